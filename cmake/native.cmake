@@ -1,0 +1,56 @@
+# Native Linux build: portable libraries, unit tests, benchmarks and build tools.
+enable_testing()
+
+if(LC_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(GTest REQUIRED)
+
+# Build-time tools (the resource-pack builder, the command-line companion ...): one folder or file each.
+add_executable(lc-pack tools/lc_pack.cpp)
+target_link_libraries(lc-pack PRIVATE lc_portable)
+
+file(GLOB LC_TOOL_SRC CONFIGURE_DEPENDS tools/linkcellar-tool/*.cpp)
+if(LC_TOOL_SRC)
+    add_executable(linkcellar-tool ${LC_TOOL_SRC})
+    target_link_libraries(linkcellar-tool PRIVATE lc_portable)
+    set_target_properties(linkcellar-tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
+
+# One unit-test binary per folder under tests/unit.
+file(GLOB LC_UNIT_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${LC_ROOT}/tests/unit/*)
+foreach(dir ${LC_UNIT_DIRS})
+    if(IS_DIRECTORY ${dir})
+        get_filename_component(name ${dir} NAME)
+        file(GLOB src CONFIGURE_DEPENDS ${dir}/*.cpp)
+        if(src)
+            add_executable(unit_${name} ${src})
+            target_link_libraries(unit_${name} PRIVATE lc_portable GTest::gtest GTest::gtest_main)
+            target_compile_definitions(unit_${name} PRIVATE LC_TEST_DATA="${LC_ROOT}/tests/data")
+            add_test(NAME unit_${name} COMMAND unit_${name})
+        endif()
+    endif()
+endforeach()
+
+# Benchmarks: one binary per file under bench/.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+    file(GLOB LC_BENCH_SRC CONFIGURE_DEPENDS ${LC_ROOT}/bench/*.cpp)
+    foreach(src ${LC_BENCH_SRC})
+        get_filename_component(name ${src} NAME_WE)
+        add_executable(bench_${name} ${src})
+        target_link_libraries(bench_${name} PRIVATE lc_portable benchmark::benchmark)
+    endforeach()
+endif()
+
+# Fuzz targets also build here as plain programs that replay files given on the command line,
+# so a crash found by the fuzzer can be debugged without clang.
+file(GLOB LC_FUZZ_SRC CONFIGURE_DEPENDS ${LC_ROOT}/tests/fuzz/*.cpp)
+list(FILTER LC_FUZZ_SRC EXCLUDE REGEX "replay_main\\.cpp$")
+foreach(src ${LC_FUZZ_SRC})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(replay_${name} ${src} ${LC_ROOT}/tests/fuzz/replay_main.cpp)
+    target_link_libraries(replay_${name} PRIVATE lc_portable)
+endforeach()

@@ -1,0 +1,101 @@
+# Windows build (mingw-w64 i686): the organizer, its uninstaller, the Windows tests.
+enable_language(RC)
+enable_testing()
+
+if(NOT LC_PACKTOOL)
+    message(FATAL_ERROR "LC_PACKTOOL must name the native lc-pack tool (build the native tree first)")
+endif()
+
+add_compile_definitions(UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601 NOMINMAX WIN32_LEAN_AND_MEAN)
+set(LC_SYSTEM_LIBS comctl32 gdi32 user32 kernel32 shell32 ole32 oleaut32 uuid wininet msimg32 comdlg32
+    shlwapi advapi32 msi)
+
+# The thin Win32 layer.
+file(GLOB LC_WIN_SRC CONFIGURE_DEPENDS win/*.cpp)
+add_library(lc_win STATIC ${LC_WIN_SRC})
+target_link_libraries(lc_win PUBLIC lc_portable ${LC_SYSTEM_LIBS})
+
+# Everything with windows above the Win32 layer, less the program's entry point.
+file(GLOB LC_APP_SRC CONFIGURE_DEPENDS uikit/*.cpp workspace/*.cpp dialogs/*.cpp setup/*.cpp app/*.cpp)
+list(FILTER LC_APP_SRC EXCLUDE REGEX "_model\\.cpp$")
+list(FILTER LC_APP_SRC EXCLUDE REGEX "app/main\\.cpp$")
+add_library(lc_app STATIC ${LC_APP_SRC})
+target_link_libraries(lc_app PUBLIC lc_win)
+target_compile_definitions(lc_app PRIVATE LC_WEB_HOST="${LC_WEB_HOST}")
+
+# The uninstaller, built first because the organizer carries it in its resource pack.
+file(GLOB LC_UNINST_SRC CONFIGURE_DEPENDS uninstaller/*.cpp)
+list(FILTER LC_UNINST_SRC EXCLUDE REGEX "_model\\.cpp$")
+add_executable(uninstall-linkcellar WIN32 ${LC_UNINST_SRC} resources/uninstaller.rc)
+set_property(SOURCE resources/uninstaller.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${LC_ROOT}/resources)
+target_link_options(uninstall-linkcellar PRIVATE -municode -s)
+target_link_libraries(uninstall-linkcellar PRIVATE lc_win)
+set_target_properties(uninstall-linkcellar PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The resource pack: built from resources/pack by the native tool, compressed, compiled in as data.
+file(GLOB_RECURSE LC_PACK_INPUTS CONFIGURE_DEPENDS ${LC_ROOT}/resources/pack/*)
+set(LC_PACK_CPP ${CMAKE_BINARY_DIR}/generated/pack_data.cpp)
+add_custom_command(
+    OUTPUT ${LC_PACK_CPP}
+    COMMAND ${LC_PACKTOOL} build --dir ${LC_ROOT}/resources/pack --host ${LC_WEB_HOST}
+            --uninstaller $<TARGET_FILE:uninstall-linkcellar> --out ${LC_PACK_CPP}
+    DEPENDS ${LC_PACK_INPUTS} uninstall-linkcellar ${LC_PACKTOOL}
+    COMMENT "Building the resource pack")
+add_library(lc_pack_data STATIC ${LC_PACK_CPP})
+
+set(LC_RC ${LC_ROOT}/resources/linkcellar.rc)
+set_property(SOURCE ${LC_RC} APPEND PROPERTY INCLUDE_DIRECTORIES ${LC_ROOT}/resources)
+file(GLOB LC_RC_INPUTS CONFIGURE_DEPENDS ${LC_ROOT}/resources/*.rc ${LC_ROOT}/resources/*.h
+     ${LC_ROOT}/resources/images/* ${LC_ROOT}/resources/*.manifest)
+set_property(SOURCE ${LC_RC} APPEND PROPERTY OBJECT_DEPENDS ${LC_RC_INPUTS})
+
+add_executable(Linkcellar WIN32 app/main.cpp ${LC_RC})
+target_link_options(Linkcellar PRIVATE -municode -s)
+target_link_libraries(Linkcellar PRIVATE lc_app lc_pack_data)
+set_target_properties(Linkcellar PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The installer finds its setup marker by its bytes: they must occur exactly once in the program file.
+add_custom_command(TARGET Linkcellar POST_BUILD
+    COMMAND ${LC_PACKTOOL} count-marker $<TARGET_FILE:Linkcellar> --expect 1
+    COMMENT "Checking the setup marker")
+
+# Command-line companion, when present.
+file(GLOB LC_TOOL_SRC CONFIGURE_DEPENDS tools/linkcellar-tool/*.cpp)
+if(LC_TOOL_SRC)
+    add_executable(linkcellar-tool ${LC_TOOL_SRC})
+    target_link_options(linkcellar-tool PRIVATE -municode)
+    target_link_libraries(linkcellar-tool PRIVATE lc_win)
+    set_target_properties(linkcellar-tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
+
+# GoogleTest for the Windows tests.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# One Windows test program per file under tests/win; each carries the program's resources.
+file(GLOB LC_WINTEST_SRC CONFIGURE_DEPENDS ${LC_ROOT}/tests/win/*_test.cpp)
+file(GLOB LC_WINTEST_SUPPORT CONFIGURE_DEPENDS ${LC_ROOT}/tests/win/support/*.cpp)
+if(LC_WINTEST_SUPPORT)
+    add_library(lc_wintest_support STATIC ${LC_WINTEST_SUPPORT})
+    target_link_libraries(lc_wintest_support PUBLIC lc_app gtest)
+endif()
+foreach(src ${LC_WINTEST_SRC})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src} ${LC_RC})
+    target_link_libraries(${name} PRIVATE lc_app lc_pack_data gtest gtest_main)
+    if(LC_WINTEST_SUPPORT)
+        target_link_libraries(${name} PRIVATE lc_wintest_support)
+    endif()
+    target_compile_definitions(${name} PRIVATE LC_TEST_DATA="${LC_ROOT}/tests/data"
+                               LC_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    add_test(NAME win_${name} COMMAND ${name})
+endforeach()
+
+# The end-to-end driver: finds, inspects and closes the program's windows from inside Wine.
+file(GLOB LC_E2E_DRIVER CONFIGURE_DEPENDS ${LC_ROOT}/tests/e2e/driver/*.cpp)
+if(LC_E2E_DRIVER)
+    add_executable(lc-e2e-driver ${LC_E2E_DRIVER})
+    target_link_options(lc-e2e-driver PRIVATE -municode)
+    target_link_libraries(lc-e2e-driver PRIVATE lc_win)
+    set_target_properties(lc-e2e-driver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()

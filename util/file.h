@@ -1,0 +1,41 @@
+// Whole-file I/O and the few folder operations the program needs. Paths are the program's own
+// form (folders end with a backslash); the native build maps them onto the Linux file system.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/text.h"
+
+namespace lc {
+
+// Reads the whole file (opened for reading, sharing reading and writing with others).
+bool ReadWholeFile(const Text& path, std::string& bytes);
+
+// Writes the bytes to a temporary file in the same folder, flushes it, and moves it over `path` in one
+// step. Every write, the flush and the close are checked; on any failure the old file stays as it was,
+// the temporary file is removed and the result is false.
+bool WriteFileAtomic(const Text& path, std::string_view bytes);
+
+bool FileExists(const Text& path);    // can be opened for reading
+bool FolderExists(const Text& path);  // exists and is a folder
+bool CreateOneFolder(const Text& path);
+bool DeleteOneFile(const Text& path);
+bool RemoveEmptyFolder(const Text& path);
+
+struct FolderEntry {
+    Text name;
+    bool isFolder = false;
+    bool isLink = false;  // symbolic link or junction: never followed by folder walks
+};
+// Lists the entries of a folder (without "." and ".."); false when it cannot be read.
+bool ListFolder(const Text& folder, std::vector<FolderEntry>& entries);
+
+// Appends a backslash when the text is not empty and ends with neither a backslash nor a slash.
+void EnsureTrailingSeparator(Text& path);
+
+// The last four characters of the text (the whole text when it is shorter).
+Text LastCharacters(TextView text);
+
+}  // namespace lc

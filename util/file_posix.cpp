@@ -1,0 +1,117 @@
+// The native file layer: the program's backslash paths on the Linux file system.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "util/file.h"
+
+namespace lc {
+namespace {
+
+std::string Native(const Text& path) {
+    std::string s = Utf16ToUtf8(path);
+    for (auto& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const Text& path, std::string& bytes) {
+    const int fd = ::open(Native(path).c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    bytes.clear();
+    bytes.reserve(size_t(st.st_size));
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteFileAtomic(const Text& path, std::string_view bytes) {
+    const std::string target = Native(path);
+    std::string temp = target + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ::chmod(temp.c_str(), 0644);
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileExists(const Text& path) {
+    const int fd = ::open(Native(path).c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    ::close(fd);
+    return ok;
+}
+
+bool FolderExists(const Text& path) {
+    struct stat st {};
+    return ::stat(Native(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateOneFolder(const Text& path) { return ::mkdir(Native(path).c_str(), 0755) == 0; }
+bool DeleteOneFile(const Text& path) { return ::unlink(Native(path).c_str()) == 0; }
+bool RemoveEmptyFolder(const Text& path) { return ::rmdir(Native(path).c_str()) == 0; }
+
+bool ListFolder(const Text& folder, std::vector<FolderEntry>& entries) {
+    std::string dir = Native(folder);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return false;
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    entries.clear();
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        FolderEntry entry;
+        entry.name = Utf8ToUtf16(name);
+        struct stat st {};
+        if (::lstat((dir + name).c_str(), &st) == 0) {
+            entry.isLink = S_ISLNK(st.st_mode);
+            entry.isFolder = S_ISDIR(st.st_mode);
+            if (entry.isLink) {
+                struct stat target {};
+                entry.isFolder = ::stat((dir + name).c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+            }
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    return true;
+}
+
+}  // namespace lc

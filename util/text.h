@@ -1,0 +1,41 @@
+// Every text conversion of the program lives here: 8-bit <-> UTF-16 by byte, UTF-8 <-> UTF-16,
+// folding of the letters A to Z, and the decimal forms used by the data files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lc {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+// Each byte becomes the character with that code (no code page).
+Text Widen(std::string_view s);
+// Keeps the low byte of each character.
+std::string Narrow(TextView s);
+
+// UTF-8 to UTF-16: four-byte sequences become surrogate pairs; a malformed byte becomes U+FFFD,
+// a sequence cut off by the end of the input ends the text.
+Text Utf8ToUtf16(std::string_view s);
+// UTF-16 to UTF-8: surrogate pairs as one code point; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(TextView s);
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view s);
+
+// Case folding of A to Z only; everything else is left as it is.
+inline char16_t LowerAZ(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+Text LowerAZ(TextView s);
+bool EqualsNoCaseAZ(TextView a, TextView b);
+bool EqualsNoCaseAZ(std::string_view a, std::string_view b);
+
+// Decimal integer as the standard conversions write and read it: leading blanks skipped, an optional
+// sign, digits up to the first non-digit; no digits gives 0. Overflow wraps like a 32-bit integer.
+int ToInt(TextView s);
+Text FromInt(long long v);
+
+// Replaces every occurrence of `from` by `to`.
+Text ReplaceAll(TextView s, TextView from, TextView to);
+
+}  // namespace lc
