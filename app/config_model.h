@@ -1,0 +1,49 @@
+// The organizer's settings and the window state kept in config.ini.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "util/text.h"
+
+namespace lc {
+
+struct ConfigRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Process-wide settings; the dialogs and bars change these, never the file.
+struct Settings {
+    int editMode = 1;
+    int gridSnap = 1;
+    int gridSize = 15;  // below 1: no snapping while it stays so; stored and written back unchanged
+    int taskbarShow = 1;
+    Text exportFolder;
+    Text exportFile = u"export";
+    std::string updateCheck;  // "%04d-%02d-%02d" or empty
+    std::vector<Text> autoBackup;
+};
+Settings& TheSettings();
+
+// What the main window and the find dialog keep of themselves in the file.
+struct WindowConfig {
+    int pagCount = 0;
+    int pagCurrent = 0;
+    ConfigRect pos;
+    int posState = -1;  // -1 missing or invalid (start maximised), 0 normal, 1 maximised, 2 minimised
+    int findOn = 0;
+    ConfigRect findPos;
+    bool findPosRead = false;  // false: centre a 550 x 250 rectangle on the main window
+};
+
+// Parses the text of config.ini (as ReadTextFile gives it). `desktopFolder` is the default of
+// exportFolder when the key is missing.
+void ReadConfig(const Text& text, const Text& desktopFolder, Settings& settings, WindowConfig& window);
+// The text of config.ini, keys in their fixed order.
+Text WriteConfig(const Settings& settings, const WindowConfig& window);
+
+// Whole-file forms: a missing or unreadable file gives the defaults; saving is atomic.
+void LoadConfigFile(const Text& path, const Text& desktopFolder, Settings& settings, WindowConfig& window);
+bool SaveConfigFile(const Text& path, const Settings& settings, const WindowConfig& window);
+
+}  // namespace lc

@@ -1,0 +1,17 @@
+// The program's own resource pack, decompressed on first use and kept until the process ends.
+#pragma once
+
+#include <cstddef>
+
+#include "util/text.h"
+
+namespace lc {
+
+// Pointer to the first byte of entry index (0 to 27); every entry is followed by a NUL byte.
+// A damaged pack shows "The program file is damaged" and ends the program.
+const char* Entry(int index);
+size_t EntrySize(int index);
+// An 8-bit text entry widened byte by byte.
+Text EntryText(int index);
+
+}  // namespace lc
