@@ -1,0 +1,253 @@
+// The model behind a panel's tree: the nodes and the items they own, the rows that the expanded,
+// unfiltered part of the tree makes, their geometry and scrolling, selection and keyboard navigation,
+// the quick filter, the search, and the record text written for and read from drag and drop.
+// The tree window owns one and turns its messages into calls on it.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "model/rect.h"
+#include "model/tree_geometry.h"
+#include "model/tree_node.h"
+#include "util/text.h"
+
+namespace lc {
+
+class CXArchive;
+class CXObject;
+
+// The tree's vertical scroll bar, as the model drives it. Positions are pixel offsets into the
+// column of all rows.
+class CXTreeScrollBar {
+public:
+    virtual ~CXTreeScrollBar() = default;
+    virtual bool IsShown() const = 0;
+    // Places the bar, sets its range, visible part and line step, and shows it.
+    virtual void Show(const Rect& where, int range, int visible, int lineStep) = 0;
+    virtual void Hide() = 0;
+    virtual void SetTotal(int range) = 0;  // new range, position clamped, no notification
+    virtual int Pos() const = 0;
+    virtual int MaxPos() const = 0;
+    virtual void SetPos(int pos) = 0;  // no clamping, no notification
+};
+
+// What the tree asks of, and tells, its owner (the panel and the tree window).
+class CXTreeOwner {
+public:
+    virtual ~CXTreeOwner() = default;
+    // The node and its item are about to be freed: forget every reference to them.
+    virtual void OnNodeDeleting(CXTreeNode*) {}
+    virtual bool IsEditMode() { return true; }
+    // A row height changed through SetRowHeight (the panel stores a note's size from it).
+    virtual void OnRowHeightChanged(CXTreeNode*) {}
+    // An in-place edit or a pending rename was cancelled: close the editor, stop the rename timer.
+    virtual void OnEditCancelled() {}
+    virtual void Redraw() {}
+};
+
+struct CXTreeHit {
+    CXTreeNode* node = nullptr;
+    int part = HT_NONE;
+};
+
+// Scroll codes of ScrollRows.
+enum : int {
+    SR_LINE_UP = 1,
+    SR_LINE_DOWN = 2,
+    SR_PAGE_UP = 3,
+    SR_PAGE_DOWN = 4,
+    SR_REALIGN = 5,
+};
+
+// Drop modes.
+enum : int { DM_BEFORE = 1, DM_AFTER = 2, DM_INTO = 3 };
+
+// Navigation keys (the platform's virtual-key codes).
+enum : int {
+    KEY_PAGE_UP = 0x21,
+    KEY_PAGE_DOWN = 0x22,
+    KEY_END = 0x23,
+    KEY_HOME = 0x24,
+    KEY_LEFT = 0x25,
+    KEY_UP = 0x26,
+    KEY_RIGHT = 0x27,
+    KEY_DOWN = 0x28,
+};
+
+class CXTreeModel {
+public:
+    // Insert position of InsertNode: append as the last child. nullptr inserts as the first child.
+    static CXTreeNode* const kLast;
+
+    // The model keeps the references; metrics must outlive it, bar and owner may be null.
+    explicit CXTreeModel(const CXTextMetrics& metrics, CXTreeScrollBar* bar = nullptr,
+                         CXTreeOwner* owner = nullptr);
+    ~CXTreeModel();  // frees every node, telling the owner about each
+    CXTreeModel(const CXTreeModel&) = delete;
+    CXTreeModel& operator=(const CXTreeModel&) = delete;
+
+    void SetOwner(CXTreeOwner* owner) { owner_ = owner; }
+    void SetScrollBar(CXTreeScrollBar* bar) { bar_ = bar; }
+
+    int FontHeight() const;         // h0
+    int StandardRowHeight() const;  // h0 + 4
+
+    // ---- Nodes (tree_model.cpp)
+    CXTreeNode* Root() { return &root_; }
+    const CXTreeNode* Root() const { return &root_; }
+    CXTreeNode* FirstInList() const { return root_.nextInList; }  // newest node
+    size_t NodeCount() const { return nodeCount_; }
+
+    // parent: a node or Root(); position: kLast, nullptr (first child) or a child of parent to insert
+    // after (a node that is not parent's child appends). Returns none without a parent or when the
+    // parent is at kMaxNodeLevel.
+    CXTreeNode* InsertNode(CXTreeNode* parent, TextView text, CXTreeNode* position);
+    CXTreeNode* AppendNode(CXTreeNode* parent, TextView text) { return InsertNode(parent, text, kLast); }
+    // The node takes the item (owning it) and its icon, and the item adjusts the node. Binding the
+    // item the node already carries keeps it. Without a node the item is freed.
+    void BindItem(CXTreeNode* node, CXObject* item);
+    void BindItem(CXTreeNode* node, std::unique_ptr<CXObject> item) { BindItem(node, item.release()); }
+    // Deletes the node and its subtree; every reference the tree holds to a deleted node is cleared.
+    void DeleteNode(CXTreeNode* node);
+    // The delete used for selected items: keeps what the filter hides.
+    void DeleteVisible(CXTreeNode* node);
+    void Expand(CXTreeNode* node, bool on);
+    void SetRowHeight(CXTreeNode* node, int height);
+
+    // Loading many nodes: while an update runs, the layout of every InsertNode, BindItem and
+    // SetRowHeight is put off and done once at the end. Calls nest.
+    void BeginUpdate() { ++updateDepth_; }
+    void EndUpdate();
+
+    // ---- Rows (tree_model.cpp)
+    CXTreeNode* FirstRow() const;
+    CXTreeNode* NextRow(const CXTreeNode* node) const;
+    CXTreeNode* PrevRow(const CXTreeNode* node) const;
+    bool IsRow(const CXTreeNode* node) const;
+    // The row height as drawn: the wanted height limited to the drawing height.
+    int RowHeight(const CXTreeNode* node) const;
+
+    // ---- Layout and scrolling (tree_layout.cpp)
+    void SetClientRect(const Rect& client);  // the window was sized
+    void Layout(bool recount);
+    void ScrollRows(int code);
+    void AlignToBar();  // the bar moved: take the top row from its position, leave the bar
+    void EnsureVisible(CXTreeNode* node);
+    CXTreeNode* LastFullyVisibleRow();
+    // The row's rectangle in content coordinates, or in client coordinates (scroll position
+    // subtracted); empty when the node is no row.
+    Rect RowRect(const CXTreeNode* node, bool client) const;
+    CXTreeHit HitTest(Point p);
+    CXRowGeometry Geometry(const CXTreeNode* node, int top) const;
+    // Calls f(node, top) for every drawn row, from the top row down.
+    template <class F>
+    void ForEachDrawnRow(F&& f);
+    CXTreeNode* FirstVisible();  // the top row, recomputed when none
+    void SetFirstVisible(CXTreeNode* node) { firstVisible_ = node; }
+    const Rect& DrawRect() const { return drawRect_; }
+    const Rect& ClientRect() const { return client_; }
+    int TotalHeight() const { return totalHeight_; }
+    int ScrollPos() const;
+
+    // ---- Texts (tree_model.cpp); kinds as the items' text kinds. Without an item: the node text.
+    Text GetNodeText(const CXTreeNode* node, int kind) const;
+    // Names and parameters lose their CR, LF and TAB characters (each becomes a space).
+    void SetNodeText(CXTreeNode* node, int kind, TextView text);
+
+    // ---- Selection and keys (tree_selection.cpp)
+    void ClearSelection();
+    void SetCurrent(CXTreeNode* node, bool selected);
+    void SelectOnly(CXTreeNode* node, bool reveal);
+    void SelectRange(CXTreeNode* a, CXTreeNode* b);
+    void GetSelectedTops(std::vector<CXTreeNode*>& list) const;
+    size_t CountSelected() const;  // in the whole tree
+    CXTreeNode* CurrentNode() const { return currentNode_; }
+    // Up, Down, Home, End, Page Up, Page Down, Left, Right and the letter and digit keys; true when
+    // the key was one of them (the window then hides the item tooltip).
+    bool OnNavigationKey(int key);
+
+    // ---- Filter and search (tree_filter.cpp, tree_find.cpp)
+    void ApplyFilter(TextView text);
+    bool FilterActive() const { return filterActive_; }
+    const Text& FilterText() const { return filterText_; }
+    // Appends every node, newest first, whose search text contains the text; A to Z fold.
+    void FindNodes(TextView text, std::vector<CXTreeNode*>& list) const;
+
+    // ---- Record text (tree_data.cpp)
+    // The node and its descendants in pre-order, levels counted from baseLevel.
+    void WriteSubtree(CXArchive& writer, const CXTreeNode* node, int baseLevel, bool withHidden) const;
+    // Every top-level node with its subtree (a page: base 0 with hidden; a whole panel: base -1).
+    void WriteAll(CXArchive& writer, int baseLevel, bool withHidden) const;
+    // The dragged selection: each selected top with its own level as base, hidden nodes left out.
+    void WriteSelection(CXArchive& writer) const;
+    // Inserts the item records of the archive under parent at position (as InsertNode); records
+    // whose level is below unwrap are skipped. False when a record jumped more than one level down
+    // (what was inserted stays).
+    bool InsertFromData(CXArchive& records, CXTreeNode* parent, CXTreeNode* position, int unwrap);
+
+    // ---- State shared with the tree window
+    CXTreeNode* DropNode() const { return dropNode_; }
+    int DropMode() const { return dropMode_; }
+    void SetDrop(CXTreeNode* node, int mode) { dropNode_ = node, dropMode_ = mode; }
+    void SetCurrentNode(CXTreeNode* node) { currentNode_ = node; }  // drag-over marks without flags
+    CXTreeNode* EditNode() const { return editNode_; }
+    int EditKind() const { return editKind_; }
+    void SetEdit(CXTreeNode* node, int kind) { editNode_ = node, editKind_ = kind; }
+    CXTreeNode* PendingNode() const { return pendingNode_; }
+    int PendingKind() const { return pendingKind_; }
+    void SetPending(CXTreeNode* node, int kind) { pendingNode_ = node, pendingKind_ = kind; }
+    void CancelPendingEdit();  // forgets the pending rename and the edited node
+    // Resize grips of the notes drawn last, in client coordinates.
+    void ClearNoteGrips() { noteGrips_.clear(); }
+    void AddNoteGrip(CXTreeNode* node, const Rect& grip) { noteGrips_.emplace_back(node, grip); }
+    CXTreeNode* NoteGripAt(Point p) const;
+
+private:
+    void Changed(bool relayout);  // layout now, or at the end of the update
+    void UnlinkFromParent(CXTreeNode* node);
+    void FreeSubtree(CXTreeNode* top);
+    void ForgetNode(CXTreeNode* node, CXTreeNode* top);
+    int SumRowHeights() const;
+    void MoveBar(int delta);
+    void Realign(bool setBar);
+    void Redraw();
+
+    const CXTextMetrics& metrics_;
+    CXTreeScrollBar* bar_;
+    CXTreeOwner* owner_;
+    CXTreeNode root_;
+    size_t nodeCount_ = 0;
+
+    CXTreeNode* firstVisible_ = nullptr;
+    CXTreeNode* currentNode_ = nullptr;
+    CXTreeNode* dropNode_ = nullptr;
+    int dropMode_ = 0;
+    CXTreeNode* editNode_ = nullptr;
+    int editKind_ = 0;
+    CXTreeNode* pendingNode_ = nullptr;
+    int pendingKind_ = 0;
+    std::vector<std::pair<CXTreeNode*, Rect>> noteGrips_;
+
+    Rect client_;
+    Rect drawRect_;
+    int totalHeight_ = 0;
+    bool filterActive_ = false;
+    Text filterText_;
+
+    int updateDepth_ = 0;
+    bool layoutPending_ = false;
+    bool recountPending_ = false;
+};
+
+template <class F>
+void CXTreeModel::ForEachDrawnRow(F&& f) {
+    int top = drawRect_.top;
+    for (CXTreeNode* n = FirstVisible(); n && top < drawRect_.bottom; n = NextRow(n)) {
+        f(n, top);
+        top += RowHeight(n);
+    }
+}
+
+}  // namespace lc
