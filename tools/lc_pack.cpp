@@ -135,6 +135,9 @@ bool BuildEntries(const Options& o, std::vector<std::string>& entries, std::stri
         } else if (kind == "empty") {
             e.clear();
         } else if (kind == "uninstaller") {
+            // Extracting other entries needs no built uninstaller.
+            const bool extracting = !o.positional.empty() && o.positional[0] == "extract";
+            if (!o.named.count("uninstaller") && extracting) continue;
             if (!o.named.count("uninstaller") || !ReadFile(o.named.at("uninstaller"), e)) {
                 error = "cannot read the uninstaller";
                 return false;
@@ -247,7 +250,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
-    const Options o = ParseOptions(argc, argv, 2);
+    Options o = ParseOptions(argc, argv, 2);
+    if (command == "extract") o.positional.insert(o.positional.begin(), "extract");
     if (command == "build") return Build(o);
     if (command == "extract") return Extract(o);
     if (command == "count-marker") return CountMarker(o);

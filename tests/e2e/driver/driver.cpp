@@ -1,0 +1,87 @@
+// Runs inside Wine next to the program under test and answers questions about its windows:
+//   wait-window TITLE SECONDS   waits for a visible top-level window with that title, prints its handle
+//   wait-gone TITLE SECONDS     waits until no window with that title exists
+//   info TITLE                  prints "x y width height maximized minimized visible"
+//   close TITLE                 posts WM_CLOSE to the window
+//   list                        prints every visible top-level window: "handle class|title"
+// Exit status 0 on success, 1 when the window is not found in time, 2 on wrong usage.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Search {
+    const wchar_t* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    wchar_t text[512];
+    GetWindowTextW(hwnd, text, 512);
+    if (IsWindowVisible(hwnd) && wcscmp(text, s->title) == 0) {
+        s->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindTop(const wchar_t* title) {
+    Search s{title, nullptr};
+    EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+BOOL CALLBACK ListOne(HWND hwnd, LPARAM) {
+    if (!IsWindowVisible(hwnd)) return TRUE;
+    wchar_t text[512], cls[256];
+    GetWindowTextW(hwnd, text, 512);
+    GetClassNameW(hwnd, cls, 256);
+    std::printf("%lu %ls|%ls\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(hwnd)), cls, text);
+    return TRUE;
+}
+
+bool WaitFor(const wchar_t* title, double seconds, bool present) {
+    const DWORD deadline = GetTickCount() + DWORD(seconds * 1000);
+    while (true) {
+        const HWND h = present ? FindTop(title) : FindWindowW(nullptr, title);
+        if (present && h) {
+            std::printf("%lu\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(h)));
+            return true;
+        }
+        if (!present && !h) return true;
+        if (int(GetTickCount() - deadline) > 0) return false;
+        Sleep(50);
+    }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return 2;
+    const std::wstring cmd = argv[1];
+    if (cmd == L"list") {
+        EnumWindows(ListOne, 0);
+        return 0;
+    }
+    if (argc < 3) return 2;
+    const wchar_t* title = argv[2];
+    if (cmd == L"wait-window" || cmd == L"wait-gone") {
+        const double seconds = argc > 3 ? _wtof(argv[3]) : 20;
+        return WaitFor(title, seconds, cmd == L"wait-window") ? 0 : 1;
+    }
+    const HWND h = FindWindowW(nullptr, title);
+    if (!h) return 1;
+    if (cmd == L"info") {
+        RECT r;
+        GetWindowRect(h, &r);
+        std::printf("%ld %ld %ld %ld %d %d %d\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
+                    IsZoomed(h) ? 1 : 0, IsIconic(h) ? 1 : 0, IsWindowVisible(h) ? 1 : 0);
+        return 0;
+    }
+    if (cmd == L"close") return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+    return 2;
+}
