@@ -7,13 +7,81 @@ Settings& TheSettings() {
     return settings;
 }
 
-void ReadConfig(const Text&, const Text& desktopFolder, Settings& settings, WindowConfig&) {
-    settings.exportFolder = desktopFolder;
+namespace {
+
+void ReadSettings(const CXArchiveIni& ini, const Text& desktopFolder, Settings& s) {
+    s.editMode = ini.GetInt("editMode", 1);
+    s.gridSnap = ini.GetInt("gridSnap", 1);
+    s.gridSize = ini.GetInt("gridSize", 15);
+    s.taskbarShow = ini.GetInt("taskbarShow", 1);
+    s.updateCheck = Narrow(ini.Lookup("updateCheck", u""));
+    // The desktop is offered only when the key is missing; an empty value stays empty.
+    s.exportFolder = Text(ini.Lookup("exportFolder", desktopFolder));
+    s.exportFile = Text(ini.Lookup("exportFile", u"export"));
+    s.autoBackup.clear();
+    const TextView names = ini.Lookup("autoBackup", u"");
+    if (!names.empty()) {
+        size_t start = 0;
+        while (true) {
+            const size_t comma = names.find(u',', start);
+            s.autoBackup.emplace_back(names.substr(start, comma == TextView::npos ? TextView::npos : comma - start));
+            if (comma == TextView::npos) break;
+            start = comma + 1;
+        }
+    }
 }
-Text WriteConfig(const Settings&, const WindowConfig&) { return Text(); }
-void LoadConfigFile(const Text&, const Text& desktopFolder, Settings& settings, WindowConfig& window) {
-    ReadConfig(Text(), desktopFolder, settings, window);
+
+void WriteSettings(CXArchiveIni& ini, const Settings& s) {
+    ini.PutInt("editMode", s.editMode);
+    ini.PutInt("gridSnap", s.gridSnap);
+    ini.PutInt("gridSize", s.gridSize);
+    ini.PutInt("taskbarShow", s.taskbarShow);
+    ini.PutText("exportFolder", TextView(s.exportFolder));
+    ini.PutText("exportFile", TextView(s.exportFile));
+    ini.PutText("updateCheck", std::string_view(s.updateCheck));
+    if (!s.autoBackup.empty()) {
+        Text joined;
+        for (size_t i = 0; i < s.autoBackup.size(); ++i) {
+            if (i) joined += u',';
+            joined += s.autoBackup[i];
+        }
+        ini.PutText("autoBackup", TextView(joined));
+    }
 }
-bool SaveConfigFile(const Text&, const Settings&, const WindowConfig&) { return false; }
+
+}  // namespace
+
+void ReadConfig(const Text& text, const Text& desktopFolder, Settings& settings, WindowConfig& window) {
+    CXArchiveIni ini;
+    ini.SetText(text);
+    ini.LoadText();
+    window.posState = ini.GetRect("pos", window.pos, nullptr);
+    window.pagCount = ini.GetInt("pagCount", 0);
+    window.pagCurrent = ini.GetInt("pagCurrent", 0);
+    ReadSettings(ini, desktopFolder, settings);
+    window.findOn = ini.GetInt("findOn", 0);
+    window.findPosRead = ini.GetRect("findPos", window.findPos, nullptr) != -1;
+}
+
+Text WriteConfig(const Settings& settings, const WindowConfig& window) {
+    CXArchiveIni ini;
+    ini.PutInt("pagCount", window.pagCount);
+    ini.PutInt("pagCurrent", window.pagCurrent);
+    ini.PutRect("pos", window.pos, window.posState == 1 || window.posState == 2 ? window.posState : 0);
+    WriteSettings(ini, settings);
+    ini.PutInt("findOn", window.findOn);
+    ini.PutRect("findPos", window.findPos, 0);
+    return ini.text();
+}
+
+void LoadConfigFile(const Text& path, const Text& desktopFolder, Settings& settings, WindowConfig& window) {
+    Text text;
+    if (!ReadTextFile(path, text)) text.clear();
+    ReadConfig(text, desktopFolder, settings, window);
+}
+
+bool SaveConfigFile(const Text& path, const Settings& settings, const WindowConfig& window) {
+    return WriteTextFile(path, WriteConfig(settings, window));
+}
 
 }  // namespace lc

@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "model/archive.h"
 #include "util/text.h"
 
 namespace lc {
 
-struct ConfigRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
+using ConfigRect = Rect;
 
 // Process-wide settings; the dialogs and bars change these, never the file.
 struct Settings {
