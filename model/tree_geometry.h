@@ -46,9 +46,6 @@ constexpr int kRowPadding = 4;  // a row is h0 + 4 high
 CXRowGeometry ComputeRowGeometry(const CXTreeNode& node, int top, int rowHeight, int left, int right,
                                  const CXTextMetrics& metrics);
 
-// The name part of a node text: the text before its first TAB, or all of it.
-TextView NamePart(TextView text);
-
 // Which part of the row the point is on; HT_NONE when it is not in the row or left of X.
 int HitPart(const CXTreeNode& node, const CXRowGeometry& geometry, Point p, const CXTextMetrics& metrics);
 

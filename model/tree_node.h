@@ -4,23 +4,19 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/item.h"
 #include "util/text.h"
 
 namespace lc {
 
-class CXObject;
-
-// Node flags.
-enum : uint16_t {
-    NF_SELECTED = 0x01,
-    NF_EXPANDED = 0x02,
-    NF_CURRENT = 0x04,
-    NF_NOTE = 0x08,     // a text note: title line and body box
-    NF_HIDDEN = 0x10,   // hidden by the quick filter
-    NF_DRAGGED = 0x20,  // part of the data being dragged out
-    NF_PARAM = 0x40,    // the row has a parameter column
-    NF_PARTIAL = 0x80,  // some node below it is hidden by the filter
-};
+// Node flags; NF_NOTE (0x08, a text note: title line and body box) and NF_PARAM (0x40, the row has
+// a parameter column) come with the items, which set them.
+constexpr uint16_t NF_SELECTED = 0x01;
+constexpr uint16_t NF_EXPANDED = 0x02;
+constexpr uint16_t NF_CURRENT = 0x04;
+constexpr uint16_t NF_HIDDEN = 0x10;   // hidden by the quick filter
+constexpr uint16_t NF_DRAGGED = 0x20;  // part of the data being dragged out
+constexpr uint16_t NF_PARTIAL = 0x80;  // some node below it is hidden by the filter
 
 // The root's level; its children get 0. A node at kMaxNodeLevel takes no children, so that levels
 // never wrap around into the root's.
@@ -29,8 +25,7 @@ constexpr uint16_t kMaxNodeLevel = 0xFFFE;
 
 class CXTreeNode {
 public:
-    CXTreeNode();
-    ~CXTreeNode();  // frees the item through its virtual destructor
+    CXTreeNode() = default;
     CXTreeNode(const CXTreeNode&) = delete;
     CXTreeNode& operator=(const CXTreeNode&) = delete;
 
