@@ -45,3 +45,10 @@ def test_marker_still_set_runs_setup_not_the_organizer(e2e):
     assert TITLE not in e2e.driver("list")[1]
     e2e.screenshot("setup-mode")
     e2e.close("Linkcellar Setup", proc)
+
+
+def test_setup_marker_occurs_once_and_the_installed_copy_has_none(e2e):
+    marker = bytes([0x77, 0xEE, 0xEE, 0x11])
+    assert e2e.exe.read_bytes().count(marker) == 1
+    folder = e2e.folder("marker")
+    assert (folder / "Linkcellar.exe").read_bytes().count(marker) == 0
