@@ -88,6 +88,33 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+Text Utf8ToUtf16Lenient(std::string_view s) {
+    Text out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char b0 = static_cast<unsigned char>(s[i]);
+        size_t len = 1;
+        char32_t cp = b0;
+        if ((b0 & 0xE0) == 0xC0) {
+            len = 2, cp = b0 & 0x1F;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            len = 3, cp = b0 & 0x0F;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            len = 4, cp = b0 & 0x07;
+        }
+        if (len > 1) {
+            if (s.size() - i < len) break;
+            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+            // Beyond the last code point a four-byte lead stands for itself.
+            if (cp > 0x10FFFF) len = 1, cp = b0;
+        }
+        AppendUtf16(out, cp);
+        i += len;
+    }
+    return out;
+}
+
 std::string Utf16ToUtf8(TextView s) {
     std::string out;
     out.reserve(s.size());

@@ -23,9 +23,15 @@ Text Utf8ToUtf16(std::string_view s);
 std::string Utf16ToUtf8(TextView s);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
+// UTF-8 as outside files may hold it: a sequence of two, three or four bytes is decoded by its lead
+// byte without checking the bytes that follow (four-byte ones as surrogate pairs); any other byte is
+// the character with its own code; a sequence cut off by the end of the input ends the text.
+Text Utf8ToUtf16Lenient(std::string_view s);
 
 // Case folding of A to Z only; everything else is left as it is.
-inline char16_t LowerAZ(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+inline char16_t LowerAZ(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 Text LowerAZ(TextView s);
 bool EqualsNoCaseAZ(TextView a, TextView b);
 bool EqualsNoCaseAZ(std::string_view a, std::string_view b);
