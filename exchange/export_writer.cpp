@@ -1,0 +1,134 @@
+#include "exchange/export_writer.h"
+
+#include "model/item.h"
+#include "model/tree_node.h"
+#include "util/file.h"
+
+namespace lc {
+namespace {
+
+constexpr char16_t kHead[] =
+    u"<html><style>body{font-family:tahoma;font-size:12px;color:#333;}h1{font-size:16px;}h2{font-size:14px;}"
+    u"a{color:#347;text-decoration:none;}a:visited{color:#747;}a:hover{text-decoration:underline;}"
+    u".pad{padding-left:20px;}</style>\n<body>\n";
+constexpr char16_t kTail[] = u"</body></html>";
+constexpr char16_t kPadOpen[] = u"<div class=pad>\n";
+constexpr char16_t kPadClose[] = u"</div>\n";
+
+void Escape(Text& out, TextView text, bool attribute) {
+    for (char16_t c : text) {
+        switch (c) {
+            case u'&': out += u"&amp;"; break;
+            case u'<': out += u"&lt;"; break;
+            case u'>': out += u"&gt;"; break;
+            case u'"':
+                if (attribute)
+                    out += u"&quot;";
+                else
+                    out.push_back(c);
+                break;
+            case u'\'':
+                if (attribute)
+                    out += u"&#39;";
+                else
+                    out.push_back(c);
+                break;
+            default: out.push_back(c);
+        }
+    }
+}
+
+void WriteNodeLine(Text& out, const CXTreeNode& node) {
+    if (!node.item) return;
+    const uint32_t tag = node.item->TypeTag();
+    if (tag == TAG_WEB) {
+        const auto& web = static_cast<const CXObjShortcut&>(*node.item);
+        out += u"<a href='";
+        Escape(out, ReplaceParam(web.target, u""), true);
+        out += u"'>";
+        Escape(out, node.text, false);
+        out += u"</a><br>\n";
+    } else if (tag == TAG_GRP) {
+        out += u"<b>";
+        Escape(out, node.text, false);
+        out += u"</b><br>\n";
+    }
+}
+
+}  // namespace
+
+Text EscapeHtmlText(TextView text) {
+    Text out;
+    Escape(out, text, false);
+    return out;
+}
+
+Text EscapeHtmlAttribute(TextView text) {
+    Text out;
+    Escape(out, text, true);
+    return out;
+}
+
+void WriteExportNodes(Text& out, const CXTreeNode* first) {
+    // Depth first without recursion: the stack holds, for each open level, the next sibling to write.
+    std::vector<const CXTreeNode*> pending;
+    const CXTreeNode* node = first;
+    while (true) {
+        if (!node) {
+            if (pending.empty()) return;
+            out += kPadClose;
+            node = pending.back();
+            pending.pop_back();
+            continue;
+        }
+        WriteNodeLine(out, *node);
+        if (node->firstChild) {
+            out += kPadOpen;
+            pending.push_back(node->nextSibling);
+            node = node->firstChild;
+        } else {
+            node = node->nextSibling;
+        }
+    }
+}
+
+void WriteExportPage(Text& out, const ExportPage& page) {
+    out += u"<h1>";
+    Escape(out, page.name, false);
+    out += u"</h1>\n";
+    out += kPadOpen;
+    for (const ExportPanel& panel : page.panels) {
+        out += u"<h2>";
+        Escape(out, panel.name, false);
+        out += u"</h2>\n";
+        WriteExportNodes(out, panel.firstNode);
+    }
+    out += kPadClose;
+}
+
+Text ExportDocument(const std::vector<ExportPage>& pages) {
+    Text out = kHead;
+    for (const ExportPage& page : pages) WriteExportPage(out, page);
+    out += kTail;
+    return out;
+}
+
+std::string ExportFileBytes(TextView document) {
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(2 + document.size() * 2 + 64);
+    auto put = [&bytes](char16_t c) {
+        bytes.push_back(char(c & 0xFF));
+        bytes.push_back(char(c >> 8));
+    };
+    for (char16_t c : document) {
+        if (c == u'\n') put(u'\r');
+        put(c);
+    }
+    return bytes;
+}
+
+bool WriteExport(const Text& path, const std::vector<ExportPage>& pages) {
+    return WriteFileAtomic(path, ExportFileBytes(ExportDocument(pages)));
+}
+
+}  // namespace lc

@@ -1,0 +1,40 @@
+// The HTML export: pages with their panels, groups and internet shortcuts as nested link lists.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "util/text.h"
+
+namespace lc {
+
+class CXTreeNode;
+
+struct ExportPanel {
+    Text name;
+    const CXTreeNode* firstNode = nullptr;  // the first top-level node of the panel's tree
+};
+
+struct ExportPage {
+    Text name;  // the text of the page's tab
+    std::vector<ExportPanel> panels;
+};
+
+// Texts are escaped so that any name or address shows as stored: "&", "<" and ">" everywhere, and
+// in the attribute also both quotes.
+Text EscapeHtmlText(TextView text);
+Text EscapeHtmlAttribute(TextView text);
+
+// The document with "\n" line ends, as the templates give it.
+Text ExportDocument(const std::vector<ExportPage>& pages);
+void WriteExportPage(Text& out, const ExportPage& page);
+// The node, its following siblings, and below each of them its children.
+void WriteExportNodes(Text& out, const CXTreeNode* first);
+
+// The file's bytes: FF FE and the document in UTF-16LE with every "\n" written as CR LF.
+std::string ExportFileBytes(TextView document);
+// Writes the export of the pages to the file (through a temporary file); false when it cannot be
+// written.
+bool WriteExport(const Text& path, const std::vector<ExportPage>& pages);
+
+}  // namespace lc

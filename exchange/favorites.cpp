@@ -1,0 +1,100 @@
+#include "exchange/favorites.h"
+
+#include <algorithm>
+
+#include "model/item.h"
+#include "util/file.h"
+
+namespace lc {
+namespace {
+
+constexpr size_t kUrlFileReadLimit = 10240;
+
+bool NameLessNoCase(const Text& a, const Text& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t x = LowerAZ(a[i]), y = LowerAZ(b[i]);
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+bool IsUrlFileName(const Text& name) {
+    return name.size() > 4 && EqualsNoCaseAZ(TextView(name).substr(name.size() - 4), u".url");
+}
+
+}  // namespace
+
+std::optional<Text> ParseUrlFile(std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, kUrlFileReadLimit);
+    const size_t section = head.find("[InternetShortcut]");
+    if (section == std::string_view::npos) return std::nullopt;
+    const size_t line = head.find("\nURL=", section);
+    if (line == std::string_view::npos) return std::nullopt;
+    const size_t start = line + 5;
+    const size_t end = head.find('\r', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    return Widen(head.substr(start, end - start));
+}
+
+std::optional<Text> ReadUrlFile(const Text& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return std::nullopt;
+    return ParseUrlFile(bytes);
+}
+
+bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLinks* existing) {
+    // Folders still to read, each with the import folder it fills; no recursion, however deep.
+    struct Pending {
+        CXImportFolder* into;
+        Text path;
+    };
+    std::vector<Pending> pending{{&root, folder}};
+    std::vector<FolderEntry> entries;
+    while (!pending.empty()) {
+        Pending job = std::move(pending.back());
+        pending.pop_back();
+        if (!ListFolder(job.path, entries)) continue;
+        std::vector<Text> files, folders;
+        for (auto& e : entries) {
+            if (e.isFolder) {
+                if (!e.isLink && !e.name.empty() && e.name[0] != u'.') folders.push_back(std::move(e.name));
+            } else if (IsUrlFileName(e.name)) {
+                files.push_back(std::move(e.name));
+            }
+        }
+        std::stable_sort(files.begin(), files.end(), NameLessNoCase);
+        std::stable_sort(folders.begin(), folders.end(), NameLessNoCase);
+        for (const Text& name : files) {
+            std::optional<Text> target = ReadUrlFile(job.path + name);
+            if (!target) continue;
+            if (existing && existing->count(LowerAZ(*target))) continue;
+            job.into->AddLink(CleanName(TextView(name).substr(0, name.size() - 4)), std::move(*target));
+        }
+        for (const Text& name : folders)
+            pending.push_back({job.into->AddSubfolder(CleanName(name)), job.path + name + u"\\"});
+    }
+    if (root.links.empty() && root.subfolders.empty()) return false;
+    if (existing) PruneImportFolder(root);
+    return true;
+}
+
+Text FavoritesFolder(const KnownFolders& known) {
+    Text folder = known.Favorites();
+    EnsureTrailingSeparator(folder);
+    return folder;
+}
+
+Text FirefoxProfileFolder(const KnownFolders& known) {
+    Text appData = known.RoamingAppData();
+    if (appData.empty()) return Text();
+    EnsureTrailingSeparator(appData);
+    const Text profiles = appData + u"Mozilla\\Firefox\\Profiles\\";
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(profiles, entries)) return Text();
+    for (const auto& e : entries)
+        if (e.isFolder && !e.name.empty() && e.name[0] != u'.') return profiles + e.name + u"\\";
+    return Text();
+}
+
+}  // namespace lc

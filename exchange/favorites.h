@@ -1,0 +1,27 @@
+// Internet Explorer favourites (a folder tree of .url files) and the finding of the browsers' folders.
+#pragma once
+
+#include <optional>
+
+#include "exchange/html_bookmarks.h"
+#include "exchange/import_folder.h"
+#include "exchange/known_folders.h"
+
+namespace lc {
+
+// The target of a .url file as read from its first 10,240 bytes, or nothing.
+std::optional<Text> ReadUrlFile(const Text& path);
+// The same over the bytes of such a file.
+std::optional<Text> ParseUrlFile(std::string_view bytes);
+
+// Fills the root from the folder (ending with a backslash): .url files become links, folders
+// subfolders, both sorted by name; links in `existing` are left out and, with that set, empty folders
+// pruned. Folder links and junctions are not followed. False when the root stays empty.
+bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLinks* existing);
+
+// The Favorites folder with a trailing separator, or empty.
+Text FavoritesFolder(const KnownFolders& known);
+// The first Firefox profile folder with a trailing backslash, or empty.
+Text FirefoxProfileFolder(const KnownFolders& known);
+
+}  // namespace lc

@@ -1,0 +1,86 @@
+#include "exchange/html_bookmarks.h"
+
+#include <algorithm>
+
+#include "model/item.h"
+
+namespace lc {
+namespace {
+
+bool StartsWith(TextView s, TextView prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// The tag name as the reader compares it: low bytes only, A to Z folded.
+std::string TagName(TextView name) {
+    std::string out = Narrow(name);
+    for (auto& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return out;
+}
+
+}  // namespace
+
+CXHTMLParserMFBookmarks::CXHTMLParserMFBookmarks(CXImportFolder& root, const ExistingLinks* existing)
+    : root_(root), existing_(existing), lastChain_{&root} {
+    for (CXImportFolder* f = &root; !f->subfolders.empty(); f = f->subfolders.back().get())
+        lastChain_.push_back(f->subfolders.back().get());
+}
+
+void CXHTMLParserMFBookmarks::OnTag(TextView name, int count, const HtmlAttribute* attributes) {
+    if (name.size() > 3) return;
+    const std::string tag = TagName(name);
+    if (tag == "dl") {
+        ++depth_;
+    } else if (tag == "/dl") {
+        --depth_;
+    } else if (tag == "h3") {
+        inFolderTitle_ = true;
+    } else if (tag == "a") {
+        for (int i = 0; i < count; ++i) {
+            if (EqualsNoCaseAZ(attributes[i].name, u"href")) {
+                href_.assign(attributes[i].value);
+                inLink_ = true;
+                break;
+            }
+        }
+    }
+}
+
+size_t CXHTMLParserMFBookmarks::CurrentFolder() const {
+    if (depth_ <= 1) return 0;
+    return std::min(size_t(depth_ - 1), lastChain_.size() - 1);
+}
+
+void CXHTMLParserMFBookmarks::OnText(TextView text) {
+    if (!inLink_ && !inFolderTitle_) return;
+    const size_t at = CurrentFolder();
+    CXImportFolder* folder = lastChain_[at];
+    if (inLink_) {
+        inLink_ = false;
+        if (!StartsWith(href_, u"http") && !StartsWith(href_, u"ftp") && !StartsWith(href_, u"file")) return;
+        if (existing_ && existing_->count(LowerAZ(href_))) return;
+        folder->AddLink(CleanName(text), href_);
+        return;
+    }
+    inFolderTitle_ = false;
+    CXImportFolder* added = folder->AddSubfolder(CleanName(text));
+    // The new folder is now the last subfolder of its parent: the chain below the parent changes.
+    lastChain_.resize(at + 1);
+    lastChain_.push_back(added);
+}
+
+bool ReadBookmarksFile(const Text& path, CXImportFolder& root, const ExistingLinks* existing) {
+    CXHTMLParserMFBookmarks parser(root, existing);
+    if (!parser.LoadFile(path)) return false;
+    parser.Parse();
+    SortImportFolder(root);
+    if (existing) PruneImportFolder(root);
+    return true;
+}
+
+bool ReadBookmarks(const Text& profileFolder, CXImportFolder& root, const ExistingLinks* existing) {
+    return ReadBookmarksFile(profileFolder + u"bookmarks.html", root, existing);
+}
+
+}  // namespace lc

@@ -1,0 +1,84 @@
+#include "exchange/import_folder.h"
+
+#include <algorithm>
+
+namespace lc {
+
+CXImportFolder::~CXImportFolder() {
+    std::vector<std::unique_ptr<CXImportFolder>> pending = std::move(subfolders);
+    while (!pending.empty()) {
+        std::unique_ptr<CXImportFolder> folder = std::move(pending.back());
+        pending.pop_back();
+        for (auto& sub : folder->subfolders) pending.push_back(std::move(sub));
+        folder->subfolders.clear();
+    }
+}
+
+CXImportFolder* CXImportFolder::AddSubfolder(Text folderTitle) {
+    subfolders.push_back(std::make_unique<CXImportFolder>(std::move(folderTitle)));
+    return subfolders.back().get();
+}
+
+namespace {
+
+bool TitleLess(const std::unique_ptr<CXImportFolder>& a, const std::unique_ptr<CXImportFolder>& b) {
+    const TextView x = a->title, y = b->title;
+    const size_t n = std::min(x.size(), y.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t cx = LowerAZ(x[i]), cy = LowerAZ(y[i]);
+        if (cx != cy) return cx < cy;
+    }
+    return x.size() < y.size();
+}
+
+}  // namespace
+
+void SortImportFolder(CXImportFolder& root) {
+    std::vector<CXImportFolder*> pending{&root};
+    while (!pending.empty()) {
+        CXImportFolder* folder = pending.back();
+        pending.pop_back();
+        std::stable_sort(folder->links.begin(), folder->links.end(),
+                         [](const ImportLink& a, const ImportLink& b) { return a.name < b.name; });
+        std::stable_sort(folder->subfolders.begin(), folder->subfolders.end(), TitleLess);
+        for (auto& sub : folder->subfolders) pending.push_back(sub.get());
+    }
+}
+
+void PruneImportFolder(CXImportFolder& root) {
+    // Post-order without recursion: a folder is looked at again once all its subfolders are pruned.
+    struct Step {
+        CXImportFolder* folder;
+        bool childrenDone;
+    };
+    std::vector<Step> pending{{&root, false}};
+    while (!pending.empty()) {
+        Step step = pending.back();
+        pending.pop_back();
+        if (!step.childrenDone) {
+            pending.push_back({step.folder, true});
+            for (auto& sub : step.folder->subfolders) pending.push_back({sub.get(), false});
+            continue;
+        }
+        auto& subs = step.folder->subfolders;
+        subs.erase(std::remove_if(subs.begin(), subs.end(),
+                                  [](const std::unique_ptr<CXImportFolder>& f) {
+                                      return f->links.empty() && f->subfolders.empty();
+                                  }),
+                   subs.end());
+    }
+}
+
+size_t CountLinks(const CXImportFolder& root) {
+    size_t count = 0;
+    std::vector<const CXImportFolder*> pending{&root};
+    while (!pending.empty()) {
+        const CXImportFolder* folder = pending.back();
+        pending.pop_back();
+        count += folder->links.size();
+        for (const auto& sub : folder->subfolders) pending.push_back(sub.get());
+    }
+    return count;
+}
+
+}  // namespace lc

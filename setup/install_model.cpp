@@ -1,0 +1,172 @@
+#include "setup/install_model.h"
+
+#include "util/file.h"
+
+namespace lc {
+namespace {
+
+constexpr char16_t kProductName[] = u"Linkcellar";
+constexpr char16_t kPublisher[] = u"Quarnel Labs";
+
+enum PackEntryNumber {
+    kPackHelp = 2,
+    kPackConfig = 3,
+    kPackDefaultPage = 4,
+    kPackUninstaller = 5,
+    kPackVersion = 6,
+    kPackUninstallKey = 27,
+};
+
+Text WithSeparator(Text path) {
+    EnsureTrailingSeparator(path);
+    return path;
+}
+
+}  // namespace
+
+InstallPaths MakeInstallPaths(const Text& baseFolder) {
+    InstallPaths p;
+    p.installFolder = baseFolder + kProductName + u"\\";
+    p.programFile = p.installFolder + u"Linkcellar.exe";
+    p.helpDocument = p.installFolder + u"help.mht";
+    p.configuration = p.installFolder + u"config.ini";
+    p.defaultPage = p.installFolder + u"page01.ini";
+    p.backupFolder = p.installFolder + u"Backup\\";
+    p.uninstallLog = p.installFolder + u"uninstall.log";
+    p.uninstaller = p.installFolder + u"uninstall-linkcellar.exe";
+    return p;
+}
+
+Text FindVirtualStoreFolder(const Text& profileFolder) {
+    if (profileFolder.empty()) return Text();
+    const Text store = WithSeparator(profileFolder) + u"AppData\\Local\\VirtualStore\\";
+    for (const char16_t* programFiles : {u"Program Files\\", u"Program Files (x86)\\"}) {
+        const Text folder = store + programFiles;
+        if (FolderExists(folder)) return folder;
+    }
+    return Text();
+}
+
+Text MenuFolder(const Text& startMenuPrograms) {
+    return WithSeparator(startMenuPrograms) + kPublisher + u"\\";
+}
+
+bool CreateFolderPath(const Text& path) {
+    const Text folder = path.empty() || path.back() != u'\\' ? path + u"\\" : path;
+    size_t from = folder.size() > 1 && folder[1] == u':' ? 3 : 0;
+    for (size_t at = folder.find(u'\\', from); at != Text::npos; at = folder.find(u'\\', at + 1)) {
+        const Text part = folder.substr(0, at);
+        if (!CreateOneFolder(part) && !FolderExists(part)) return false;
+    }
+    return true;
+}
+
+int ClearSetupMarkers(std::string& bytes) {
+    int count = 0;
+    for (size_t at = bytes.find(kSetupMarkerBytes); at != std::string::npos;
+         at = bytes.find(kSetupMarkerBytes, at + kSetupMarkerBytes.size())) {
+        bytes.replace(at, kSetupMarkerBytes.size(), kSetupMarkerBytes.size(), '\0');
+        ++count;
+    }
+    return count;
+}
+
+bool CopyProgramFile(const Text& source, const Text& destination, InstallOptions& options,
+                     int& markersCleared) {
+    markersCleared = 0;
+    std::string bytes;
+    if (!ReadWholeFile(source, bytes)) {
+        options.errorText = "Cannot open file\n" + Narrow(source);
+        return false;
+    }
+    // The whole file is scanned at once, so a marker is found wherever it lies.
+    markersCleared = ClearSetupMarkers(bytes);
+    if (!WriteFileAtomic(destination, bytes)) {
+        options.errorText = "Cannot create file\n" + Narrow(destination);
+        return false;
+    }
+    return true;
+}
+
+std::string MarkerCountMessage(const Text& destination, int count) {
+    return Narrow(destination) + " " + std::to_string(count);
+}
+
+bool WritePackEntry(std::string_view entry, const Text& path, InstallOptions& options) {
+    if (WriteFileAtomic(path, entry)) return true;
+    options.errorText = "Cannot create file " + Narrow(path);
+    return false;
+}
+
+Text FillPlaceholderText(TextView page, const PlaceholderFill& ie, const PlaceholderFill& firefox) {
+    struct Rule {
+        Text pattern;
+        Text replacement;
+    };
+    auto ruleFor = [](const PlaceholderFill& fill, const char16_t* placeholder) {
+        const Text name(placeholder);
+        if (!fill.enabled) return Rule{name, u"Not imported"};
+        if (!fill.pageLines.empty()) return Rule{u"grp=0," + name, fill.pageLines};
+        return Rule{name, u"Cannot import"};
+    };
+    const Rule rules[2] = {ruleFor(ie, u"ins-ie"), ruleFor(firefox, u"ins-mf")};
+    Text out;
+    out.reserve(page.size());
+    size_t copied = 0;
+    for (size_t at = 0; at < page.size();) {
+        const Rule* hit = nullptr;
+        for (const Rule& rule : rules)
+            if (page.compare(at, rule.pattern.size(), rule.pattern) == 0) hit = &rule;
+        if (!hit) {
+            ++at;
+            continue;
+        }
+        out.append(page.substr(copied, at - copied));
+        out.append(hit->replacement);
+        at += hit->pattern.size();
+        copied = at;
+    }
+    out.append(page.substr(copied));
+    return out;
+}
+
+ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target) {
+    ShortcutSpec spec;
+    spec.folder = WithSeparator(folder);
+    spec.linkPath = spec.folder + kProductName + u".lnk";
+    spec.target = target;
+    spec.description = kProductName;
+    const size_t slash = target.rfind(u'\\');
+    spec.workingDirectory = slash == Text::npos ? Text() : target.substr(0, slash);
+    spec.iconPath = target;
+    spec.iconIndex = 0;
+    return spec;
+}
+
+std::string UninstallLogLine(char letter, const Text& path) {
+    return std::string(1, letter) + " " + Utf16ToUtf8(path) + "\r\n";
+}
+
+bool UninstallLogWriter::Create(const Text& path) {
+    path_ = path;
+    bytes_.clear();
+    return WriteFileAtomic(path_, bytes_);
+}
+
+bool UninstallLogWriter::Add(char letter, const Text& path) {
+    bytes_ += UninstallLogLine(letter, path);
+    return WriteFileAtomic(path_, bytes_);
+}
+
+UninstallEntry MakeUninstallEntry(TextView uninstallKeyPath, TextView versionText,
+                                  const Text& uninstallerPath) {
+    UninstallEntry entry;
+    entry.keyPath = Text(uninstallKeyPath) + u"\\" + kProductName;
+    entry.displayName = Text(kProductName) + u" " + Text(versionText);
+    // Quoted, so that a path with blanks cannot be read as a shorter program path.
+    entry.uninstallString = u"\"" + uninstallerPath + u"\"";
+    entry.publisher = kPublisher;
+    return entry;
+}
+
+}  // namespace lc

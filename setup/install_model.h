@@ -1,0 +1,126 @@
+// The installation without windows: its paths, folder creation, the marker-free program copy, the
+// default files, the browser links in the default page, the uninstall log and the uninstall entry.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "exchange/import_folder.h"
+#include "exchange/known_folders.h"
+#include "util/text.h"
+
+namespace lc {
+
+struct InstallOptions {
+    Text baseFolder;  // ends with a backslash, or is empty
+    std::string errorText;
+    Text installedProgramPath;
+    bool createDesktopIcon = true;
+    bool runAfterInstall = true;
+    bool importIE = true;
+    bool importFirefox = true;
+    Text favoritesFolder;
+    Text firefoxProfileFolder;
+};
+
+struct InstallPaths {
+    Text installFolder;  // ends with a backslash
+    Text programFile;
+    Text helpDocument;
+    Text configuration;
+    Text defaultPage;
+    Text backupFolder;  // ends with a backslash
+    Text uninstallLog;
+    Text uninstaller;
+};
+InstallPaths MakeInstallPaths(const Text& baseFolder);
+
+// The VirtualStore folder of the user's Program Files ("Program Files\", else "Program Files (x86)\"),
+// or empty when the user has neither.
+Text FindVirtualStoreFolder(const Text& profileFolder);
+// The Start menu folder that holds the program's shortcut.
+Text MenuFolder(const Text& startMenuPrograms);
+
+// Creates the folder and every missing parent; a folder that exists counts as created.
+bool CreateFolderPath(const Text& path);
+
+// The bytes 77 EE EE 11 of the setup marker, the value 0x11EEEE77 as the program file holds it.
+inline constexpr std::string_view kSetupMarkerBytes{"\x77\xEE\xEE\x11", 4};
+// Replaces every occurrence of the marker by four zero bytes and returns how many there were.
+int ClearSetupMarkers(std::string& bytes);
+// Copies the program file with its setup markers cleared; `markersCleared` receives their count.
+bool CopyProgramFile(const Text& source, const Text& destination, InstallOptions& options,
+                     int& markersCleared);
+// The information shown when the count is not exactly one: "%s %d".
+std::string MarkerCountMessage(const Text& destination, int count);
+
+// Writes a pack entry (given without its closing NUL) as a complete file.
+bool WritePackEntry(std::string_view entry, const Text& path, InstallOptions& options);
+
+// What takes the place of one browser's placeholder in the default page.
+struct PlaceholderFill {
+    bool enabled = false;  // the import was asked for
+    Text pageLines;        // the imported links as page lines; empty when nothing could be read
+};
+// Fills both placeholders of the default page's text. Both are found in the text as it was given, so
+// nothing that the first import inserts is ever taken for the second placeholder.
+Text FillPlaceholderText(TextView page, const PlaceholderFill& ie, const PlaceholderFill& firefox);
+// An import tree as page lines: every record line preceded by CR LF; empty for an empty tree.
+Text ImportTreeAsPageLines(const CXImportFolder& root);
+// Reads the two browsers as the options say and fills the placeholders of the page file.
+void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& options);
+
+struct ShortcutSpec {
+    Text linkPath;
+    Text folder;
+    Text target;
+    Text description;
+    Text workingDirectory;
+    Text arguments;
+    Text iconPath;
+    int iconIndex = 0;
+};
+ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target);
+
+// The uninstall log: UTF-8 lines of a letter, a blank and a full path, each ending with CR LF. The
+// file is rewritten whole after every line, so it always holds what was logged so far.
+class UninstallLogWriter {
+public:
+    bool Create(const Text& path);
+    bool Add(char letter, const Text& path);
+
+private:
+    Text path_;
+    std::string bytes_;
+};
+std::string UninstallLogLine(char letter, const Text& path);
+
+// The values of the system's uninstall entry.
+struct UninstallEntry {
+    Text keyPath;  // under HKEY_LOCAL_MACHINE
+    Text displayName;
+    Text uninstallString;  // the uninstaller's path in double quotes
+    Text publisher;
+    unsigned noModify = 1;
+};
+UninstallEntry MakeUninstallEntry(TextView uninstallKeyPath, TextView versionText,
+                                  const Text& uninstallerPath);
+
+// What the installation needs of the platform.
+class InstallPlatform {
+public:
+    virtual ~InstallPlatform() = default;
+    virtual Text RunningProgramPath() = 0;
+    virtual const KnownFolders& Folders() = 0;
+    // A pack entry without its closing NUL.
+    virtual std::string_view PackEntry(int number) = 0;
+    virtual bool CreateShortcut(const ShortcutSpec& spec) = 0;
+    virtual void WriteUninstallEntry(const UninstallEntry& entry) = 0;
+    virtual void ShowInformation(const std::string& message) = 0;
+};
+
+// Installs the running program under options.baseFolder. On failure errorText holds the message; on
+// success installedProgramPath is set. Nothing is undone after a failure.
+bool Install(InstallOptions& options, InstallPlatform& platform);
+
+}  // namespace lc
