@@ -17,6 +17,7 @@ namespace lc {
 
 class CXArchive;
 class CXObject;
+class CXObjWindow;
 
 // The tree's vertical scroll bar, as the model drives it. Positions are pixel offsets into the
 // column of all rows.
@@ -182,6 +183,10 @@ public:
     void WriteAll(CXArchive& writer, int baseLevel, bool withHidden) const;
     // The dragged selection: each selected top with its own level as base, hidden nodes left out.
     void WriteSelection(CXArchive& writer) const;
+    // A panel dragged whole: its panel record, then all its items from level 1 on.
+    void WriteWholePanel(CXArchive& writer, const CXObjWindow& panel) const;
+    // Clears NF_DRAGGED on every node and on the root.
+    void ClearDraggedMarks();
     // Inserts the item records of the archive under parent at position (as InsertNode); records
     // whose level is below unwrap are skipped. False when a record jumped more than one level down
     // (what was inserted stays).

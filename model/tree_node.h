@@ -52,4 +52,11 @@ public:
     uint16_t flags = 0;
 };
 
+// The node after n in pre-order within top's subtree, or none after the subtree's last node.
+inline CXTreeNode* NextInSubtree(const CXTreeNode* n, const CXTreeNode* top) {
+    if (n->firstChild) return n->firstChild;
+    while (n != top && !n->nextSibling) n = n->parent;
+    return n == top ? nullptr : n->nextSibling;
+}
+
 }  // namespace lc

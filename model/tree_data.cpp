@@ -1,0 +1,97 @@
+// The record text the tree writes for saving and dragging, and the insertion of dropped records.
+#include "model/archive.h"
+#include "model/item.h"
+#include "model/tree_model.h"
+
+namespace lc {
+
+namespace {
+
+// A node that carries no usable item is written as a group, so that its children keep their levels.
+const CXObjGroup kPlainGroup;
+
+const CXObject& ItemToWrite(const CXTreeNode* n) {
+    if (n->item && n->item->TypeTag() != 0) return *n->item;
+    return kPlainGroup;
+}
+
+}  // namespace
+
+void CXTreeModel::WriteSubtree(CXArchive& writer, const CXTreeNode* node, int baseLevel,
+                               bool withHidden) const {
+    if (!node || node == &root_) return;
+    for (const CXTreeNode* n = node; n; n = NextInSubtree(n, node)) {
+        if (!withHidden && n->IsHidden()) continue;
+        writer.WriteItem(n->text, ItemToWrite(n), int(n->level) - baseLevel);
+    }
+}
+
+void CXTreeModel::WriteAll(CXArchive& writer, int baseLevel, bool withHidden) const {
+    for (const CXTreeNode* t = root_.firstChild; t; t = t->nextSibling)
+        WriteSubtree(writer, t, baseLevel, withHidden);
+}
+
+void CXTreeModel::WriteSelection(CXArchive& writer) const {
+    std::vector<CXTreeNode*> tops;
+    GetSelectedTops(tops);
+    for (const CXTreeNode* t : tops) WriteSubtree(writer, t, t->level, false);
+}
+
+void CXTreeModel::WriteWholePanel(CXArchive& writer, const CXObjWindow& panel) const {
+    writer.WriteItem(panel.name, panel, 0);
+    WriteAll(writer, -1, true);
+}
+
+void CXTreeModel::ClearDraggedMarks() {
+    root_.SetFlag(NF_DRAGGED, false);
+    for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) n->SetFlag(NF_DRAGGED, false);
+    Redraw();
+}
+
+bool CXTreeModel::InsertFromData(CXArchive& records, CXTreeNode* parent, CXTreeNode* position, int unwrap) {
+    if (!parent) parent = &root_;
+    std::vector<CXTreeNode*> open{parent};
+    CXTreeNode* p0 = position;
+    CXTreeNode* previousParent = parent;
+    bool first = true;
+    bool complete = true;
+    BeginUpdate();
+    records.Reset();
+    TypeTag tag = 0;
+    int level = 0;
+    TextView name;
+    while (records.NextItem(tag, level, name)) {
+        const long long index = (long long)level - unwrap;
+        if (index < 0) continue;
+        const bool opened = index < (long long)open.size();
+        CXTreeNode* at = opened ? open[size_t(index)] : previousParent;
+        previousParent = at;
+        CXTreeNode* node = InsertNode(at, name, index == 0 ? p0 : kLast);
+        if (!node) {  // nested deeper than a level can count
+            complete = false;
+            break;
+        }
+        BindItem(node, MakeItem(tag, records));
+        node->text = CleanName(node->text, node->Has(NF_PARAM));
+        if (first) {
+            if (at == &root_ || at->IsExpanded())
+                SelectOnly(node, false);
+            else
+                node->SetFlag(NF_SELECTED, true);
+            first = false;
+        } else if (index == 0) {
+            node->SetFlag(NF_SELECTED, true);
+        }
+        if (index == 0) p0 = node;
+        if (!opened) {  // jumped more than one level down: stop after this record
+            complete = false;
+            break;
+        }
+        open.resize(size_t(index) + 1);
+        open.push_back(node);
+    }
+    EndUpdate();
+    return complete;
+}
+
+}  // namespace lc
