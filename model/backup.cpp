@@ -1,0 +1,175 @@
+#include "model/backup.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "util/file.h"
+#include "util/mem_alloc_grow.h"
+
+namespace lc {
+namespace {
+
+constexpr char kSignature[6] = {'b', 'k', 'p', ' ', 'v', '1'};
+// Deflate cannot expand data by more than about 1032 : 1; a noted size beyond this bound cannot
+// be right and is refused before anything is allocated for it.
+constexpr uint64_t kMaxInflateRatio = 1100;
+
+void PutU32(std::string& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+void AppendU32(std::string& bytes, uint32_t v) {
+    bytes.append(4, '\0');
+    PutU32(bytes, bytes.size() - 4, v);
+}
+
+uint32_t GetU32(std::string_view bytes, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return v;
+}
+
+struct DirEntry {
+    uint32_t offset = 0;
+    uint32_t size = 0;        // before compression
+    uint32_t compressed = 0;  // the block's size
+};
+
+// Compresses the data as one block at the end of `bytes` and notes its entry.
+bool AppendBlock(std::string& bytes, std::string_view data, CXMemAllocGrow& scratch, DirEntry& entry) {
+    if (data.size() > UINT32_MAX || bytes.size() > UINT32_MAX) return false;
+    uLongf outSize = uLongf(2 * data.size() + 1024);
+    uint8_t* out = scratch.Ensure(outSize);
+    if (!out) return false;
+    if (compress2(out, &outSize, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()), 9) != Z_OK)
+        return false;
+    entry = {uint32_t(bytes.size()), uint32_t(data.size()), uint32_t(outSize)};
+    bytes.append(reinterpret_cast<const char*>(out), outSize);
+    return true;
+}
+
+// The block of the entry, decompressed to exactly its noted size; false when the entry or the
+// block is damaged.
+bool InflateBlock(std::string_view file, const DirEntry& e, std::string& data) {
+    if (uint64_t(e.offset) + e.compressed > file.size() || e.offset < kBackupHeaderSize) return false;
+    if (e.size > uint64_t(e.compressed) * kMaxInflateRatio + 64) return false;
+    // One byte of room beyond the noted size shows a block that holds more than it says.
+    data.resize(size_t(e.size) + 1);
+    uLongf produced = uLongf(data.size());
+    const int rc = uncompress(reinterpret_cast<Bytef*>(data.data()), &produced,
+                              reinterpret_cast<const Bytef*>(file.data() + e.offset), uLong(e.compressed));
+    if (rc != Z_OK || produced != e.size) return false;
+    data.resize(e.size);
+    return true;
+}
+
+std::string PageBytes(const Text& text) {
+    std::string bytes = TextFileBytes(text);
+    return bytes.substr(2);  // without the byte-order mark
+}
+
+}  // namespace
+
+Text BackupFileName(bool automatic, int year, int month, int day) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%s.bkp", year, month, day, automatic ? "auto" : "backup");
+    return Widen(buf);
+}
+
+Text BackupFileName(bool automatic) {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    if (!local) return BackupFileName(automatic, 1970, 1, 1);
+    return BackupFileName(automatic, local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
+}
+
+bool BuildBackup(const CXPageSource& pages, const std::string* config, std::string& bytes) {
+    const int count = pages.PageCount();
+    bytes.assign(kBackupHeaderSize, '\0');
+    bytes.replace(0, sizeof kSignature, kSignature, sizeof kSignature);
+    PutU32(bytes, 8, uint32_t(count));
+
+    CXMemAllocGrow scratch;
+    std::vector<DirEntry> dir(size_t(count) + 1);
+    if (config && !AppendBlock(bytes, *config, scratch, dir[size_t(count)])) return false;
+    for (int i = 0; i < count; ++i) {
+        CXArchive archive;
+        WritePage(pages, i, archive);
+        if (!AppendBlock(bytes, PageBytes(archive.text()), scratch, dir[size_t(i)])) return false;
+    }
+    if (bytes.size() > UINT32_MAX) return false;
+    PutU32(bytes, 12, uint32_t(bytes.size()));
+    for (const DirEntry& e : dir) {
+        AppendU32(bytes, e.offset);
+        AppendU32(bytes, e.size);
+        AppendU32(bytes, e.compressed);
+    }
+    return true;
+}
+
+bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& configPath) {
+    std::string config;
+    const bool haveConfig = ReadWholeFile(configPath, config);
+    std::string bytes;
+    if (!BuildBackup(pages, haveConfig ? &config : nullptr, bytes)) return false;
+    return WriteFileAtomic(path, bytes);
+}
+
+bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file) {
+    if (file.size() < kBackupHeaderSize ||
+        file.compare(0, sizeof kSignature, kSignature, sizeof kSignature) != 0)
+        return false;
+    const uint32_t count = GetU32(file, 8);
+    const uint32_t dirOffset = GetU32(file, 12);
+    if (count == 0 || dirOffset < kBackupHeaderSize) return false;
+    if (uint64_t(dirOffset) + (uint64_t(count) + 1) * kBackupEntrySize > file.size()) return false;
+
+    // Everything is read and checked before the first page goes.
+    std::vector<std::unique_ptr<CXArchive>> restored;
+    restored.reserve(count);
+    std::string data;
+    for (uint32_t i = 0; i <= count; ++i) {
+        const size_t at = dirOffset + size_t(i) * kBackupEntrySize;
+        const DirEntry e{GetU32(file, at), GetU32(file, at + 4), GetU32(file, at + 8)};
+        const bool isConfig = i == count;
+        if (isConfig && e.offset == 0 && e.size == 0 && e.compressed == 0) break;  // no configuration block
+        if (!InflateBlock(file, e, data)) return false;
+        if (isConfig) break;
+        if (data.size() % 2 != 0) return false;  // a page is UTF-16
+        auto archive = std::make_unique<CXArchive>();
+        char16_t* text = archive->Allocate(data.size());
+        for (size_t k = 0; k < data.size() / 2; ++k)
+            text[k] = char16_t(uint8_t(data[2 * k]) | (uint8_t(data[2 * k + 1]) << 8));
+        archive->LoadText();
+        restored.push_back(std::move(archive));
+    }
+
+    for (int i = pages.PageCount() - 1; i >= 0; --i) pages.DeletePage(i);
+    for (auto& archive : restored) ReadPage(*archive, pages);
+    pages.SelectPage(0);
+    return true;
+}
+
+bool RestoreBackup(CXPageCollection& pages, const Text& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    return RestoreBackupBytes(pages, bytes);
+}
+
+bool AutoBackup(const CXPageSource& pages, const Text& backupFolder, const Text& configPath,
+                std::vector<Text>& autoBackup, const Text& name) {
+    const Text path = backupFolder + name;
+    if (FileExists(path)) return false;  // already made today
+    if (!WriteBackup(pages, path, configPath)) return false;
+    autoBackup.push_back(name);
+    while (autoBackup.size() > kAutoBackupsKept) {
+        DeleteOneFile(backupFolder + autoBackup.front());
+        autoBackup.erase(autoBackup.begin());
+    }
+    return true;
+}
+
+}  // namespace lc

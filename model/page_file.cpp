@@ -1,0 +1,108 @@
+#include "model/page_file.h"
+
+#include <vector>
+
+#include "model/item.h"
+#include "model/tree_model.h"
+
+namespace lc {
+
+void ReadPanelRecord(const CXArchive& record, Rect& rect, Colour& colour) {
+    if (ParseRect(record.Value(KEY_POS, TextView()), rect) < 0) rect = kDefaultPanelRect;
+    colour = record.ItemColour();
+}
+
+void WritePage(const CXPageSource& pages, int index, CXArchive& archive) {
+    archive.WriteRecord(KEY_PAG, pages.PageName(index));
+    archive.WriteColour(pages.PageColour(index));
+    const int panels = pages.PanelCount(index);
+    for (int i = 0; i < panels; ++i) {
+        const PanelData panel = pages.Panel(index, i);
+        archive.WriteRecord(TAG_WND, panel.name);
+        archive.WriteRect(panel.rect);
+        archive.WriteColour(panel.colour);
+        if (panel.tree) panel.tree->WriteAll(archive, 0, true);
+    }
+}
+
+namespace {
+
+// Inserts the item records of one panel. The layout waits until the panel is complete, so loading
+// stays linear in the number of records.
+class PanelLoader {
+public:
+    void Start(CXTreeModel* tree) {
+        Finish();
+        tree_ = tree;
+        if (!tree_) return;
+        tree_->BeginUpdate();
+        parents_.assign(1, tree_->Root());
+        previousParent_ = tree_->Root();
+    }
+
+    void Finish() {
+        if (tree_) tree_->EndUpdate();
+        tree_ = nullptr;
+    }
+
+    bool Active() const { return tree_ != nullptr; }
+
+    void Add(TypeTag tag, int level, TextView name, const CXArchive& record) {
+        const size_t depth = size_t(level);
+        // A level deeper than the open groups makes the item a sibling of the previous one.
+        CXTreeNode* parent = depth < parents_.size() ? parents_[depth] : previousParent_;
+        CXTreeNode* node = tree_->InsertNode(parent, name, CXTreeModel::kLast);
+        if (!node) return;  // the parent takes no more levels
+        tree_->BindItem(node, MakeItem(tag, record));
+        previousParent_ = parent;
+        // The node opens the level below its own; deeper entries belong to earlier groups and are
+        // dropped, so a later skipped level cannot reach into them.
+        if (depth + 1 <= parents_.size()) {
+            parents_.resize(depth + 1);
+            parents_.push_back(node);
+        } else {
+            parents_.back() = node;
+        }
+    }
+
+private:
+    CXTreeModel* tree_ = nullptr;
+    std::vector<CXTreeNode*> parents_;
+    CXTreeNode* previousParent_ = nullptr;
+};
+
+}  // namespace
+
+void ReadPage(CXArchive& archive, CXPageBuilder& pages) {
+    archive.Reset();
+    pages.AddPage(archive.Value(KEY_PAG, u"noname"), archive.ItemColour());
+
+    PanelLoader loader;
+    TypeTag tag;
+    int level;
+    TextView name;
+    while (archive.NextItem(tag, level, name)) {
+        if (tag == TAG_WND) {
+            loader.Start(pages.AddPanelFromData(archive, name));
+        } else if (level >= 0 && loader.Active()) {
+            loader.Add(tag, level, name, archive);
+        }
+    }
+    loader.Finish();
+}
+
+bool SavePage(const CXPageSource& pages, int index, const Text& path) {
+    CXArchive archive;
+    WritePage(pages, index, archive);
+    return WriteTextFile(path, archive.text());
+}
+
+bool LoadPage(CXPageBuilder& pages, const Text& path) {
+    CXArchive archive;
+    if (!ReadTextFile(path, archive.text())) return false;
+    archive.LoadText();
+    ReadPage(archive, pages);
+    return true;
+}
+
+}  // namespace lc
