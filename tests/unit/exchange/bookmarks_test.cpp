@@ -1,0 +1,134 @@
+#include "exchange/html_bookmarks.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/exchange/import_dump.h"
+#include "tests/unit/exchange/test_folder.h"
+
+namespace lc {
+namespace {
+
+using Lines = std::vector<std::string>;
+using test::Dump;
+
+// Parses, sorts and (with a set) prunes, as Read bookmarks does.
+Lines Read(const std::string& html, const ExistingLinks* existing = nullptr) {
+    CXImportFolder root;
+    CXHTMLParserMFBookmarks parser(root, existing);
+    parser.LoadBytes(html);
+    parser.Parse();
+    SortImportFolder(root);
+    if (existing) PruneImportFolder(root);
+    return Dump(root);
+}
+
+const char kHeader[] =
+    "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+    "charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks Menu</H1>\n";
+
+TEST(Bookmarks, FoldersAndLinksSorted) {
+    const std::string html = std::string(kHeader) +
+                             "<DL><p>\n"
+                             "  <DT><H3 ADD_DATE=\"1\">Work</H3>\n"
+                             "  <DL><p>\n"
+                             "    <DT><A HREF=\"https://z.example/\">Zeta</A>\n"
+                             "    <DT><A HREF=\"https://a.example/\">alpha</A>\n"
+                             "  </DL><p>\n"
+                             "  <DT><H3>archive</H3>\n"
+                             "  <DL><p></DL><p>\n"
+                             "  <DT><A HREF=\"http://top.example/\">top</A>\n"
+                             "  <HR>\n"
+                             "  <DT><A HREF=\"ftp://files.example/\">Files</A>\n"
+                             "  <DD>A description\n"
+                             "</DL>\n";
+    // Capitals sort before small letters for links; folders compare without case.
+    EXPECT_EQ(Read(html),
+              (Lines{"+archive", "+Work", " Zeta = https://z.example/", " alpha = https://a.example/",
+                     "Files = ftp://files.example/", "top = http://top.example/"}));
+}
+
+TEST(Bookmarks, WhichLinksAreKept) {
+    const std::string html =
+        "<DL><DT><A HREF=\"javascript:alert(1)\">js</A>"
+        "<DT><A HREF=\"place:sort=8\">recent</A>"
+        "<DT><A HREF=\"HTTP://caps.example/\">caps</A>"
+        "<DT><A NAME=\"x\">no href</A>"
+        "<DT><A HREF=\"file:///c:/x.txt\">Tom &amp; Jerry</A>"
+        "<DT><A href=\"https://b.example/\">line\r\nbreak\there </A></DL>";
+    // The entity stays as written; line breaks and TABs in names become blanks.
+    EXPECT_EQ(Read(html),
+              (Lines{"Tom &amp; Jerry = file:///c:/x.txt", "line break here  = https://b.example/"}));
+}
+
+TEST(Bookmarks, LinkWithoutTextTakesTheNextRun) {
+    const std::string html =
+        "<DL><DT><A HREF=\"http://a.example/\"></A><DD>its description"
+        "<DT><A HREF=\"http://b.example/\"></A><DT><H3>Next</H3><DL><DT><A "
+        "HREF=\"http://c.example/\">c</A></DL></DL>";
+    // The second link takes the folder heading as its name, so that folder is never made.
+    EXPECT_EQ(Read(html), (Lines{"Next = http://b.example/", "c = http://c.example/",
+                                 "its description = http://a.example/"}));
+}
+
+TEST(Bookmarks, NestedFoldersAndPruning) {
+    const std::string html =
+        "<DL><DT><H3>One</H3><DL><DT><H3>Two</H3><DL><DT><H3>Three</H3><DL>"
+        "<DT><A HREF=\"http://deep.example/\">deep</A></DL></DL>"
+        "<DT><A HREF=\"https://Mid.example/\">mid</A></DL>"
+        "<DT><A HREF=\"http://keep.example/\">keep</A></DL>";
+    EXPECT_EQ(Read(html), (Lines{"+One", " +Two", "  +Three", "   deep = http://deep.example/",
+                                 " mid = https://Mid.example/", "keep = http://keep.example/"}));
+    // Existing targets compare folded to lower case; folders left empty go, the root stays.
+    const ExistingLinks existing{u"http://deep.example/", u"https://mid.example/"};
+    EXPECT_EQ(Read(html, &existing), (Lines{"keep = http://keep.example/"}));
+}
+
+TEST(Bookmarks, UnbalancedListsAreTolerated) {
+    // Depth below zero and folders deeper than the lists: links go to the deepest folder there is.
+    const std::string html =
+        "</DL></DL><DL><DT><A HREF=\"http://a/\">a</A></DL><DL><DL><DL><DT><H3>F</H3><DL><DL><DL>"
+        "<DT><A HREF=\"http://b/\">b</A>";
+    EXPECT_EQ(Read(html), (Lines{"+F", " b = http://b/", "a = http://a/"}));
+}
+
+TEST(Bookmarks, DeepNestingNeitherRecursesNorGoesQuadratic) {
+    std::string html;
+    const int depth = 100000;
+    for (int i = 0; i < depth; ++i) html += "<DL><DT><H3>f</H3>";
+    html += "<DL><DT><A HREF=\"http://x/\">x</A>";
+    CXImportFolder root;
+    CXHTMLParserMFBookmarks parser(root, nullptr);
+    parser.LoadBytes(html);
+    parser.Parse();
+    SortImportFolder(root);
+    EXPECT_EQ(CountLinks(root), 1u);
+    const CXImportFolder* f = &root;
+    int levels = 0;
+    while (!f->subfolders.empty()) f = f->subfolders.back().get(), ++levels;
+    EXPECT_EQ(levels, depth);
+    EXPECT_EQ(f->links.size(), 1u);
+    const ExistingLinks existing{u"http://x/"};
+    CXImportFolder pruned;
+    CXHTMLParserMFBookmarks second(pruned, &existing);
+    second.LoadBytes(html);
+    second.Parse();
+    PruneImportFolder(pruned);
+    EXPECT_TRUE(pruned.subfolders.empty());
+}
+
+TEST(Bookmarks, ReadFromTheProfileFolder) {
+    test::TestFolder dir;
+    dir.Write("bookmarks.html", "\xEF\xBB\xBF<DL><DT><A HREF=\"http://c.example/\">Caf\xC3\xA9</A></DL>");
+    CXImportFolder root;
+    ASSERT_TRUE(ReadBookmarks(dir.Path(), root, nullptr));
+    EXPECT_EQ(Dump(root), (Lines{"Café = http://c.example/"}));
+
+    CXImportFolder missing;
+    EXPECT_FALSE(ReadBookmarks(dir.Path() + u"nowhere\\", missing, nullptr));
+    dir.Write("empty/bookmarks.html", "");
+    EXPECT_TRUE(ReadBookmarks(dir.Path() + u"empty\\", missing, nullptr));
+    EXPECT_EQ(CountLinks(missing), 0u);
+}
+
+}  // namespace
+}  // namespace lc

@@ -1,0 +1,102 @@
+#include "exchange/export_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "model/item.h"
+#include "model/tree_model.h"
+#include "tests/unit/exchange/fixed_metrics.h"
+#include "tests/unit/exchange/test_folder.h"
+
+namespace lc {
+namespace {
+
+const std::string kHead =
+    "<html><style>body{font-family:tahoma;font-size:12px;color:#333;}h1{font-size:16px;}h2{font-size:14px;}"
+    "a{color:#347;text-decoration:none;}a:visited{color:#747;}a:hover{text-decoration:underline;}"
+    ".pad{padding-left:20px;}</style>\n<body>\n";
+
+class ExportTest : public ::testing::Test {
+protected:
+    CXTreeNode* Add(CXTreeNode* parent, const char16_t* text, std::unique_ptr<CXObject> item) {
+        CXTreeNode* node = tree.AppendNode(parent ? parent : tree.Root(), text);
+        tree.BindItem(node, std::move(item));
+        return node;
+    }
+    std::string Document(const std::vector<ExportPage>& pages) { return Utf16ToUtf8(ExportDocument(pages)); }
+    ExportPage OnePanel() { return {u"Main", {{u"Links", tree.Root()->firstChild}}}; }
+
+    test::FixedMetrics metrics;
+    CXTreeModel tree{metrics};
+};
+
+TEST_F(ExportTest, PageWithGroupsAndLinks) {
+    CXTreeNode* news = Add(nullptr, u"News", std::make_unique<CXObjGroup>());
+    Add(news, u"BBC", std::make_unique<CXObjWeb>(u"https://www.bbc.com/news"));
+    Add(nullptr, u"Wiki", std::make_unique<CXObjWeb>(u"https://en.wikipedia.org/"));
+    EXPECT_EQ(Document({OnePanel()}),
+              kHead +
+                  "<h1>Main</h1>\n<div class=pad>\n<h2>Links</h2>\n<b>News</b><br>\n"
+                  "<div class=pad>\n<a href='https://www.bbc.com/news'>BBC</a><br>\n</div>\n"
+                  "<a href='https://en.wikipedia.org/'>Wiki</a><br>\n</div>\n</body></html>");
+}
+
+TEST_F(ExportTest, ParametersNotesAndOtherItems) {
+    Add(nullptr, u"Search\tred fox", std::make_unique<CXObjWeb>(u"https://s.example/?q=$param$"));
+    CXTreeNode* notes = Add(nullptr, u"Notes", std::make_unique<CXObjGroup>());
+    Add(notes, u"Todo", std::make_unique<CXObjText>(20, u"body"));
+    CXTreeNode* file = Add(nullptr, u"File", std::make_unique<CXObjFile>(u"C:\\a.txt"));
+    // Children show under any kind of node.
+    Add(file, u"Under", std::make_unique<CXObjWeb>(u"http://u/"));
+    Add(nullptr, u"Folder", std::make_unique<CXObjFolder>(u"C:\\"));
+    EXPECT_EQ(Document({OnePanel()}), kHead +
+                                          "<h1>Main</h1>\n<div class=pad>\n<h2>Links</h2>\n"
+                                          "<a href='https://s.example/?q='>Search\tred fox</a><br>\n"
+                                          "<b>Notes</b><br>\n<div class=pad>\n</div>\n"
+                                          "<div class=pad>\n<a href='http://u/'>Under</a><br>\n</div>\n"
+                                          "</div>\n</body></html>");
+}
+
+TEST_F(ExportTest, PagesWithoutPanelsAndDeepTrees) {
+    EXPECT_EQ(Document({{u"Empty", {}}, {u"Two", {{u"None", nullptr}}}}),
+              kHead +
+                  "<h1>Empty</h1>\n<div class=pad>\n</div>\n<h1>Two</h1>\n<div class=pad>\n<h2>None</h2>\n"
+                  "</div>\n</body></html>");
+    EXPECT_EQ(Document({}), kHead + "</body></html>");
+
+    CXTreeNode* node = nullptr;
+    const int depth = 5000;
+    for (int i = 0; i < depth; ++i) node = Add(node, u"g", std::make_unique<CXObjGroup>());
+    const std::string doc = Document({OnePanel()});
+    size_t opened = 0, closed = 0;
+    for (size_t at = doc.find("<div"); at != std::string::npos; at = doc.find("<div", at + 1)) ++opened;
+    for (size_t at = doc.find("</div>"); at != std::string::npos; at = doc.find("</div>", at + 1)) ++closed;
+    EXPECT_EQ(opened, size_t(depth));
+    EXPECT_EQ(closed, opened);
+}
+
+TEST_F(ExportTest, NamesAndAddressesAreEscaped) {
+    Add(nullptr, u"Tom & Jerry <3 'quoted' \"x\"", std::make_unique<CXObjWeb>(u"http://a/?x='1'&y=\"<>\""));
+    Add(nullptr, u"<script>", std::make_unique<CXObjGroup>());
+    EXPECT_EQ(Document({{u"A&B", {{u"<P>", tree.Root()->firstChild}}}}),
+              kHead +
+                  "<h1>A&amp;B</h1>\n<div class=pad>\n<h2>&lt;P&gt;</h2>\n"
+                  "<a href='http://a/?x=&#39;1&#39;&amp;y=&quot;&lt;&gt;&quot;'>Tom &amp; Jerry &lt;3 "
+                  "'quoted' \"x\"</a>"
+                  "<br>\n<b>&lt;script&gt;</b><br>\n</div>\n</body></html>");
+}
+
+TEST(ExportFile, Utf16WithMarkAndCrLf) {
+    EXPECT_EQ(ExportFileBytes(u"a\nb\u00E9"), std::string("\xFF\xFE"
+                                                          "a\0\r\0\n\0b\0\xE9\0",
+                                                          12));
+    test::TestFolder dir;
+    const Text path = dir.Path() + u"export.htm";
+    ASSERT_TRUE(WriteExport(path, {}));
+    const std::string bytes = dir.Read("export.htm");
+    EXPECT_EQ(bytes, ExportFileBytes(Widen(kHead + "</body></html>")));
+    EXPECT_NE(bytes.find(std::string("}\0<\0/\0s\0t\0y\0l\0e\0>\0\r\0\n\0", 22)), std::string::npos);
+    EXPECT_FALSE(WriteExport(dir.Path() + u"missing\\export.htm", {}));
+}
+
+}  // namespace
+}  // namespace lc
