@@ -55,14 +55,11 @@ public:
         if (!node) return;  // the parent takes no more levels
         tree_->BindItem(node, MakeItem(tag, record));
         previousParent_ = parent;
-        // The node opens the level below its own; deeper entries belong to earlier groups and are
-        // dropped, so a later skipped level cannot reach into them.
-        if (depth + 1 <= parents_.size()) {
-            parents_.resize(depth + 1);
-            parents_.push_back(node);
-        } else {
-            parents_.back() = node;
-        }
+        // The node opens the level below its own. Deeper entries belong to earlier groups and are
+        // dropped, so that a later skipped level cannot reach into them; the root stays entry 0
+        // even when a panel's first item comes with a level above 0.
+        parents_.resize(size_t(node->level) + 1);
+        parents_.push_back(node);
     }
 
 private:

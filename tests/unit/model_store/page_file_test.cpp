@@ -1,0 +1,209 @@
+#include "model/page_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/unit/model_store/workspace_fixture.h"
+#include "util/file.h"
+
+namespace lc {
+namespace {
+
+using test::AddNode;
+using test::Outline;
+using test::TestWorkspace;
+
+Text WrittenPage(const TestWorkspace& ws, int index = 0) {
+    CXArchive archive;
+    WritePage(ws, index, archive);
+    return archive.text();
+}
+
+void ReadText(TestWorkspace& ws, TextView text) {
+    CXArchive archive;
+    archive.SetText(Text(text));
+    archive.LoadText();
+    ReadPage(archive, ws);
+}
+
+TEST(PageFile, WritesTheRecordLinesOfAPage) {
+    TestWorkspace ws;
+    ws.AddPage(u"Main", 0xE0CBB0);
+    CXTreeModel& tree = *ws.NewPanel(u"Links", {765, 180, 990, 645}, 0xA8D7B6).tree;
+    CXTreeNode* news = AddNode(tree, nullptr, u"News", std::make_unique<CXObjGroup>());
+    AddNode(tree, news, u"Example", std::make_unique<CXObjWeb>(u"https://example.org/"));
+    AddNode(tree, nullptr, u"Todo", std::make_unique<CXObjText>(20, u"a\r\nb"));
+    CXTreeNode* search = AddNode(tree, nullptr, u"Search", std::make_unique<CXObjWeb>(u"q=$param$"));
+    tree.SetNodeText(search, TK_PARAM, u"red fox");
+    ws.NewPanel(u"Empty", {0, 0, 100, 50}, 0x000000);
+
+    EXPECT_EQ(WrittenPage(ws),
+              u"pag=Main\r\ncol=b0cbe0\r\n"
+              u"wnd=Links\r\npos=765,180,225,465\r\ncol=b6d7a8\r\n"
+              u"grp=0,News\r\nweb=1,Example\r\nhttps://example.org/\r\n"
+              u"txt=0,Todo\r\nsiz=20\r\na\r\nb\r\n"
+              u"web=0,Search\tred fox\r\nq=$param$\r\n"
+              u"wnd=Empty\r\npos=0,0,100,50\r\ncol=000000");
+
+    // Hidden nodes are written too.
+    tree.ApplyFilter(u"todo");
+    ASSERT_TRUE(news->IsHidden());
+    EXPECT_NE(WrittenPage(ws).find(u"grp=0,News\r\nweb=1,Example"), Text::npos);
+}
+
+TEST(PageFile, PageTextsRoundTripByteForByte) {
+    const char16_t* texts[] = {
+        u"pag=Main\r\ncol=b0cbe0\r\nwnd=Links\r\npos=765,180,225,465\r\ncol=b6d7a8\r\ngrp=0,News\r\n"
+        u"web=1,Example\r\nhttps://example.org/\r\ntxt=0,Todo\r\nsiz=20\r\na\r\nb",
+        u"pag=Empty page\r\ncol=ffffff",
+        u"pag=P, with "
+        u"commas\r\ncol=010203\r\nwnd=A\r\npos=-10,-20,300,200\r\ncol=fedcba\r\nwnd=B\r\npos=1,2,3,4\r\n"
+        u"col=000000\r\ngrp=0,a,b,c\r\ngrp=1,x\r\ngrp=2,y\r\nfil=3,f\r\nC:\\f.txt\r\ndir=1,d\r\nD:\\\r\n"
+        u"grp=0,top",
+        // Tricky bodies and targets: escapes, empty lines, key-like lines, empty blocks.
+        u"pag=T\r\ncol=000000\r\nwnd=W\r\npos=0,0,300,200\r\ncol=ffffff\r\n"
+        u"txt=0,n1\r\nsiz=0\r\n\\abc=def\r\n\\\\\\server\r\nab=c\r\n\r\n\r\n\\ ab=c\r\n x=y\r\n"
+        u"txt=0,n2\r\nsiz=-5\r\n\r\n\\a=b=\r\n"
+        u"txt=0,n3\r\nsiz=150\r\n\r\n"
+        u"web=0,\r\n\r\n"
+        u"web=0,S\tp\u00E9\r\nhttps://s.example/?q=$param$&r=$param$\r\n"
+        u"fil=0,\u0142\u00F3d\u017A \U0001F600\r\nC:\\\u0142\\x.pdf",
+    };
+    for (const char16_t* text : texts) {
+        TestWorkspace ws;
+        ReadText(ws, text);
+        ASSERT_EQ(ws.PageCount(), 1);
+        EXPECT_EQ(WrittenPage(ws), text);
+    }
+}
+
+TEST(PageFile, ReadPageLevelRules) {
+    struct Case {
+        const char* what;
+        const char16_t* records;
+        const char* outline;
+    };
+    const Case cases[] = {
+        {"pre-order levels", u"grp=0,a\r\ngrp=1,b\r\ngrp=2,c\r\ngrp=1,d\r\ngrp=0,e",
+         "0 a\n1 b\n2 c\n1 d\n0 e\n"},
+        {"level 2 after level 0 is a sibling", u"grp=0,a\r\ngrp=2,b", "0 a\n0 b\n"},
+        {"a skip after a sibling keeps the parent", u"grp=0,a\r\ngrp=1,b\r\ngrp=5,c\r\ngrp=2,d",
+         "0 a\n1 b\n1 c\n2 d\n"},
+        {"first item deeper than the panel", u"grp=3,a\r\ngrp=1,b\r\ngrp=0,c", "0 a\n1 b\n0 c\n"},
+        {"no level and negative levels are ignored", u"grp=News\r\ngrp=-1,x\r\ngrp=0,a", "0 a\n"},
+        {"a skip does not reach into an earlier group",
+         u"grp=0,a\r\ngrp=1,b\r\ngrp=2,c\r\ngrp=0,d\r\ngrp=2,e", "0 a\n1 b\n2 c\n0 d\n0 e\n"},
+        {"huge levels", u"grp=0,a\r\ngrp=2147483647,b\r\ngrp=1,c", "0 a\n0 b\n1 c\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorkspace ws;
+        ReadText(ws, Text(u"grp=0,before panel\r\nwnd=W\r\n") + c.records);
+        ASSERT_EQ(ws.PageCount(), 1);
+        ASSERT_EQ(ws.PanelCount(0), 1);
+        EXPECT_EQ(Outline(ws.Tree(0, 0)), c.outline);
+    }
+}
+
+TEST(PageFile, ReadPageBuildsPagesPanelsAndItems) {
+    TestWorkspace ws;
+    ReadText(ws,
+             u"pag=Main\r\ncol=b0cbe0\r\nwnd=A\r\ncol=b6d7a8\r\npos=765,180,225,465\r\ntxt=0,Todo\r\nsiz="
+             u"20\r\nbody\r\n"
+             u"web=0,Search\tv\r\nq=$param$\r\nwnd=B\r\n\r\nstray block\r\ngrp=0,g\r\ngrp=1,inner");
+    ASSERT_EQ(ws.PageCount(), 1);
+    EXPECT_EQ(ws.pages[0].name, u"Main");
+    EXPECT_EQ(ws.pages[0].colour, 0xE0CBB0u);
+    ASSERT_EQ(ws.PanelCount(0), 2);
+    const test::TestPanel& a = ws.pages[0].panels[0];
+    EXPECT_EQ(a.name, u"A");
+    EXPECT_EQ(a.rect, (Rect{765, 180, 990, 645}));  // "col" before "pos" reads the same
+    EXPECT_EQ(a.colour, 0xA8D7B6u);
+    const test::TestPanel& b = ws.pages[0].panels[1];
+    EXPECT_EQ(b.rect, kDefaultPanelRect);
+    EXPECT_EQ(b.colour, kWhite);
+
+    const CXTreeNode* note = a.tree->Root()->firstChild;
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->Has(NF_NOTE));
+    EXPECT_EQ(note->height, 17 + 20);
+    EXPECT_EQ(a.tree->GetNodeText(note, TK_BODY), u"body");
+    const CXTreeNode* search = note->nextSibling;
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->Has(NF_PARAM));
+    EXPECT_EQ(a.tree->GetNodeText(search, TK_TARGET), u"q=v");
+    // Everything starts collapsed and unselected.
+    const CXTreeNode* group = b.tree->Root()->firstChild;
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->flags & (NF_EXPANDED | NF_SELECTED | NF_CURRENT), 0);
+    EXPECT_EQ(Outline(*b.tree), "0 g\n1 inner\n");
+}
+
+TEST(PageFile, PagesWithoutHeaderOrRecords) {
+    struct Case {
+        const char16_t* text;
+        int panels;
+    };
+    const Case cases[] = {
+        {u"wnd=X\r\npos=1,2,3,4\r\ncol=000000", 1},
+        {u"", 0},
+        {u"just some text\r\nwithout=records", 0},
+        {u"grp=0,orphan\r\nweb=0,w\r\nhttp://x", 0},
+    };
+    for (const Case& c : cases) {
+        TestWorkspace ws;
+        ReadText(ws, c.text);
+        ASSERT_EQ(ws.PageCount(), 1);
+        EXPECT_EQ(ws.pages[0].name, u"noname");
+        EXPECT_EQ(ws.pages[0].colour, kWhite);
+        EXPECT_EQ(ws.PanelCount(0), c.panels);
+    }
+    TestWorkspace ws;
+    ReadText(ws, u"wnd=X\r\npos=1,2,3,4\r\ncol=000000");
+    EXPECT_EQ(ws.pages[0].panels[0].name, u"X");
+    EXPECT_EQ(ws.pages[0].panels[0].rect, (Rect{1, 2, 4, 6}));
+    EXPECT_EQ(ws.pages[0].panels[0].colour, 0u);
+}
+
+class PageFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lc_store_pages_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    Text PathOf(const std::string& name) const { return Utf8ToUtf16((dir_ / name).string()); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(PageFiles, SaveAndLoadKeepTheFileBytes) {
+    const Text text =
+        u"pag=\u0142\r\ncol=b0cbe0\r\nwnd=W\r\npos=1,2,3,4\r\ncol=ffffff\r\nweb=0,w\r\nhttp://x";
+    TestWorkspace ws;
+    ReadText(ws, text);
+    ASSERT_TRUE(SavePage(ws, 0, PathOf("page01.ini")));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(PathOf("page01.ini"), bytes));
+    EXPECT_EQ(bytes, TextFileBytes(text));
+
+    TestWorkspace loaded;
+    ASSERT_TRUE(LoadPage(loaded, PathOf("page01.ini")));
+    EXPECT_EQ(loaded.PageTexts(), std::vector<Text>{text});
+
+    // An 8-bit file without the mark reads like its UTF-16 form.
+    std::ofstream(dir_ / "page02.ini", std::ios::binary) << "pag=Plain\r\ncol=000000\r\nwnd=W\r\ngrp=0,g";
+    ASSERT_TRUE(LoadPage(loaded, PathOf("page02.ini")));
+    EXPECT_EQ(loaded.PageName(1), u"Plain");
+    EXPECT_EQ(loaded.PanelCount(1), 1);
+
+    EXPECT_FALSE(LoadPage(loaded, PathOf("page09.ini")));
+    EXPECT_EQ(loaded.PageCount(), 2);
+    EXPECT_FALSE(SavePage(ws, 0, PathOf("missing/page01.ini")));
+}
+
+}  // namespace
+}  // namespace lc
