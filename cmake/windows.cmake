@@ -99,3 +99,12 @@ if(LC_E2E_DRIVER)
     target_link_libraries(lc-e2e-driver PRIVATE lc_win)
     set_target_properties(lc-e2e-driver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
+
+# The control gallery: every kit control in its states in one window, for screenshots.
+file(GLOB LC_GALLERY_SRC CONFIGURE_DEPENDS ${LC_ROOT}/tests/e2e/gallery/*.cpp)
+if(LC_GALLERY_SRC)
+    add_executable(lc-gallery WIN32 ${LC_GALLERY_SRC} ${LC_RC})
+    target_link_options(lc-gallery PRIVATE -municode)
+    target_link_libraries(lc-gallery PRIVATE lc_app lc_pack_data)
+    set_target_properties(lc-gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
