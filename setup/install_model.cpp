@@ -1,5 +1,9 @@
 #include "setup/install_model.h"
 
+#include "exchange/favorites.h"
+#include "exchange/html_bookmarks.h"
+#include "exchange/import_tree.h"
+#include "model/archive.h"
 #include "util/file.h"
 
 namespace lc {
@@ -130,6 +134,32 @@ Text FillPlaceholderText(TextView page, const PlaceholderFill& ie, const Placeho
     return out;
 }
 
+Text ImportTreeAsPageLines(const CXImportFolder& root) {
+    CXArchive archive;
+    WriteImportTree(root, archive);
+    const Text& text = archive.text();
+    return text.empty() ? Text() : u"\r\n" + text;
+}
+
+void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& options) {
+    Text page;
+    if (!ReadTextFile(pageFilePath, page)) return;
+    PlaceholderFill ie, firefox;
+    ie.enabled = options.importIE;
+    if (ie.enabled) {
+        CXImportFolder root;
+        ImportFavorites(root, options.favoritesFolder, nullptr);
+        ie.pageLines = ImportTreeAsPageLines(root);
+    }
+    firefox.enabled = options.importFirefox;
+    if (firefox.enabled) {
+        CXImportFolder root;
+        ReadBookmarks(options.firefoxProfileFolder, root, nullptr);
+        firefox.pageLines = ImportTreeAsPageLines(root);
+    }
+    WriteTextFile(pageFilePath, FillPlaceholderText(page, ie, firefox));
+}
+
 ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target) {
     ShortcutSpec spec;
     spec.folder = WithSeparator(folder);
@@ -167,6 +197,58 @@ UninstallEntry MakeUninstallEntry(TextView uninstallKeyPath, TextView versionTex
     entry.uninstallString = u"\"" + uninstallerPath + u"\"";
     entry.publisher = kPublisher;
     return entry;
+}
+
+bool Install(InstallOptions& options, InstallPlatform& platform) {
+    const Text running = platform.RunningProgramPath();
+    const InstallPaths paths = MakeInstallPaths(options.baseFolder);
+    if (!CreateFolderPath(paths.installFolder)) {
+        options.errorText = "Cannot create folder [" + Narrow(paths.installFolder) + "]";
+        return false;
+    }
+    UninstallLogWriter log;
+    if (!log.Create(paths.uninstallLog)) {
+        options.errorText = "Cannot create [" + Narrow(paths.uninstallLog) + "]";
+        return false;
+    }
+    const KnownFolders& known = platform.Folders();
+    const Text virtualStore = FindVirtualStoreFolder(known.Profile());
+    if (!virtualStore.empty()) log.Add('V', virtualStore);
+
+    int markers = 0;
+    if (!CopyProgramFile(running, paths.programFile, options, markers)) return false;
+    if (markers != 1) platform.ShowInformation(MarkerCountMessage(paths.programFile, markers));
+
+    const struct {
+        int entry;
+        const Text& path;
+    } files[] = {{kPackHelp, paths.helpDocument},
+                 {kPackConfig, paths.configuration},
+                 {kPackDefaultPage, paths.defaultPage},
+                 {kPackUninstaller, paths.uninstaller}};
+    for (const auto& file : files)
+        if (!WritePackEntry(platform.PackEntry(file.entry), file.path, options)) return false;
+
+    FillImportPlaceholders(paths.defaultPage, options);
+    CreateFolderPath(paths.backupFolder);
+
+    if (options.createDesktopIcon) {
+        const ShortcutSpec desktop = MakeShortcutSpec(known.Desktop(), paths.programFile);
+        platform.CreateShortcut(desktop);
+        log.Add('F', desktop.linkPath);
+    }
+    const Text menuFolder = MenuFolder(known.StartMenuPrograms());
+    CreateFolderPath(menuFolder);
+    const ShortcutSpec menu = MakeShortcutSpec(menuFolder, paths.programFile);
+    platform.CreateShortcut(menu);
+    log.Add('F', menu.linkPath);
+    log.Add('D', menuFolder);
+
+    const std::string_view version = platform.PackEntry(kPackVersion);
+    const std::string_view keyPath = platform.PackEntry(kPackUninstallKey);
+    platform.WriteUninstallEntry(MakeUninstallEntry(Widen(keyPath), Widen(version), paths.uninstaller));
+    options.installedProgramPath = paths.programFile;
+    return true;
 }
 
 }  // namespace lc

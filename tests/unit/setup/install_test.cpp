@@ -1,0 +1,277 @@
+#include "setup/install_model.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "model/archive.h"
+#include "tests/unit/exchange/test_folder.h"
+
+namespace lc {
+namespace {
+
+using test::TestFolder;
+
+std::string Marker() {
+    return std::string(kSetupMarkerBytes);
+}
+
+TEST(InstallPaths, FromTheBaseFolder) {
+    const InstallPaths p = MakeInstallPaths(u"C:\\Program Files\\");
+    EXPECT_EQ(p.installFolder, u"C:\\Program Files\\Linkcellar\\");
+    EXPECT_EQ(p.programFile, u"C:\\Program Files\\Linkcellar\\Linkcellar.exe");
+    EXPECT_EQ(p.helpDocument, u"C:\\Program Files\\Linkcellar\\help.mht");
+    EXPECT_EQ(p.configuration, u"C:\\Program Files\\Linkcellar\\config.ini");
+    EXPECT_EQ(p.defaultPage, u"C:\\Program Files\\Linkcellar\\page01.ini");
+    EXPECT_EQ(p.backupFolder, u"C:\\Program Files\\Linkcellar\\Backup\\");
+    EXPECT_EQ(p.uninstallLog, u"C:\\Program Files\\Linkcellar\\uninstall.log");
+    EXPECT_EQ(p.uninstaller, u"C:\\Program Files\\Linkcellar\\uninstall-linkcellar.exe");
+    EXPECT_EQ(MenuFolder(u"C:\\Start\\Programs"), u"C:\\Start\\Programs\\Quarnel Labs\\");
+
+    const ShortcutSpec s = MakeShortcutSpec(u"C:\\Desktop", p.programFile);
+    EXPECT_EQ(s.folder, u"C:\\Desktop\\");
+    EXPECT_EQ(s.linkPath, u"C:\\Desktop\\Linkcellar.lnk");
+    EXPECT_EQ(s.target, p.programFile);
+    EXPECT_EQ(s.description, u"Linkcellar");
+    EXPECT_EQ(s.workingDirectory, u"C:\\Program Files\\Linkcellar");
+    EXPECT_EQ(s.arguments, u"");
+    EXPECT_EQ(s.iconPath, p.programFile);
+    EXPECT_EQ(s.iconIndex, 0);
+
+    const UninstallEntry e = MakeUninstallEntry(u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+                                                u"v1.0", p.uninstaller);
+    EXPECT_EQ(e.keyPath, u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Linkcellar");
+    EXPECT_EQ(e.displayName, u"Linkcellar v1.0");
+    EXPECT_EQ(e.uninstallString, u"\"C:\\Program Files\\Linkcellar\\uninstall-linkcellar.exe\"");
+    EXPECT_EQ(e.publisher, u"Quarnel Labs");
+    EXPECT_EQ(e.noModify, 1u);
+}
+
+TEST(InstallFolders, CreatedWithAllParents) {
+    TestFolder dir;
+    EXPECT_TRUE(CreateFolderPath(dir.Path() + u"a\\b\\c"));
+    EXPECT_TRUE(dir.Exists("a/b/c"));
+    EXPECT_TRUE(CreateFolderPath(dir.Path() + u"a\\b\\c\\"));  // existing folders count as created
+    dir.Write("file", "x");
+    EXPECT_FALSE(CreateFolderPath(dir.Path() + u"file\\sub\\"));
+
+    EXPECT_EQ(FindVirtualStoreFolder(dir.Path() + u"none"), u"");
+    dir.MakeFolder("AppData/Local/VirtualStore/Program Files (x86)");
+    EXPECT_EQ(FindVirtualStoreFolder(dir.Path()),
+              dir.Path() + u"AppData\\Local\\VirtualStore\\Program Files (x86)\\");
+    dir.MakeFolder("AppData/Local/VirtualStore/Program Files");
+    EXPECT_EQ(FindVirtualStoreFolder(dir.Path()),
+              dir.Path() + u"AppData\\Local\\VirtualStore\\Program Files\\");
+}
+
+TEST(SetupMarker, ClearedWhereverItLies) {
+    struct Case {
+        std::vector<size_t> at;  // offsets of the markers in a 3000-byte file
+    } cases[] = {{{}}, {{100}}, {{0, 2996}}, {{1022}}, {{1021, 2046}}};
+    for (const auto& c : cases) {
+        std::string bytes(3000, 'x');
+        for (size_t at : c.at) bytes.replace(at, 4, Marker());
+        std::string expected = bytes;
+        for (size_t at : c.at) expected.replace(at, 4, 4, '\0');
+        EXPECT_EQ(ClearSetupMarkers(bytes), int(c.at.size()));
+        EXPECT_EQ(bytes, expected);
+    }
+}
+
+TEST(CopyProgramFile, CopiesAndCounts) {
+    TestFolder dir;
+    std::string program(5000, 'p');
+    program.replace(1022, 4, Marker());  // straddles the first two 1024-byte blocks
+    program.replace(4000, 4, Marker());
+    dir.Write("setup.exe", program);
+    InstallOptions options;
+    int count = -1;
+    ASSERT_TRUE(CopyProgramFile(dir.Path() + u"setup.exe", dir.Path() + u"Linkcellar.exe", options, count));
+    EXPECT_EQ(count, 2);
+    std::string expected = program;
+    expected.replace(1022, 4, 4, '\0');
+    expected.replace(4000, 4, 4, '\0');
+    EXPECT_EQ(dir.Read("Linkcellar.exe"), expected);
+    EXPECT_EQ(MarkerCountMessage(dir.Path() + u"Linkcellar.exe", count),
+              Narrow(dir.Path()) + "Linkcellar.exe 2");
+
+    EXPECT_FALSE(CopyProgramFile(dir.Path() + u"missing.exe", dir.Path() + u"x.exe", options, count));
+    EXPECT_EQ(options.errorText, "Cannot open file\n" + Narrow(dir.Path()) + "missing.exe");
+    EXPECT_FALSE(CopyProgramFile(dir.Path() + u"setup.exe", dir.Path() + u"no\\x.exe", options, count));
+    EXPECT_EQ(options.errorText, "Cannot create file\n" + Narrow(dir.Path()) + "no\\x.exe");
+
+    ASSERT_TRUE(WritePackEntry(std::string("MZ\0\1", 4), dir.Path() + u"u.exe", options));
+    EXPECT_EQ(dir.Read("u.exe"), std::string("MZ\0\1", 4));
+    EXPECT_FALSE(WritePackEntry("x", dir.Path() + u"no\\u.exe", options));
+    EXPECT_EQ(options.errorText, "Cannot create file " + Narrow(dir.Path()) + "no\\u.exe");
+}
+
+const Text kDefaultPage =
+    u"pag=Main\r\ncol=b0cbe0\r\nwnd=Internet Explorer\r\npos=0,15,225,150\r\ncol=9db1cf\r\ngrp=0,ins-ie\r\n"
+    u"wnd=Mozilla Firefox\r\npos=240,15,225,150\r\ncol=9db1cf\r\ngrp=0,ins-mf";
+
+TEST(ImportPlaceholders, FilledOnceEach) {
+    const PlaceholderFill off;
+    PlaceholderFill failed;
+    failed.enabled = true;
+    EXPECT_EQ(FillPlaceholderText(kDefaultPage, off, off),
+              ReplaceAll(ReplaceAll(kDefaultPage, u"ins-ie", u"Not imported"), u"ins-mf", u"Not imported"));
+    EXPECT_EQ(FillPlaceholderText(kDefaultPage, failed, off),
+              ReplaceAll(ReplaceAll(kDefaultPage, u"ins-ie", u"Cannot import"), u"ins-mf", u"Not imported"));
+    // A link named after the other placeholder is not rewritten.
+    PlaceholderFill ie;
+    ie.enabled = true;
+    ie.pageLines = u"\r\nweb=0,grp=0,ins-mf\r\nhttp://ins-mf.example/";
+    PlaceholderFill firefox = failed;
+    const Text filled = FillPlaceholderText(kDefaultPage, ie, firefox);
+    EXPECT_EQ(filled, ReplaceAll(ReplaceAll(kDefaultPage, u"ins-mf", u"Cannot import"), u"grp=0,ins-ie",
+                                 u"\r\nweb=0,grp=0,ins-mf\r\nhttp://ins-mf.example/"));
+}
+
+TEST(ImportPlaceholders, PageLinesOfAnImportTree) {
+    CXImportFolder root;
+    EXPECT_EQ(ImportTreeAsPageLines(root), u"");
+    root.AddSubfolder(u"Empty");
+    EXPECT_EQ(ImportTreeAsPageLines(root), u"\r\ngrp=0,Empty");
+    root.AddLink(u"a", u"http://a/");
+    EXPECT_EQ(ImportTreeAsPageLines(root), u"\r\ngrp=0,Empty\r\nweb=0,a\r\nhttp://a/");
+}
+
+TEST(ImportPlaceholders, InThePageFile) {
+    TestFolder dir;
+    const Text page = dir.Path() + u"page01.ini";
+    ASSERT_TRUE(WriteTextFile(page, kDefaultPage));
+    dir.Write("Favorites/A.url", "[InternetShortcut]\r\nURL=http://a.example/\r\n");
+    InstallOptions options;
+    options.importIE = true;
+    options.favoritesFolder = dir.Path() + u"Favorites\\";
+    options.importFirefox = true;
+    options.firefoxProfileFolder = dir.Path() + u"NoProfile\\";
+    FillImportPlaceholders(page, options);
+    Text text;
+    ASSERT_TRUE(ReadTextFile(page, text));
+    EXPECT_EQ(text, ReplaceAll(ReplaceAll(kDefaultPage, u"grp=0,ins-ie", u"\r\nweb=0,A\r\nhttp://a.example/"),
+                               u"ins-mf", u"Cannot import"));
+    // A page file that cannot be read is left alone.
+    FillImportPlaceholders(dir.Path() + u"missing.ini", options);
+    EXPECT_FALSE(dir.Exists("missing.ini"));
+}
+
+TEST(UninstallLog, LinesInUtf8WithCrLf) {
+    EXPECT_EQ(UninstallLogLine('F', u"C:\\Users\\Zoë\\Desktop\\Linkcellar.lnk"),
+              "F C:\\Users\\Zo\xC3\xAB\\Desktop\\Linkcellar.lnk\r\n");
+    TestFolder dir;
+    UninstallLogWriter log;
+    ASSERT_TRUE(log.Create(dir.Path() + u"uninstall.log"));
+    EXPECT_EQ(dir.Read("uninstall.log"), "");
+    log.Add('V', u"C:\\VS\\");
+    log.Add('D', u"C:\\Menu\\\u65E5\u672C\\");
+    EXPECT_EQ(dir.Read("uninstall.log"), "V C:\\VS\\\r\nD C:\\Menu\\\xE6\x97\xA5\xE6\x9C\xAC\\\r\n");
+    UninstallLogWriter none;
+    EXPECT_FALSE(none.Create(dir.Path() + u"no\\uninstall.log"));
+}
+
+// The platform of an installation into a test folder.
+class TestPlatform : public InstallPlatform, public KnownFolders {
+public:
+    explicit TestPlatform(const TestFolder& dir) : dir_(dir) {}
+    Text RunningProgramPath() override { return dir_.Path() + u"setup.exe"; }
+    const KnownFolders& Folders() override { return *this; }
+    std::string_view PackEntry(int number) override {
+        static const std::map<int, std::string> entries = {
+            {2, "MIME help"},
+            {3,
+             "\xFF\xFE"
+             "c\0"},
+            {4, TextFileBytes(kDefaultPage)},
+            {5, "MZ uninstaller"},
+            {6, "v1.0"},
+            {27, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"}};
+        return entries.at(number);
+    }
+    bool CreateShortcut(const ShortcutSpec& spec) override {
+        shortcuts.push_back(spec.linkPath);
+        return true;
+    }
+    void WriteUninstallEntry(const UninstallEntry& e) override { entry = e; }
+    void ShowInformation(const std::string& message) override { messages.push_back(message); }
+
+    Text Favorites() const override { return Text(); }
+    Text RoamingAppData() const override { return Text(); }
+    Text Desktop() const override { return dir_.Path() + u"Desktop"; }
+    Text ProgramFiles() const override { return dir_.Path() + u"Program Files"; }
+    Text StartMenuPrograms() const override { return dir_.Path() + u"Start\\Programs"; }
+    Text Profile() const override { return dir_.Path() + u"Profile"; }
+
+    std::vector<Text> shortcuts;
+    UninstallEntry entry;
+    std::vector<std::string> messages;
+
+private:
+    const TestFolder& dir_;
+};
+
+TEST(Install, WritesTheFilesTheLogAndTheEntry) {
+    TestFolder dir;
+    dir.Write("setup.exe", "MZ" + Marker() + "code");
+    dir.MakeFolder("Profile/AppData/Local/VirtualStore/Program Files");
+    TestPlatform platform(dir);
+    InstallOptions options;
+    options.baseFolder = dir.Path() + u"Program Files\\";
+    options.importIE = false;
+    options.importFirefox = false;
+    ASSERT_TRUE(Install(options, platform)) << options.errorText;
+
+    const Text folder = options.baseFolder + u"Linkcellar\\";
+    EXPECT_EQ(options.installedProgramPath, folder + u"Linkcellar.exe");
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/Linkcellar.exe"), std::string("MZ\0\0\0\0code", 10));
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/help.mht"), "MIME help");
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall-linkcellar.exe"), "MZ uninstaller");
+    Text page;
+    ASSERT_TRUE(ReadTextFile(folder + u"page01.ini", page));
+    EXPECT_EQ(page,
+              ReplaceAll(ReplaceAll(kDefaultPage, u"ins-ie", u"Not imported"), u"ins-mf", u"Not imported"));
+    EXPECT_TRUE(dir.Exists("Program Files/Linkcellar/Backup"));
+    EXPECT_TRUE(dir.Exists("Start/Programs/Quarnel Labs"));
+
+    const Text menu = dir.Path() + u"Start\\Programs\\Quarnel Labs\\";
+    EXPECT_EQ(platform.shortcuts,
+              (std::vector<Text>{dir.Path() + u"Desktop\\Linkcellar.lnk", menu + u"Linkcellar.lnk"}));
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log"),
+              UninstallLogLine('V', dir.Path() + u"Profile\\AppData\\Local\\VirtualStore\\Program Files\\") +
+                  UninstallLogLine('F', dir.Path() + u"Desktop\\Linkcellar.lnk") +
+                  UninstallLogLine('F', menu + u"Linkcellar.lnk") + UninstallLogLine('D', menu));
+    EXPECT_EQ(platform.entry.displayName, u"Linkcellar v1.0");
+    EXPECT_EQ(platform.entry.uninstallString, u"\"" + folder + u"uninstall-linkcellar.exe\"");
+}
+
+TEST(Install, WithoutDesktopIconOrVirtualStoreAndOnFailure) {
+    TestFolder dir;
+    dir.Write("setup.exe", "no marker");
+    TestPlatform platform(dir);
+    InstallOptions options;
+    options.baseFolder = dir.Path() + u"Program Files\\";
+    options.createDesktopIcon = false;
+    ASSERT_TRUE(Install(options, platform));
+    const Text menu = dir.Path() + u"Start\\Programs\\Quarnel Labs\\";
+    // The log then starts with the menu line; the missing marker is reported with its count.
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log"),
+              UninstallLogLine('F', menu + u"Linkcellar.lnk") + UninstallLogLine('D', menu));
+    EXPECT_EQ(platform.messages, (std::vector<std::string>{Narrow(options.installedProgramPath) + " 0"}));
+
+    dir.Write("blocker", "a file where the folder should be");
+    options.baseFolder = dir.Path() + u"blocker\\";
+    EXPECT_FALSE(Install(options, platform));
+    EXPECT_EQ(options.errorText, "Cannot create folder [" + Narrow(dir.Path()) + "blocker\\Linkcellar\\]");
+
+    std::filesystem::remove(dir.Native("setup.exe"));
+    options.baseFolder = dir.Path() + u"Other\\";
+    EXPECT_FALSE(Install(options, platform));
+    EXPECT_EQ(options.errorText, "Cannot open file\n" + Narrow(dir.Path()) + "setup.exe");
+    // What was made before the failure stays, the log with it.
+    EXPECT_TRUE(dir.Exists("Other/Linkcellar/uninstall.log"));
+}
+
+}  // namespace
+}  // namespace lc
