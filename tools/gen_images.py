@@ -53,15 +53,33 @@ def over(base, top, pos=(0, 0)):
     return out
 
 
+def enclosed_glass(im):
+    """Faint pixels (such as a lens) that the picture encloses: they are kept
+    and blended, so that keying does not punch a hole into the picture."""
+    w, h = im.size
+    px = im.load()
+    outside = set()
+    todo = [(x, y) for x in range(w) for y in (0, h - 1)] + [(x, y) for y in range(h) for x in (0, w - 1)]
+    while todo:
+        x, y = todo.pop()
+        if (x, y) in outside or not (0 <= x < w and 0 <= y < h) or px[x, y][3] >= 128:
+            continue
+        outside.add((x, y))
+        todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    return {(x, y) for x in range(w) for y in range(h)
+            if 16 <= px[x, y][3] < 128 and (x, y) not in outside}
+
+
 def keyed(im):
     """RGBA -> RGB with the key colour where the picture is mostly transparent."""
     out = Image.new("RGB", im.size, KEY)
     src = im.load()
     dst = out.load()
+    glass = enclosed_glass(im)
     for y in range(im.size[1]):
         for x in range(im.size[0]):
             r, g, b, a = src[x, y]
-            if a < 128:
+            if a < 128 and (x, y) not in glass:
                 continue
             f = a / 255.0
             c = tuple(int(round(v * f + w * (1 - f))) for v, w in zip((r, g, b), BLEND_BG))
@@ -261,8 +279,8 @@ def red_magnifier():
         for x in range(16):
             r, g, b, a = px[x, y]
             h, s, v = colorsys.rgb_to_hsv(r / 255.0, g / 255.0, b / 255.0)
-            if s > 0.12 and 0.45 < h < 0.75:  # the blue lens and its rim turn red
-                r, g, b = colorsys.hsv_to_rgb(0.0, min(1.0, s * 1.4), v)
+            if s > 0.05 and 0.45 < h < 0.75:  # the blue lens and its rim turn red
+                r, g, b = colorsys.hsv_to_rgb(0.0, min(1.0, max(0.35, s * 1.6)), v)
                 px[x, y] = (int(r * 255), int(g * 255), int(b * 255), a)
     return im
 
