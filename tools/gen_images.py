@@ -9,6 +9,7 @@ edge pixels are blended against the kit's light background #e2ecfd, and what
 stays mostly transparent becomes the key colour.
 """
 
+import math
 import os
 import struct
 import sys
@@ -105,10 +106,6 @@ def pixels(rows, palette):
             if ch != ".":
                 px[x, y] = palette[ch] + (255,)
     return im
-
-
-def shade(c, d):
-    return tuple(max(0, min(255, v + d)) for v in c)
 
 
 def mix(a, b, t):
@@ -220,7 +217,8 @@ def padlock(closed):
         bottom = 8.0
         for width, colour in ((3.0, steel_dark), (1.2, steel)):
             w = width * s
-            d.arc([x0 * s + (3.0 * s - w) / 2, top * s + (3.0 * s - w) / 2, x1 * s - (3.0 * s - w) / 2, (top + 7.0) * s],
+            inset = (3.0 * s - w) / 2  # the thin highlight runs along the middle of the thick arc
+            d.arc([x0 * s + inset, top * s + inset, x1 * s - inset, (top + 7.0) * s],
                   180, 360, fill=colour, width=int(w))
         for width, colour in ((3.0, steel_dark), (1.2, steel)):
             for leg in (x0, x1):
@@ -463,11 +461,10 @@ def skin():
 
 def chain_link(d, s, cx, cy, length, thick, colour, dark, outline=1.55):
     """Two interlocked links on the diagonal from lower left to upper right."""
-    import math
     ang = math.radians(-45)
     ca, sa = math.cos(ang), math.sin(ang)
 
-    def link(offset, front):
+    def link(offset):
         # A link is a stadium shape drawn as a thick rounded outline.
         hw = length / 2.0
         r = thick * 1.6
@@ -486,8 +483,8 @@ def chain_link(d, s, cx, cy, length, thick, colour, dark, outline=1.55):
         d.line(world, fill=dark, width=int(thick * outline * s), joint="curve")
         d.line(world, fill=colour, width=int(thick * 0.85 * s), joint="curve")
 
-    link(-length * 0.3, False)
-    link(length * 0.3, True)
+    link(-length * 0.3)
+    link(length * 0.3)
 
 
 def icon_image(size, tray):
@@ -501,9 +498,9 @@ def icon_image(size, tray):
         if not tray:
             d.rounded_rectangle([u, u, full - u, 4 * u - 1], radius=1.5 * u, fill=DEEP_BLUE + (255,))
             d.rectangle([u, 3 * u, full - u, 4 * u - 1], fill=DEEP_BLUE + (255,))
-        small = size <= 16
-        thick = (1.4 if small else 1.2) * size / 16.0
+        # A thicker link at 16 pixels keeps it readable.
         u1 = size / 16.0
+        thick = (1.4 if size <= 16 else 1.2) * u1
         chain_link(d, s, 8.0 * u1, (9.6 if not tray else 8.0) * u1, (7.2 if not tray else 8.0) * u1, thick,
                    ORANGE + (255,), (0x8A, 0x3E, 0x06, 255), 1.55)
     return supersampled(size, paint)
