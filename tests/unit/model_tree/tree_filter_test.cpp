@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "tests/unit/model_tree/tree_support.h"
+
+namespace lc {
+namespace {
+
+using test::TreeFixture;
+
+// Manuals { Guide (C:\x\guide.pdf), Site (http://example.org/) }, Reports { Q1, Q2 }, Notes (a note
+// whose body mentions pdf).
+struct FilterTree : TreeFixture {
+    FilterTree() {
+        manuals = Group(u"Manuals");
+        guide = File(manuals, u"Guide", u"C:\\x\\guide.pdf");
+        site = Web(manuals, u"Site", u"http://example.org/");
+        reports = Group(u"Reports");
+        q1 = Group(reports, u"Q1");
+        q2 = Group(reports, u"Q2");
+        notes = Note(tree.Root(), u"Notes", 0, u"read the pdf");
+        tree.Expand(manuals, true);
+        tree.Expand(reports, true);
+    }
+    CXTreeNode *manuals, *guide, *site, *reports, *q1, *q2, *notes;
+};
+
+TEST(TreeFilter, ShowsMatchesWithTheGroupsAboveThem) {
+    FilterTree f;
+    f.tree.ApplyFilter(u"PDF");
+    EXPECT_EQ(f.Rows(), (std::vector<Text>{u"Manuals", u"Guide"}));
+    EXPECT_TRUE(f.site->IsHidden());
+    EXPECT_TRUE(f.manuals->Has(NF_PARTIAL));
+    EXPECT_FALSE(f.guide->Has(NF_PARTIAL));
+    EXPECT_TRUE(f.notes->IsHidden());          // a note's body is not searched
+    EXPECT_FALSE(f.reports->Has(NF_PARTIAL));  // hidden top-level subtrees carry no mark
+    EXPECT_TRUE(f.tree.FilterActive());
+    EXPECT_EQ(f.tree.FilterText(), u"PDF");
+}
+
+TEST(TreeFilter, AMatchingGroupShowsAloneAndClearingShowsAll) {
+    FilterTree f;
+    f.tree.ApplyFilter(u"reports");
+    EXPECT_EQ(f.Rows(), (std::vector<Text>{u"Reports"}));
+    EXPECT_TRUE(f.reports->Has(NF_PARTIAL));
+    f.tree.ApplyFilter(u"zzz");  // nothing matches: nothing shows
+    EXPECT_TRUE(f.Rows().empty());
+    EXPECT_EQ(f.tree.FirstVisible(), nullptr);
+    f.tree.ApplyFilter(u"");
+    EXPECT_FALSE(f.tree.FilterActive());
+    EXPECT_EQ(f.tree.FilterText(), u"zzz");  // the last text stays for a later re-apply
+    EXPECT_EQ(f.Rows().size(), 7u);
+    for (CXTreeNode* n = f.tree.FirstInList(); n; n = n->nextInList)
+        EXPECT_EQ(n->flags & (NF_HIDDEN | NF_PARTIAL), 0);
+}
+
+TEST(TreeFilter, DeleteVisibleKeepsWhatTheFilterHides) {
+    FilterTree f;
+    CXTreeNode* sub = f.Group(f.manuals, u"Sub");
+    CXTreeNode* deepPdf = f.File(sub, u"Spec", u"C:\\spec.pdf");
+    CXTreeNode* deepOther = f.File(sub, u"Other", u"C:\\other.txt");
+    f.tree.Expand(sub, true);
+    f.tree.ApplyFilter(u"pdf");
+    ASSERT_EQ(f.Rows(), (std::vector<Text>{u"Manuals", u"Guide", u"Sub", u"Spec"}));
+    f.tree.DeleteVisible(f.manuals);
+    // Manuals and Sub stay for their hidden children; the shown leaves go.
+    f.tree.ApplyFilter(u"");
+    EXPECT_EQ(f.Rows(),
+              (std::vector<Text>{u"Manuals", u"Site", u"Sub", u"Other", u"Reports", u"Q1", u"Q2", u"Notes"}));
+    EXPECT_EQ(f.owner.deleted, (std::vector<CXTreeNode*>{f.guide, deepPdf}));
+    (void)deepOther;
+    // A node hidden by the filter is left alone, one without hidden nodes below goes whole.
+    f.tree.ApplyFilter(u"q1");
+    f.tree.DeleteVisible(f.manuals);
+    EXPECT_NE(f.tree.Root()->firstChild, nullptr);
+    EXPECT_EQ(f.tree.Root()->firstChild, f.manuals);
+    f.tree.DeleteVisible(f.q1);
+    f.tree.ApplyFilter(u"");
+    EXPECT_EQ(f.Rows(),
+              (std::vector<Text>{u"Manuals", u"Site", u"Sub", u"Other", u"Reports", u"Q2", u"Notes"}));
+}
+
+TEST(TreeFind, SearchTextFoldsOnlyAToZ) {
+    TreeFixture f;
+    CXTreeNode* docs = f.File(f.tree.Root(), u"Docs", u"C:\\Docs\\");
+    CXTreeNode* web = f.Web(f.tree.Root(), u"Search\tRed Fox", u"find?q=$param$");
+    CXTreeNode* group = f.Group(u"\u00C9t\u00E9 ABC");
+    f.Note(f.tree.Root(), u"Todo", 0, u"docs inside the body");
+    CXTreeNode* child = f.Group(group, u"abc child");  // not a row: still found
+    struct Case {
+        const char16_t* text;
+        std::vector<CXTreeNode*> found;  // newest first
+    };
+    const Case cases[] = {
+        {u"docs", {docs}},  // name and target both match: found once
+        {u"DOCS\\", {docs}},
+        {u"red fox", {web}},  // the parameter as typed, in the search text
+        {u"%20", {}},         // not the encoded form
+        {u"search\r\nfind", {web}},
+        {u"abc", {child, group}},
+        {u"\u00C9t\u00E9", {group}},
+        {u"\u00E9t\u00E9", {}},  // a non-ASCII capital matches only itself
+        {u"inside", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Utf16ToUtf8(c.text));
+        std::vector<CXTreeNode*> found;
+        f.tree.FindNodes(c.text, found);
+        EXPECT_EQ(found, c.found);
+    }
+    f.tree.ApplyFilter(u"abc");  // hidden nodes are found as well
+    std::vector<CXTreeNode*> found;
+    f.tree.FindNodes(u"docs", found);
+    EXPECT_EQ(found, (std::vector<CXTreeNode*>{docs}));
+}
+
+}  // namespace
+}  // namespace lc
