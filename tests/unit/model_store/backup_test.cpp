@@ -108,6 +108,21 @@ TEST(Backup, RestoreReplacesEveryPage) {
     EXPECT_EQ(ws.PageTexts(), source.PageTexts());
 }
 
+TEST(Backup, RestoresAFileMadeByAnotherWriterOfTheLayout) {
+    // Written by a separate script straight from the layout (it is also a fuzzing seed).
+    std::string bytes;
+    const std::filesystem::path seed =
+        std::filesystem::path(LC_TEST_DATA).parent_path() / "fuzz/seeds/restore_backup/two_pages.bkp";
+    ASSERT_TRUE(ReadWholeFile(Utf8ToUtf16(seed.string()), bytes));
+    TestWorkspace ws;
+    ASSERT_TRUE(RestoreBackupBytes(ws, bytes));
+    ASSERT_EQ(ws.PageCount(), 2);
+    EXPECT_EQ(ws.PageName(1), u"Second");
+    EXPECT_EQ(
+        ws.PageTexts()[1],
+        u"pag=Second\r\ncol=102030\r\nwnd=P\r\npos=0,0,300,200\r\ncol=ffffff\r\ndir=0,Docs\r\nC:\\Docs\\");
+}
+
 TEST(Backup, DamagedBackupsLeaveTheWorkspaceUntouched) {
     TestWorkspace source;
     FillTwoPages(source);
