@@ -1,0 +1,25 @@
+// The uninstall-log reader over any file: no crash, only known letters, and every line written by
+// the installation reads back as it was written.
+#include <cstdint>
+#include <string_view>
+
+#include "setup/install_model.h"
+#include "uninstaller/uninstall_model.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace lc;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const UninstallLogEntry& e : ParseUninstallLog(bytes)) {
+        if (e.letter != 'F' && e.letter != 'D' && e.letter != 'V') __builtin_trap();
+    }
+    // Any UTF-16 path without line breaks survives the log.
+    Text path;
+    for (size_t i = 0; i + 1 < size; i += 2) {
+        const char16_t c = char16_t(data[i] | (data[i + 1] << 8));
+        path.push_back(c == u'\n' || c == u'\r' ? u'_' : c);
+    }
+    if (path.empty()) return 0;
+    const auto back = ParseUninstallLog(UninstallLogLine('F', path));
+    if (back.size() != 1 || back[0].path != Utf8ToUtf16Lenient(Utf16ToUtf8(path))) __builtin_trap();
+    return 0;
+}
