@@ -1,0 +1,338 @@
+// Loading and saving a large workspace: 20 pages x 20 panels x 500 items (200,000 items with
+// realistic names and addresses, groups a few levels deep). Each figure is given as a ratio against
+// a physical reference measured in the same run, so that it does not depend on the machine.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "model/archive.h"
+#include "model/item.h"
+#include "model/page_file.h"
+#include "tests/unit/model_store/workspace_fixture.h"
+#include "util/file.h"
+
+// Counts the bytes held on the heap, for the memory taken per item.
+static std::atomic<long long> g_heapBytes{0};
+
+void* operator new(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) std::abort();
+    g_heapBytes += (long long)malloc_usable_size(p);
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    g_heapBytes -= (long long)malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    operator delete(p);
+}
+
+namespace lc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+class Random {
+public:
+    explicit Random(uint64_t seed) : s_(seed) {}
+    uint32_t Next() {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 7;
+        s_ ^= s_ << 17;
+        return uint32_t(s_ >> 16);
+    }
+    int Below(int n) { return int(Next() % uint32_t(n)); }
+
+private:
+    uint64_t s_;
+};
+
+const char* const kWords[] = {
+    "news",     "weather", "travel", "recipes", "garden",  "finance", "music",   "photo",  "books",
+    "science",  "history", "code",   "review",  "daily",   "market",  "health",  "sports", "cinema",
+    "maps",     "library", "forum",  "archive", "energy",  "design",  "kitchen", "family", "school",
+    "project",  "report",  "budget", "manual",  "invoice", "notes",   "planner", "summer", "winter",
+    "journal",  "gallery", "video",  "podcast", "cloud",   "office",  "home",    "studio", "river",
+    "mountain", "city",    "garage", "bikes",   "coffee"};
+constexpr int kWordCount = int(sizeof kWords / sizeof kWords[0]);
+const char* const kTlds[] = {"com", "org", "net", "de", "co.uk", "example"};
+
+std::string Word(Random& r) {
+    return kWords[r.Below(kWordCount)];
+}
+std::string Capital(std::string w) {
+    w[0] = char(w[0] - 32);
+    return w;
+}
+std::string Title(Random& r) {
+    std::string t = Capital(Word(r));
+    const int extra = r.Below(3);
+    for (int i = 0; i < extra; ++i) t += " " + Word(r);
+    if (r.Below(4) == 0) t += " " + std::to_string(2000 + r.Below(30));
+    return t;
+}
+std::string Address(Random& r) {
+    std::string a = r.Below(5) ? "https://www." : "http://";
+    a += Word(r) + Word(r) + "." + kTlds[r.Below(6)] + "/" + Word(r);
+    const int parts = r.Below(3);
+    for (int i = 0; i < parts; ++i) a += "/" + Word(r) + "-" + std::to_string(r.Below(10000));
+    if (r.Below(3) == 0) a += ".html";
+    if (r.Below(4) == 0) a += "?id=" + std::to_string(r.Next() % 1000000) + "&lang=en";
+    return a;
+}
+
+// Writes the item records of one panel: `count` items, groups up to three levels deep.
+void WritePanelItems(CXArchive& out, Random& r, int count) {
+    int depth = 0;
+    for (int i = 0; i < count; ++i) {
+        const int roll = r.Below(100);
+        if (depth > 0 && roll < 8) --depth;  // close a group before this item
+        const int kind = r.Below(100);
+        const Text name = Utf8ToUtf16(Title(r));
+        if (kind < 12 && depth < 3 && i + 1 < count) {
+            out.WriteItem(name, CXObjGroup(), depth++);
+        } else if (kind < 70) {
+            out.WriteItem(name, CXObjWeb(Utf8ToUtf16(Address(r))), depth);
+        } else if (kind < 78) {
+            const Text target = Utf8ToUtf16("https://search." + Word(r) + ".com/find?q=$param$");
+            out.WriteItem(name + u"\t" + Utf8ToUtf16(Word(r)), CXObjWeb(target), depth);
+        } else if (kind < 88) {
+            const Text path = Utf8ToUtf16("C:\\Users\\anna\\Documents\\" + Capital(Word(r)) + "\\" + Word(r) +
+                                          "-" + std::to_string(r.Below(100)) + ".pdf");
+            out.WriteItem(name, CXObjFile(path), depth);
+        } else if (kind < 94) {
+            out.WriteItem(name, CXObjFolder(Utf8ToUtf16("D:\\Archive\\" + Capital(Word(r)) + "\\")), depth);
+        } else {
+            const Text body =
+                Utf8ToUtf16(Title(r) + "\r\n" + Title(r) + " " + Word(r) + "\r\nsee " + Address(r));
+            out.WriteItem(name, CXObjText(20 + r.Below(80), body), depth);
+        }
+    }
+}
+
+constexpr int kPages = 20;
+constexpr int kPanels = 20;
+constexpr int kItemsPerPanel = 500;
+constexpr int kItems = kPages * kPanels * kItemsPerPanel;
+
+// The page texts of the generated workspace, made once.
+const std::vector<Text>& WorkspaceTexts() {
+    static const std::vector<Text> texts = [] {
+        std::vector<Text> pages;
+        Random r(20240601);
+        for (int p = 0; p < kPages; ++p) {
+            CXArchive out;
+            out.WriteRecord(KEY_PAG, Utf8ToUtf16(Title(r)));
+            out.WriteColour(r.Next() & 0xFFFFFF);
+            for (int w = 0; w < kPanels; ++w) {
+                out.WriteRecord(TAG_WND, Utf8ToUtf16(Title(r)));
+                out.WriteRect({(w % 5) * 310, (w / 5) * 420, (w % 5) * 310 + 300, (w / 5) * 420 + 400});
+                out.WriteColour(r.Next() & 0xFFFFFF);
+                WritePanelItems(out, r, kItemsPerPanel);
+            }
+            pages.push_back(out.text());
+        }
+        return pages;
+    }();
+    return texts;
+}
+
+size_t TotalChars(const std::vector<Text>& texts) {
+    size_t n = 0;
+    for (const Text& t : texts) n += t.size();
+    return n;
+}
+
+// The physical reference of loading: one plain pass over the same characters.
+uint64_t ScanCharacters(const std::vector<Text>& texts) {
+    uint64_t lines = 0, sum = 0;
+    for (const Text& t : texts)
+        for (const char16_t c : t) {
+            lines += c == u'\n';
+            sum += c;
+        }
+    return lines ^ sum;
+}
+
+void LoadAll(const std::vector<Text>& texts, test::TestWorkspace& ws) {
+    for (const Text& text : texts) {
+        CXArchive archive;
+        archive.SetText(text);
+        archive.LoadText();
+        ReadPage(archive, ws);
+    }
+}
+
+void BM_LoadWorkspace(benchmark::State& state) {
+    const std::vector<Text>& texts = WorkspaceTexts();
+    double load = 0, scan = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(ScanCharacters(texts));
+        const auto t1 = Clock::now();
+        {
+            test::TestWorkspace ws;
+            const auto t2 = Clock::now();
+            LoadAll(texts, ws);
+            const auto t3 = Clock::now();
+            benchmark::DoNotOptimize(ws.pages.data());
+            load += Seconds(t2, t3);
+            state.SetIterationTime(Seconds(t2, t3));
+        }
+        scan += Seconds(t0, t1);
+    }
+    state.counters["items"] = kItems;
+    state.counters["MB"] = double(TotalChars(texts) * 2) / 1e6;
+    state.counters["ms_scan"] = 1e3 * scan / double(state.iterations());
+    state.counters["ratio_vs_scan"] = load / scan;
+}
+BENCHMARK(BM_LoadWorkspace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Saving: every page's record text; the reference copies the same characters into a new buffer.
+void BM_SaveWorkspace(benchmark::State& state) {
+    const std::vector<Text>& texts = WorkspaceTexts();
+    test::TestWorkspace ws;
+    LoadAll(texts, ws);
+    double save = 0, copy = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (const Text& t : texts) {
+            Text out;
+            out.append(t);
+            benchmark::DoNotOptimize(out.data());
+        }
+        const auto t1 = Clock::now();
+        size_t written = 0;
+        for (int i = 0; i < ws.PageCount(); ++i) {
+            CXArchive archive;
+            WritePage(ws, i, archive);
+            written += archive.text().size();
+        }
+        const auto t2 = Clock::now();
+        if (written != TotalChars(texts)) state.SkipWithError("the saved text differs in size");
+        copy += Seconds(t0, t1);
+        save += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t1, t2));
+    }
+    state.counters["ms_copy"] = 1e3 * copy / double(state.iterations());
+    state.counters["ratio_vs_copy"] = save / copy;
+}
+BENCHMARK(BM_SaveWorkspace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Saving to files: SavePage for every page against writing the same bytes with the same atomic
+// file writer.
+void BM_SaveWorkspaceFiles(benchmark::State& state) {
+    const std::vector<Text>& texts = WorkspaceTexts();
+    test::TestWorkspace ws;
+    LoadAll(texts, ws);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lc_bench_storage";
+    std::filesystem::create_directories(dir);
+    const auto pathOf = [&](int i) {
+        return Utf8ToUtf16((dir / ("page" + std::to_string(i) + ".ini")).string());
+    };
+    std::vector<std::string> bytes;
+    for (const Text& t : texts) bytes.push_back(TextFileBytes(t));
+    double save = 0, write = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kPages; ++i) WriteFileAtomic(pathOf(i), bytes[size_t(i)]);
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kPages; ++i)
+            if (!SavePage(ws, i, pathOf(i))) state.SkipWithError("SavePage failed");
+        const auto t2 = Clock::now();
+        write += Seconds(t0, t1);
+        save += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t1, t2));
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["ms_write"] = 1e3 * write / double(state.iterations());
+    state.counters["ratio_vs_write"] = save / write;
+}
+BENCHMARK(BM_SaveWorkspaceFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Heap bytes the loaded model holds per item (nodes, items and their texts).
+void BM_MemoryPerItem(benchmark::State& state) {
+    const std::vector<Text>& texts = WorkspaceTexts();
+    double perItem = 0;
+    for (auto _ : state) {
+        const long long before = g_heapBytes;
+        test::TestWorkspace ws;
+        LoadAll(texts, ws);
+        perItem = double(g_heapBytes - before) / kItems;
+        benchmark::DoNotOptimize(ws.pages.data());
+    }
+    state.counters["bytes_per_item"] = perItem;
+    state.counters["chars_per_item_in_file"] = double(TotalChars(texts)) / kItems;
+}
+BENCHMARK(BM_MemoryPerItem)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+Text OnePanelText(int items) {
+    Random r(7);
+    CXArchive out;
+    out.WriteRecord(KEY_PAG, u"Big");
+    out.WriteColour(0xE0CBB0);
+    out.WriteRecord(TAG_WND, u"All");
+    out.WriteRect({0, 0, 300, 400});
+    out.WriteColour(0xA8D7B6);
+    WritePanelItems(out, r, items);
+    return out.text();
+}
+
+double LoadOnce(const Text& text) {
+    test::TestWorkspace ws;
+    const auto t0 = Clock::now();
+    CXArchive archive;
+    archive.SetText(text);
+    archive.LoadText();
+    ReadPage(archive, ws);
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(ws.pages.data());
+    return Seconds(t0, t1);
+}
+
+void BM_LoadOnePanel(benchmark::State& state) {
+    const Text text = OnePanelText(int(state.range(0)));
+    for (auto _ : state) state.SetIterationTime(LoadOnce(text));
+    state.counters["items"] = double(state.range(0));
+}
+BENCHMARK(BM_LoadOnePanel)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Loading stays linear: one panel of 200,000 items against one of 100,000, both timed in this run
+// (the best of several tries each, to keep noise out of the ratio).
+void BM_LoadLinearity(benchmark::State& state) {
+    const Text small = OnePanelText(100000), large = OnePanelText(200000);
+    double bestSmall = 1e9, bestLarge = 1e9;
+    for (auto _ : state) {
+        bestSmall = std::min(bestSmall, LoadOnce(small));
+        bestLarge = std::min(bestLarge, LoadOnce(large));
+    }
+    state.counters["ms_100k"] = 1e3 * bestSmall;
+    state.counters["ms_200k"] = 1e3 * bestLarge;
+    state.counters["ratio_200k_vs_100k"] = bestLarge / bestSmall;
+}
+BENCHMARK(BM_LoadLinearity)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace lc
+
+BENCHMARK_MAIN();
