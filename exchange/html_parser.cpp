@@ -29,7 +29,8 @@ Text DecodeHtmlFile(std::string_view bytes) {
         }
     }
     // Firefox writes its file in UTF-8 without a mark; other 8-bit files are taken byte by byte.
-    if (IsValidUtf8(bytes)) return Utf8ToUtf16(bytes);
+    // (On valid UTF-8 the lenient decoder gives the strict result.)
+    if (IsValidUtf8(bytes)) return Utf8ToUtf16Lenient(bytes);
     return Widen(bytes);
 }
 

@@ -89,11 +89,18 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 Text Utf8ToUtf16Lenient(std::string_view s) {
-    Text out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char b0 = static_cast<unsigned char>(s[i]);
+    // Never more code units than bytes: write in place, then cut to what was written.
+    Text out(s.size(), u'\0');
+    char16_t* w = out.data();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+    const unsigned char* const end = p + s.size();
+    while (p < end) {
+        const unsigned char b0 = *p;
+        if (b0 < 0x80) {
+            *w++ = b0;
+            ++p;
+            continue;
+        }
         size_t len = 1;
         char32_t cp = b0;
         if ((b0 & 0xE0) == 0xC0) {
@@ -104,14 +111,21 @@ Text Utf8ToUtf16Lenient(std::string_view s) {
             len = 4, cp = b0 & 0x07;
         }
         if (len > 1) {
-            if (s.size() - i < len) break;
-            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+            if (size_t(end - p) < len) break;
+            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[k] & 0x3F);
             // Beyond the last code point a four-byte lead stands for itself.
             if (cp > 0x10FFFF) len = 1, cp = b0;
         }
-        AppendUtf16(out, cp);
-        i += len;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            *w++ = char16_t(0xD800 + (cp >> 10));
+            *w++ = char16_t(0xDC00 + (cp & 0x3FF));
+        } else {
+            *w++ = char16_t(cp);
+        }
+        p += len;
     }
+    out.resize(size_t(w - out.data()));
     return out;
 }
 
