@@ -1,0 +1,151 @@
+// linkcellar-tool: the organizer's readers and writers from the command line, for scripting and
+// diagnostics. Prints UTF-8 with line ends as the records have them. Exit status 0 on success, 1 on
+// a failure (with one line on standard error), 2 on wrong usage.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "exchange/export_writer.h"
+#include "exchange/favorites.h"
+#include "exchange/html_bookmarks.h"
+#include "exchange/import_tree.h"
+#include "model/backup.h"
+#include "model/page_file.h"
+#include "tools/linkcellar-tool/memory_pages.h"
+#include "util/file.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace lc {
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const char kUsageText[] =
+    "usage: linkcellar-tool COMMAND ARGS\n"
+    "  read-bookmarks FILE         item records of a Firefox bookmarks file\n"
+    "  read-favorites FOLDER       item records of an Internet Explorer favourites folder\n"
+    "  export OUT PAGEFILE...      HTML export of the page files\n"
+    "  backup OUT PAGEFILE...      backup of the page files\n"
+    "  restore BACKUP FOLDER       page files page01.ini, page02.ini, ... from a backup\n"
+    "  roundtrip IN OUT            a page file read and written again\n";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "linkcellar-tool: %s\n", message.c_str());
+    return kFailed;
+}
+
+std::string Quoted(const Text& path) {
+    return "'" + Utf16ToUtf8(path) + "'";
+}
+
+int PrintRecords(const CXImportFolder& root) {
+    CXArchive archive;
+    WriteImportTree(root, archive);
+    const std::string out = Utf16ToUtf8(archive.text());
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+        return Fail("cannot write the output");
+    return kOk;
+}
+
+bool LoadPages(const std::vector<Text>& files, MemoryPages& pages, std::string& error) {
+    for (const Text& file : files) {
+        if (!LoadPage(pages, file)) {
+            error = "cannot read page file " + Quoted(file);
+            return false;
+        }
+    }
+    return true;
+}
+
+Text PageFileName(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "page%02d.ini", index + 1);
+    return Widen(name);
+}
+
+int Run(const std::vector<Text>& args) {
+    if (args.empty()) return kUsage;
+    const std::string command = Utf16ToUtf8(args[0]);
+    const std::vector<Text> rest(args.begin() + 1, args.end());
+
+    if (command == "read-bookmarks" && rest.size() == 1) {
+        CXImportFolder root;
+        if (!ReadBookmarksFile(rest[0], root, nullptr))
+            return Fail("cannot read bookmarks file " + Quoted(rest[0]));
+        return PrintRecords(root);
+    }
+    if (command == "read-favorites" && rest.size() == 1) {
+        Text folder = rest[0];
+        EnsureTrailingSeparator(folder);
+        CXImportFolder root;
+        if (!ImportFavorites(root, folder, nullptr))
+            return Fail("no favourites in folder " + Quoted(rest[0]));
+        return PrintRecords(root);
+    }
+    if ((command == "export" || command == "backup") && rest.size() >= 2) {
+        MemoryPages pages;
+        std::string error;
+        if (!LoadPages(std::vector<Text>(rest.begin() + 1, rest.end()), pages, error)) return Fail(error);
+        if (command == "export") {
+            if (!WriteExport(rest[0], pages.ExportPages()))
+                return Fail("cannot create file " + Quoted(rest[0]));
+            return kOk;
+        }
+        std::string bytes;
+        if (!BuildBackup(pages, nullptr, bytes) || !WriteFileAtomic(rest[0], bytes))
+            return Fail("cannot create file " + Quoted(rest[0]));
+        return kOk;
+    }
+    if (command == "restore" && rest.size() == 2) {
+        std::string bytes;
+        if (!ReadWholeFile(rest[0], bytes)) return Fail("cannot read backup " + Quoted(rest[0]));
+        MemoryPages pages;
+        if (!RestoreBackupBytes(pages, bytes)) return Fail("damaged backup " + Quoted(rest[0]));
+        Text folder = rest[1];
+        EnsureTrailingSeparator(folder);
+        for (int i = 0; i < pages.PageCount(); ++i) {
+            const Text path = folder + PageFileName(i);
+            if (!SavePage(pages, i, path)) return Fail("cannot write page file " + Quoted(path));
+        }
+        return kOk;
+    }
+    if (command == "roundtrip" && rest.size() == 2) {
+        MemoryPages pages;
+        std::string error;
+        if (!LoadPages({rest[0]}, pages, error)) return Fail(error);
+        if (!SavePage(pages, 0, rest[1])) return Fail("cannot write page file " + Quoted(rest[1]));
+        return kOk;
+    }
+    return kUsage;
+}
+
+int Main(const std::vector<Text>& args) {
+    const int status = Run(args);
+    if (status == kUsage) std::fputs(kUsageText, stderr);
+    return status;
+}
+
+}  // namespace
+}  // namespace lc
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    // Records carry their own CR LF: the C runtime must not add a CR of its own.
+    _setmode(_fileno(stdout), _O_BINARY);
+    std::vector<lc::Text> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
+    return lc::Main(args);
+}
+#else
+int main(int argc, char** argv) {
+    std::vector<lc::Text> args;
+    for (int i = 1; i < argc; ++i) args.push_back(lc::Utf8ToUtf16(argv[i]));
+    return lc::Main(args);
+}
+#endif
