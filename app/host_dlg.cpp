@@ -1,35 +1,37 @@
-// Temporary start-up until the main window classes exist.
 #include "app/host_dlg.h"
 
-#include "app/pack.h"
 #include "resources/resource.h"
+#include "setup/setup_placeholder.h"
 
 namespace lc {
-namespace {
 
-INT_PTR CALLBACK MainProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    switch (msg) {
-    case WM_INITDIALOG: {
-        const Text title = EntryText(12) + u" " + EntryText(13);
-        SetWindowTextW(dlg, reinterpret_cast<const wchar_t*>(title.c_str()));
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDCANCEL) EndDialog(dlg, 1);
-        return TRUE;
-    }
-    return FALSE;
+CDialogMain::CDialogMain() : Dialog(IDD_HOST) {}
+
+bool CDialogMain::OnInitDialog() {
+    ShowWindow(hwnd(), SW_HIDE);
+    programIcon_.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM),
+                                                     IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
+    Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon_.get()));
+    // The whole life of the organizer runs here; the host ends when its main window does.
+    organizer_.RunModal(hwnd());
+    EndModal(1);
+    return true;
 }
 
-}  // namespace
+LRESULT CDialogMain::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QUERYENDSESSION) organizer_.SaveAll();
+    return Dialog::OnMessage(msg, wp, lp);
+}
 
 int RunSetupMode(HINSTANCE) {
-    MessageBoxW(nullptr, L"Linkcellar Setup", L"Linkcellar Setup", MB_OK | MB_ICONINFORMATION);
+    CDlgSetupPlaceholder setup;
+    setup.RunModal(nullptr);
     return 0;
 }
 
-int RunNormalMode(HINSTANCE instance) {
-    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, MainProc, 0);
+int RunNormalMode(HINSTANCE) {
+    CDialogMain host;
+    host.RunModal(nullptr);
     return 0;
 }
 

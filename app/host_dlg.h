@@ -1,12 +1,31 @@
-// The two ways the program runs: the setup wizard, or the hidden host window that runs the
+// The two ways the program runs: the setup window, or the hidden host window that runs the
 // organizer's main window modally.
 #pragma once
 
 #include <windows.h>
 
+#include "app/organizer_dlg.h"
+#include "win/dialog.h"
+#include "win/gdi.h"
+
 namespace lc {
 
 int RunSetupMode(HINSTANCE instance);
 int RunNormalMode(HINSTANCE instance);
+
+// An empty dialog that is never visible. It owns the main window, so the main window has a
+// taskbar button only while it carries WS_EX_APPWINDOW.
+class CDialogMain : public Dialog {
+public:
+    CDialogMain();
+
+protected:
+    bool OnInitDialog() override;
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    CXOrganizerDlg organizer_;
+    Icon programIcon_;
+};
 
 }  // namespace lc

@@ -1,0 +1,275 @@
+#include "app/organizer_dlg.h"
+
+#include <shlobj.h>
+
+#include "app/pack.h"
+#include "app/paths_model.h"
+#include "app/startup.h"
+#include "resources/resource.h"
+#include "uikit/look.h"
+#include "uikit/message_box_shim.h"
+#include "win/wtext.h"
+
+namespace lc {
+namespace {
+
+CXOrganizerDlg* g_mainWindow = nullptr;
+
+constexpr int kTitleCompanyEntry = 12;
+constexpr int kTitleProductEntry = 13;
+constexpr int kFindWidth = 550;
+constexpr int kFindHeight = 250;
+
+Text DesktopFolder() {
+    PWSTR path = nullptr;
+    Text folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &path)) && path) folder = FromW(path);
+    CoTaskMemFree(path);
+    if (!folder.empty() && folder.back() != u'\\') folder += u'\\';
+    return folder;
+}
+
+// Whether a new file can be made in the folder (an empty folder: the current directory).
+bool CanWriteToFolder(const Text& folder) {
+    for (DWORD attempt = 0; attempt < 16; ++attempt) {
+        wchar_t name[40];
+        wsprintfW(name, L"~lc%08lx%02lx.tmp", GetCurrentProcessId(), attempt);
+        const Text path = folder + FromW(name);
+        const HANDLE file = CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    return false;
+}
+
+RECT ToRECT(const ConfigRect& r) {
+    return RECT{r.left, r.top, r.right, r.bottom};
+}
+ConfigRect FromRECT(const RECT& r) {
+    return ConfigRect{r.left, r.top, r.right, r.bottom};
+}
+
+}  // namespace
+
+CXOrganizerDlg* TheMainWindow() {
+    return g_mainWindow;
+}
+
+CXOrganizerDlg::CXOrganizerDlg(Text dataFolder)
+    : CXDialogBase(IDD_MAIN), dataFolder_(dataFolder.empty() ? DataFolder() : std::move(dataFolder)) {}
+
+CXOrganizerDlg::~CXOrganizerDlg() {
+    if (g_mainWindow == this) g_mainWindow = nullptr;
+}
+
+bool CXOrganizerDlg::OnInitDialog() {
+    CXDialogBase::OnInitDialog();
+    g_mainWindow = this;
+    AddAboutEntry();
+    programIcon.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM),
+                                                    IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
+    Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon.get()));
+    SetUpSharedLook();
+    taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
+    LoadConfig();
+    SetWindowTextOf(hwnd(), EntryText(kTitleCompanyEntry) + u" " + EntryText(kTitleProductEntry));
+    CreateLayout();
+    CheckDataFolder();
+    SetTaskbarMode(TheSettings().taskbarShow);
+    SetEditMode(TheSettings().editMode != 0);
+    StartTimer(kFocusTimer, kFocusDelay);
+    StartTimer(kSaveTimer, kSaveInterval);
+    // Saving is safe only now: before this, a session-end query answered while a start-up message
+    // is up would write an empty workspace over the user's files.
+    startupDone_ = true;
+    return true;
+}
+
+void CXOrganizerDlg::AddAboutEntry() {
+    const Text about = LoadStringResource(IDS_ABOUTBOX);
+    const HMENU menu = GetSystemMenu(hwnd(), FALSE);
+    if (about.empty() || !menu) return;
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kAboutSysCommand, W(about));
+}
+
+void CXOrganizerDlg::LoadConfig() {
+    Settings& settings = TheSettings();
+    windowConfig_ = WindowConfig();
+    LoadConfigFile(ConfigFilePath(dataFolder_), DesktopFolder(), settings, windowConfig_);
+    SetEditMode(settings.editMode != 0);
+    SetGridSnapping(settings.gridSnap != 0);
+    PlaceWindow();
+    if (!windowConfig_.findPosRead) {
+        const RECT main = WindowRect();
+        const int left = (main.left + main.right - kFindWidth) / 2;
+        const int top = (main.top + main.bottom - kFindHeight) / 2;
+        windowConfig_.findPos = ConfigRect{left, top, left + kFindWidth, top + kFindHeight};
+    }
+}
+
+void CXOrganizerDlg::PlaceWindow() {
+    const WindowConfig& config = windowConfig_;
+    if (config.posState != -1) normalRect = ToRECT(config.pos);
+    if (config.posState == -1 || config.posState == 1) {
+        ShowWindow(hwnd(), SW_SHOWMAXIMIZED);
+        return;
+    }
+    MoveWindow(hwnd(), config.pos.left, config.pos.top, config.pos.Width(), config.pos.Height(), TRUE);
+    if (config.posState == 2) ShowWindow(hwnd(), SW_SHOWMINIMIZED);
+}
+
+void CXOrganizerDlg::CreateLayout() {
+    const RECT client = ClientRect();
+    const RECT bar{0, client.bottom - CXStatusBar::kHeight, client.right, client.bottom};
+    statusBar.Create(hwnd(), bar, IDC_STATUSBAR);
+    statusBar.SetStatusText(statusText);
+}
+
+void CXOrganizerDlg::Layout(int width, int height) {
+    if (!statusBar.hwnd()) return;
+    MoveWindow(statusBar.hwnd(), 0, height - CXStatusBar::kHeight, width, CXStatusBar::kHeight, TRUE);
+    statusBar.Invalidate();
+}
+
+void CXOrganizerDlg::CheckDataFolder() {
+    if (CanWriteToFolder(dataFolder_)) return;
+    ShowError(u"Cannot write to folder [" + dataFolder_ + u"]");
+}
+
+bool CXOrganizerDlg::SaveAll() {
+    if (!startupDone_ || !hwnd()) return false;
+    WindowConfig config = windowConfig_;
+    if (IsZoomed(hwnd())) {
+        config.pos = FromRECT(WindowRect());
+        config.posState = 1;
+    } else if (IsIconic(hwnd())) {
+        config.pos = FromRECT(normalRect);
+        config.posState = 2;
+    } else {
+        config.pos = FromRECT(WindowRect());
+        config.posState = 0;
+    }
+    return SaveConfigFile(ConfigFilePath(dataFolder_), TheSettings(), config);
+}
+
+void CXOrganizerDlg::SetEditMode(bool on) {
+    TheSettings().editMode = on ? 1 : 0;
+}
+
+void CXOrganizerDlg::SetGridSnapping(bool on) {
+    TheSettings().gridSnap = on ? 1 : 0;
+}
+
+void CXOrganizerDlg::SetTaskbarMode(int mode) {
+    TheSettings().taskbarShow = mode;
+    if (mode == 1) ShowTaskbarButton(true);
+    if (mode == 2) ShowTaskbarButton(false);
+    if (mode == 3) ShowTaskbarButton(true);
+}
+
+void CXOrganizerDlg::ShowTaskbarButton(bool on) {
+    // The button follows the style only while the window is hidden; it is shown again either way.
+    constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER;
+    SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0, kKeep | SWP_HIDEWINDOW);
+    const LONG style = GetWindowLongW(hwnd(), GWL_EXSTYLE);
+    SetWindowLongW(hwnd(), GWL_EXSTYLE, on ? (style | WS_EX_APPWINDOW) : (style & ~WS_EX_APPWINDOW));
+    SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0, kKeep | SWP_SHOWWINDOW);
+}
+
+void CXOrganizerDlg::SetStatusText(const Text& text) {
+    statusText = text;
+    statusBar.SetStatusText(text);
+}
+
+void CXOrganizerDlg::OnCancel() {
+    SaveAll();
+    EndModal(IDCANCEL);
+}
+
+bool CXOrganizerDlg::PreTranslateMessage(MSG& msg) {
+    // Key presses are dispatched as they are: the dialog manager's Tab, Enter and Escape do not
+    // apply to the main window.
+    if (msg.message == WM_KEYDOWN) return false;
+    return CXDialogBase::PreTranslateMessage(msg);
+}
+
+void CXOrganizerDlg::PaintMinimised() {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(hwnd(), &paint);
+    Send(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc));
+    const RECT client = ClientRect();
+    const int x = (Width(client) - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (Height(client) - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc, x, y, programIcon.get());
+    EndPaint(hwnd(), &paint);
+}
+
+LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_SYSCOMMAND:
+            if ((wp & 0xFFF0) == kAboutSysCommand) {
+                if (toolbarWindow_) PostMessageW(toolbarWindow_, WM_COMMAND, kCommandAbout, 0);
+                return 0;
+            }
+            if ((wp & 0xFFF0) == SC_MINIMIZE) {
+                // Tray-only mode hides the window into its icon, but never without an icon to come back by.
+                if (TheSettings().taskbarShow == 2 && trayShown) {
+                    Post(WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+                    SaveAll();
+                }
+                const LRESULT result = CXDialogBase::OnMessage(msg, wp, lp);
+                SaveAll();
+                return result;
+            }
+            break;
+        case WM_HELP:
+            if (toolbarWindow_) PostMessageW(toolbarWindow_, WM_COMMAND, kCommandHelp, 0);
+            return TRUE;
+        case WM_SIZE: {
+            const LRESULT result = CXDialogBase::OnMessage(msg, wp, lp);
+            const int width = LOWORD(lp), height = HIWORD(lp);
+            if (statusBar.hwnd() && width != 0 && height != 0) {
+                normalRect = WindowRect();
+                Layout(width, height);
+            }
+            return result;
+        }
+        case WM_MOVE: {
+            const LRESULT result = CXDialogBase::OnMessage(msg, wp, lp);
+            if (statusBar.hwnd() && IsWindowVisible(hwnd())) {
+                const RECT now = WindowRect();
+                if (Width(now) == Width(normalRect) && Height(now) == Height(normalRect)) normalRect = now;
+            }
+            return result;
+        }
+        case WM_PAINT:
+            if (IsIconic(hwnd())) {
+                PaintMinimised();
+                return 0;
+            }
+            break;
+        case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(programIcon.get());
+        case WM_TIMER:
+            if (wp == kFocusTimer) {
+                StopTimer(kFocusTimer);
+                // Shown without activation by the taskbar switch, the window takes the foreground here.
+                SetForegroundWindow(hwnd());
+                SetFocus(hwnd());
+                return 0;
+            }
+            if (wp == kSaveTimer) {
+                if (ModifiedFlag().TakeIfSet()) SaveAll();
+                return 0;
+            }
+            break;
+        case WM_QUERYENDSESSION: SaveAll(); break;
+    }
+    return CXDialogBase::OnMessage(msg, wp, lp);
+}
+
+}  // namespace lc

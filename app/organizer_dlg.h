@@ -1,0 +1,79 @@
+// The organizer's visible main window: a resizable top-level dialog over a 17-pixel status bar.
+// It loads config.ini at start, places itself from it, and saves everything when it closes, when it
+// is minimised, when the session ends and a minute after a change.
+#pragma once
+
+#include "app/config_model.h"
+#include "uikit/dialog_base.h"
+#include "util/text.h"
+#include "win/gdi.h"
+#include "workspace/status_bar.h"
+
+namespace lc {
+
+class CXOrganizerDlg : public CXDialogBase {
+public:
+    // System-menu entry, commands and timers of the main window.
+    static constexpr UINT kAboutSysCommand = 16;
+    static constexpr int kCommandHelp = 2009;
+    static constexpr int kCommandAbout = 2010;
+    static constexpr UINT_PTR kFocusTimer = 2;  // 10 ms, once: take the keyboard focus
+    static constexpr UINT_PTR kSaveTimer = 5;   // every minute: save when something changed
+    static constexpr UINT kFocusDelay = 10;
+    static constexpr UINT kSaveInterval = 60000;
+
+    // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
+    explicit CXOrganizerDlg(Text dataFolder = Text());
+    ~CXOrganizerDlg() override;
+
+    // config.ini, then every page. Writes nothing before start-up has finished loading.
+    bool SaveAll();
+
+    void SetEditMode(bool on);
+    void SetGridSnapping(bool on);
+    // 1: taskbar button only, 2: notification-area icon only, 3: both; others change nothing on
+    // screen. The value is kept in every case.
+    void SetTaskbarMode(int mode);
+    void SetStatusText(const Text& text);
+
+    CXStatusBar& GetStatusBar() { return statusBar; }
+    const RECT& NormalRect() const { return normalRect; }
+    bool startupDone() const { return startupDone_; }
+    const Text& dataFolder() const { return dataFolder_; }
+
+    bool PreTranslateMessage(MSG& msg) override;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override {}  // Enter never closes the main window
+    void OnCancel() override;
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void AddAboutEntry();
+    void LoadConfig();
+    void PlaceWindow();
+    void CreateLayout();
+    void Layout(int width, int height);
+    void ShowTaskbarButton(bool on);
+    void CheckDataFolder();
+    void PaintMinimised();
+
+    Text dataFolder_;
+    CXStatusBar statusBar;
+    Text statusText;
+    int trayShown = 0;
+    Icon programIcon;
+    RECT normalRect{};
+    // What config.ini said of the pages and the find dialog, written back as it was read until
+    // the page collection and the find dialog keep these themselves.
+    WindowConfig windowConfig_;
+    UINT taskbarCreatedMessage_ = 0;
+    HWND toolbarWindow_ = nullptr;  // the toolbar, which serves About and Help
+    bool startupDone_ = false;
+};
+
+// The one main window while it exists, else null.
+CXOrganizerDlg* TheMainWindow();
+
+}  // namespace lc

@@ -1,0 +1,138 @@
+#include "uikit/look.h"
+
+#include "resources/resource.h"
+
+namespace lc {
+namespace {
+
+const CXBmpDraw* g_defaultButtonSkin = nullptr;
+
+// Widths of the skin's twelve segments: four states of left cap, middle and right cap.
+constexpr int kCap = 11;
+constexpr int kMiddle = 1;
+
+}  // namespace
+
+CColor::CColor() : dialogBrush_(SolidBrush(kDialogBackground)), editBrush_(SolidBrush(kEditBackground)) {}
+
+const CColor& TheColor() {
+    static const CColor colors;
+    return colors;
+}
+
+int FontTable::Add(const wchar_t* face, int points, int weight) {
+    ClientDC screen(nullptr);
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(points, GetDeviceCaps(screen.dc(), LOGPIXELSY), 72);
+    lf.lfWeight = weight;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+    Entry entry;
+    entry.font.Reset(CreateFontIndirectW(&lf));
+    if (!entry.font) return -1;
+    {
+        Select font(screen.dc(), entry.font.get());
+        SIZE size{};
+        GetTextExtentPoint32W(screen.dc(), L"Mg", 2, &size);
+        entry.height = size.cy;
+    }
+    fonts_.push_back(std::move(entry));
+    return int(fonts_.size()) - 1;
+}
+
+HFONT FontTable::Get(int index) const {
+    return index >= 0 && index < int(fonts_.size()) ? fonts_[size_t(index)].font.get() : nullptr;
+}
+
+int FontTable::Height(int index) const {
+    return index >= 0 && index < int(fonts_.size()) ? fonts_[size_t(index)].height : 0;
+}
+
+FontTable& TheFonts() {
+    static FontTable fonts;
+    return fonts;
+}
+
+HFONT NormalFont() {
+    const HFONT font = TheFonts().Get(kFontNormal);
+    return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+CXImageList& SmallImages() {
+    static CXImageList images;
+    return images;
+}
+
+CXImageList& ButtonImages() {
+    static CXImageList images;
+    return images;
+}
+
+CXBmpDraw& ButtonSkin() {
+    static CXBmpDraw skin;
+    return skin;
+}
+
+const CXBmpDraw* DefaultButtonSkin() {
+    return g_defaultButtonSkin;
+}
+
+bool SetUpSharedLook() {
+    static bool done = false;
+    static bool ok = false;
+    if (done) return ok;
+    done = true;
+    ok = SmallImages().Load(IDB_SMALL_STRIP);
+    ok = ButtonImages().Load(IDB_BUTTON_STRIP) && ok;
+    TheFonts().Clear();
+    ok = TheFonts().Add(L"Tahoma", 8, 300) == kFontNormal && ok;
+    ok = TheFonts().Add(L"Tahoma", 8, 700) == kFontActiveCaption && ok;
+    ok = TheFonts().Add(L"Tahoma", 8, 300) == kFontInactiveCaption && ok;
+    CXBmpDraw& skin = ButtonSkin();
+    if (skin.Load(IDB_BUTTON_SKIN, true, CColor::kTransparent)) {
+        skin.SetSegments(
+            {kCap, kMiddle, kCap, kCap, kMiddle, kCap, kCap, kMiddle, kCap, kCap, kMiddle, kCap});
+        skin.AddState(0, 1, 2);    // normal
+        skin.AddState(3, 4, 5);    // disabled
+        skin.AddState(6, 7, 8);    // hot
+        skin.AddState(9, 10, 11);  // pressed
+        g_defaultButtonSkin = &skin;
+    } else {
+        ok = false;
+    }
+    return ok;
+}
+
+void DrawFrameRect(HDC dc, const RECT& r, COLORREF colour) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    FillSolid(dc, RECT{r.left, r.top, r.right, r.top + 1}, colour);
+    FillSolid(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, colour);
+    FillSolid(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, colour);
+    FillSolid(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, colour);
+}
+
+void Draw3dRect(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    FillSolid(dc, RECT{r.left, r.top, r.right - 1, r.top + 1}, topLeft);
+    FillSolid(dc, RECT{r.left, r.top, r.left + 1, r.bottom - 1}, topLeft);
+    FillSolid(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+    FillSolid(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+}
+
+void DrawRaisedFrame(HDC dc, const RECT& rect, COLORREF colour, COLORREF fill) {
+    FillSolid(dc, rect, fill);
+    Draw3dRect(dc, rect, colour, ColorAdjust(colour, -32));
+    RECT inner = rect;
+    InflateRect(&inner, -1, -1);
+    const COLORREF light = ColorAdjust(colour, 64);
+    Draw3dRect(dc, inner, light, ColorAdjust(light, -32));
+}
+
+void DrawFocusFrame(HDC dc, RECT& rect, HWND window) {
+    DrawFrameRect(dc, rect, CColor::kFrame);
+    InflateRect(&rect, -1, -1);
+    DrawFrameRect(dc, rect, GetFocus() == window ? CColor::kFrame : CColor::kEditBackground);
+    InflateRect(&rect, -1, -1);
+}
+
+}  // namespace lc

@@ -1,0 +1,53 @@
+#include "workspace/status_bar.h"
+
+#include "uikit/look.h"
+#include "win/gdi.h"
+#include "win/paint_buffer.h"
+#include "win/wtext.h"
+
+namespace lc {
+namespace {
+
+constexpr const wchar_t* kClassName = L"LcStatusBar";
+
+}  // namespace
+
+bool CXStatusBar::Create(HWND parent, const RECT& rect, int id) {
+    if (!RegisterWindowClass(kClassName, CS_HREDRAW | CS_VREDRAW)) return false;
+    return Window::Create(kClassName, 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, parent, id);
+}
+
+void CXStatusBar::SetStatusText(const Text& text) {
+    if (text == text_) return;
+    text_ = text;
+    if (hwnd()) Invalidate();
+}
+
+void CXStatusBar::Paint(HDC dc, const RECT& client) const {
+    FillSolid(dc, RECT{client.left, client.top, client.right, client.top + 1}, kTopLine);
+    FillSolid(dc, RECT{client.left, client.top + 1, client.right, client.bottom}, kFill);
+    if (text_.empty()) return;
+    DcState state(dc);
+    SelectObject(dc, NormalFont());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kTextColor);
+    RECT area{client.left + kTextLeft, client.top, client.right, client.bottom};
+    DrawTextW(dc, W(text_), int(text_.size()), &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+}
+
+LRESULT CXStatusBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_ERASEBKGND: return 1;  // the painting covers the whole bar
+        case WM_PAINT: {
+            PaintDC paint(hwnd());
+            const RECT client = ClientRect();
+            PaintBuffer buffer(paint.dc(), client);
+            Paint(buffer.dc(), client);
+            return 0;
+        }
+        case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wp), ClientRect()); return 0;
+    }
+    return Window::OnMessage(msg, wp, lp);
+}
+
+}  // namespace lc
