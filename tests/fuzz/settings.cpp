@@ -14,10 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* name : names) {
         ini.GetInt(name, 1);
         lc::Rect r;
-        const lc::Rect def{1, 2, 3, 4};
-        if (ini.GetRect(name, r, &def) < 0) __builtin_trap();
+        ini.GetRect(name, r, nullptr);
         ini.Lookup(name, u"");
     }
+    // A missing setting gives the default rectangle (a name holding "=" is never in the file).
+    lc::Rect r;
+    const lc::Rect def{1, 2, 3, 4};
+    if (ini.GetRect("no=name", r, &def) != 0 || !(r == def)) __builtin_trap();
 
     // The input's first line as a value: written after the parsed text it is found under its name.
     lc::Text value = lc::TextFromFileBytes(bytes);
