@@ -1,0 +1,208 @@
+// Find and quick filter over a large workspace held in tree models: 20 pages x 20 panels x 500 items
+// (200,000 items with realistic names and addresses, groups a few levels deep). Each is reported as
+// a ratio against a bare lower-case substring scan over the same search texts, measured in the same
+// run, so that the figures do not depend on the machine.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/item.h"
+#include "model/tree_model.h"
+
+namespace lc {
+namespace {
+
+constexpr int kPages = 20;
+constexpr int kPanelsPerPage = 20;
+constexpr int kItemsPerPanel = 500;
+
+class Metrics : public CXTextMetrics {
+public:
+    int FontHeight() const override { return 13; }
+    int TextWidth(TextView text) const override { return int(text.size()) * 6; }
+};
+
+class Random {
+public:
+    explicit Random(uint64_t seed) : s_(seed) {}
+    uint32_t Next() {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 7;
+        s_ ^= s_ << 17;
+        return uint32_t(s_ >> 16);
+    }
+    int Below(int n) { return int(Next() % uint32_t(n)); }
+
+private:
+    uint64_t s_;
+};
+
+const char* const kWords[] = {
+    "News",     "Weather", "Travel", "Recipes", "Garden",  "Finance", "Music",   "Photo",  "Books",
+    "Science",  "History", "Code",   "Review",  "Daily",   "Market",  "Health",  "Sports", "Cinema",
+    "Maps",     "Library", "Forum",  "Archive", "Energy",  "Design",  "Kitchen", "Family", "School",
+    "Project",  "Report",  "Budget", "Manual",  "Invoice", "Notes",   "Planner", "Summer", "Winter",
+    "Journal",  "Gallery", "Video",  "Podcast", "Cloud",   "Office",  "Home",    "Studio", "River",
+    "Mountain", "City",    "Garage", "Bikes",   "Coffee"};
+constexpr int kWordCount = int(sizeof kWords / sizeof kWords[0]);
+const char* const kTlds[] = {"com", "org", "net", "de", "co.uk", "example"};
+
+Text Word(Random& r) {
+    return Widen(kWords[r.Below(kWordCount)]);
+}
+
+Text Name(Random& r) {
+    Text name = Word(r);
+    for (int extra = r.Below(3); extra > 0; --extra) name += u" " + Word(r);
+    return name;
+}
+
+Text Address(Random& r) {
+    Text a = u"https://www." + LowerAZ(Word(r)) + LowerAZ(Word(r)) + u"." + Widen(kTlds[r.Below(6)]) + u"/";
+    for (int parts = 1 + r.Below(3); parts > 0; --parts) a += LowerAZ(Word(r)) + u"/";
+    if (r.Below(4) == 0) a += u"index.php?id=" + FromInt(r.Below(100000));
+    return a;
+}
+
+// Fills one panel's tree with `count` items: mostly internet shortcuts (some taking a parameter),
+// files, folders, a few notes, and groups up to three levels deep.
+void FillPanel(CXTreeModel& tree, Random& r, int count) {
+    tree.BeginUpdate();
+    std::vector<CXTreeNode*> parents{tree.Root()};
+    for (int i = 0; i < count; ++i) {
+        // Climb out of a group now and then, so groups hold a handful of items each.
+        while (parents.size() > 1 && r.Below(8) == 0) parents.pop_back();
+        CXTreeNode* node = tree.AppendNode(parents.back(), Name(r));
+        const int kind = r.Below(100);
+        if (kind < 12 && parents.size() < 4) {
+            tree.BindItem(node, std::make_unique<CXObjGroup>());
+            parents.push_back(node);
+        } else if (kind < 17) {
+            tree.BindItem(node, std::make_unique<CXObjText>(40, u"Remember the " + Word(r)));
+        } else if (kind < 27) {
+            tree.BindItem(node,
+                          std::make_unique<CXObjFile>(u"C:\\Users\\me\\Documents\\" + Word(r) + u".pdf"));
+        } else if (kind < 32) {
+            tree.BindItem(node, std::make_unique<CXObjFolder>(u"D:\\" + Word(r) + u"\\" + Word(r) + u"\\"));
+        } else if (kind < 37) {
+            node->text += u"\t" + LowerAZ(Word(r));
+            tree.BindItem(node, std::make_unique<CXObjWeb>(Address(r) + u"search?q=$param$"));
+        } else {
+            tree.BindItem(node, std::make_unique<CXObjWeb>(Address(r)));
+        }
+    }
+    tree.EndUpdate();
+}
+
+struct Workspace {
+    Workspace() {
+        Random r(20240501);
+        for (int i = 0; i < kPages * kPanelsPerPage; ++i) {
+            trees.push_back(std::make_unique<CXTreeModel>(metrics));
+            trees.back()->SetClientRect(Rect{0, 0, 300, 400});
+            FillPanel(*trees.back(), r, kItemsPerPanel);
+        }
+        // The same strings the search looks at, held apart for the reference scan.
+        for (const auto& tree : trees)
+            for (CXTreeNode* n = tree->FirstInList(); n; n = n->nextInList)
+                searchTexts.push_back(tree->GetNodeText(n, TK_SEARCH));
+    }
+    Metrics metrics;
+    std::vector<std::unique_ptr<CXTreeModel>> trees;
+    std::vector<Text> searchTexts;
+};
+
+Workspace& TheWorkspace() {
+    static Workspace w;
+    return w;
+}
+
+const char16_t* const kQueries[] = {u"news", u"Qzx"};  // many matches; none at all
+
+// The reference: fold each search text into a buffer and look for the folded query.
+void BM_Reference(benchmark::State& state) {
+    Workspace& w = TheWorkspace();
+    const Text needle = LowerAZ(kQueries[state.range(0)]);
+    Text buffer;
+    for (auto _ : state) {
+        size_t hits = 0;
+        for (const Text& s : w.searchTexts) {
+            buffer.resize(s.size());
+            for (size_t i = 0; i < s.size(); ++i) buffer[i] = LowerAZ(s[i]);
+            hits += TextView(buffer).find(needle) != TextView::npos ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["items"] = double(w.searchTexts.size());
+}
+BENCHMARK(BM_Reference)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Find(benchmark::State& state) {
+    Workspace& w = TheWorkspace();
+    std::vector<CXTreeNode*> found;
+    for (auto _ : state) {
+        found.clear();
+        for (const auto& tree : w.trees) tree->FindNodes(kQueries[state.range(0)], found);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["found"] = double(found.size());
+}
+BENCHMARK(BM_Find)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Filtering every panel, layout included (the filter lays its tree out again).
+void BM_Filter(benchmark::State& state) {
+    Workspace& w = TheWorkspace();
+    for (auto _ : state) {
+        for (const auto& tree : w.trees) tree->ApplyFilter(kQueries[state.range(0)]);
+    }
+    size_t shown = 0;
+    for (const auto& tree : w.trees)
+        for (CXTreeNode* n = tree->FirstInList(); n; n = n->nextInList) shown += n->IsHidden() ? 0 : 1;
+    state.counters["shown"] = double(shown);
+    for (const auto& tree : w.trees) tree->ApplyFilter(u"");
+}
+BENCHMARK(BM_Filter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Keeps every run's time per iteration so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatios() const {
+        std::printf("\nRatios against the reference scan over the same %zu search texts:\n",
+                    TheWorkspace().searchTexts.size());
+        for (const char* what : {"BM_Find", "BM_Filter"}) {
+            for (int q = 0; q < 2; ++q) {
+                const std::string arg = "/" + std::to_string(q);
+                auto it = times.find(what + arg);
+                auto ref = times.find("BM_Reference" + arg);
+                if (it == times.end() || ref == times.end() || ref->second <= 0) continue;
+                std::printf("  %-10s query %-5s %6.2f\n", what + 3, Narrow(kQueries[q]).c_str(),
+                            it->second / ref->second);
+            }
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+}  // namespace lc
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    lc::TheWorkspace();  // built once, before any timing
+    lc::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
