@@ -183,7 +183,7 @@ CXTreeHit CXTreeModel::HitTest(Point p) {
     ForEachDrawnRow([&](CXTreeNode* n, int top) {
         if (hit.node || p.y < top || p.y >= top + RowHeight(n)) return;
         const int part = HitPart(*n, Geometry(n, top), p, metrics_);
-        if (part != HT_NONE) hit = CXTreeHit{n, part};
+        if (part != HT_NONE) hit = CXTreeHit{n, part, top};
     });
     return hit;
 }

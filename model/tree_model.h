@@ -51,6 +51,7 @@ public:
 struct CXTreeHit {
     CXTreeNode* node = nullptr;
     int part = HT_NONE;
+    int top = 0;  // the top of the node's row, client coordinates
 };
 
 // Scroll codes of ScrollRows.
@@ -191,6 +192,15 @@ public:
     // whose level is below unwrap are skipped. False when a record jumped more than one level down
     // (what was inserted stays).
     bool InsertFromData(CXArchive& records, CXTreeNode* parent, CXTreeNode* position, int unwrap);
+
+    // ---- Dropping (tree_drop.cpp)
+    // A drag hovers at p (client coordinates): decides the drop node and mode; false where nothing
+    // can be dropped (the tree's own panel or the dragged items themselves).
+    bool DragOver(Point p);
+    // Inserts the records at the drop node by the drop mode; false without a drop node.
+    bool DropRecords(CXArchive& records);
+    // Scrolls by one row when y (client coordinates) is near the top or bottom edge around node.
+    void AutoScroll(CXTreeNode* node, int y);
 
     // ---- State shared with the tree window
     CXTreeNode* DropNode() const { return dropNode_; }
