@@ -8,7 +8,7 @@ endif()
 
 add_compile_definitions(UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601 NOMINMAX WIN32_LEAN_AND_MEAN)
 set(LC_SYSTEM_LIBS comctl32 gdi32 user32 kernel32 shell32 ole32 oleaut32 uuid wininet msimg32 comdlg32
-    shlwapi advapi32 msi)
+    shlwapi advapi32 msi ws2_32)
 
 # The thin Win32 layer.
 file(GLOB LC_WIN_SRC CONFIGURE_DEPENDS win/*.cpp)

@@ -1,0 +1,90 @@
+#include "win/inet.h"
+
+#include <windows.h>
+#include <wininet.h>
+
+#include <algorithm>
+
+#include "win/wtext.h"
+
+namespace lc {
+namespace {
+
+constexpr wchar_t kUserAgent[] = L"Orbwright";
+constexpr DWORD kChunkBytes = 4095;
+
+// Shared by the caller and the request thread; whichever lets go last frees it, so a request that
+// is still stuck in a name lookup after the caller gave up touches nothing that is gone.
+struct FetchJob {
+    LONG refs = 2;
+    HINTERNET session = nullptr;
+    Text url;
+    std::string body;
+    bool ok = false;
+
+    void Release() {
+        if (InterlockedDecrement(&refs) == 0) delete this;
+    }
+};
+
+bool RunRequest(FetchJob& job) {
+    const DWORD flags = INTERNET_FLAG_TRANSFER_BINARY | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                        INTERNET_FLAG_NO_UI;
+    HINTERNET request = InternetOpenUrlW(job.session, W(job.url), nullptr, 0, flags, 0);
+    if (!request) return false;
+    DWORD status = 0, size = sizeof status;
+    bool ok =
+        HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
+        status == HTTP_STATUS_OK;
+    char chunk[kChunkBytes];
+    while (ok && job.body.size() < kFetchMaxBytes) {
+        DWORD got = 0;
+        const DWORD want = DWORD(std::min<size_t>(kChunkBytes, kFetchMaxBytes - job.body.size()));
+        if (!InternetReadFile(request, chunk, want, &got))
+            ok = false;
+        else if (got == 0)
+            break;
+        else
+            job.body.append(chunk, got);
+    }
+    InternetCloseHandle(request);
+    return ok;
+}
+
+DWORD WINAPI RequestThread(void* param) {
+    FetchJob* job = static_cast<FetchJob*>(param);
+    job->ok = RunRequest(*job);
+    job->Release();
+    return 0;
+}
+
+}  // namespace
+
+bool FetchUrlText(const Text& url, std::string& body, unsigned timeoutMs) {
+    HINTERNET session = InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    if (!session) return false;
+    DWORD timeout = timeoutMs;
+    for (DWORD option :
+         {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        InternetSetOptionW(session, option, &timeout, sizeof timeout);
+
+    FetchJob* job = new FetchJob;
+    job->session = session;
+    job->url = url;
+    HANDLE thread = CreateThread(nullptr, 0, RequestThread, job, 0, nullptr);
+    if (!thread) {
+        delete job;
+        InternetCloseHandle(session);
+        return false;
+    }
+    const bool finished = WaitForSingleObject(thread, timeoutMs) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    // Closing the session also ends what is still pending on it.
+    InternetCloseHandle(session);
+    const bool ok = finished && job->ok;
+    if (ok) body = std::move(job->body);
+    job->Release();
+    return ok;
+}
+
+}  // namespace lc

@@ -1,0 +1,58 @@
+#include "win/registry.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "win/wtext.h"
+
+namespace lc {
+namespace {
+
+bool SetString(HKEY key, const wchar_t* name, const Text& value) {
+    return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                          DWORD((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+void WriteUninstallEntry(const UninstallEntry& entry) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, W(entry.keyPath), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    SetString(key, L"DisplayName", entry.displayName);
+    SetString(key, L"UninstallString", entry.uninstallString);
+    const DWORD noModify = entry.noModify;
+    RegSetValueExW(key, L"NoModify", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&noModify), sizeof noModify);
+    SetString(key, L"Publisher", entry.publisher);
+    RegCloseKey(key);
+}
+
+bool DeleteUninstallEntry(const Text& parentKeyPath, const Text& name) {
+    HKEY parent = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(parentKeyPath), 0, KEY_READ | KEY_WRITE, &parent) !=
+        ERROR_SUCCESS)
+        return false;
+    const LONG result = RegDeleteKeyW(parent, W(name));
+    RegCloseKey(parent);
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+}
+
+bool ReadMachineString(const Text& keyPath, const Text& valueName, Text& value) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(keyPath), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    DWORD type = 0, bytes = 0;
+    bool ok = RegQueryValueExW(key, W(valueName), nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
+              type == REG_SZ;
+    if (ok) {
+        std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
+        ok = RegQueryValueExW(key, W(valueName), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+                              &bytes) == ERROR_SUCCESS;
+        if (ok) value = FromW(buffer.data());
+    }
+    RegCloseKey(key);
+    return ok;
+}
+
+}  // namespace lc
