@@ -112,6 +112,12 @@ bool IsNewVersionAnswer(std::string_view body, std::string_view version) {
     return "v" + firstLine != version;
 }
 
+bool IsNewVersionAvailable(TextView updateUrl, std::string_view version, const FetchTextFn& fetch) {
+    std::string body;
+    if (!fetch(UpdateRequestUrl(updateUrl, Widen(version)), body)) return false;
+    return IsNewVersionAnswer(body, version);
+}
+
 Text HomePageUrl(TextView homeUrl, TextView version) {
     return Text(homeUrl) + u"?" + Text(version);
 }

@@ -1,6 +1,7 @@
 // The update check without the network: when it is due, what it asks and how the answer is read.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ bool IsUpdateCheckDue(Text& updateCheck, CalendarDate today);
 Text UpdateRequestUrl(TextView updateUrl, TextView version);
 // Whether the answer's first line, with "v" in front, differs from the version text.
 bool IsNewVersionAnswer(std::string_view body, std::string_view version);
+// Asks the update address for the latest version: a failed request means no new version.
+using FetchTextFn = std::function<bool(const Text& url, std::string& body)>;
+bool IsNewVersionAvailable(TextView updateUrl, std::string_view version, const FetchTextFn& fetch);
 // The home page (ending with "/") with the version as its query.
 Text HomePageUrl(TextView homeUrl, TextView version);
 

@@ -60,6 +60,20 @@ TEST(UpdateCheck, RequestAndAnswer) {
         {"0.9", true},  {"1.0 ", true},         {"", true},       {"v1.0", true},     {"\n1.0", true},
     };
     for (const auto& c : cases) EXPECT_EQ(IsNewVersionAnswer(c.body, "v1.0"), c.newVersion) << c.body;
+
+    Text asked;
+    auto answer = [&asked](const char* body, bool ok) {
+        return [&asked, body, ok](const Text& url, std::string& out) {
+            asked = url;
+            out = body;
+            return ok;
+        };
+    };
+    EXPECT_FALSE(IsNewVersionAvailable(u"https://h.example/last-ver?", "v1.0", answer("1.0\r\n", true)));
+    EXPECT_EQ(asked, u"https://h.example/last-ver?v=v1.0");
+    EXPECT_TRUE(IsNewVersionAvailable(u"https://h.example/last-ver?", "v1.0", answer("1.1", true)));
+    // A failed request is no new version, whatever came back.
+    EXPECT_FALSE(IsNewVersionAvailable(u"https://h.example/last-ver?", "v1.0", answer("2.0", false)));
 }
 
 }  // namespace
