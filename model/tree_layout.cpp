@@ -143,6 +143,20 @@ void CXTreeModel::EnsureVisible(CXTreeNode* node) {
     Redraw();
 }
 
+void CXTreeModel::ResizeNote(CXTreeNode* node, int& anchor, int y) {
+    if (!node) return;
+    const int wanted = node->height + (y - anchor);
+    int height = wanted;
+    if (wanted < StandardRowHeight()) {
+        height = StandardRowHeight();
+    } else if (wanted > drawRect_.Height()) {
+        height = drawRect_.Height();
+    } else {
+        anchor = y;
+    }
+    SetRowHeight(node, height);
+}
+
 CXTreeNode* CXTreeModel::LastFullyVisibleRow() {
     CXTreeNode* top = FirstVisible();
     if (!top) return nullptr;

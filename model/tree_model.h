@@ -152,6 +152,10 @@ public:
     const Rect& ClientRect() const { return client_; }
     int TotalHeight() const { return totalHeight_; }
     int ScrollPos() const;
+    // One step of resizing a note by its grip with the pointer at y: the height follows the
+    // pointer's movement from anchor, kept between one text line and the drawing height; anchor
+    // follows the pointer only while the height does.
+    void ResizeNote(CXTreeNode* node, int& anchor, int y);
 
     // ---- Texts (tree_model.cpp); kinds as the items' text kinds. Without an item: the node text.
     Text GetNodeText(const CXTreeNode* node, int kind) const;
@@ -165,6 +169,10 @@ public:
     void SelectRange(CXTreeNode* a, CXTreeNode* b);
     void GetSelectedTops(std::vector<CXTreeNode*>& list) const;
     size_t CountSelected() const;  // in the whole tree
+    // The rubber band over `band` (content coordinates): rows it touches are selected, rows it left
+    // are unselected, and the rows of `initial` (the selection when it started with Shift or Ctrl)
+    // keep their mark away from the band; with Ctrl the band toggles them instead.
+    void ApplyBand(const Rect& band, const std::vector<CXTreeNode*>& initial, bool ctrl);
     CXTreeNode* CurrentNode() const { return currentNode_; }
     // Up, Down, Home, End, Page Up, Page Down, Left, Right and the letter and digit keys; true when
     // the key was one of them (the window then hides the item tooltip).

@@ -1,4 +1,6 @@
 // Selection operations and keyboard navigation of the tree model.
+#include <algorithm>
+
 #include "model/tree_model.h"
 
 namespace lc {
@@ -67,6 +69,29 @@ size_t CXTreeModel::CountSelected() const {
     size_t count = 0;
     for (const CXTreeNode* n = root_.nextInList; n; n = n->nextInList) count += n->IsSelected() ? 1 : 0;
     return count;
+}
+
+void CXTreeModel::ApplyBand(const Rect& band, const std::vector<CXTreeNode*>& initial, bool ctrl) {
+    std::vector<CXTreeNode*> sorted(initial);
+    std::sort(sorted.begin(), sorted.end());
+    int y = drawRect_.top;
+    for (CXTreeNode* r = FirstRow(); r; r = NextRow(r)) {
+        const Rect row{drawRect_.left, y, drawRect_.right - 1, y + RowHeight(r)};
+        y = row.bottom;
+        const bool initiallySelected = std::binary_search(sorted.begin(), sorted.end(), r);
+        if (RectsMeet(row, band)) {
+            if (!r->IsSelected() && !initiallySelected)
+                r->SetFlag(NF_SELECTED, true);
+            else if (r->IsSelected() && initiallySelected && ctrl)
+                r->SetFlag(NF_SELECTED, false);
+        } else {
+            if (r->IsSelected() && !initiallySelected)
+                r->SetFlag(NF_SELECTED, false);
+            else if (!r->IsSelected() && initiallySelected)
+                r->SetFlag(NF_SELECTED, true);
+        }
+    }
+    Redraw();
 }
 
 bool CXTreeModel::OnNavigationKey(int key) {

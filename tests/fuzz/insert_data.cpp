@@ -67,8 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(copy.InsertFromData(again, copy.Root(), lc::CXTreeModel::kLast, 0));
     Check(WriteAll(copy) == written);
 
-    // The view over what was inserted.
+    // The same records dropped into a row of what was inserted, then the view over it all.
     tree.Expand(tree.Root()->firstChild, true);
+    if (tree.DragOver(lc::Point{61, 12})) tree.DropRecords(records);
+    CheckTree(tree);
     tree.ApplyFilter(u"e");
     tree.OnNavigationKey(lc::KEY_END);
     tree.HitTest(lc::Point{30, 40});

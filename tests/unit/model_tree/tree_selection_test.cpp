@@ -166,3 +166,55 @@ TEST(TreeSelection, EndAndPageDownScrollTheView) {
 
 }  // namespace
 }  // namespace lc
+
+namespace lc {
+namespace {
+
+using test::TreeFixture;
+
+// Five rows a .. e of 17 pixels.
+struct BandTree : TreeFixture {
+    BandTree() {
+        for (const char16_t* name : {u"a", u"b", u"c", u"d", u"e"}) rows.push_back(Group(name));
+    }
+    std::vector<CXTreeNode*> rows;
+};
+
+TEST(TreeSelection, BandSelectsExactlyTheRowsItTouches) {
+    BandTree f;
+    f.rows[0]->flags |= NF_SELECTED;
+    f.tree.ApplyBand(Rect{50, 20, 80, 40}, {}, false);  // rows b and c
+    EXPECT_EQ(f.Selected(), (std::vector<Text>{u"b", u"c"}));
+    f.tree.ApplyBand(Rect{50, 35, 80, 60}, {}, false);  // the band moves on: c and d
+    EXPECT_EQ(f.Selected(), (std::vector<Text>{u"c", u"d"}));
+}
+
+TEST(TreeSelection, BandWithCtrlTogglesAgainstTheStartingSelection) {
+    BandTree f;
+    for (int i : {0, 2}) f.rows[size_t(i)]->flags |= NF_SELECTED;
+    const std::vector<CXTreeNode*> initial{f.rows[0], f.rows[2]};
+    f.tree.ApplyBand(Rect{50, 20, 80, 40}, initial, true);  // b and c under the band
+    EXPECT_EQ(f.Selected(), (std::vector<Text>{u"a", u"b"}));
+    f.tree.ApplyBand(Rect{50, 52, 80, 60}, initial, true);  // on d only: the start comes back
+    EXPECT_EQ(f.Selected(), (std::vector<Text>{u"a", u"c", u"d"}));
+}
+
+TEST(TreeSelection, NoteResizeKeepsBetweenOneLineAndTheDrawingHeight) {
+    TreeFixture f(300, 100);
+    CXTreeNode* note = f.Note(f.tree.Root(), u"n", 20);  // 37 high
+    int anchor = 50;
+    f.tree.ResizeNote(note, anchor, 60);
+    EXPECT_EQ(note->height, 47);
+    EXPECT_EQ(anchor, 60);
+    f.tree.ResizeNote(note, anchor, 200);
+    EXPECT_EQ(note->height, 100);
+    EXPECT_EQ(anchor, 60);  // held until the pointer comes back
+    f.tree.ResizeNote(note, anchor, 30);  // back from the held anchor: follows again
+    EXPECT_EQ(note->height, 70);
+    f.tree.ResizeNote(note, anchor, -100);
+    EXPECT_EQ(note->height, 17);
+    EXPECT_EQ(f.owner.heightChanged.back(), note);
+}
+
+}  // namespace
+}  // namespace lc
