@@ -1,6 +1,8 @@
 #include "exchange/export_writer.h"
 
 #include "model/item.h"
+#include "model/page_file.h"
+#include "model/tree_model.h"
 #include "model/tree_node.h"
 #include "util/file.h"
 
@@ -56,6 +58,20 @@ void WriteNodeLine(Text& out, const CXTreeNode& node) {
 }
 
 }  // namespace
+
+std::vector<ExportPage> ExportPagesOf(const CXPageSource& pages, int page) {
+    std::vector<ExportPage> out;
+    for (int i = 0; i < pages.PageCount(); ++i) {
+        if (page >= 0 && i != page) continue;
+        ExportPage e{pages.PageName(i), {}};
+        for (int j = 0; j < pages.PanelCount(i); ++j) {
+            const PanelData panel = pages.Panel(i, j);
+            e.panels.push_back({panel.name, panel.tree ? panel.tree->Root()->firstChild : nullptr});
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
 
 Text EscapeHtmlText(TextView text) {
     Text out;

@@ -8,6 +8,7 @@
 
 namespace lc {
 
+class CXPageSource;
 class CXTreeNode;
 
 struct ExportPanel {
@@ -19,6 +20,9 @@ struct ExportPage {
     Text name;  // the text of the page's tab
     std::vector<ExportPanel> panels;
 };
+
+// What the export reads of the page collection: every page in tab order for -1, else the one page.
+std::vector<ExportPage> ExportPagesOf(const CXPageSource& pages, int page);
 
 // Texts are escaped so that any name or address shows as stored: "&", "<" and ">" everywhere, and
 // in the attribute also both quotes.

@@ -93,7 +93,7 @@ int Run(const std::vector<Text>& args) {
         std::string error;
         if (!LoadPages(std::vector<Text>(rest.begin() + 1, rest.end()), pages, error)) return Fail(error);
         if (command == "export") {
-            if (!WriteExport(rest[0], pages.ExportPages()))
+            if (!WriteExport(rest[0], ExportPagesOf(pages, -1)))
                 return Fail("cannot create file " + Quoted(rest[0]));
             return kOk;
         }

@@ -21,15 +21,4 @@ CXTreeModel* MemoryPages::AddPanelFromData(const CXArchive& record, TextView nam
     return pages_.back().panels.back().tree.get();
 }
 
-std::vector<ExportPage> MemoryPages::ExportPages() const {
-    std::vector<ExportPage> out;
-    for (const Page& page : pages_) {
-        ExportPage e{page.name, {}};
-        for (const PanelEntry& panel : page.panels)
-            e.panels.push_back({panel.name, panel.tree->Root()->firstChild});
-        out.push_back(std::move(e));
-    }
-    return out;
-}
-
 }  // namespace lc

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "exchange/export_writer.h"
 #include "model/page_file.h"
 #include "model/tree_geometry.h"
 #include "model/tree_model.h"
@@ -23,9 +22,6 @@ public:
     CXTreeModel* AddPanelFromData(const CXArchive& record, TextView name) override;
     void DeletePage(int index) override { pages_.erase(pages_.begin() + index); }
     void SelectPage(int) override {}
-
-    // The pages as the HTML export reads them.
-    std::vector<ExportPage> ExportPages() const;
 
 private:
     // Rows are never drawn here: any fixed measure will do.

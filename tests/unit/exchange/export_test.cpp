@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/item.h"
+#include "model/page_file.h"
 #include "model/tree_model.h"
 #include "tests/unit/exchange/fixed_metrics.h"
 #include "tests/unit/exchange/test_folder.h"
@@ -83,6 +84,32 @@ TEST_F(ExportTest, NamesAndAddressesAreEscaped) {
                   "<a href='http://a/?x=&#39;1&#39;&amp;y=&quot;&lt;&gt;&quot;'>Tom &amp; Jerry &lt;3 "
                   "'quoted' \"x\"</a>"
                   "<br>\n<b>&lt;script&gt;</b><br>\n</div>\n</body></html>");
+}
+
+// Two pages of the collection: "One" with a panel over the fixture's tree, "Two" with an empty panel.
+class TwoPages : public CXPageSource {
+public:
+    explicit TwoPages(const CXTreeModel& tree) : tree_(tree) {}
+    int PageCount() const override { return 2; }
+    Text PageName(int page) const override { return page == 0 ? u"One" : u"Two"; }
+    Colour PageColour(int) const override { return kWhite; }
+    int PanelCount(int) const override { return 1; }
+    PanelData Panel(int page, int) const override {
+        return {page == 0 ? u"P" : u"Q", Rect{}, kWhite, page == 0 ? &tree_ : nullptr};
+    }
+
+private:
+    const CXTreeModel& tree_;
+};
+
+TEST_F(ExportTest, AllPagesOrOne) {
+    Add(nullptr, u"W", std::make_unique<CXObjWeb>(u"http://w/"));
+    const TwoPages pages(tree);
+    const std::string one =
+        "<h1>One</h1>\n<div class=pad>\n<h2>P</h2>\n<a href='http://w/'>W</a><br>\n</div>\n";
+    const std::string two = "<h1>Two</h1>\n<div class=pad>\n<h2>Q</h2>\n</div>\n";
+    EXPECT_EQ(Document(ExportPagesOf(pages, -1)), kHead + one + two + "</body></html>");
+    EXPECT_EQ(Document(ExportPagesOf(pages, 1)), kHead + two + "</body></html>");
 }
 
 TEST(ExportFile, Utf16WithMarkAndCrLf) {
