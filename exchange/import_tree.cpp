@@ -4,6 +4,7 @@
 
 #include "exchange/favorites.h"
 #include "model/item.h"
+#include "model/page_file.h"
 #include "model/tree_model.h"
 
 namespace lc {
@@ -73,6 +74,14 @@ void AddExistingLinks(const CXTreeModel& tree, ExistingLinks& links) {
     for (const CXTreeNode* node = tree.FirstInList(); node; node = node->nextInList)
         if (node->item && node->item->TypeTag() == TAG_WEB)
             links.insert(LowerAZ(static_cast<const CXObjShortcut&>(*node->item).target));
+}
+
+ExistingLinks ExistingLinksOf(const CXPageSource& pages) {
+    ExistingLinks links;
+    for (int i = 0; i < pages.PageCount(); ++i)
+        for (int j = 0; j < pages.PanelCount(i); ++j)
+            if (const CXTreeModel* tree = pages.Panel(i, j).tree) AddExistingLinks(*tree, links);
+    return links;
 }
 
 int ImportShiftDown(const std::vector<int>& panelTops) {

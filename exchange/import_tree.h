@@ -10,6 +10,7 @@
 
 namespace lc {
 
+class CXPageSource;
 class CXTreeModel;
 
 // The root's subfolders become groups at level 0 and its links internet shortcuts at level 0; inside
@@ -36,6 +37,8 @@ std::string ImportResultLine(ImportBrowser browser, int count);
 
 // Adds the target of every internet shortcut of the tree, folded to lower case.
 void AddExistingLinks(const CXTreeModel& tree, ExistingLinks& links);
+// The set over every panel of every page.
+ExistingLinks ExistingLinksOf(const CXPageSource& pages);
 
 // How far the panels of a page move down so that the strip above y = 315 is free for new panels.
 constexpr int kImportStripHeight = 315;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/item.h"
+#include "model/page_file.h"
 #include "model/tree_model.h"
 #include "tests/unit/exchange/fixed_metrics.h"
 #include "tests/unit/exchange/test_folder.h"
@@ -88,6 +89,24 @@ TEST(ImportTree, ExistingLinksAreTheFoldedWebTargets) {
     ExistingLinks links;
     AddExistingLinks(tree, links);
     EXPECT_EQ(links, (ExistingLinks{u"http://example.com/path"}));
+
+    // Over the pages: every panel's tree, panels without a tree skipped.
+    CXTreeModel other(metrics);
+    other.BindItem(other.AppendNode(other.Root(), u"x"), std::make_unique<CXObjWeb>(u"ftp://X/"));
+    struct Pages : CXPageSource {
+        const CXTreeModel* trees[3];
+        int PageCount() const override { return 2; }
+        Text PageName(int) const override { return u"p"; }
+        Colour PageColour(int) const override { return kWhite; }
+        int PanelCount(int page) const override { return page == 0 ? 2 : 1; }
+        PanelData Panel(int page, int panel) const override {
+            return {u"", Rect{}, kWhite, trees[page * 2 + panel]};
+        }
+    } pages;
+    pages.trees[0] = &tree;
+    pages.trees[1] = nullptr;
+    pages.trees[2] = &other;
+    EXPECT_EQ(ExistingLinksOf(pages), (ExistingLinks{u"http://example.com/path", u"ftp://x/"}));
 }
 
 TEST(ImportTree, PanelsMoveDownToFreeTheTopStrip) {
