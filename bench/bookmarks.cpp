@@ -143,6 +143,7 @@ BENCHMARK(BM_GumboParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Prints the console table and then the ratios of the reader's time to its references.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
