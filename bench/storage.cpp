@@ -186,6 +186,7 @@ void BM_LoadWorkspace(benchmark::State& state) {
         benchmark::DoNotOptimize(ScanCharacters(texts));
         const auto t1 = Clock::now();
         {
+            malloc_trim(0);  // as in LoadOnce
             test::TestWorkspace ws;
             const auto t2 = Clock::now();
             LoadAll(texts, ws);
@@ -294,6 +295,9 @@ Text OnePanelText(int items) {
 }
 
 double LoadOnce(const Text& text) {
+    // Loading happens on a fresh heap at start-up: the chunks freed by an earlier run are merged
+    // before the clock starts, so that no run pays for the one before it.
+    malloc_trim(0);
     test::TestWorkspace ws;
     const auto t0 = Clock::now();
     CXArchive archive;
@@ -307,8 +311,14 @@ double LoadOnce(const Text& text) {
 
 void BM_LoadOnePanel(benchmark::State& state) {
     const Text text = OnePanelText(int(state.range(0)));
-    for (auto _ : state) state.SetIterationTime(LoadOnce(text));
+    double best = 1e9;
+    for (auto _ : state) {
+        const double t = LoadOnce(text);
+        best = std::min(best, t);
+        state.SetIterationTime(t);
+    }
     state.counters["items"] = double(state.range(0));
+    state.counters["ms_best"] = 1e3 * best;
 }
 BENCHMARK(BM_LoadOnePanel)
     ->Arg(100000)
