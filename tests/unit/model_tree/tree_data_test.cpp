@@ -106,7 +106,9 @@ TEST(TreeData, InsertAtAPositionKeepsTheRecordsInOrder) {
     f.tree.SelectOnly(x, false);
     CXArchive records;
     LoadRecords(records, u"grp=0,A|web=1,Link|http://a/|grp=0,B");
+    const int layouts = f.bar.totals;
     ASSERT_TRUE(f.tree.InsertFromData(records, f.tree.Root(), x, 0));
+    EXPECT_EQ(f.bar.totals - layouts, 1);  // laid out once for the whole drop
     EXPECT_EQ(Outline(f.tree), u"X A* .Link B* Y G .g1");
     EXPECT_EQ(f.tree.CurrentNode()->text, u"A");
     // Into a collapsed group: the first node is only marked, the current node stays.
