@@ -17,6 +17,11 @@ if(LC_TOOL_SRC)
     add_executable(linkcellar-tool ${LC_TOOL_SRC})
     target_link_libraries(linkcellar-tool PRIVATE lc_portable)
     set_target_properties(linkcellar-tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    find_package(Python3 COMPONENTS Interpreter)
+    if(Python3_FOUND)
+        add_test(NAME linkcellar_tool COMMAND ${Python3_EXECUTABLE} ${LC_ROOT}/tests/tool/tool_test.py
+                 $<TARGET_FILE:linkcellar-tool> $<TARGET_FILE:lc-pack>)
+    endif()
 endif()
 
 # One unit-test binary per folder under tests/unit.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/paths_model.h"
 #include "exchange/export_writer.h"
 #include "exchange/favorites.h"
 #include "exchange/html_bookmarks.h"
@@ -63,12 +64,6 @@ bool LoadPages(const std::vector<Text>& files, MemoryPages& pages, std::string& 
     return true;
 }
 
-Text PageFileName(int index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "page%02d.ini", index + 1);
-    return Widen(name);
-}
-
 int Run(const std::vector<Text>& args) {
     if (args.empty()) return kUsage;
     const std::string command = Utf16ToUtf8(args[0]);
@@ -110,7 +105,7 @@ int Run(const std::vector<Text>& args) {
         Text folder = rest[1];
         EnsureTrailingSeparator(folder);
         for (int i = 0; i < pages.PageCount(); ++i) {
-            const Text path = folder + PageFileName(i);
+            const Text path = PageFilePath(i, folder);
             if (!SavePage(pages, i, path)) return Fail("cannot write page file " + Quoted(path));
         }
         return kOk;

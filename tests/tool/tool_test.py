@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""linkcellar-tool from the outside: exit codes, byte-exact page files, backup and restore.
+
+usage: tool_test.py LINKCELLAR_TOOL LC_PACK
+"""
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+TOOL, PACK = sys.argv[1], sys.argv[2]
+failures = []
+passes = []
+
+
+def run(*args):
+    return subprocess.run([TOOL, *map(str, args)], capture_output=True)
+
+
+def check(name, condition, detail=""):
+    print(("ok   " if condition else "FAIL ") + name + ("" if condition else f": {detail}"))
+    (passes if condition else failures).append(name)
+
+
+def utf16(text):
+    return b"\xff\xfe" + text.encode("utf-16-le")
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    tmp = pathlib.Path(tmp)
+    default_page = tmp / "default.ini"
+    subprocess.run([PACK, "extract", "--dir", ROOT / "resources/pack", "--entry", "4", "--out", default_page],
+                   check=True)
+    other = tmp / "other.ini"
+    other.write_bytes(utf16("pag=Second\r\ncol=102030\r\nwnd=Notes\r\npos=10,20,300,200\r\ncol=ffffff\r\n"
+                            "txt=0,Todo\r\nsiz=20\r\na\r\n\\abc=def\r\nweb=0,Search\tcaf\u00e9\r\n"
+                            "https://example.org/?q=$param$"))
+
+    r = run("roundtrip", default_page, tmp / "rt.ini")
+    check("roundtrip keeps the default page byte for byte",
+          r.returncode == 0 and (tmp / "rt.ini").read_bytes() == default_page.read_bytes(), r.stderr)
+    r = run("roundtrip", other, tmp / "rt2.ini")
+    check("roundtrip keeps escapes, notes and parameters",
+          r.returncode == 0 and (tmp / "rt2.ini").read_bytes() == other.read_bytes(), r.stderr)
+
+    r = run("backup", tmp / "b.bkp", default_page, other)
+    check("backup of two pages", r.returncode == 0 and (tmp / "b.bkp").read_bytes()[:6] == b"bkp v1", r.stderr)
+    out = tmp / "restored"
+    out.mkdir()
+    r = run("restore", tmp / "b.bkp", out)
+    check("restore writes the pages back unchanged",
+          r.returncode == 0 and (out / "page01.ini").read_bytes() == default_page.read_bytes()
+          and (out / "page02.ini").read_bytes() == other.read_bytes(), r.stderr)
+
+    damaged = tmp / "damaged.bkp"
+    damaged.write_bytes((tmp / "b.bkp").read_bytes()[:-10])
+    empty = tmp / "empty"
+    empty.mkdir()
+    r = run("restore", damaged, empty)
+    check("a damaged backup fails with one line and writes nothing",
+          r.returncode == 1 and len(r.stderr.strip().splitlines()) == 1 and not any(empty.iterdir()), r)
+
+    bookmarks = tmp / "bookmarks.html"
+    bookmarks.write_bytes(b"<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Tools</H3>\n<DL><p>\n"
+                          b"<DT><A HREF=\"https://example.org/\">Ex\xc3\xa4mple</A>\n</DL><p>\n</DL>\n")
+    r = run("read-bookmarks", bookmarks)
+    text = r.stdout.decode("utf-8")
+    check("read-bookmarks prints the records in UTF-8",
+          r.returncode == 0 and "grp=0,Tools\r\n" in text and "web=1,Ex\u00e4mple\r\nhttps://example.org/" in text,
+          repr(text))
+
+    r = run("export", tmp / "export.htm", default_page)
+    check("export writes a UTF-16 document",
+          r.returncode == 0 and (tmp / "export.htm").read_bytes()[:2] == b"\xff\xfe", r.stderr)
+
+    check("missing file fails with status 1", run("roundtrip", tmp / "none.ini", tmp / "x.ini").returncode == 1)
+    check("wrong usage gives status 2", run().returncode == 2 and run("roundtrip", "one").returncode == 2)
+
+print(f"{len(passes)} passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)
