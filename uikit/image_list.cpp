@@ -1,5 +1,6 @@
 #include "uikit/image_list.h"
 
+#include "uikit/look_model.h"
 #include "win/gdi.h"
 
 namespace lc {
@@ -74,8 +75,7 @@ bool CXImageList::DrawGreyed(int index, HDC dc, int x, int y) const {
     for (int i = 0; i < width_ * height_; ++i) {
         DWORD& pixel = image.bits[i];
         if ((pixel & 0xFFFFFF) == key) continue;
-        const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-        const DWORD grey = DWORD((r + g + b) / 5 + 100);
+        const DWORD grey = DWORD(GreyLevel(ColorOfPixel(pixel)));
         pixel = (grey << 16) | (grey << 8) | grey;
     }
     return TransparentBlt(dc, x, y, width_, height_, memory.dc(), 0, 0, width_, height_, transparent_) != 0;

@@ -131,7 +131,7 @@ void DrawRaisedFrame(HDC dc, const RECT& rect, COLORREF colour, COLORREF fill) {
 void DrawFocusFrame(HDC dc, RECT& rect, HWND window) {
     DrawFrameRect(dc, rect, CColor::kFrame);
     InflateRect(&rect, -1, -1);
-    DrawFrameRect(dc, rect, GetFocus() == window ? CColor::kFrame : CColor::kEditBackground);
+    DrawFrameRect(dc, rect, window && GetFocus() == window ? CColor::kFrame : CColor::kEditBackground);
     InflateRect(&rect, -1, -1);
 }
 

@@ -1,0 +1,333 @@
+// The main window's frame: placement from config.ini, the status bar, the system menu, saving on
+// close, minimise, session end and the minute timer, and the taskbar-button switch.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/config_model.h"
+#include "app/organizer_dlg.h"
+#include "app/pack.h"
+#include "app/paths_model.h"
+#include "app/startup.h"
+#include "model/archive.h"
+#include "resources/resource.h"
+#include "tests/win/support/win_test.h"
+#include "setup/setup_placeholder.h"
+#include "util/file.h"
+#include "win/wtext.h"
+
+namespace lc {
+namespace {
+
+constexpr UINT kRunScript = WM_APP + 77;
+
+// The main window with a test script that runs inside its modal loop once it is up.
+class ScriptedOrganizer : public CXOrganizerDlg {
+public:
+    using CXOrganizerDlg::CXOrganizerDlg;
+    std::function<void(ScriptedOrganizer&)> script;
+    bool queryBeforeStartup = false;
+    bool wroteBeforeStartup = false;
+
+protected:
+    bool OnInitDialog() override {
+        if (queryBeforeStartup) {
+            // A session-end query that arrives before start-up has loaded anything.
+            Send(WM_QUERYENDSESSION);
+            wroteBeforeStartup = FileExists(ConfigFilePath(dataFolder()));
+        }
+        const bool result = CXOrganizerDlg::OnInitDialog();
+        Post(kRunScript);
+        return result;
+    }
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == kRunScript) {
+            if (script) script(*this);
+            Post(WM_CLOSE);
+            return 0;
+        }
+        return CXOrganizerDlg::OnMessage(msg, wp, lp);
+    }
+};
+
+Text ConfigText(const test::TempFolder& folder) {
+    Text text;
+    ReadTextFile(ConfigFilePath(folder.path()), text);
+    return text;
+}
+
+// The value of a key in config.ini, or "(none)".
+Text ConfigValue(const test::TempFolder& folder, TextView key) {
+    const Text text = ConfigText(folder);
+    const Text prefix = Text(key) + u"=";
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(u"\r\n", start);
+        if (end == Text::npos) end = text.size();
+        const Text line = text.substr(start, end - start);
+        if (line.compare(0, prefix.size(), prefix) == 0) return line.substr(prefix.size());
+        start = end + 2;
+    }
+    return u"(none)";
+}
+
+void WriteConfig(const test::TempFolder& folder, const Text& text) {
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(folder.path()), text));
+}
+
+void WriteDefaultConfig(const test::TempFolder& folder) {
+    ASSERT_TRUE(test::WriteBytes(ConfigFilePath(folder.path()), std::string(Entry(3), EntrySize(3))));
+}
+
+bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST(OrganizerFrame, DefaultConfigPlacesTheWindowAndCloseRewritesTheFile) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    RECT window{}, bar{}, client{};
+    Text title, aboutText;
+    bool zoomed = true, appWindow = false, separator = false, barVisible = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        title = GetWindowTextOf(o.hwnd());
+        window = o.WindowRect();
+        zoomed = IsZoomed(o.hwnd());
+        appWindow = GetWindowLongW(o.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW;
+        client = o.ClientRect();
+        const HWND status = GetDlgItem(o.hwnd(), IDC_STATUSBAR);
+        barVisible = IsWindowVisible(status);
+        GetWindowRect(status, &bar);
+        MapWindowPoints(nullptr, o.hwnd(), reinterpret_cast<POINT*>(&bar), 2);
+        const HMENU menu = GetSystemMenu(o.hwnd(), FALSE);
+        const int count = GetMenuItemCount(menu);
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, CXOrganizerDlg::kAboutSysCommand, text, 64, MF_BYCOMMAND);
+        aboutText = FromW(text);
+        separator = GetMenuState(menu, UINT(count - 2), MF_BYPOSITION) & MF_SEPARATOR;
+        EXPECT_EQ(GetMenuItemID(menu, count - 1), CXOrganizerDlg::kAboutSysCommand);
+        EXPECT_EQ(TheMainWindow(), &o);
+        // A line that only this test wrote: it must be gone once the window has saved.
+        WriteConfig(folder, ConfigText(folder) + u"written-by-test=1\r\n");
+    };
+    EXPECT_EQ(organizer.RunModal(nullptr), IDCANCEL);
+    EXPECT_EQ(title, u"Quarnel Labs Linkcellar");
+    EXPECT_TRUE(window == (RECT{99, 7, 1114, 747}));
+    EXPECT_FALSE(zoomed);
+    EXPECT_TRUE(appWindow);
+    EXPECT_TRUE(barVisible);
+    EXPECT_TRUE(bar == (RECT{0, client.bottom - 17, client.right, client.bottom}));
+    EXPECT_EQ(aboutText, u"&About Linkcellar...");
+    EXPECT_TRUE(separator);
+    EXPECT_EQ(ConfigValue(folder, u"pos"), u"99,7,1015,740");
+    EXPECT_EQ(ConfigValue(folder, u"written-by-test"), u"(none)");
+    EXPECT_EQ(ConfigValue(folder, u"pagCount"), u"1") << "kept as read until the pages keep it";
+    EXPECT_EQ(ConfigValue(folder, u"findPos"), u"365,260,550,250");
+}
+
+TEST(OrganizerFrame, WithoutConfigTheWindowStartsMaximised) {
+    test::TempFolder folder;
+    ScriptedOrganizer organizer(folder.path());
+    bool zoomed = false;
+    RECT bar{}, client{};
+    organizer.script = [&](ScriptedOrganizer& o) {
+        zoomed = IsZoomed(o.hwnd());
+        client = o.ClientRect();
+        GetWindowRect(o.GetStatusBar().hwnd(), &bar);
+        MapWindowPoints(nullptr, o.hwnd(), reinterpret_cast<POINT*>(&bar), 2);
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(zoomed);
+    EXPECT_TRUE(bar == (RECT{0, client.bottom - 17, client.right, client.bottom}));
+    const Text pos = ConfigValue(folder, u"pos");
+    EXPECT_EQ(pos.substr(pos.size() - 2), u",1") << "saved as maximised: " << Narrow(pos);
+    EXPECT_EQ(ConfigValue(folder, u"pagCount"), u"0");
+}
+
+TEST(OrganizerFrame, InvalidPosMaximisesAndState2Minimises) {
+    struct Case {
+        const char16_t* pos;
+        bool zoomed, iconic;
+        const char16_t* saved;  // null: not compared
+    };
+    const Case cases[] = {
+        {u"pos=1,2,3", true, false, nullptr},
+        {u"pos=10,10,800,600,2", false, true, u"10,10,800,600,2"},
+        {u"pos=30,40,700,500,1", true, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        WriteConfig(folder, Text(c.pos) + u"\r\n");
+        ScriptedOrganizer organizer(folder.path());
+        bool zoomed = false, iconic = false;
+        organizer.script = [&](ScriptedOrganizer& o) {
+            zoomed = IsZoomed(o.hwnd());
+            iconic = IsIconic(o.hwnd());
+        };
+        organizer.RunModal(nullptr);
+        EXPECT_EQ(zoomed, c.zoomed) << Narrow(c.pos);
+        EXPECT_EQ(iconic, c.iconic) << Narrow(c.pos);
+        if (c.saved) {
+            EXPECT_EQ(ConfigValue(folder, u"pos"), c.saved);
+        }
+    }
+}
+
+TEST(OrganizerFrame, TheNormalRectangleFollowsMovesAndSizes) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    RECT afterMove{}, afterSize{}, bar{}, client{};
+    organizer.script = [&](ScriptedOrganizer& o) {
+        SetWindowPos(o.hwnd(), nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        afterMove = o.NormalRect();
+        SetWindowPos(o.hwnd(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+        afterSize = o.NormalRect();
+        client = o.ClientRect();
+        GetWindowRect(o.GetStatusBar().hwnd(), &bar);
+        MapWindowPoints(nullptr, o.hwnd(), reinterpret_cast<POINT*>(&bar), 2);
+        // Minimised, the file keeps the rectangle the window had before.
+        o.Send(WM_SYSCOMMAND, SC_MINIMIZE);
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(afterMove == (RECT{50, 60, 1065, 800}));
+    EXPECT_TRUE(afterSize == (RECT{50, 60, 750, 560}));
+    EXPECT_TRUE(bar == (RECT{0, client.bottom - 17, client.right, client.bottom}));
+    EXPECT_EQ(ConfigValue(folder, u"pos"), u"50,60,700,500,2");
+}
+
+TEST(OrganizerFrame, MinimiseSessionEndAndTheMinuteTimerSave) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    const Text config = ConfigFilePath(folder.path());
+    bool savedOnMinimise = false, savedOnQuery = false, answeredYes = false;
+    bool timerWithoutChange = true, timerAfterChange = false;
+    int flagAfterTimer = -1;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        DeleteOneFile(config);
+        o.Send(WM_SYSCOMMAND, SC_MINIMIZE);
+        savedOnMinimise = FileExists(config);
+        ShowWindow(o.hwnd(), SW_RESTORE);
+
+        DeleteOneFile(config);
+        answeredYes = o.Send(WM_QUERYENDSESSION) != 0;
+        savedOnQuery = FileExists(config);
+
+        DeleteOneFile(config);
+        ModifiedFlag().Set(0);
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        timerWithoutChange = FileExists(config);
+        ModifiedFlag().Set(1);
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        timerAfterChange = FileExists(config);
+        flagAfterTimer = ModifiedFlag().Get();
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(savedOnMinimise);
+    EXPECT_TRUE(answeredYes);
+    EXPECT_TRUE(savedOnQuery);
+    EXPECT_FALSE(timerWithoutChange);
+    EXPECT_TRUE(timerAfterChange);
+    EXPECT_EQ(flagAfterTimer, 0);
+}
+
+TEST(OrganizerFrame, NothingIsWrittenBeforeStartupHasLoaded) {
+    test::TempFolder folder;
+    ScriptedOrganizer organizer(folder.path());
+    organizer.queryBeforeStartup = true;
+    organizer.RunModal(nullptr);
+    EXPECT_FALSE(organizer.wroteBeforeStartup);
+    EXPECT_TRUE(FileExists(ConfigFilePath(folder.path())));  // the close still saves
+}
+
+TEST(OrganizerFrame, TaskbarModeSwitchesTheButtonAndKeepsTheWindowShown) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    struct Seen {
+        bool appWindow, visible;
+        int setting;
+    };
+    std::vector<Seen> seen;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        for (int mode : {2, 3, 2, 1, 7}) {
+            o.SetTaskbarMode(mode);
+            seen.push_back({(GetWindowLongW(o.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
+                            IsWindowVisible(o.hwnd()) != 0, TheSettings().taskbarShow});
+        }
+        o.SetTaskbarMode(1);
+    };
+    organizer.RunModal(nullptr);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_FALSE(seen[0].appWindow);
+    EXPECT_TRUE(seen[1].appWindow);
+    EXPECT_FALSE(seen[2].appWindow);
+    EXPECT_TRUE(seen[3].appWindow);
+    EXPECT_TRUE(seen[4].appWindow) << "an unknown mode changes nothing on screen";
+    EXPECT_EQ(seen[4].setting, 7) << "but is kept";
+    for (const Seen& s : seen) EXPECT_TRUE(s.visible);
+}
+
+TEST(OrganizerFrame, TakesTheFocusAndTheStatusText) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    bool focused = false;
+    Text shown;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        // The dialog manager may hand the focus on to a child: it is inside the main window either way.
+        focused = test::PumpUntil([&] {
+            const HWND focus = GetFocus();
+            return GetActiveWindow() == o.hwnd() && focus && (focus == o.hwnd() || IsChild(o.hwnd(), focus));
+        });
+        if (!focused)
+            ADD_FAILURE() << "focus " << GetFocus() << " active " << GetActiveWindow() << " main "
+                          << o.hwnd();
+        o.SetStatusText(u"Hint");
+        shown = o.GetStatusBar().text();
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(shown, u"Hint");
+}
+
+TEST(OrganizerFrame, AnUnwritableDataFolderIsReportedOnce) {
+    test::TempFolder parent;
+    const Text missing = parent.path() + u"missing\\";
+    int boxes = 0;
+    Text message;
+    test::ThreadTimer dismiss(20, [&] {
+        const HWND box = test::FindThreadWindow(L"Error");
+        if (!box) return false;
+        ++boxes;
+        message = test::StaticTexts(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return false;
+    });
+    ScriptedOrganizer organizer(missing);
+    bool up = false;
+    organizer.script = [&](ScriptedOrganizer& o) { up = IsWindowVisible(o.hwnd()); };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(up);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(message, u"Cannot write to folder [" + missing + u"]");
+    EXPECT_FALSE(FolderExists(missing));
+}
+
+TEST(SetupPlaceholder, ShowsItsTitleAndEndsWhenClosed) {
+    CDlgSetupPlaceholder setup;
+    bool seen = false;
+    test::ThreadTimer close(20, [&] {
+        const HWND window = test::FindThreadWindow(L"Linkcellar Setup");
+        if (!window) return false;
+        seen = true;
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return true;
+    });
+    EXPECT_EQ(setup.RunModal(nullptr), IDCANCEL);
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace lc
