@@ -1,0 +1,119 @@
+#include "uikit/edit_float.h"
+
+#include "uikit/menu.h"
+#include "win/gdi.h"
+#include "win/wtext.h"
+
+namespace lc {
+namespace {
+
+std::function<void(const Text&)>& StatusSink() {
+    static std::function<void(const Text&)> sink;
+    return sink;
+}
+
+int LineHeightOf(HWND hwnd, HFONT font) {
+    ClientDC dc(hwnd);
+    Select selected(dc.dc(), font ? font : GetStockObject(SYSTEM_FONT));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc.dc(), &tm);
+    return int(tm.tmHeight);
+}
+
+}  // namespace
+
+void SetStatusTextSink(std::function<void(const Text&)> sink) {
+    StatusSink() = std::move(sink);
+}
+
+void ShowStatusText(const Text& text) {
+    if (StatusSink()) StatusSink()(text);
+}
+
+CXEditFloat& TheEditFloat() {
+    static CXEditFloat editor;
+    return editor;
+}
+
+bool CXEditFloat::Open(const CXEditRequest& request) {
+    if (active_) Close(0);
+    if (IsMenuOpen()) return false;
+    request_ = request;
+    request_.committed = 0;
+    Destroy();  // the window of the previous editor, when its close is still on the way
+    SetFrameStyle(kFrameNone);
+    DWORD style = WS_CHILD | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN;
+    if (request.multiLine) style |= WS_VSCROLL;
+    if (!request.parent ||
+        !CreateControl(L"EDIT", WS_EX_STATICEDGE, style, request.rect, request.parent, kControlId)) {
+        return false;
+    }
+    active_ = true;
+    if (request.font) Send(WM_SETFONT, WPARAM(request.font), FALSE);
+    // A single line sits in the middle of a taller editor.
+    const RECT client = ClientRect();
+    const int lineHeight = LineHeightOf(hwnd(), request.font);
+    if (!request.multiLine && Height(client) > lineHeight) {
+        RECT format = client;
+        format.top += (Height(client) - lineHeight) / 2;
+        Send(EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    }
+    ShowWindow(hwnd(), SW_SHOW);
+    SetText(request.text);
+    SetFocus(hwnd());
+    if (request.selectAll) {
+        Send(EM_SETSEL, 0, -1);
+        Send(EM_SCROLLCARET);
+    }
+    ShowStatusText(request.multiLine ? u"Esc to cancel edit" : u"Enter to change, Esc to cancel edit");
+    return true;
+}
+
+void CXEditFloat::Close(int committed) {
+    if (!active_ && !hwnd()) return;
+    if (active_) {
+        CXEditRequest done = request_;
+        done.committed = committed;
+        done.text = GetText();
+        request_ = done;
+        active_ = false;  // before the completion, which may open the next editor
+        if (done.completion) done.completion(done);
+    }
+    ShowStatusText(Text());
+    // The window goes once the message being handled is done with.
+    if (hwnd()) Post(WM_CLOSE);
+}
+
+LRESULT CXEditFloat::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_GETDLGCODE: return Default(msg, wp, lp) | DLGC_WANTALLKEYS;
+        case WM_KEYDOWN:
+            if (wp == VK_RETURN && !request_.multiLine) {
+                Close(1);
+                return 0;
+            }
+            if (wp == VK_ESCAPE) {
+                Close(0);
+                return 0;
+            }
+            if (wp == 'A' && GetKeyState(VK_CONTROL) < 0) {
+                Send(EM_SETSEL, 0, -1);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if ((wp == '\r' && !request_.multiLine) || wp == 27 || wp == 1) return 0;
+            break;
+        case WM_KILLFOCUS:
+            if (active_) {
+                // Into another of our edits the rename is kept; anywhere else it is dropped.
+                Window* next = FromHandle(reinterpret_cast<HWND>(wp));
+                const bool intoEdit = next && next != this && dynamic_cast<CXEdit*>(next) != nullptr;
+                Close(intoEdit ? 1 : 0);
+            }
+            break;
+    }
+    return CXEdit::OnMessage(msg, wp, lp);
+}
+
+}  // namespace lc

@@ -1,0 +1,51 @@
+// The one floating in-place editor of the program, opened over a tree item, a panel caption or a
+// page tab to rename it. Enter accepts (single-line requests), Escape discards, and losing the
+// focus discards, except to another of the kit's edits, which accepts. The completion function of
+// the request runs exactly once, when the editor closes.
+#pragma once
+
+#include <functional>
+
+#include "uikit/edit.h"
+
+namespace lc {
+
+struct CXEditRequest {
+    RECT rect{};             // in the parent's client pixels
+    HWND parent = nullptr;   // the window the editor is placed in
+    Text text;               // the initial text; on closing, the edited text
+    HFONT font = nullptr;    // none: the system font
+    int committed = 0;       // set on closing: 1 accepted, 0 discarded
+    bool selectAll = false;  // select the whole text on opening
+    bool multiLine = false;  // accepts line breaks; Enter does not close it
+    std::function<void(const CXEditRequest&)> completion;
+};
+
+class CXEditFloat : public CXEdit {
+public:
+    static constexpr int kControlId = 10002;
+
+    // Closes an open editor (discarding), then opens one for the request, unless a context menu is
+    // open. False when nothing was opened.
+    bool Open(const CXEditRequest& request);
+    // Ends the open request with the editor's text and the flag, and lets the window go.
+    void Close(int committed);
+    bool IsOpen() const { return active_; }
+    const CXEditRequest& request() const { return request_; }
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    bool IsFloating() const override { return true; }
+
+private:
+    CXEditRequest request_;
+    bool active_ = false;
+};
+
+CXEditFloat& TheEditFloat();
+
+// Where the kit's hint texts go (the main window's status bar); none: they are dropped.
+void SetStatusTextSink(std::function<void(const Text&)> sink);
+void ShowStatusText(const Text& text);
+
+}  // namespace lc

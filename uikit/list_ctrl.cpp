@@ -1,0 +1,295 @@
+#include "uikit/list_ctrl.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "uikit/look.h"
+#include "win/gdi.h"
+#include "win/wtext.h"
+
+namespace lc {
+namespace {
+
+int ColumnFormat(int alignment) {
+    if (alignment == 1) return LVCFMT_RIGHT;
+    if (alignment == 2) return LVCFMT_CENTER;
+    return LVCFMT_LEFT;
+}
+
+}  // namespace
+
+bool CXListCtrlU::Create(HWND parent, const RECT& rect, int id) {
+    INITCOMMONCONTROLSEX init{sizeof(init), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&init);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
+                        LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
+    if (!CreateControl(WC_LISTVIEWW, WS_EX_CLIENTEDGE, style, rect, parent, id)) return false;
+    Send(WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    Bind();
+    return true;
+}
+
+bool CXListCtrlU::Attach(HWND hwnd) {
+    if (!Window::Attach(hwnd)) return false;
+    Bind();
+    return true;
+}
+
+void CXListCtrlU::Bind() {
+    // Our strip belongs to us, never to the view; the focus frame takes the two-pixel edge.
+    const LONG style = GetWindowLongW(hwnd(), GWL_STYLE);
+    SetWindowLongW(hwnd(), GWL_STYLE, (style | LVS_SHAREIMAGELISTS) & ~WS_BORDER);
+    SetWindowLongW(hwnd(), GWL_EXSTYLE, GetWindowLongW(hwnd(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+    SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    header_.Attach(reinterpret_cast<HWND>(Send(LVM_GETHEADER)));
+    const bool own = hasRowColor_;
+    SetRowColor(rowColor_);
+    hasRowColor_ = own;
+}
+
+void CXListCtrlU::SetStyles() {
+    const DWORD ex = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
+    Send(LVM_SETEXTENDEDLISTVIEWSTYLE, ex, ex);
+}
+
+void CXListCtrlU::AddColumns(const std::vector<std::string>& titles) {
+    for (const std::string& title : titles) {
+        const Text wide = Widen(title);
+        LVCOLUMNW column{};
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = kDefaultColumnWidth;
+        column.pszText = const_cast<wchar_t*>(W(wide));
+        column.iSubItem = int(columns_.size());
+        Send(LVM_INSERTCOLUMNW, WPARAM(columns_.size()), reinterpret_cast<LPARAM>(&column));
+        columns_.push_back(CXListColumn{2, 0, title});
+    }
+    header_.MakeItemsOwnerDrawn();
+}
+
+void CXListCtrlU::SetColumnAlignments(const std::vector<int>& alignments) {
+    for (size_t i = 0; i < alignments.size() && i < columns_.size(); ++i) {
+        columns_[i].alignment = alignments[i];
+        LVCOLUMNW column{};
+        column.mask = LVCF_FMT;
+        column.fmt = ColumnFormat(alignments[i]);
+        Send(LVM_SETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&column));
+    }
+    header_.MakeItemsOwnerDrawn();  // the view rewrites the header's formats
+}
+
+void CXListCtrlU::SetColumnWidths(const std::vector<int>& widths) {
+    for (size_t i = 0; i < widths.size() && i < columns_.size(); ++i) {
+        Send(LVM_SETCOLUMNWIDTH, WPARAM(i), LPARAM(widths[i]));
+    }
+}
+
+void CXListCtrlU::StretchFirstColumn(int minimum) {
+    if (columns_.empty()) return;
+    int width = Width(ClientRect()) - 25;
+    for (size_t i = 1; i < columns_.size(); ++i) width -= int(Send(LVM_GETCOLUMNWIDTH, WPARAM(i)));
+    Send(LVM_SETCOLUMNWIDTH, 0, LPARAM(std::max(width, minimum)));
+}
+
+void CXListCtrlU::SetImageStrip(const CXImageList* strip) {
+    strip_ = strip;
+    Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(strip ? strip->handle() : nullptr));
+}
+
+void CXListCtrlU::SetRowColor(COLORREF colour) {
+    rowColor_ = colour;
+    hasRowColor_ = true;
+    if (!hwnd()) return;
+    Send(LVM_SETBKCOLOR, 0, LPARAM(colour));
+    Send(LVM_SETTEXTBKCOLOR, 0, LPARAM(colour));
+    Invalidate();
+}
+
+int CXListCtrlU::AddRow(const Text& text, int image) {
+    const int row = rows_.Add(text, image, hasRowColor_ ? rowColor_ : CColor::kListRow);
+    if (redrawOnChange_) UpdateCount();
+    return row;
+}
+
+void CXListCtrlU::Changed(int row) {
+    if (redrawOnChange_ && hwnd()) Send(LVM_REDRAWITEMS, WPARAM(row), LPARAM(row));
+}
+
+void CXListCtrlU::SetCellText(int row, int column, const Text& text) {
+    rows_.SetText(row, column, text);
+    Changed(row);
+}
+
+void CXListCtrlU::SetUserValue(int row, std::intptr_t value) {
+    if (rows_.Valid(row)) rows_[row].userValue = value;
+}
+
+std::intptr_t CXListCtrlU::GetUserValue(int row) const {
+    return rows_.Valid(row) ? rows_[row].userValue : 0;
+}
+
+void CXListCtrlU::SetRowImage(int row, int image) {
+    if (!rows_.Valid(row)) return;
+    rows_[row].image = image;
+    Changed(row);
+}
+
+int CXListCtrlU::SelectedRow() const {
+    if (!hwnd()) return -1;
+    const int row = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+    return rows_.Valid(row) ? row : -1;
+}
+
+std::intptr_t CXListCtrlU::SelectedValue() const {
+    const int row = SelectedRow();
+    return row >= 0 ? rows_[row].userValue : -1;
+}
+
+namespace {
+
+void SetState(HWND list, int row, UINT state) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = state;
+    SendMessageW(list, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+void CXListCtrlU::DeleteRow(int row) {
+    if (!rows_.Valid(row)) return;
+    const int selected = SelectedRow();
+    if (selected >= 0) SetState(hwnd(), selected, 0);
+    rows_.Erase(row);
+    UpdateCount();
+    // The view counts rows by position: the selection stays with its row.
+    if (selected > row) SetState(hwnd(), selected - 1, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void CXListCtrlU::DeleteAll() {
+    if (hwnd()) SetState(hwnd(), -1, 0);
+    rows_.Clear();
+    UpdateCount();
+}
+
+void CXListCtrlU::UpdateCount() {
+    if (!hwnd()) return;
+    Send(LVM_SETITEMCOUNT, WPARAM(rows_.Count()), LVSICF_NOSCROLL);
+    Invalidate();
+}
+
+void CXListCtrlU::Sort(int column, bool ascending) {
+    sortColumn_ = column;
+    ascending_ = ascending;
+    header_.SetSort(column, ascending);
+    if (header_.hwnd()) UpdateWindow(header_.hwnd());
+    const HCURSOR previous = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // wait
+    if (rows_.Count() >= 2) {
+        const int selected = SelectedRow();
+        const CXListRow* kept = selected >= 0 ? &rows_[selected] : nullptr;
+        rows_.Sort(column, ascending);
+        if (kept) {
+            SetState(hwnd(), selected, 0);
+            for (int i = 0; i < rows_.Count(); ++i) {
+                if (&rows_[i] == kept) {
+                    SetState(hwnd(), i, LVIS_SELECTED | LVIS_FOCUSED);
+                    break;
+                }
+            }
+        }
+        if (hwnd()) Invalidate();
+    }
+    SetCursor(previous);
+}
+
+void CXListCtrlU::FillDisplayInfo(NMLVDISPINFOW& info) const {
+    LVITEMW& item = info.item;
+    if (!rows_.Valid(item.iItem)) return;
+    const CXListRow& row = rows_[item.iItem];
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        const Text& text = row.TextAt(item.iSubItem);
+        const size_t n = std::min(text.size(), size_t(item.cchTextMax - 1));
+        std::copy_n(W(text), n, item.pszText);
+        item.pszText[n] = L'\0';
+    }
+    if (item.mask & LVIF_IMAGE) item.iImage = item.iSubItem == 0 ? row.image : -1;
+}
+
+LRESULT CXListCtrlU::CustomDraw(NMLVCUSTOMDRAW& draw) const {
+    switch (draw.nmcd.dwDrawStage) {
+        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT: {
+            const int row = int(draw.nmcd.dwItemSpec);
+            if (rows_.Valid(row)) {
+                draw.clrText = rows_[row].textColor;
+                draw.clrTextBk = rows_[row].background;
+            }
+            return CDRF_DODEFAULT;
+        }
+    }
+    return CDRF_DODEFAULT;
+}
+
+bool CXListCtrlU::OnReflected(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+    if (msg != WM_NOTIFY) return false;
+    auto* header = reinterpret_cast<NMHDR*>(lp);
+    if (header->hwndFrom != hwnd()) return false;
+    switch (header->code) {
+        case LVN_GETDISPINFOW:
+            FillDisplayInfo(*reinterpret_cast<NMLVDISPINFOW*>(lp));
+            result = 0;
+            return true;
+        case NM_CUSTOMDRAW: result = CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lp)); return true;
+        case LVN_COLUMNCLICK: {
+            const int column = reinterpret_cast<NMLISTVIEW*>(lp)->iSubItem;
+            Sort(column, SortAscendingAfterClick(column, sortColumn_, ascending_));
+            result = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CXListCtrlU::PaintFrame() {
+    const HDC dc = GetWindowDC(hwnd());
+    if (!dc) return;
+    RECT r = WindowRect();
+    OffsetRect(&r, -r.left, -r.top);
+    DrawFocusFrame(dc, r, hwnd());
+    ReleaseDC(hwnd(), dc);
+}
+
+LRESULT CXListCtrlU::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            if (wp) break;
+            PaintDC paint(hwnd());
+            RECT area = ClientRect();
+            if (header_.hwnd() && IsWindowVisible(header_.hwnd())) {
+                area.top = Height(header_.WindowRect());
+            }
+            PaintBuffer buffer(paint.dc(), area);
+            FillSolid(buffer.dc(), area, hasRowColor_ ? rowColor_ : CColor::kListRow);
+            Default(WM_PAINT, WPARAM(buffer.dc()), 0);
+            return 0;
+        }
+        case WM_NCPAINT: {
+            const LRESULT r = Default(msg, wp, lp);
+            PaintFrame();
+            return r;
+        }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            const LRESULT r = Default(msg, wp, lp);
+            RedrawWindow(hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+            return r;
+        }
+        case WM_DESTROY: Send(LVM_SETIMAGELIST, LVSIL_SMALL, 0); break;
+    }
+    return Window::OnMessage(msg, wp, lp);
+}
+
+}  // namespace lc
