@@ -1,0 +1,152 @@
+// The window of a panel's tree: a thin view over CXTreeModel. It measures with the tree font,
+// drives its own vertical CXScrollCtrl, paints the model's rows through the off-screen buffer, and
+// turns the mouse and the keyboard into calls on the model. What the panel must act on is posted
+// to it as XWM_TREENOTIFY (workspace/tree_notify.h).
+//
+//   CXTreeGridCtrl tree;
+//   tree.Create(rect, panel);
+//   tree.SetIcons(&ButtonImages());
+//   tree.SetOwnerCallback(&OnTreeAsk, panel);   // code 1: node deleted; code 2: edit mode on?
+//   CXTreeNode* n = tree.model().AppendNode(tree.model().Root(), u"News");
+//   tree.model().BindItem(n, std::make_unique<CXObjGroup>());
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include "model/tree_input_treegrid.h"
+#include "model/tree_model.h"
+#include "model/tree_paint_treegrid.h"
+#include "uikit/edit_float.h"
+#include "uikit/image_list.h"
+#include "uikit/tooltip.h"
+#include "win/window.h"
+#include "workspace/scroll_ctrl.h"
+#include "workspace/tree_notify.h"
+
+namespace lc {
+
+class CXTreeGridCtrl : public Window, private CXTreeOwner {
+public:
+    static constexpr int kControlId = 1001;
+    static constexpr int kBarId = 101;
+    static constexpr UINT_PTR kRenameTimer = 3;
+    static constexpr UINT kRenameDelay = 500;  // ms
+    static constexpr int kWheelRows = 3;
+
+    // Owner callback codes, as the panel answers them.
+    enum : int { OC_NODE_DELETED = 1, OC_EDIT_MODE = 2 };
+    using OwnerCallback = int (*)(int code, CXTreeNode* node, void* context);
+
+    CXTreeGridCtrl();
+    ~CXTreeGridCtrl() override;
+
+    // The visible child window (clipping its children, id 1001) with its hidden bar.
+    bool Create(const RECT& rect, HWND parent);
+
+    CXTreeModel& model() { return model_; }
+    const CXTreeModel& model() const { return model_; }
+    CXScrollCtrl& verticalBar() { return bar_; }
+
+    void SetOwnerCallback(OwnerCallback callback, void* context) { callback_ = callback, context_ = context; }
+    // The shared button strip (bitmap 130) for the nodes' icons; none: no icons are drawn.
+    void SetIcons(const CXImageList* icons);
+    // Called when a press on selected rows turns into a drag while edit mode is on.
+    void SetDragStart(std::function<void()> start) { dragStart_ = std::move(start); }
+
+    // Opens the in-place editor over the node: kind EK_NAME, EK_BODY or EK_PARAM.
+    void BeginEdit(CXTreeNode* node, bool selectAll, int kind);
+    // Stops a pending rename and forgets the edited node.
+    void CancelPendingEdit();
+    bool IsEditMode() override;  // the owner's answer; on without an owner
+
+    // The hovering drag's target and mode (1 before, 2 after, 3 into); none when no drag hovers.
+    void SetDrop(CXTreeNode* node, int mode);
+
+    // The record of the oldest posted request of this kind, or false when there is none.
+    bool TakeNotify(WPARAM request, CXTreeNotify& out);
+
+    // Paints the tree into a device, as a paint does (tests and printing use it directly).
+    void Paint(HDC dc);
+    bool marqueeActive() const { return marqueeActive_; }
+    const Rect& marqueeRect() const { return marqueeRect_; }
+    const CXTipRequest& tipRequest() const { return tipRequest_; }
+
+    bool PreTranslateMessage(MSG& msg) override;
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    // The font measurements of the tree rows.
+    class Metrics : public CXTextMetrics {
+    public:
+        int FontHeight() const override;
+        int TextWidth(TextView text) const override;
+    };
+    // The model's view of the bar.
+    class Bar : public CXTreeScrollBar {
+    public:
+        explicit Bar(CXScrollCtrl& bar) : bar_(bar) {}
+        bool IsShown() const override;
+        void Show(const Rect& where, int range, int visible, int lineStep) override;
+        void Hide() override;
+        void SetTotal(int range) override { bar_.SetTotal(range); }
+        int Pos() const override { return bar_.Pos(); }
+        int MaxPos() const override { return bar_.MaxPos(); }
+        void SetPos(int pos) override { bar_.SetPos(pos); }
+
+    private:
+        CXScrollCtrl& bar_;
+    };
+
+    // CXTreeOwner
+    void OnNodeDeleting(CXTreeNode* node) override;
+    void OnRowHeightChanged(CXTreeNode* node) override;
+    void OnEditCancelled() override;
+    void Redraw() override;
+
+    // tree_grid_paint.cpp
+    void DrawRow(HDC dc, const CXRowPaint& row, HPEN linePen);
+
+    // tree_grid_input.cpp
+    void OnLeftDown(POINT p, WPARAM keys);
+    void OnDoubleClick(POINT p, WPARAM keys);
+    void OnRightDown(POINT p);
+    void OnMouseMove(POINT p);
+    void OnRenameTimer();
+    bool OnKey(int key);
+    enum class Press { kNone, kClick, kDrag };
+    Press TrackPress(POINT p, int part);
+    void RowPress(CXTreeNode* node, int part, WPARAM keys, POINT p);
+    void RubberBand(POINT p, WPARAM keys);
+    void ResizeNote(CXTreeNode* node, int y);
+    void PostNotify(int request, CXTreeNode* node, int key, POINT p);
+
+    // tree_grid_edit.cpp
+    void OnEditDone(const CXEditRequest& request);
+    void CloseOwnEditor();
+    void OnTipRequest(CXTipRequest& request);
+    bool DrawnTop(const CXTreeNode* node, int& top);
+
+    Metrics metrics_;
+    CXScrollCtrl bar_;
+    Bar barView_{bar_};
+    CXTreeModel model_;
+
+    OwnerCallback callback_ = nullptr;
+    void* context_ = nullptr;
+    const CXImageList* icons_ = nullptr;
+    std::function<void()> dragStart_;
+    CXTipRequest tipRequest_;
+
+    CXPressRecord lastPress_;
+    int cursorZone_ = 0;
+    bool marqueeActive_ = false;
+    Rect marqueeRect_;
+    // A node held across a local message loop; cleared when it is deleted in the meantime.
+    CXTreeNode* watched_ = nullptr;
+    std::deque<CXTreeNotify> notifies_;
+};
+
+}  // namespace lc
