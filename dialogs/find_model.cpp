@@ -1,0 +1,138 @@
+#include "dialogs/find_model.h"
+
+#include "model/item.h"
+#include "model/tree_model.h"
+
+namespace lc {
+
+namespace {
+
+bool HoldsNode(const CXTreeModel& tree, const CXTreeNode* node) {
+    for (const CXTreeNode* n = tree.FirstInList(); n; n = n->nextInList) {
+        if (n == node) return true;
+    }
+    return false;
+}
+
+// The index of the panel among the page's panels, -1 when it is not there.
+int PanelIndexOnPage(const CXFindHost& host, int page, const void* key, CXFindPanel& panel) {
+    const int count = host.PanelCount(page);
+    for (int i = 0; i < count; ++i) {
+        CXFindPanel p = host.PanelAt(page, i);
+        if (p.key == key) {
+            panel = std::move(p);
+            return i;
+        }
+    }
+    return -1;
+}
+
+Text LinkOf(const CXTreeNode& node) {
+    if (!node.item) return Text();
+    const uint32_t tag = node.item->TypeTag();
+    if (tag != TAG_WEB && tag != TAG_FIL && tag != TAG_DIR) return Text();
+    const auto* shortcut = dynamic_cast<const CXObjShortcut*>(node.item.get());
+    return shortcut ? shortcut->target : Text();
+}
+
+}  // namespace
+
+void CXFindResults::Clear() {
+    entries_.clear();
+    byNode_.clear();
+}
+
+void CXFindResults::Search(const CXFindHost& host, TextView text, std::vector<CXFindRow>& rows) {
+    Clear();
+    rows.clear();
+    if (text.empty()) return;
+    std::vector<CXTreeNode*> found;
+    const int pages = host.PageCount();
+    for (int page = 0; page < pages; ++page) {
+        const Text pageText = host.PageText(page);
+        const int panels = host.PanelCount(page);
+        for (int i = 0; i < panels; ++i) {
+            const CXFindPanel panel = host.PanelAt(page, i);
+            if (!panel.tree) continue;
+            found.clear();
+            panel.tree->FindNodes(text, found);
+            for (CXTreeNode* node : found) {
+                if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() + kGrowthStep);
+                CXFindRow row;
+                row.name = panel.tree->GetNodeText(node, TK_NAME);
+                row.window = panel.name;
+                row.page = pageText;
+                row.link = LinkOf(*node);
+                row.icon = node->item ? node->item->IconIndex() : node->icon;
+                row.entry = int(entries_.size());
+                byNode_[node] = entries_.size();
+                entries_.push_back({panel.key, node});
+                rows.push_back(std::move(row));
+            }
+        }
+    }
+}
+
+void CXFindResults::ForgetNode(const CXTreeNode* node) {
+    if (byNode_.empty()) return;
+    const auto it = byNode_.find(node);
+    if (it == byNode_.end()) return;
+    entries_[it->second].node = nullptr;
+    byNode_.erase(it);
+}
+
+bool CXFindResults::Resolve(const CXFindHost& host, int entry, Live& live) const {
+    if (entry < 0 || size_t(entry) >= entries_.size()) return false;
+    const Entry& e = entries_[size_t(entry)];
+    if (!e.node) return false;
+    const int pages = host.PageCount();
+    for (int page = 0; page < pages; ++page) {
+        CXFindPanel panel;
+        if (PanelIndexOnPage(host, page, e.panel, panel) < 0) continue;
+        if (!panel.tree || !HoldsNode(*panel.tree, e.node)) return false;
+        live.page = page;
+        live.panel = std::move(panel);
+        live.node = e.node;
+        return true;
+    }
+    return false;
+}
+
+bool OpenMatch(CXFindHost& host, const CXFindResults& results, int entry) {
+    CXFindResults::Live live;
+    if (!results.Resolve(host, entry, live)) return false;
+    host.OpenNode(live.panel, live.node);
+    return true;
+}
+
+bool LocateMatch(CXFindHost& host, const CXFindResults& results, int entry) {
+    CXFindResults::Live live;
+    if (!results.Resolve(host, entry, live)) return false;
+    host.SelectPage(live.page);
+    // Selecting a page runs the program's own code; look for the panel (and its node) again.
+    CXFindPanel panel;
+    if (live.page >= host.PageCount() || PanelIndexOnPage(host, live.page, live.panel.key, panel) < 0)
+        return false;
+    if (!panel.tree || !HoldsNode(*panel.tree, live.node)) return false;
+    host.RevealNode(panel, live.node);
+    return true;
+}
+
+Text FindResultLine(TextView searchText, size_t count) {
+    if (searchText.empty()) return Text();
+    return FromInt(static_cast<long long>(count)) + u" item(s) found";
+}
+
+Text CutMenuTitle(TextView text) {
+    if (text.size() <= 50) return Text(text);
+    return Text(text.substr(0, 46)) + u" ...";
+}
+
+Rect DefaultFindRect(const Rect& main) {
+    constexpr int kWidth = 550, kHeight = 250;
+    const int left = main.left + (main.Width() - kWidth) / 2;
+    const int top = main.top + (main.Height() - kHeight) / 2;
+    return {left, top, left + kWidth, top + kHeight};
+}
+
+}  // namespace lc

@@ -1,0 +1,102 @@
+// The find dialog without windows: the search across every page and panel, the match table behind
+// the result rows, and Open and Locate on a row, which recognise a row whose panel or item is gone.
+//
+// The match table refers to panels and nodes that the user may delete after the search. A row is
+// used only when its panel is still one of the workspace's panels and its node is still one of that
+// panel's nodes; nodes reported by ForgetNode (the trees report every node they free) are never
+// looked at again, so a new node that happens to take a freed node's address is not mistaken for it.
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "model/rect.h"
+#include "util/text.h"
+
+namespace lc {
+
+class CXTreeModel;
+class CXTreeNode;
+
+// A panel as the search sees it.
+struct CXFindPanel {
+    const void* key = nullptr;  // the panel's identity while it lives
+    Text name;
+    const CXTreeModel* tree = nullptr;
+};
+
+// The workspace as the find dialog reads it and acts on it; the page collection provides it.
+class CXFindHost {
+public:
+    virtual ~CXFindHost() = default;
+    // Pages in tab order, panels in each page's order.
+    virtual int PageCount() const = 0;
+    virtual Text PageText(int page) const = 0;
+    virtual int PanelCount(int page) const = 0;
+    virtual CXFindPanel PanelAt(int page, int index) const = 0;
+    // OpenItem of the panel for the node.
+    virtual void OpenNode(const CXFindPanel& panel, CXTreeNode* node) = 0;
+    virtual void SelectPage(int page) = 0;
+    // Brings the main window to the foreground and the panel to the top, gives its tree the focus
+    // and makes the node the only selected and current node, expanded to and scrolled into view.
+    virtual void RevealNode(const CXFindPanel& panel, CXTreeNode* node) = 0;
+};
+
+// One result row's columns and icon.
+struct CXFindRow {
+    Text name;    // the name part of the node
+    Text window;  // the panel's name
+    Text page;    // the page's tab text
+    Text link;    // the target of a web, file or folder shortcut; empty for other items
+    int icon = -1;
+    int entry = 0;  // index in the match table
+};
+
+class CXFindResults {
+public:
+    static constexpr size_t kGrowthStep = 1024;
+
+    // Empties the table, then adds every node whose search text contains the text (A to Z folded),
+    // page by page and panel by panel; an empty text finds nothing. The rows come in table order.
+    void Search(const CXFindHost& host, TextView text, std::vector<CXFindRow>& rows);
+    void Clear();
+    size_t Count() const { return entries_.size(); }
+
+    // The node is about to be freed: its row is dead from now on.
+    void ForgetNode(const CXTreeNode* node);
+
+    // A live row: the page that holds its panel, the panel and the node. False for an entry that
+    // is out of range, whose node was forgotten, whose panel is on no page, or whose node is no
+    // longer in the panel's tree.
+    struct Live {
+        int page = -1;
+        CXFindPanel panel;
+        CXTreeNode* node = nullptr;
+    };
+    bool Resolve(const CXFindHost& host, int entry, Live& live) const;
+
+private:
+    struct Entry {
+        const void* panel = nullptr;
+        CXTreeNode* node = nullptr;  // null once forgotten
+    };
+    std::vector<Entry> entries_;
+    std::unordered_map<const CXTreeNode*, size_t> byNode_;  // a node is found once per search
+};
+
+// Open on a row: the panel's OpenItem for a live row; false (nothing done) for a dead one.
+bool OpenMatch(CXFindHost& host, const CXFindResults& results, int entry);
+// Locate on a row: select the page that holds the panel, find the panel among its panels again and
+// reveal the node. False when the row is dead (nothing is selected) or the panel is no longer on
+// the page after selecting it (the page stays selected).
+bool LocateMatch(CXFindHost& host, const CXFindResults& results, int entry);
+
+// "%d item(s) found", or empty for an empty search text.
+Text FindResultLine(TextView searchText, size_t count);
+// A context menu's title: a text longer than 50 characters is cut to 46 and " ..." follows.
+Text CutMenuTitle(TextView text);
+// Where the dialog opens without a stored place: 550 x 250 centred on the main window.
+Rect DefaultFindRect(const Rect& mainWindow);
+
+}  // namespace lc

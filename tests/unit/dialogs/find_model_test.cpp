@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dialogs/find_model.h"
+#include "tests/unit/model_tree/tree_support.h"
+
+namespace lc {
+namespace {
+
+// Pages of panels, each panel a tree; forwards every freed node to the results, as the panels do.
+class FakeWorkspace : public CXFindHost {
+public:
+    struct Panel : CXTreeOwner {
+        Panel(FakeWorkspace* ws, Text name) : ws(ws), name(std::move(name)) {}
+        void OnNodeDeleting(CXTreeNode* node) override {
+            if (ws->results) ws->results->ForgetNode(node);
+        }
+        FakeWorkspace* ws;
+        Text name;
+        test::FixedMetrics metrics;
+        CXTreeModel tree{metrics, nullptr, this};
+    };
+    struct Page {
+        Text text;
+        std::vector<std::unique_ptr<Panel>> panels;
+    };
+
+    Panel& AddPanel(int page, const char16_t* name) {
+        while (int(pages.size()) <= page) pages.push_back({u"Page" + FromInt(int(pages.size()) + 1), {}});
+        pages[size_t(page)].panels.push_back(std::make_unique<Panel>(this, name));
+        return *pages[size_t(page)].panels.back();
+    }
+    static CXTreeNode* Add(Panel& p, const char16_t* name, std::unique_ptr<CXObject> item,
+                           CXTreeNode* parent = nullptr) {
+        CXTreeNode* n = p.tree.AppendNode(parent ? parent : p.tree.Root(), name);
+        p.tree.BindItem(n, std::move(item));
+        return n;
+    }
+
+    int PageCount() const override { return int(pages.size()); }
+    Text PageText(int page) const override { return pages[size_t(page)].text; }
+    int PanelCount(int page) const override { return int(pages[size_t(page)].panels.size()); }
+    CXFindPanel PanelAt(int page, int index) const override {
+        const Panel& p = *pages[size_t(page)].panels[size_t(index)];
+        return {&p, p.name, &p.tree};
+    }
+    void OpenNode(const CXFindPanel& panel, CXTreeNode* node) override {
+        opened.push_back(static_cast<const Panel*>(panel.key)->tree.GetNodeText(node, TK_NAME));
+    }
+    void SelectPage(int page) override {
+        selectedPage = page;
+        if (onSelect) onSelect();
+    }
+    void RevealNode(const CXFindPanel& panel, CXTreeNode* node) override {
+        revealed = node;
+        const_cast<CXTreeModel*>(panel.tree)->SelectOnly(node, true);
+    }
+
+    std::vector<Page> pages;
+    CXFindResults* results = nullptr;
+    std::vector<Text> opened;
+    int selectedPage = -1;
+    CXTreeNode* revealed = nullptr;
+    std::function<void()> onSelect;
+};
+
+std::unique_ptr<CXObject> Web(const char16_t* t) {
+    return std::make_unique<CXObjWeb>(Text(t));
+}
+std::unique_ptr<CXObject> Folder(const char16_t* t) {
+    return std::make_unique<CXObjFolder>(Text(t));
+}
+
+struct FindFixture : ::testing::Test {
+    FindFixture() { ws.results = &results; }
+    std::vector<Text> Names(TextView text) {
+        results.Search(ws, text, rows);
+        std::vector<Text> names;
+        for (const CXFindRow& r : rows) names.push_back(r.name);
+        return names;
+    }
+    FakeWorkspace ws;
+    CXFindResults results;
+    std::vector<CXFindRow> rows;
+};
+
+TEST_F(FindFixture, RowsCarryNameWindowPageLinkAndIcon) {
+    auto& links = ws.AddPanel(0, u"Links");
+    auto& more = ws.AddPanel(1, u"More");
+    FakeWorkspace::Add(links, u"Search\t", Web(u"https://find.example/?q=$param$"));
+    CXTreeNode* group = FakeWorkspace::Add(more, u"Finds", std::make_unique<CXObjGroup>());
+    FakeWorkspace::Add(more, u"Old finds", std::make_unique<CXObjText>(0, Text(u"body")), group);
+    ASSERT_EQ(Names(u"FIND"),
+              (std::vector<Text>{u"Search", u"Old finds", u"Finds"}));  // page by page, newest first
+    EXPECT_EQ(rows[0].window, u"Links");
+    EXPECT_EQ(rows[0].page, u"Page1");
+    EXPECT_EQ(rows[0].link, u"https://find.example/?q=$param$");
+    EXPECT_EQ(rows[0].icon, kIconWeb);
+    EXPECT_EQ(rows[1].link, u"");
+    EXPECT_EQ(rows[1].icon, kIconText);
+    EXPECT_EQ(rows[2].page, u"Page2");
+    EXPECT_EQ(rows[2].icon, kIconGroup);
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].entry, int(i));
+    EXPECT_EQ(results.Count(), 3u);
+}
+
+TEST_F(FindFixture, OnlyAToZFoldAndANodeMatchingTwiceIsListedOnce) {
+    auto& p = ws.AddPanel(0, u"P");
+    FakeWorkspace::Add(p, u"Docs", Folder(u"C:\\Docs\\"));
+    FakeWorkspace::Add(p, u"\u00c9t\u00e9", Folder(u"C:\\e\\"));  // capital E acute
+    FakeWorkspace::Add(p, u"\u00e9t\u00e9", Folder(u"C:\\e2\\"));
+    FakeWorkspace::Add(p, u"Note",
+                       std::make_unique<CXObjText>(0, Text(u"docs in the body are not searched")));
+    EXPECT_EQ(Names(u"docs"), (std::vector<Text>{u"Docs"}));
+    EXPECT_EQ(Names(u"DoCs"), (std::vector<Text>{u"Docs"}));
+    EXPECT_EQ(Names(u"\u00c9"), (std::vector<Text>{u"\u00c9t\u00e9"}));
+    EXPECT_EQ(Names(u"\u00e9t"), (std::vector<Text>{u"\u00e9t\u00e9"}));
+    EXPECT_TRUE(Names(u"").empty());
+    EXPECT_EQ(results.Count(), 0u);
+}
+
+TEST_F(FindFixture, ParametersAreFilledInForTheSearchButNotShownInTheName) {
+    auto& p = ws.AddPanel(0, u"P");
+    CXTreeNode* n = FakeWorkspace::Add(p, u"Dict", Web(u"https://dict.example/$param$"));
+    p.tree.SetNodeText(n, TK_PARAM, u"red fox");
+    EXPECT_EQ(Names(u"red fox"), (std::vector<Text>{u"Dict"}));
+}
+
+TEST_F(FindFixture, OpenAndLocateOnLiveRows) {
+    ws.AddPanel(0, u"First");
+    auto& p = ws.AddPanel(1, u"Second");
+    CXTreeNode* group = FakeWorkspace::Add(p, u"Group", std::make_unique<CXObjGroup>());
+    CXTreeNode* site = FakeWorkspace::Add(p, u"Site", Web(u"https://x.example/"), group);
+    ASSERT_EQ(Names(u"site"), (std::vector<Text>{u"Site"}));
+    EXPECT_TRUE(OpenMatch(ws, results, 0));
+    EXPECT_EQ(ws.opened, (std::vector<Text>{u"Site"}));
+    ASSERT_FALSE(group->IsExpanded());
+    EXPECT_TRUE(LocateMatch(ws, results, 0));
+    EXPECT_EQ(ws.selectedPage, 1);
+    EXPECT_EQ(ws.revealed, site);
+    EXPECT_TRUE(group->IsExpanded());
+    EXPECT_EQ(p.tree.CurrentNode(), site);
+    EXPECT_FALSE(OpenMatch(ws, results, 1));
+    EXPECT_FALSE(LocateMatch(ws, results, -1));
+}
+
+TEST_F(FindFixture, RowsOfDeletedItemsPanelsAndPagesAreIgnored) {
+    auto& p = ws.AddPanel(0, u"P");
+    auto& q = ws.AddPanel(0, u"Q");
+    ws.AddPanel(1, u"R");
+    CXTreeNode* a = FakeWorkspace::Add(p, u"alpha", Web(u"a"));
+    FakeWorkspace::Add(q, u"alpha two", Web(u"b"));
+    FakeWorkspace::Add(*ws.pages[1].panels[0], u"alpha three", Web(u"c"));
+    ASSERT_EQ(Names(u"alpha").size(), 3u);
+
+    p.tree.DeleteNode(a);
+    // A new node may take the freed node's place in memory: it is not the row's item.
+    FakeWorkspace::Add(p, u"beta", Web(u"b"));
+    EXPECT_FALSE(OpenMatch(ws, results, 0));
+    EXPECT_FALSE(LocateMatch(ws, results, 0));
+    EXPECT_EQ(ws.selectedPage, -1) << "nothing is selected for a deleted item";
+
+    ws.pages[0].panels.pop_back();  // panel Q, with its tree
+    EXPECT_FALSE(OpenMatch(ws, results, 1));
+    EXPECT_FALSE(LocateMatch(ws, results, 1));
+    ws.pages.pop_back();  // page 2
+    EXPECT_FALSE(LocateMatch(ws, results, 2));
+    EXPECT_TRUE(ws.opened.empty());
+    EXPECT_EQ(ws.revealed, nullptr);
+}
+
+TEST_F(FindFixture, ATreeThatDoesNotReportItsNodesStillCannotLeadToAFreedNode) {
+    auto& p = ws.AddPanel(0, u"P");
+    CXTreeNode* a = FakeWorkspace::Add(p, u"alpha", Web(u"a"));
+    ASSERT_EQ(Names(u"alpha").size(), 1u);
+    ws.results = nullptr;  // the panel no longer tells the results
+    p.tree.DeleteNode(a);
+    EXPECT_FALSE(OpenMatch(ws, results, 0));
+}
+
+TEST_F(FindFixture, LocateFailsWhenThePanelLeavesThePageWhileItIsSelected) {
+    auto& p = ws.AddPanel(1, u"P");
+    FakeWorkspace::Add(p, u"alpha", Web(u"a"));
+    ASSERT_EQ(Names(u"alpha").size(), 1u);
+    ws.onSelect = [this] { ws.pages[1].panels.clear(); };
+    EXPECT_FALSE(LocateMatch(ws, results, 0));
+    EXPECT_EQ(ws.selectedPage, 1) << "the page selected on the way stays selected";
+    EXPECT_EQ(ws.revealed, nullptr);
+}
+
+TEST(FindModelTexts, ResultLineMenuTitleAndDefaultPlace) {
+    EXPECT_EQ(FindResultLine(u"abc", 3), u"3 item(s) found");
+    EXPECT_EQ(FindResultLine(u"abc", 0), u"0 item(s) found");
+    EXPECT_EQ(FindResultLine(u"", 0), u"");
+    const Text fifty(50, u'x');
+    EXPECT_EQ(CutMenuTitle(fifty), fifty);
+    EXPECT_EQ(CutMenuTitle(Text(60, u'y')), Text(46, u'y') + u" ...");
+    EXPECT_EQ(CutMenuTitle(Text(51, u'z')), Text(46, u'z') + u" ...");
+    EXPECT_EQ(DefaultFindRect({100, 50, 1100, 850}), (Rect{325, 325, 875, 575}));
+}
+
+}  // namespace
+}  // namespace lc
