@@ -1,13 +1,13 @@
 #include "app/organizer_dlg.h"
 
-#include <shlobj.h>
-
 #include "app/pack.h"
 #include "app/paths_model.h"
 #include "app/startup.h"
 #include "resources/resource.h"
 #include "uikit/look.h"
 #include "uikit/message_box_shim.h"
+#include "util/file.h"
+#include "win/known_folders.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -20,12 +20,10 @@ constexpr int kTitleProductEntry = 13;
 constexpr int kFindWidth = 550;
 constexpr int kFindHeight = 250;
 
+// The default export folder: the desktop, ending with a backslash.
 Text DesktopFolder() {
-    PWSTR path = nullptr;
-    Text folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &path)) && path) folder = FromW(path);
-    CoTaskMemFree(path);
-    if (!folder.empty() && folder.back() != u'\\') folder += u'\\';
+    Text folder = ShellKnownFolders().Desktop();
+    EnsureTrailingSeparator(folder);
     return folder;
 }
 

@@ -142,6 +142,10 @@ TEST(OrganizerFrame, WithoutConfigTheWindowStartsMaximised) {
     const Text pos = ConfigValue(folder, u"pos");
     EXPECT_EQ(pos.substr(pos.size() - 2), u",1") << "saved as maximised: " << Narrow(pos);
     EXPECT_EQ(ConfigValue(folder, u"pagCount"), u"0");
+    // Without the key the export folder is the desktop, ending with a backslash.
+    const Text exportFolder = ConfigValue(folder, u"exportFolder");
+    EXPECT_NE(exportFolder.find(u"Desktop"), Text::npos) << Narrow(exportFolder);
+    EXPECT_EQ(exportFolder.back(), u'\\');
 }
 
 TEST(OrganizerFrame, InvalidPosMaximisesAndState2Minimises) {
