@@ -112,7 +112,9 @@ void CXOrganizerDlg::LoadConfig() {
 
 void CXOrganizerDlg::PlaceWindow() {
     const WindowConfig& config = windowConfig_;
-    if (config.posState != -1) normalRect = ToRECT(config.pos);
+    // Without a rectangle in the file the window's own first rectangle is the normal one, so that a
+    // window minimised before it was ever resized is not saved with an empty rectangle.
+    normalRect = config.posState != -1 ? ToRECT(config.pos) : WindowRect();
     if (config.posState == -1 || config.posState == 1) {
         ShowWindow(hwnd(), SW_SHOWMAXIMIZED);
         return;

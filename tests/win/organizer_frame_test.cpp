@@ -148,6 +148,17 @@ TEST(OrganizerFrame, WithoutConfigTheWindowStartsMaximised) {
     EXPECT_EQ(exportFolder.back(), u'\\');
 }
 
+TEST(OrganizerFrame, MinimisedBeforeAnyResizeItKeepsARealRectangle) {
+    test::TempFolder folder;
+    ScriptedOrganizer organizer(folder.path());
+    organizer.script = [](ScriptedOrganizer& o) { o.Send(WM_SYSCOMMAND, SC_MINIMIZE); };
+    organizer.RunModal(nullptr);
+    Rect pos;
+    EXPECT_EQ(ParseRect(ConfigValue(folder, u"pos"), pos), 2);
+    EXPECT_GT(pos.Width(), 100);
+    EXPECT_GT(pos.Height(), 100);
+}
+
 TEST(OrganizerFrame, InvalidPosMaximisesAndState2Minimises) {
     struct Case {
         const char16_t* pos;
