@@ -73,6 +73,8 @@ public:
 
 protected:
     virtual LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) { return Default(msg, wp, lp); }
+    // The handling the window would have without this object; call it only for the message being
+    // handled, from OnMessage.
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
 
     // A child control's own chance at the messages its parent receives about it (WM_CTLCOLOR*,
