@@ -1,0 +1,43 @@
+#include "dialogs/edit_page.h"
+
+#include "resources/dialogs_ids.h"
+#include "win/wtext.h"
+
+namespace lc {
+
+bool CXEditNameColourDlg::OnInitDialog() {
+    CXEditDialog::OnInitDialog();
+    SetWindowTextOf(hwnd(), Widen(EditDialogTitle(kind_, mode())));
+    nameEdit_.SetText(name);
+    nameEdit_.AttachItem(hwnd(), IDC_ED_NAME);
+    swatch_.SetColour(colour);
+    swatch_.Attach(hwnd(), IDC_ED_COLOR);
+    return true;
+}
+
+void CXEditNameColourDlg::OnOK() {
+    const Text typedName = nameEdit_.GetText();
+    const EditCheck check = CheckEditFields(kind_, typedName);
+    if (!check.ok()) {
+        ReportFailedCheck(check.message, nameEdit_.hwnd());
+        return;
+    }
+    name = typedName;
+    colour = swatch_.colour();
+    EndModal(IDOK);
+}
+
+CDlgEditPage::CDlgEditPage() : CXEditNameColourDlg(IDD_EDIT_PAGE, EditDialogKind::kPage) {}
+
+bool RunPageDialog(HWND owner, int mode, Text& name, Colour& colour) {
+    CDlgEditPage dialog;
+    dialog.SetMode(mode);
+    dialog.name = name;
+    dialog.colour = colour;
+    if (dialog.RunModal(owner) != IDOK) return false;
+    name = dialog.name;
+    colour = dialog.colour;
+    return true;
+}
+
+}  // namespace lc

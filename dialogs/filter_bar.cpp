@@ -1,0 +1,65 @@
+#include "dialogs/filter_bar.h"
+
+#include "resources/workspace_ids.h"
+
+namespace lc {
+
+CDlgWndFilter::CDlgWndFilter() : CXDialogBase(IDD_FILTER_BAR) {}
+
+bool CDlgWndFilter::Create(HWND panel) {
+    return Dialog::Create(panel);
+}
+
+bool CDlgWndFilter::OnInitDialog() {
+    CXDialogBase::OnInitDialog();
+    edit_.AttachItem(hwnd(), IDC_FB_TEXT);
+    clear_.AttachItem(hwnd(), IDC_FB_CLEAR);
+    const RECT client = ClientRect();
+    Layout(client.right, client.bottom);
+    return false;  // the panel decides where the focus goes
+}
+
+void CDlgWndFilter::SetColours(COLORREF background, COLORREF text) {
+    SetTextColor(text);
+    SetBackgroundColor(background);
+    if (hwnd()) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CDlgWndFilter::Clear() {
+    edit_.SetText(Text());
+    if (changed_) changed_();
+}
+
+void CDlgWndFilter::Layout(int width, int height) {
+    const HWND label = GetDlgItem(hwnd(), IDC_FB_LABEL);
+    if (!label || !edit_.hwnd() || !clear_.hwnd()) return;
+    RECT r;
+    GetWindowRect(label, &r);
+    MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
+    const int editLeft = r.right;
+    MoveWindow(edit_.hwnd(), editLeft, 2, width - editLeft - kEditRightGap, height - 4, TRUE);
+    MoveWindow(clear_.hwnd(), width - kClearWidth, 0, kClearWidth, height, TRUE);
+}
+
+LRESULT CDlgWndFilter::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_SIZE: Layout(LOWORD(lp), HIWORD(lp)); break;
+        case WM_COMMAND:
+            if (LOWORD(wp) == IDC_FB_TEXT && HIWORD(wp) == EN_CHANGE) {
+                if (changed_) changed_();
+                return 0;
+            }
+            if (LOWORD(wp) == IDC_FB_TEXT && HIWORD(wp) == EN_SETFOCUS) {
+                edit_.Send(EM_SETSEL, 0, -1);
+                return 0;
+            }
+            if (LOWORD(wp) == IDC_FB_CLEAR && HIWORD(wp) == BN_CLICKED) {
+                Clear();
+                return 0;
+            }
+            break;
+    }
+    return CXDialogBase::OnMessage(msg, wp, lp);
+}
+
+}  // namespace lc

@@ -1,0 +1,238 @@
+#include "dialogs/find_dlg.h"
+
+#include <vector>
+
+#include "model/item.h"
+#include "model/tree_model.h"
+#include "resources/dialogs_ids.h"
+#include "uikit/look.h"
+#include "uikit/menu.h"
+#include "uikit/tooltip.h"
+#include "win/wtext.h"
+
+namespace lc {
+namespace {
+
+CDlgFind* g_findDialog = nullptr;
+
+bool ControlHeld() {
+    return GetKeyState(VK_CONTROL) < 0;
+}
+
+}  // namespace
+
+CDlgFind* TheFindDialog() {
+    return g_findDialog;
+}
+
+CDlgFind::CDlgFind() : CXDialogBase(IDD_FIND) {}
+
+CDlgFind::~CDlgFind() {
+    if (g_findDialog == this) g_findDialog = nullptr;
+}
+
+bool CDlgFind::Create(HWND mainWindow) {
+    if (!Dialog::Create(mainWindow)) return false;
+    g_findDialog = this;
+    return true;
+}
+
+bool CDlgFind::OnInitDialog() {
+    edit_.AttachItem(hwnd(), IDC_FD_TEXT);
+    list_.AttachItem(hwnd(), IDC_FD_LIST);
+    list_.SetStyles();
+    list_.AddColumns({"Name", "Window", "Page", "Link"});
+    list_.SetColumnWidths({kFirstColumnMinimum, 100, 100, 200});
+    list_.SetImageStrip(&ButtonImages());
+    list_.Sort(0, true);
+    const RECT client = ClientRect();
+    LayOut(client.right, client.bottom);
+    return false;
+}
+
+void CDlgFind::LayOut(int width, int height) {
+    if (!list_.hwnd() || !edit_.hwnd()) return;
+    RECT edit{};
+    GetWindowRect(edit_.hwnd(), &edit);
+    MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&edit), 2);
+    const int top = edit.bottom + kListGap;
+    MoveWindow(list_.hwnd(), 0, top, width, height > top ? height - top : 0, TRUE);
+    list_.StretchFirstColumn(kFirstColumnMinimum);
+}
+
+void CDlgFind::ShowWindowOnly(bool show) {
+    shown_ = show;
+    ShowWindow(hwnd(), show ? SW_SHOW : SW_HIDE);
+    // No item tips over the trees while the dialog is up.
+    if (show) TheToolTip().Hide();
+    TheToolTip().SetEnabled(!show);
+    if (host_) host_->RefreshToolbarButtons();
+}
+
+void CDlgFind::ShowFind(bool show) {
+    if (!hwnd()) return;
+    ShowWindowOnly(show);
+    if (show) SetSearchText(edit_.GetText(), kSourceShow);
+}
+
+void CDlgFind::FocusEdit() {
+    SetFocus(edit_.hwnd());
+    const int end = GetWindowTextLengthW(edit_.hwnd());
+    edit_.Send(EM_SETSEL, WPARAM(end), LPARAM(end));
+}
+
+void CDlgFind::SetSearchText(const Text* text, Source source) {
+    if (!hwnd()) return;
+    if (!text) {
+        if (!shown_) ShowFind(true);
+        return;
+    }
+    if (source == kSourceShow) lastSearch_.clear();
+    if (*text == lastSearch_) {
+        FocusEdit();
+        return;
+    }
+    lastSearch_ = *text;
+    if (!shown_ && !text->empty()) ShowWindowOnly(true);
+    if (source == kSourceToolbar) {
+        if (edit_.GetText() != *text) {
+            edit_.SetText(*text);
+            FocusEdit();
+        }
+    } else if (source == kSourceDialog) {
+        if (host_ && host_->ToolbarText() != *text) host_->SetToolbarText(*text);
+    }
+    if (!shown_) return;
+    FocusEdit();
+    Search(*text);
+}
+
+void CDlgFind::Search(const Text& text) {
+    list_.Send(WM_SETREDRAW, FALSE);
+    list_.DeleteAll();
+    std::vector<CXFindRow> rows;
+    if (host_)
+        results_.Search(*host_, text, rows);
+    else
+        results_.Clear();
+    for (const CXFindRow& row : rows) {
+        const int i = list_.AddRow(row.name, row.icon);
+        list_.SetCellText(i, 1, row.window);
+        list_.SetCellText(i, 2, row.page);
+        list_.SetCellText(i, 3, row.link);
+        list_.SetUserValue(i, row.entry);
+    }
+    if (list_.sortColumn() >= 0) list_.Sort(list_.sortColumn(), list_.ascending());
+    list_.UpdateCount();
+    list_.Send(WM_SETREDRAW, TRUE);
+    InvalidateRect(list_.hwnd(), nullptr, TRUE);
+    SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT), FindResultLine(text, rows.size()));
+}
+
+int CDlgFind::SelectedEntry() const {
+    const int row = list_.SelectedRow();
+    return row < 0 ? -1 : int(list_.GetUserValue(row));
+}
+
+bool CDlgFind::OpenSelected() {
+    const int entry = SelectedEntry();
+    return entry >= 0 && host_ && OpenMatch(*host_, results_, entry);
+}
+
+bool CDlgFind::LocateSelected() {
+    const int entry = SelectedEntry();
+    if (entry < 0 || !host_ || !LocateMatch(*host_, results_, entry)) return false;
+    ShowFind(false);
+    return true;
+}
+
+void CDlgFind::BuildRowMenu(CXMenu& menu, Text& title) const {
+    const int row = list_.SelectedRow();
+    title.clear();
+    if (row >= 0) {
+        CXFindResults::Live live;
+        title = host_ && results_.Resolve(*host_, int(list_.GetUserValue(row)), live)
+                    ? live.panel.tree->GetNodeText(live.node, TK_NAME)
+                    : list_.rows()[row].TextAt(0);
+        title = CutMenuTitle(title);
+    }
+    menu.LoadImages();
+    menu.AddItem("Open\tDouble Click, Enter", kMenuOpen, true, kImageOpen);
+    menu.AddItem("Locate Item\tCtrl+Enter", kMenuLocate, true, kImageFindShown);
+}
+
+void CDlgFind::ShowRowMenu() {
+    // Only over a selected row.
+    POINT p{};
+    GetCursorPos(&p);
+    ScreenToClient(list_.hwnd(), &p);
+    LVHITTESTINFO hit{};
+    hit.pt = p;
+    const int row = int(list_.Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (row < 0 || !(list_.Send(LVM_GETITEMSTATE, WPARAM(row), LVIS_SELECTED) & LVIS_SELECTED)) return;
+    CXMenu menu;
+    Text title;
+    BuildRowMenu(menu, title);
+    switch (ShowContextMenu(title, menu, hwnd())) {
+        case kMenuOpen: OpenSelected(); break;
+        case kMenuLocate: LocateSelected(); break;
+    }
+}
+
+bool CDlgFind::OnListNotify(const NMHDR& header) {
+    switch (header.code) {
+        case NM_DBLCLK: OpenSelected(); return true;
+        case NM_RCLICK: ShowRowMenu(); return true;
+    }
+    return false;
+}
+
+bool CDlgFind::PreTranslateMessage(MSG& msg) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && list_.hwnd() && msg.hwnd == list_.hwnd()) {
+        if (ControlHeld())
+            LocateSelected();
+        else
+            OpenSelected();
+        return true;
+    }
+    return CXDialogBase::PreTranslateMessage(msg);
+}
+
+LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_SIZE: LayOut(LOWORD(lp), HIWORD(lp)); break;
+        case WM_NOTIFY: {
+            const auto& header = *reinterpret_cast<const NMHDR*>(lp);
+            if (header.hwndFrom == list_.hwnd() && OnListNotify(header)) return 0;
+            break;
+        }
+        case WM_COMMAND:
+            if (LOWORD(wp) == IDC_FD_TEXT && HIWORD(wp) == EN_CHANGE) {
+                SetSearchText(edit_.GetText(), kSourceDialog);
+                return 0;
+            }
+            break;
+    }
+    return CXDialogBase::OnMessage(msg, wp, lp);
+}
+
+void CDlgFind::PlaceFromSettings(const WindowConfig& config) {
+    if (!hwnd()) return;
+    RECT main{};
+    if (const HWND owner = GetWindow(hwnd(), GW_OWNER)) GetWindowRect(owner, &main);
+    Rect place = DefaultFindRect({main.left, main.top, main.right, main.bottom});
+    if (config.findPosRead) place = config.findPos;
+    SetWindowPos(hwnd(), nullptr, place.left, place.top, place.Width(), place.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (config.findOn) ShowFind(true);
+}
+
+void CDlgFind::StoreSettings(WindowConfig& config) const {
+    config.findOn = shown_ ? 1 : 0;
+    if (!hwnd()) return;
+    const RECT r = WindowRect();
+    config.findPos = {r.left, r.top, r.right, r.bottom};
+    config.findPosRead = true;
+}
+
+}  // namespace lc

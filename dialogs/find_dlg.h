@@ -1,0 +1,94 @@
+// The find dialog: a modeless tool window owned by the main window, created once and then only
+// shown and hidden. Every change of the search text, typed in its own edit or in the toolbar's
+// find box (the two mirror each other), lists the matching items of every page and panel; a row
+// opens its item (double click, Enter) or locates it (Ctrl+Enter), also from the row's menu.
+//
+// The main window creates it at start and hands it the workspace:
+//   findDialog.Create(hwnd());
+//   findDialog.SetHost(&pageCollectionAdapter);
+//   findDialog.PlaceFromSettings(windowConfig);      // and StoreSettings when it saves
+// The toolbar's box calls SetSearchText(text, kSourceToolbar), its Find button ShowFind(!IsShown()),
+// Ctrl+F SetSearchText(nullptr, kSourceShow). Every tree node about to be freed is reported with
+// OnNodeDeleting, so that a row of a deleted item is never followed.
+#pragma once
+
+#include "app/config_model.h"
+#include "dialogs/find_model.h"
+#include "uikit/dialog_base.h"
+#include "uikit/edit.h"
+#include "uikit/list_ctrl.h"
+#include "util/text.h"
+
+namespace lc {
+
+class CXMenu;
+
+class CDlgFind : public CXDialogBase {
+public:
+    enum Source { kSourceShow, kSourceToolbar, kSourceDialog };
+    // Context menu commands.
+    enum : int { kMenuOpen = 1, kMenuLocate = 2 };
+    static constexpr int kFirstColumnMinimum = 300;
+    static constexpr int kListGap = 5;  // between the edit and the list
+
+    CDlgFind();
+    ~CDlgFind() override;
+
+    // The hidden dialog, owned by the main window.
+    bool Create(HWND mainWindow);
+    void SetHost(CXFindHost* host) { host_ = host; }
+
+    // The one entry for every change of the search text; no text: show the dialog when hidden.
+    void SetSearchText(const Text* text, Source source);
+    void SetSearchText(const Text& text, Source source) { SetSearchText(&text, source); }
+    // Shows or hides the dialog; showing searches again with the edit's text.
+    void ShowFind(bool show);
+    bool IsShown() const { return shown_; }
+
+    // At start: the stored place (or 550 x 250 centred on the main window), shown when it was.
+    void PlaceFromSettings(const WindowConfig& config);
+    void StoreSettings(WindowConfig& config) const;
+
+    void OnNodeDeleting(const CXTreeNode* node) { results_.ForgetNode(node); }
+
+    // Open and Locate on the first selected row; false when there is none or its item is gone.
+    bool OpenSelected();
+    bool LocateSelected();
+    // The row menu's entries for the first selected row, titled with its name.
+    void BuildRowMenu(CXMenu& menu, Text& title) const;
+
+    const Text& lastSearch() const { return lastSearch_; }
+    Text EditText() const { return edit_.GetText(); }
+    CXListCtrlU& list() { return list_; }
+    const CXFindResults& results() const { return results_; }
+    HWND editWindow() const { return edit_.hwnd(); }
+
+    bool PreTranslateMessage(MSG& msg) override;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override {}  // Enter never closes the dialog
+    void OnCancel() override { ShowFind(false); }
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void ShowWindowOnly(bool show);
+    void FocusEdit();
+    void Search(const Text& text);
+    void LayOut(int width, int height);
+    int SelectedEntry() const;
+    bool OnListNotify(const NMHDR& header);
+    void ShowRowMenu();
+
+    CXEdit edit_;
+    CXListCtrlU list_;
+    CXFindResults results_;
+    CXFindHost* host_ = nullptr;
+    Text lastSearch_;
+    bool shown_ = false;
+};
+
+// The find dialog while it exists, else null.
+CDlgFind* TheFindDialog();
+
+}  // namespace lc

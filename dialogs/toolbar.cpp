@@ -1,0 +1,186 @@
+#include "dialogs/toolbar.h"
+
+#include "resources/workspace_ids.h"
+#include "uikit/look.h"
+
+namespace lc {
+namespace {
+
+constexpr int kTipRight = 4;  // the tip sits below the button, a little to the right
+constexpr int kTipDown = 30;
+constexpr int kTipRaise = 5;
+
+int IndexOf(int id) {
+    for (int i = 0; i < 6; ++i) {
+        if (CDlgToolbar::kButtonIds[i] == id) return i;
+    }
+    return -1;
+}
+
+RECT ChildRect(HWND dialog, int id) {
+    RECT r{};
+    const HWND child = GetDlgItem(dialog, id);
+    if (!child) return r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+}  // namespace
+
+CDlgToolbar::CDlgToolbar() : CXDialogBase(IDD_TOOLBAR) {}
+
+bool CDlgToolbar::Create(HWND parent) {
+    return Dialog::Create(parent);
+}
+
+CXButton& CDlgToolbar::button(int id) {
+    const int i = IndexOf(id);
+    return buttons_[i < 0 ? 0 : i];
+}
+
+bool CDlgToolbar::OnInitDialog() {
+    CXDialogBase::OnInitDialog();
+    findBox_.AttachItem(hwnd(), IDC_TB_FIND_BOX);
+    for (int i = 0; i < 6; ++i) {
+        buttons_[i].AttachItem(hwnd(), kButtonIds[i]);
+        buttons_[i].SetTakesFocus(false);
+    }
+    button(IDC_TB_HELP).SetLook(&ButtonImages(), kImageHelp, DefaultButtonSkin());
+    button(IDC_TB_ABOUT).SetLook(&ButtonImages(), kImageAbout, DefaultButtonSkin());
+    button(IDC_TB_SETTINGS).SetLook(&ButtonImages(), kImageSettings, DefaultButtonSkin());
+    Layout();
+    tipRequest_.window = hwnd();
+    tipRequest_.callback = [this](CXTipRequest& request) { OnTip(request); };
+    RefreshButtons();
+    return false;
+}
+
+void CDlgToolbar::Layout() {
+    const RECT box = ChildRect(hwnd(), IDC_TB_FIND_BOX);
+    RECT r = ChildRect(hwnd(), IDC_TB_FIND);
+    const int w = Width(r);
+    OffsetRect(&r, box.right + kFindGap - r.left, 0);
+    findRect_ = r;
+    regions_.clear();
+    for (int i = 0; i < 6; ++i) {
+        if (i == 1) OffsetRect(&r, w + kEditModeGap, 0);
+        if (i > 1) OffsetRect(&r, w + kButtonGap, 0);
+        MoveWindow(buttons_[i].hwnd(), r.left, r.top, w, Height(r), TRUE);
+    }
+    buttonsEnd_ = r.left + w + kButtonGap;
+    // Tooltip regions in the order edit mode, Find, snap to grid, Help, About, Settings.
+    static const struct {
+        int id;
+        const char16_t* text;
+    } kRegions[] = {{IDC_TB_EDIT_MODE, u""}, {IDC_TB_FIND, u"Find"},   {IDC_TB_GRID, u"Snap to grid"},
+                    {IDC_TB_HELP, u"Help"},  {IDC_TB_ABOUT, u"About"}, {IDC_TB_SETTINGS, u"Settings"}};
+    for (const auto& region : kRegions) regions_.push_back(Region{ChildRect(hwnd(), region.id), region.text});
+}
+
+void CDlgToolbar::RefreshButtons() {
+    if (!hwnd()) return;
+    const bool edit = actions_ && actions_->IsEditMode();
+    const bool grid = actions_ && actions_->IsGridSnapping();
+    const bool find = actions_ && actions_->IsFindVisible();
+    button(IDC_TB_FIND).SetLook(&ButtonImages(), find ? kImageFindShown : kImageFind, DefaultButtonSkin());
+    button(IDC_TB_EDIT_MODE)
+        .SetLook(&ButtonImages(), edit ? kImageUnlocked : kImageLocked, DefaultButtonSkin());
+    button(IDC_TB_GRID).SetLook(&ButtonImages(), grid ? kImageGridOn : kImageGridOff, DefaultButtonSkin());
+    button(IDC_TB_GRID).Enable(edit);
+}
+
+void CDlgToolbar::SetFindBoxText(const Text& text) {
+    if (findBox_.GetText() == text) return;
+    settingFindText_ = true;
+    findBox_.SetText(text);
+    settingFindText_ = false;
+}
+
+void CDlgToolbar::OnButton(int id) {
+    if (!actions_) return;
+    switch (id) {
+        case IDC_TB_FIND: actions_->ShowFind(!actions_->IsFindVisible()); break;
+        case IDC_TB_EDIT_MODE: actions_->SetEditMode(!actions_->IsEditMode()); break;
+        case IDC_TB_GRID: actions_->SetGridSnapping(!actions_->IsGridSnapping()); break;
+        case IDC_TB_HELP: actions_->ShowHelp(); break;
+        case IDC_TB_ABOUT:
+            TheToolTip().Hide();
+            actions_->ShowAbout();
+            break;
+        case IDC_TB_SETTINGS:
+            TheToolTip().Hide();
+            // A second request while the dialog runs is ignored.
+            if (settingsBusy_) break;
+            settingsBusy_ = true;
+            actions_->ShowSettings();
+            settingsBusy_ = false;
+            break;
+        default: return;
+    }
+    RefreshButtons();
+}
+
+const CDlgToolbar::Region* CDlgToolbar::RegionAt(POINT client) const {
+    for (const Region& region : regions_) {
+        if (PtInRect(&region.rect, client)) return &region;
+    }
+    return nullptr;
+}
+
+Text CDlgToolbar::TipTextAt(POINT client) {
+    const Region* region = RegionAt(client);
+    if (!region) return Text();
+    if (!region->text.empty()) return region->text;
+    const bool edit = actions_ && actions_->IsEditMode();
+    return edit ? u"Disable Edit Mode" : u"Enable Edit Mode";
+}
+
+void CDlgToolbar::OnTip(CXTipRequest& request) {
+    if (actions_) actions_->SetStatusText(Text());
+    const Region* region = RegionAt(request.point);
+    if (!region) return;
+    request.text = TipTextAt(request.point);
+    RECT r = region->rect;
+    MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+    OffsetRect(&r, kTipRight, kTipDown);
+    r.bottom -= kTipRaise;
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    request.rect = RECT{x, y, x, y};
+}
+
+bool CDlgToolbar::PreTranslateMessage(MSG& msg) {
+    TheToolTip().Relay(&tipRequest_, msg);
+    return CXDialogBase::PreTranslateMessage(msg);
+}
+
+void CDlgToolbar::Paint(HDC dc) {
+    const RECT client = ClientRect();
+    RECT fill = client;
+    fill.bottom -= 1;
+    FillSolid(dc, fill, CColor::kDialogBackground);
+    FillSolid(dc, RECT{client.left, client.bottom - 1, client.right, client.bottom}, CColor::kFrame);
+}
+
+LRESULT CDlgToolbar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_ERASEBKGND: Paint(reinterpret_cast<HDC>(wp)); return 1;
+        case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wp)); return 0;
+        case WM_COMMAND:
+            if (LOWORD(wp) == IDC_TB_FIND_BOX) {
+                if (HIWORD(wp) == EN_CHANGE && !settingFindText_ && actions_) {
+                    actions_->SetFindText(findBox_.GetText());
+                    RefreshButtons();
+                }
+                return 0;
+            }
+            if (IndexOf(LOWORD(wp)) >= 0 && HIWORD(wp) == BN_CLICKED) {
+                OnButton(LOWORD(wp));
+                return 0;
+            }
+            break;
+    }
+    return CXDialogBase::OnMessage(msg, wp, lp);
+}
+
+}  // namespace lc
