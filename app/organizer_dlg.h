@@ -35,6 +35,8 @@ public:
     // screen. The value is kept in every case.
     void SetTaskbarMode(int mode);
     void SetStatusText(const Text& text);
+    // The toolbar window, which answers the system menu's About entry and F1.
+    void SetToolbarWindow(HWND toolbar) { toolbarWindow_ = toolbar; }
 
     CXStatusBar& GetStatusBar() { return statusBar; }
     const RECT& NormalRect() const { return normalRect; }
