@@ -32,6 +32,9 @@ lc_wine_setup() {
         wineboot -i </dev/null >/dev/null 2>&1
         wineserver -w
         cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+        # Without a window manager Wine waits two seconds whenever a managed window is hidden.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        wineserver -w
         # The user's shell folders are links to $HOME in a new prefix: make them real folders.
         local d
         for d in "$WINEPREFIX"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos}; do
