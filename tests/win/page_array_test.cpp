@@ -1,0 +1,305 @@
+// The page collection: switching and stepping pages, deleting pages, the tab menu, renaming and
+// reordering tabs, scroll bars and the wheel, keeping panels reachable after a drag, the modes
+// every panel follows, and the page files it loads and saves.
+#include <gtest/gtest.h>
+
+#include "model/archive.h"
+#include "tests/win/workspace_fixture.h"
+#include "win/wtext.h"
+
+namespace lc {
+namespace {
+
+using test::Pump;
+using test::Workspace;
+
+Text Names(CXPageArrayCtrl& pages) {
+    Text names;
+    for (int i = 0; i < pages.PageCount(); ++i) names += (i ? u"," : u"") + pages.PageName(i);
+    return names;
+}
+
+int ShownPages(CXPageArrayCtrl& pages) {
+    int shown = 0;
+    for (int i = 0; i < pages.PageCount(); ++i) shown += IsWindowVisible(pages.Page(i)->hwnd()) ? 1 : 0;
+    return shown;
+}
+
+void AddPages(CXPageArrayCtrl& pages, std::initializer_list<const char16_t*> names) {
+    for (const char16_t* name : names) pages.AppendPage(name, CXPageArrayCtrl::kDefaultColour);
+}
+
+TEST(PageArray, TheFirstPageShowsAndEveryTabHasItsPagePlusTheAddTab) {
+    Workspace ws;
+    AddPages(*ws, {u"A", u"B", u"C"});
+    EXPECT_EQ(ws->current(), 0);
+    EXPECT_EQ(ShownPages(*ws), 1);
+    ASSERT_EQ(ws->tabs().Count(), 4);
+    EXPECT_EQ(ws->tabs().tabs()[3].text, u"+");
+    EXPECT_EQ(ws->tabs().tabs()[3].colour, RGB(255, 255, 255));
+    EXPECT_EQ(ws->PageColour(1), CXPageArrayCtrl::kDefaultPageColour);
+    EXPECT_EQ(ws->tabs().tabs()[1].colour, CXPageArrayCtrl::kDefaultPageColour);
+    EXPECT_EQ(GetDlgCtrlID(ws->Page(2)->hwnd()), 1003);
+    EXPECT_EQ(ws->toolbarWidth(), ws->toolbar().ButtonsEnd());
+    EXPECT_EQ(ws->headerHeight(), ws->toolbar().FindButtonHeight() + 5);
+    // Pages fill the area below the header; the tab strip sits in the header left of the toolbar.
+    const RECT page = ws->Page(0)->WindowRect(), strip = ws->tabs().WindowRect();
+    EXPECT_EQ(page.top, ws->headerHeight());
+    EXPECT_EQ(page.bottom, test::kPagesHeight);
+    EXPECT_EQ(strip.top, 5);
+    EXPECT_EQ(strip.right, test::kParentWidth - ws->toolbarWidth());
+}
+
+TEST(PageArray, StepPageWrapsAroundAndNeverReachesTheAddTab) {
+    Workspace ws;
+    AddPages(*ws, {u"A", u"B", u"C"});
+    ws->SelectPage(2);
+    ws->StepPage(true);
+    EXPECT_EQ(ws->tabs().selected(), 0);
+    EXPECT_EQ(ws->current(), 0);
+    ws->StepPage(false);
+    EXPECT_EQ(ws->tabs().selected(), 2);
+    EXPECT_EQ(ws->current(), 2);
+    EXPECT_TRUE(IsWindowVisible(ws->Page(2)->hwnd()));
+    EXPECT_EQ(ShownPages(*ws), 1);
+    // Ctrl+Tab and Ctrl+Shift+Tab as the main window routes them; Tab alone is not a page switch.
+    EXPECT_TRUE(ws->HandleKey(VK_TAB, true, false));
+    EXPECT_EQ(ws->current(), 0);
+    EXPECT_TRUE(ws->HandleKey(VK_TAB, true, true));
+    EXPECT_EQ(ws->current(), 2);
+    EXPECT_FALSE(ws->HandleKey('T', true, false));
+}
+
+TEST(PageArray, AClickOnATabShowsItsPage) {
+    Workspace ws;
+    AddPages(*ws, {u"A", u"B"});
+    const RECT tab = ws->tabs().TabRect(1);
+    const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+    PostMessageW(ws->tabs().hwnd(), WM_LBUTTONUP, 0, at);  // ends the strip's drag loop
+    SendMessageW(ws->tabs().hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    EXPECT_EQ(ws->current(), 1);
+    EXPECT_TRUE(IsWindowVisible(ws->Page(1)->hwnd()));
+    EXPECT_FALSE(IsWindowVisible(ws->Page(0)->hwnd()));
+}
+
+TEST(PageArray, DeletingAPageAsksAndShowsItsNeighbour) {
+    const struct {
+        int index;
+        const char16_t* left;
+        const char16_t* shown;
+    } cases[] = {{0, u"B,C", u"B"}, {1, u"A,C", u"A"}, {2, u"A,B", u"B"}};
+    for (const auto& c : cases) {
+        Workspace ws;
+        AddPages(*ws, {u"A", u"B", u"C"});
+        ws->SelectPage(c.index);
+        test::BoxAnswer yes(L"Warning", test::kYesButton);
+        ws->AskDeletePage(c.index);
+        ASSERT_TRUE(yes.shown());
+        EXPECT_EQ(yes.text().rfind(u"Do you want to delete page '", 0), 0u) << c.index;
+        EXPECT_EQ(Names(*ws), c.left) << c.index;
+        EXPECT_EQ(ws->PageName(ws->current()), c.shown) << c.index;
+        EXPECT_EQ(ws->tabs().selected(), ws->current());
+        EXPECT_EQ(ws->tabs().Count(), 3);
+        EXPECT_EQ(ShownPages(*ws), 1);
+    }
+    Workspace ws;
+    AddPages(*ws, {u"A", u"B"});
+    {
+        test::BoxAnswer no(L"Warning", test::kNoButton);
+        ws->AskDeletePage(1);
+        ASSERT_TRUE(no.shown());
+        EXPECT_EQ(no.text(), u"Do you want to delete page 'B'?");
+    }
+    EXPECT_EQ(Names(*ws), u"A,B");
+    ws->DeletePage(1);
+    {
+        test::BoxAnswer never(L"Warning", test::kYesButton);
+        ws->AskDeletePage(0);  // the only page: no question, nothing deleted
+        EXPECT_FALSE(never.shown());
+    }
+    EXPECT_EQ(Names(*ws), u"A");
+}
+
+TEST(PageArray, TabMenuOffersDeleteOnlyWithTwoPages) {
+    auto enabled = [](const CXMenu& menu) {
+        std::string flags;
+        for (const CXMenuEntry& e : menu.entries()) flags += e.enabled ? '1' : '0';
+        return flags;
+    };
+    Workspace ws;
+    AddPages(*ws, {u"Main"});
+    CXMenu one;
+    EXPECT_EQ(ws->BuildTabMenu(0, one), u"Page Main");
+    EXPECT_EQ(enabled(one), "1110");
+    ASSERT_EQ(one.entries().size(), 4u);
+    EXPECT_EQ(one.entries()[0].text, "Rename Page\tDouble Click");
+    EXPECT_EQ(one.entries()[2].text, "Add Page\tCtrl+T");
+    EXPECT_EQ(one.entries()[3].image, kImageDelete);
+    CXMenu plus;
+    EXPECT_EQ(ws->BuildTabMenu(-2, plus), u"Options");
+    EXPECT_EQ(enabled(plus), "0010");
+    AddPages(*ws, {u"Other"});
+    CXMenu two;
+    ws->BuildTabMenu(1, two);
+    EXPECT_EQ(enabled(two), "1111");
+}
+
+TEST(PageArray, RenamingATabInPlace) {
+    Workspace ws;
+    AddPages(*ws, {u"A", u"B"});
+    ws->SelectPage(1);
+    ws->RenamePageInPlace(1);
+    ASSERT_TRUE(TheEditFloat().IsOpen());
+    EXPECT_EQ(TheEditFloat().request().parent, ws->tabs().hwnd());
+    EXPECT_EQ(TheEditFloat().request().text, u"B");
+    SetWindowTextW(TheEditFloat().hwnd(), L"Renamed");
+    TheEditFloat().Close(1);
+    EXPECT_EQ(Names(*ws), u"A,Renamed");
+    ws->RenamePageInPlace(1);
+    SetWindowTextW(TheEditFloat().hwnd(), L"Dropped");
+    TheEditFloat().Close(0);  // Escape
+    EXPECT_EQ(Names(*ws), u"A,Renamed");
+    ws->RenamePageInPlace(1);
+    SetWindowTextW(TheEditFloat().hwnd(), L"");
+    TheEditFloat().Close(1);
+    EXPECT_EQ(Names(*ws), u"A,") << "an empty name is taken";
+}
+
+TEST(PageArray, DraggingATabReordersThePages) {
+    Workspace ws;
+    AddPages(*ws, {u"A", u"B", u"C"});
+    CXPageCtrl* a = ws->Page(0);
+    const RECT first = ws->tabs().TabRect(0), third = ws->tabs().TabRect(2);
+    const int y = (first.top + first.bottom) / 2;
+    const HWND strip = ws->tabs().hwnd();
+    // The strip's drag loop reads these from the queue after the press.
+    for (int x = first.left + 10; x <= (third.left + third.right) / 2; x += 10)
+        PostMessageW(strip, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(strip, WM_LBUTTONUP, 0, MAKELPARAM((third.left + third.right) / 2, y));
+    SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.left + 10, y));
+    EXPECT_EQ(Names(*ws), u"B,C,A");
+    EXPECT_EQ(ws->Page(2), a);
+    EXPECT_EQ(ws->current(), 2);
+    EXPECT_EQ(ws->tabs().selected(), 2);
+    // Without edit mode the tabs stay put.
+    ws->SetEditMode(false);
+    const RECT now = ws->tabs().TabRect(2);
+    for (int x = now.left + 10; x >= first.left; x -= 10)
+        PostMessageW(strip, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(strip, WM_LBUTTONUP, 0, MAKELPARAM(first.left + 5, y));
+    SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(now.left + 10, y));
+    Pump();
+    EXPECT_EQ(Names(*ws), u"B,C,A");
+}
+
+TEST(PageArray, TheVerticalBarAppearsOnceAPanelComesWithin40OfTheBottom) {
+    Workspace ws(false);
+    AddPages(*ws, {u"A"});
+    CXPageCtrl* page = ws->Page(0);
+    // The test uses the collection's whole height, tab band included.
+    const int limit = test::kPagesHeight - CXPageArrayCtrl::kBottomMargin;
+    CXGroupWnd* panel = page->AddPanel(0x808080, u"P", RECT{100, limit - 200, 400, limit});
+    ws->UpdateScrollBars();
+    EXPECT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
+    EXPECT_FALSE(IsWindowVisible(ws->horizontalBar().hwnd()));
+    EXPECT_EQ(page->verticalOffset, 0);
+    MoveWindow(panel->hwnd(), 100, limit - 199, 300, 200, TRUE);
+    ws->UpdateScrollBars();
+    EXPECT_TRUE(IsWindowVisible(ws->verticalBar().hwnd()));
+    EXPECT_FALSE(IsWindowVisible(ws->horizontalBar().hwnd()));
+    const RECT bar = test::ScreenRect(ws->verticalBar().hwnd());
+    EXPECT_EQ(bar.left, test::kParentWidth - 16);
+    EXPECT_EQ(bar.top, ws->headerHeight());
+    EXPECT_EQ(ws->verticalBar().model().range, limit + 1 + 40 + 50);
+    EXPECT_EQ(ws->verticalBar().model().visible, test::kPagesHeight);
+    // A panel off the right edge brings the horizontal bar, and both leave room for the other.
+    page->AddPanel(0x808080, u"Q", RECT{900, 50, 1100, 250});
+    ws->UpdateScrollBars();
+    EXPECT_TRUE(IsWindowVisible(ws->horizontalBar().hwnd()));
+    EXPECT_EQ(test::ScreenRect(ws->horizontalBar().hwnd()).right, test::kParentWidth - 16);
+    EXPECT_EQ(test::ScreenRect(ws->verticalBar().hwnd()).bottom, test::kPagesHeight - 16);
+    EXPECT_EQ(ws->horizontalBar().model().range, 1100 + 50);
+    const RECT area = test::ScreenRect(page->hwnd());
+    EXPECT_EQ(area.right, test::kParentWidth - 16);
+    EXPECT_EQ(area.bottom, test::kPagesHeight - 16);
+}
+
+TEST(PageArray, TheWheelScrollsThePageOnlyWhenTheCollectionHasTheFocus) {
+    Workspace ws(false);
+    AddPages(*ws, {u"A"});
+    CXPageCtrl* page = ws->Page(0);
+    CXGroupWnd* panel = page->AddPanel(0x808080, u"Tall", RECT{100, 100, 400, 1500});
+    ws->UpdateScrollBars();
+    ASSERT_TRUE(IsWindowVisible(ws->verticalBar().hwnd()));
+    SetFocus(panel->tree().hwnd());
+    SendMessageW(panel->tree().hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    Pump();
+    EXPECT_EQ(ws->verticalBar().Pos(), 0);
+    EXPECT_EQ(page->PanelRect(panel).top, 100);
+    // A click on the page background gives the collection the focus.
+    SendMessageW(page->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 50));
+    SendMessageW(page->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(600, 50));
+    ASSERT_EQ(GetFocus(), ws->hwnd());
+    SendMessageW(ws->hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -3 * WHEEL_DELTA),
+                 0);  // one step whatever its size
+    Pump();
+    EXPECT_EQ(ws->verticalBar().Pos(), 40);
+    EXPECT_EQ(page->verticalOffset, 40);
+    EXPECT_EQ(page->PanelRect(panel).top, 60);
+    SendMessageW(ws->hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    Pump();
+    EXPECT_EQ(page->PanelRect(panel).top, 100);
+    // Saved as if not scrolled, whatever the scroll position.
+    ws->verticalBar().ScrollBy(200);
+    Pump();
+    EXPECT_EQ(page->PanelRect(panel).top, -100);
+    EXPECT_EQ(ws->Panel(0, 0).rect.top, 100);
+    EXPECT_EQ(ws->Panel(0, 0).rect.bottom, 1500);
+}
+
+TEST(PageArray, APanelDraggedLeftOfTheOriginPushesEveryPanelBack) {
+    Workspace ws;
+    AddPages(*ws, {u"A"});
+    CXPageCtrl* page = ws->Page(0);
+    CXGroupWnd* moved = page->AddPanel(0x808080, u"Moved", RECT{60, 30, 360, 230});
+    CXGroupWnd* other = page->AddPanel(0x808080, u"Other", RECT{450, 90, 750, 290});
+    RECT caption = test::ScreenRect(moved->hwnd());
+    const POINT press{caption.left + 50, caption.top + 10};
+    test::MouseAt(moved->hwnd(), WM_LBUTTONDOWN, press, MK_LBUTTON);
+    test::MouseAt(moved->hwnd(), WM_MOUSEMOVE, POINT{press.x - 90, press.y}, MK_LBUTTON);
+    EXPECT_EQ(page->PanelRect(moved).left, -30);
+    test::MouseAt(moved->hwnd(), WM_LBUTTONUP, POINT{press.x - 90, press.y});
+    EXPECT_EQ(page->PanelRect(moved).left, 0);
+    EXPECT_EQ(page->PanelRect(other).left, 480);
+    EXPECT_EQ(page->PanelRect(other).top, 90);
+}
+
+TEST(PageArray, EditModeAndGridReachEveryPanelOfEveryPage) {
+    Workspace ws;
+    AddPages(*ws, {u"A", u"B"});
+    CXGroupWnd* a = ws->Page(0)->AddPanel(0x808080, u"a", RECT{37, 37, 337, 237});
+    CXGroupWnd* b = ws->Page(1)->AddPanel(0x808080, u"b", RECT{40, 40, 340, 240});
+    EXPECT_EQ(ws->Page(0)->PanelRect(a).left, 30) << "a new panel snaps to the grid";
+    EXPECT_EQ(GetDlgCtrlID(b->hwnd()), GetDlgCtrlID(a->hwnd()) + 1) << "panel ids count across pages";
+    ws->SetEditMode(false);
+    for (CXGroupWnd* p : {a, b}) {
+        EXPECT_FALSE(p->editMode());
+        EXPECT_FALSE(IsWindowVisible(p->filterBar().hwnd()));
+    }
+    CXGroupWnd* c = ws->Page(1)->AddPanel(0x808080, u"c", RECT{400, 40, 700, 240});
+    EXPECT_FALSE(c->filterVisible()) << "a new panel takes the edit mode";
+    ws->SetEditMode(true);
+    EXPECT_TRUE(IsWindowVisible(a->filterBar().hwnd()));
+    ws->SetGridSnapping(false, 15);
+    EXPECT_EQ(b->grid(), -1);
+    MoveWindow(b->hwnd(), 44, 44, 300, 200, TRUE);
+    ws->SetGridSnapping(true, 20);
+    EXPECT_EQ(a->grid(), 20);
+    EXPECT_EQ(ws->Page(1)->PanelRect(b).left, 40);
+    EXPECT_EQ(ws->Page(1)->PanelRect(b).right, 340);
+    ws->SetGridSnapping(true, 0);
+    EXPECT_EQ(b->grid(), -1) << "a grid of 0 snaps nothing";
+}
+
+}  // namespace
+}  // namespace lc

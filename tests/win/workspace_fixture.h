@@ -1,0 +1,95 @@
+// What the workspace's Windows tests share: one top-level window for the whole program (under
+// Wine a visible top-level window costs seconds to destroy), a page collection over it, answers to
+// message boxes, mouse messages at screen points and the status text as the kit reports it.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "tests/win/support/win_test.h"
+#include "uikit/edit_float.h"
+#include "uikit/look.h"
+#include "uikit/message_box_model.h"
+#include "resources/uikit_ids.h"
+#include "win/message_loop.h"
+#include "workspace/page_array.h"
+
+namespace lc::test {
+
+constexpr int kParentWidth = 1000, kParentHeight = 700;
+constexpr int kPagesHeight = 683;  // the parent's client less the status bar
+
+inline Window& TopWindow() {
+    static Window top;
+    if (!top.hwnd()) {
+        SetUpSharedLook();
+        top.Create(Window::kDefaultClass, 0, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                   RECT{0, 0, kParentWidth, kParentHeight}, nullptr);
+        SetForegroundWindow(top.hwnd());
+    }
+    return top;
+}
+
+// The status text as the kit's hint sink receives it.
+inline Text& StatusText() {
+    static Text text;
+    return text;
+}
+
+// A fresh page collection over the top window, with edit mode on and a grid of 15.
+struct Workspace {
+    std::unique_ptr<CXPageArrayCtrl> pages = std::make_unique<CXPageArrayCtrl>();
+    explicit Workspace(bool grid = true) {
+        SetStatusTextSink([](const Text& text) { StatusText() = text; });
+        pages->Create(RECT{0, 0, kParentWidth, kPagesHeight}, TopWindow().hwnd());
+        pages->SetGridSnapping(grid, 15);
+    }
+    ~Workspace() {
+        if (TheEditFloat().IsOpen()) TheEditFloat().Close(0);
+        ReleaseCapture();
+    }
+    CXPageArrayCtrl& operator*() { return *pages; }
+    CXPageArrayCtrl* operator->() { return pages.get(); }
+};
+
+// A mouse message at a point of the screen, as the window would receive it.
+inline void MouseAt(HWND hwnd, UINT msg, POINT screen, WPARAM keys = 0) {
+    ScreenToClient(hwnd, &screen);
+    SendMessageW(hwnd, msg, keys, MAKELPARAM(screen.x, screen.y));
+}
+
+inline RECT ScreenRect(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+// Clicks a button of the next message box with this title, once it shows (its result: the id's).
+class BoxAnswer {
+public:
+    BoxAnswer(const wchar_t* title, int buttonId)
+        : timer_(20, [this, title, buttonId] {
+              const HWND box = FindThreadWindow(title);
+              if (!box) return false;
+              text_ = StaticTexts(box);
+              PostMessageW(box, WM_COMMAND, buttonId, 0);
+              shown_ = true;
+              return true;
+          }) {}
+    bool shown() const { return shown_; }
+    const Text& text() const { return text_; }
+
+private:
+    bool shown_ = false;
+    Text text_;
+    ThreadTimer timer_;
+};
+constexpr int kYesButton = IDC_MB_BUTTON1, kNoButton = IDC_MB_BUTTON2;
+
+// The messages already waiting in the queue (posted notifications, paints), handled now.
+inline void Pump() {
+    PumpWaitingMessages();
+}
+
+}  // namespace lc::test

@@ -1,0 +1,358 @@
+#include "workspace/group_wnd.h"
+
+#include <shellapi.h>
+
+#include "uikit/look.h"
+#include "uikit/menu.h"
+#include "win/paint_buffer.h"
+#include "win/wtext.h"
+#include "workspace/page_ctrl.h"
+
+namespace lc {
+namespace {
+
+// Parts of the panel, in pixels from the client edges; h1 is the caption font's height.
+constexpr int kCaptionLeft = 5, kCaptionTop = 3, kCaptionExtra = 7;  // caption (5, 3, W - 5, h1 + 7)
+constexpr int kSeparatorExtra = 8;                                   // separator at h1 + 8
+constexpr int kTreeInset = 4, kTreeTopExtra = 10;                    // tree (4, h1 + 10, W - 4, H - 4)
+constexpr int kTreeBottomWithBar = 31;
+constexpr int kFilterTop = 27;
+constexpr int kTextLeft = 8;
+constexpr int kGradientStep = 3, kGradientStart = -20;
+constexpr int kDarkShift = -32;
+
+enum PanelMenu { kMenuRename = 1, kMenuProperties = 2, kMenuDelete = 3 };
+
+std::function<void()>& ChangeSink() {
+    static std::function<void()> sink;
+    return sink;
+}
+
+void ShellOpen(const Text& target) {
+    ShellExecuteW(nullptr, L"open", W(target), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void HLine(HDC dc, int x0, int x1, int y, COLORREF c) {
+    FillSolid(dc, RECT{x0, y, x1, y + 1}, c);
+}
+
+}  // namespace
+
+CXWorkspaceHooks& TheWorkspaceHooks() {
+    static CXWorkspaceHooks hooks;
+    return hooks;
+}
+
+void SetWorkspaceChangeSink(std::function<void()> sink) {
+    ChangeSink() = std::move(sink);
+}
+
+void NoteWorkspaceChanged() {
+    if (ChangeSink()) ChangeSink()();
+}
+
+CXGroupWnd::~CXGroupWnd() {
+    // The windows go while every member is whole; the tree then frees its nodes and items.
+    destroying_ = true;
+    if (TheEditFloat().IsOpen() && TheEditFloat().request().parent == hwnd()) TheEditFloat().Close(0);
+    Destroy();
+}
+
+bool CXGroupWnd::Create(const RECT& rect, CXPageCtrl* page, int id, bool editMode) {
+    page_ = page;
+    editMode_ = filterVisible_ = editMode;
+    if (!page || !CreateChild(page->hwnd(), rect, id)) return false;
+    SetMinSize(kMinWidth, kMinHeight);
+    tree_.SetOwnerCallback(&CXGroupWnd::OnTreeAsk, this);
+    if (!tree_.Create(TreeRect(), hwnd())) return false;
+    tree_.SetIcons(&ButtonImages());
+    if (!filterBar_.Create(hwnd())) return false;
+    filterBar_.SetChangeCallback([this] { ApplyFilterFromBar(); });
+    SetColour(colour);
+    LayoutChildren();
+    ShowWindow(filterBar_.hwnd(), filterVisible_ ? SW_SHOWNA : SW_HIDE);
+    return true;
+}
+
+int CXGroupWnd::CaptionFontHeight() const {
+    const int h = TheFonts().Height(kFontActiveCaption);
+    return h > 0 ? h : 13;
+}
+
+RECT CXGroupWnd::CaptionRect() const {
+    const RECT c = ClientRect();
+    return RECT{kCaptionLeft, kCaptionTop, c.right - kCaptionLeft, CaptionFontHeight() + kCaptionExtra};
+}
+
+RECT CXGroupWnd::TreeRect() const {
+    const RECT c = ClientRect();
+    const int bottom = c.bottom - (filterVisible_ ? kTreeBottomWithBar : kTreeInset);
+    return RECT{kTreeInset, CaptionFontHeight() + kTreeTopExtra, c.right - kTreeInset, bottom};
+}
+
+RECT CXGroupWnd::FilterBarRect() const {
+    const RECT c = ClientRect();
+    return RECT{kTreeInset, c.bottom - kFilterTop, c.right - kTreeInset, c.bottom - kTreeInset};
+}
+
+void CXGroupWnd::LayoutChildren() {
+    if (!tree_.hwnd()) return;
+    const RECT t = TreeRect();
+    MoveWindow(tree_.hwnd(), t.left, t.top, Width(t), std::max(0, int(Height(t))), TRUE);
+    if (filterVisible_ && filterBar_.hwnd()) {
+        const RECT f = FilterBarRect();
+        MoveWindow(filterBar_.hwnd(), f.left, f.top, Width(f), Height(f), TRUE);
+    }
+}
+
+void CXGroupWnd::SetName(const Text& text) {
+    name = text;
+    if (hwnd()) Invalidate();
+}
+
+void CXGroupWnd::SetColour(Colour c) {
+    colour = c & 0xFFFFFF;
+    dark_ = ColorAdjust(colour, kDarkShift);
+    text_ = ContrastColor(colour);
+    filterBar_.SetColours(colour, text_);
+    if (hwnd()) Invalidate();
+}
+
+bool CXGroupWnd::IsActive() const {
+    return tree_.hwnd() && GetFocus() == tree_.hwnd();
+}
+
+void CXGroupWnd::Activate() {
+    if (!hwnd()) return;
+    const HWND root = GetAncestor(hwnd(), GA_ROOT);
+    if (root && GetForegroundWindow() != root) SetForegroundWindow(root);
+    SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (tree_.hwnd()) SetFocus(tree_.hwnd());
+    Invalidate();
+}
+
+void CXGroupWnd::SetEditMode(bool on) {
+    editMode_ = filterVisible_ = on;
+    if (filterBar_.hwnd()) ShowWindow(filterBar_.hwnd(), on ? SW_SHOWNA : SW_HIDE);
+    LayoutChildren();
+    if (on) {
+        ApplyFilterFromBar();
+    } else {
+        tree_.model().ApplyFilter(TextView());
+    }
+}
+
+void CXGroupWnd::ApplyFilterFromBar() {
+    tree_.model().ApplyFilter(filterBar_.text());
+    TheToolTip().Hide();
+}
+
+void CXGroupWnd::RequestDelete(bool ask) {
+    if (page_ && page_->hwnd())
+        page_->Post(XWM_DELETEWINDOW, ask ? DW_ASK : DW_NOW, reinterpret_cast<LPARAM>(this));
+}
+
+// ---- caption: hit test, rename, menu
+
+int CXGroupWnd::HitTest(POINT point, WPARAM keys) {
+    if (!editMode_ || renaming_) return DZ_NONE;
+    const int zone = CXDragWnd::HitTest(point, keys);
+    if (zone == DZ_MOVE && (keys & MK_CONTROL)) {
+        // Ctrl on the caption drags the whole panel as data.
+        ShowStatusText(Text());
+        return DZ_INSIDE;
+    }
+    ShowStatusText(zone == DZ_MOVE ? Text(kCaptionHint) : Text());
+    return zone;
+}
+
+void CXGroupWnd::OnDragEnd() {
+    const RECT now = page_ ? page_->PanelRect(this) : RECT{};
+    if (!EqualRect(&now, &pressRect_)) NoteWorkspaceChanged();
+}
+
+int CXGroupWnd::HitInside(POINT) {
+    if (TheWorkspaceHooks().dragPanel) TheWorkspaceHooks().dragPanel(*this);
+    return DZ_NONE;
+}
+
+void CXGroupWnd::BeginRename() {
+    CXEditRequest request;
+    request.rect = CaptionRect();
+    request.rect.left -= 2;
+    request.parent = hwnd();
+    request.text = name;
+    request.font = TheFonts().Get(kFontActiveCaption);
+    request.selectAll = true;
+    request.completion = [this](const CXEditRequest& done) { OnRenameDone(done); };
+    if (!TheEditFloat().Open(request)) return;
+    ResetCursor();
+    renaming_ = true;
+}
+
+void CXGroupWnd::OnRenameDone(const CXEditRequest& request) {
+    if (destroying_) return;
+    if (request.committed && request.text != name) {
+        SetName(request.text);
+        NoteWorkspaceChanged();
+    }
+    renaming_ = false;
+    Activate();
+}
+
+Text CXGroupWnd::BuildPanelMenu(CXMenu& menu) const {
+    menu.AddItem("Rename\tDouble Click", kMenuRename, true, kImageRename);
+    menu.AddItem("Edit Properties", kMenuProperties, true, kImageEdit);
+    menu.AddItem("Delete Window", kMenuDelete, true, kImageDelete);
+    return u"Window " + name;
+}
+
+void CXGroupWnd::ShowPanelMenu() {
+    ResetCursor();
+    CXMenu menu;
+    menu.LoadImages();
+    const Text title = BuildPanelMenu(menu);
+    switch (ShowContextMenu(title, menu, hwnd())) {
+        case kMenuRename: BeginRename(); break;
+        case kMenuProperties:
+            if (const auto& dialog = TheWorkspaceHooks().editWindow) {
+                Text newName = name;
+                Colour newColour = colour;
+                if (dialog(GetAncestor(hwnd(), GA_ROOT), CXDialogBase::kModeModify, newName, newColour)) {
+                    SetName(newName);
+                    SetColour(newColour);
+                    NoteWorkspaceChanged();
+                }
+            }
+            break;
+        case kMenuDelete: RequestDelete(true); break;
+    }
+}
+
+// ---- the tree's questions and requests
+
+int CXGroupWnd::OnTreeAsk(int code, CXTreeNode*, void* context) {
+    auto* self = static_cast<CXGroupWnd*>(context);
+    switch (code) {
+        case CXTreeGridCtrl::OC_NODE_DELETED:
+            // The node owns its item, so the tree frees it; a deletion while the panel lives is a change.
+            if (!self->destroying_) NoteWorkspaceChanged();
+            return 0;
+        case CXTreeGridCtrl::OC_EDIT_MODE: return self->editMode_ ? 1 : 0;
+    }
+    return 0;
+}
+
+void CXGroupWnd::OnTreeNotify(WPARAM request) {
+    CXTreeNotify notify;
+    if (!tree_.TakeNotify(request, notify)) return;
+    if (notify.request == TN_HEIGHT) {
+        CXTreeNode* node = notify.node;
+        if (node && node->item && node->item->TypeTag() == TAG_TXT) {
+            auto* note = static_cast<CXObjText*>(node->item.get());
+            const int size = node->height - tree_.model().StandardRowHeight();
+            if (note->size != size) {
+                note->size = size;
+                NoteWorkspaceChanged();
+            }
+        }
+        return;
+    }
+    if (const auto& handler = TheWorkspaceHooks().treeRequest) {
+        handler(*this, notify);
+        return;
+    }
+    if (notify.request == TN_OPEN) OnItemDoubleClick(notify.node);
+}
+
+void CXGroupWnd::OnItemDoubleClick(CXTreeNode* node) {
+    if (!node || !node->item) return;
+    OpenItem(*node->item, node->text, node->flags,
+             TheWorkspaceHooks().shellOpen ? TheWorkspaceHooks().shellOpen : &ShellOpen);
+}
+
+// ---- messages
+
+bool CXGroupWnd::PreTranslateMessage(MSG& msg) {
+    switch (msg.message) {
+        case WM_KEYDOWN:
+            if (msg.wParam == VK_CONTROL && dragState() != 1) {
+                POINT p;
+                GetCursorPos(&p);
+                if (WindowFromPoint(p) == hwnd()) {
+                    ScreenToClient(hwnd(), &p);
+                    UpdateCursor(p, MK_CONTROL);
+                }
+            }
+            break;
+        case WM_LBUTTONDOWN:
+            if (!IsActive()) Activate();
+            break;
+        case WM_LBUTTONDBLCLK:
+            // Only the panel's own caption renames; a double click in the tree opens an item.
+            if (msg.hwnd == hwnd() && HitTest(PointFromLParam(msg.lParam), 0) == DZ_MOVE) BeginRename();
+            break;
+    }
+    return false;
+}
+
+void CXGroupWnd::Paint(HDC dc) {
+    RECT r = ClientRect();
+    const int width = r.right;
+    const HWND focus = GetFocus();
+    if (focus && (focus == hwnd() || focus == tree_.hwnd())) {
+        DrawFrameRect(dc, r, kFocusColour);
+        InflateRect(&r, -1, -1);
+    }
+    FillSolid(dc, r, colour);
+    Draw3dRect(dc, r, dark_, ColorAdjust(dark_, kDarkShift));
+    InflateRect(&r, -1, -1);
+    const COLORREF light = ColorAdjust(dark_, 64);
+    Draw3dRect(dc, r, light, ColorAdjust(light, kDarkShift));
+
+    const RECT caption = CaptionRect();
+    for (int y = caption.top; y <= caption.bottom; ++y) {
+        HLine(dc, 2, width - 2, y, ColorAdjust(colour, kGradientStep * (y - caption.top) + kGradientStart));
+    }
+    {
+        DcState state(dc);
+        SelectObject(dc, TheFonts().Get(IsActive() ? kFontActiveCaption : kFontInactiveCaption));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, text_);
+        RECT text = caption;
+        text.left = kTextLeft;
+        DrawTextW(dc, W(name), int(name.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    HLine(dc, 0, width, CaptionFontHeight() + kSeparatorExtra, dark_);
+}
+
+LRESULT CXGroupWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            PaintDC paint(hwnd());
+            PaintBuffer buffer(paint.dc(), ClientRect());
+            Paint(buffer.dc());
+            return 0;
+        }
+        case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wp)); return 0;
+        case WM_SIZE: {
+            const LRESULT result = CXDragWnd::OnMessage(msg, wp, lp);
+            LayoutChildren();
+            return result;
+        }
+        case WM_RBUTTONDOWN: {
+            const POINT p = PointFromLParam(lp);
+            const RECT caption = CaptionRect();
+            if (PtInRect(&caption, p)) ShowPanelMenu();
+            return 0;
+        }
+        case WM_LBUTTONDOWN:
+            if (page_ && dragState() != 1) pressRect_ = page_->PanelRect(this);
+            break;
+        case XWM_TREENOTIFY: OnTreeNotify(wp); return 0;
+    }
+    return CXDragWnd::OnMessage(msg, wp, lp);
+}
+
+}  // namespace lc
