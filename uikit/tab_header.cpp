@@ -134,7 +134,7 @@ void CXTabHeader::DrawTab(HDC dc, int index) const {
         images_->Draw(images_->IndexOf(tab.image), dc, t.left + 10, (t.top + t.bottom) / 2 - 7);
         t.left += 20;
     }
-    const bool current = index == model_.current;
+    const bool current = index == model_.Selected();
     const COLORREF fill = ColorAdjust(tab.colour, 80);
     {
         Pen pen = SolidPen(CColor::kFrame);
@@ -173,9 +173,8 @@ void CXTabHeader::Paint(HDC dc, const RECT& client) const {
     // Right to left, so that each tab overlaps its right neighbour; the current one on top.
     for (int i = std::min(model_.last, model_.Count() - 1); i >= model_.first; --i) DrawTab(dc, i);
     BaseLine(dc, leadEnd, area.right);
-    if (model_.current >= model_.first && model_.current <= model_.last && model_.current < model_.Count()) {
-        DrawTab(dc, model_.current);
-    }
+    const int current = model_.Selected();
+    if (current >= model_.first && current <= model_.last) DrawTab(dc, current);
 }
 
 void CXTabHeader::Raise(int event, int index) {
@@ -189,7 +188,7 @@ void CXTabHeader::OnLeftButtonDown(POINT p) {
         Raise(kAddClick, hit);
         return;
     }
-    const bool changed = hit != model_.current;
+    const bool changed = hit != model_.Selected();
     model_.current = hit;
     Invalidate();
     UpdateWindow(hwnd());

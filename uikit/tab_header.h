@@ -36,7 +36,7 @@ public:
     void RemoveTab(int index);
     // Makes a tab current, scrolling it into view; false for the add tab or a bad index.
     bool Select(int index);
-    int selected() const { return model_.current; }
+    int selected() const { return model_.Selected(); }
     int Count() const { return model_.Count(); }
     RECT TabRect(int index) const;
     // Where the in-place editor goes to rename the tab.

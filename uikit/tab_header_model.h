@@ -32,6 +32,8 @@ public:
 
     int Count() const { return int(tabs.size()); }
     bool IsAddTab(int index) const { return addTab && index >= 0 && index == Count() - 1; }
+    // The current tab, or -1 when there is none (the add tab is never current).
+    int Selected() const { return current >= 0 && current < Count() && !IsAddTab(current) ? current : -1; }
 
     // A tab at the end, or just before the add tab; with `isAddTab` the add tab itself. Returns its
     // index; the last tab becomes the last visible one.

@@ -53,6 +53,7 @@ void CXToolTipWnd::Hide() {
     if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
     ownerWindow_ = nullptr;
     request_ = CXTipRequest{};
+    askAgain_ = false;
 }
 
 void CXToolTipWnd::Relay(const CXTipRequest* request, const MSG& msg) {
@@ -74,7 +75,10 @@ void CXToolTipWnd::Relay(const CXTipRequest* request, const MSG& msg) {
     if (request && request->callback) {
         POINT screen = point;
         ClientToScreen(msg.hwnd, &screen);
-        if (request_.window && request->window == request_.window && PtInRect(&tipRect_, screen)) return;
+        if (!askAgain_ && request_.window && request->window == request_.window &&
+            PtInRect(&tipRect_, screen)) {
+            return;
+        }
         CXTipRequest asked = *request;
         asked.point = point;
         if (asked.window && asked.window != msg.hwnd)
@@ -95,9 +99,9 @@ void CXToolTipWnd::Relay(const CXTipRequest* request, const MSG& msg) {
             SetWindowPos(hwnd(), nullptr, tipRect_.left, tipRect_.top, Width(tipRect_), Height(tipRect_),
                          SWP_NOZORDER | SWP_NOACTIVATE);
             Invalidate();
-        } else {
-            request_.window = nullptr;  // so that the next relay asks again
         }
+        // Until it shows, every relay asks again.
+        askAgain_ = state_ != kShown;
         produced = true;
     } else if (msg.hwnd != hwnd()) {
         Hide();

@@ -59,6 +59,7 @@ private:
     RECT tipRect_{};
     HWND ownerWindow_ = nullptr;
     CXTipRequest request_;
+    bool askAgain_ = false;  // the text was asked for while the tip was not shown
     HWND lastWindow_ = nullptr;
     POINT lastPoint_{-1, -1};
     DWORD waitStart_ = 0;
