@@ -1,6 +1,7 @@
 #include "dialogs/toolbar.h"
 
 #include "resources/workspace_ids.h"
+#include "uikit/edit_float.h"
 #include "uikit/look.h"
 
 namespace lc {
@@ -91,10 +92,8 @@ void CDlgToolbar::RefreshButtons() {
 }
 
 void CDlgToolbar::SetFindBoxText(const Text& text) {
-    if (findBox_.GetText() == text) return;
-    settingFindText_ = true;
-    findBox_.SetText(text);
-    settingFindText_ = false;
+    // The edit reports only what the user types, so this comes back to no one.
+    if (findBox_.GetText() != text) findBox_.SetText(text);
 }
 
 void CDlgToolbar::OnButton(int id) {
@@ -137,7 +136,7 @@ Text CDlgToolbar::TipTextAt(POINT client) {
 }
 
 void CDlgToolbar::OnTip(CXTipRequest& request) {
-    if (actions_) actions_->SetStatusText(Text());
+    ShowStatusText(Text());
     const Region* region = RegionAt(request.point);
     if (!region) return;
     request.text = TipTextAt(request.point);
@@ -168,7 +167,7 @@ LRESULT CDlgToolbar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wp)); return 0;
         case WM_COMMAND:
             if (LOWORD(wp) == IDC_TB_FIND_BOX) {
-                if (HIWORD(wp) == EN_CHANGE && !settingFindText_ && actions_) {
+                if (HIWORD(wp) == EN_CHANGE && actions_) {
                     actions_->SetFindText(findBox_.GetText());
                     RefreshButtons();
                 }

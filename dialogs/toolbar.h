@@ -28,7 +28,6 @@ public:
     virtual void ShowHelp() {}
     virtual void ShowAbout() {}
     virtual void ShowSettings() {}
-    virtual void SetStatusText(const Text& /*text*/) {}
 };
 
 class CDlgToolbar : public CXDialogBase {
@@ -86,7 +85,6 @@ private:
     CXTipRequest tipRequest_;
     CXToolbarActions* actions_ = nullptr;
     bool settingsBusy_ = false;
-    bool settingFindText_ = false;
 };
 
 }  // namespace lc
