@@ -62,6 +62,7 @@ CXTreeGridCtrl::CXTreeGridCtrl() : model_(metrics_, &barView_, static_cast<CXTre
 }
 
 CXTreeGridCtrl::~CXTreeGridCtrl() {
+    *alive_ = false;
     CloseOwnEditor();
     // The owner hears of every node once more while this object is whole; then the model frees
     // them without calling back into a window that is going away.

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "model/tree_input_treegrid.h"
 #include "model/tree_model.h"
@@ -147,6 +148,8 @@ private:
     // A node held across a local message loop; cleared when it is deleted in the meantime.
     CXTreeNode* watched_ = nullptr;
     std::deque<CXTreeNotify> notifies_;
+    // False once the object is gone: a local loop may dispatch the message that destroys the tree.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace lc

@@ -79,6 +79,7 @@ CXTreeGridCtrl::Press CXTreeGridCtrl::TrackPress(POINT p, int part) {
     const int dragWidth = GetSystemMetrics(SM_CXDRAG);
     const int dragHeight = GetSystemMetrics(SM_CYDRAG);
     SetCapture(hwnd());
+    const std::shared_ptr<bool> alive = alive_;
     Press result = Press::kNone;
     MSG msg;
     while (GetCapture() == hwnd() && NextMessage(msg)) {
@@ -92,6 +93,7 @@ CXTreeGridCtrl::Press CXTreeGridCtrl::TrackPress(POINT p, int part) {
             break;
         }
         DispatchThreadMessage(msg);
+        if (!*alive) return Press::kNone;
     }
     if (GetCapture() == hwnd()) ReleaseCapture();
     return result;
@@ -103,7 +105,9 @@ void CXTreeGridCtrl::RowPress(CXTreeNode* node, int part, WPARAM keys, POINT p) 
     c.ctrl = (keys & MK_CONTROL) != 0;
     c.changed = PressSelect(model_, node, c.shift, c.ctrl);
     watched_ = node;
+    const std::shared_ptr<bool> alive = alive_;
     const Press press = TrackPress(p, part);
+    if (!*alive) return;
     node = std::exchange(watched_, nullptr);
     if (!node) return;  // deleted while the press was held
     if (press == Press::kClick) {
@@ -139,6 +143,7 @@ void CXTreeGridCtrl::RubberBand(POINT p, WPARAM keys) {
     const int dragWidth = GetSystemMetrics(SM_CXDRAG);
     const int dragHeight = GetSystemMetrics(SM_CYDRAG);
     const Point start{p.x, p.y + model_.ScrollPos()};  // content coordinates
+    const std::shared_ptr<bool> alive = alive_;
     MSG msg;
     bool ended = false;
     while (GetCapture() == hwnd() && NextMessage(msg)) {
@@ -149,6 +154,7 @@ void CXTreeGridCtrl::RubberBand(POINT p, WPARAM keys) {
         }
         if (msg.message != WM_MOUSEMOVE || msg.hwnd != hwnd()) {
             DispatchThreadMessage(msg);
+            if (!*alive) return;
             continue;
         }
         const POINT at = PointFromLParam(msg.lParam);
@@ -163,7 +169,7 @@ void CXTreeGridCtrl::RubberBand(POINT p, WPARAM keys) {
     marqueeActive_ = false;
     if (GetCapture() == hwnd()) ReleaseCapture();
     if (ended) DispatchThreadMessage(msg);
-    Redraw();
+    if (*alive) Redraw();
 }
 
 void CXTreeGridCtrl::ResizeNote(CXTreeNode* node, int y) {
@@ -171,6 +177,7 @@ void CXTreeGridCtrl::ResizeNote(CXTreeNode* node, int y) {
     CXNoteResize resize;
     resize.Begin(node, y);
     watched_ = node;
+    const std::shared_ptr<bool> alive = alive_;
     MSG msg;
     while (watched_ && GetCapture() == hwnd() && NextMessage(msg)) {
         if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP) break;
@@ -179,6 +186,7 @@ void CXTreeGridCtrl::ResizeNote(CXTreeNode* node, int y) {
             continue;
         }
         DispatchThreadMessage(msg);
+        if (!*alive) return;
     }
     node = std::exchange(watched_, nullptr);
     if (GetCapture() == hwnd()) ReleaseCapture();

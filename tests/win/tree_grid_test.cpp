@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -406,6 +408,27 @@ TEST(TreeGridMouse, NoteGripResizes) {
     EXPECT_EQ(note->height, 170);
 }
 
+TEST(TreeGridMouse, ATreeDeletedDuringItsOwnPressIsLeftAlone) {
+    Panel& panel = ThePanel();
+    auto tree = std::make_unique<CXTreeGridCtrl>();
+    ASSERT_TRUE(tree->Create(RECT{0, 0, 300, 170}, panel.hwnd()));
+    CXTreeNode* n = tree->model().AppendNode(tree->model().Root(), u"G");
+    tree->model().BindItem(n, std::make_unique<CXObjGroup>());
+    const HWND hwnd = tree->hwnd();
+    // While the press waits for the button to come up, a message dispatched from its loop (a
+    // panel's deletion, say) destroys the tree.
+    test::ThreadTimer killer(30, [&] {
+        if (GetCapture() != hwnd) return false;
+        tree.reset();
+        return true;
+    });
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 8));
+    EXPECT_TRUE(test::PumpUntil([&] { return !tree; }));
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(60, 8));
+    Fixture::Settle();
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
 // ---- rename, double click, editing
 
 TEST(TreeGridEdit, SecondSlowClickRenamesHalfASecondLater) {
@@ -606,6 +629,125 @@ TEST(TreeGridKeys, TooltipTextAndPlace) {
     asked.point = POINT{60, 150};  // below the rows: no tip
     asked.callback(asked);
     EXPECT_TRUE(asked.text.empty());
+}
+
+// ---- the look as a whole, and the cost of a paint
+
+// A panel's worth of items: groups, a note, internet shortcuts with a parameter column.
+void FillSample(Fixture& f) {
+    CXTreeNode* news = f.Group(u"News");
+    f.Web(u"Morning paper", u"https://paper.example/", news);
+    f.Web(u"Weather", u"https://weather.example/today", news);
+    CXTreeNode* local = f.Group(u"Local", news);
+    f.Web(u"Town hall", u"https://town.example/", local);
+    f.m.Expand(local, true);
+    f.m.Expand(news, true);
+    CXTreeNode* search = f.Group(u"Search");
+    CXTreeNode* find = f.Web(u"Find", u"https://find.example/?q=$param$", search);
+    f.m.SetNodeText(find, TK_PARAM, u"red fox");
+    f.Web(u"Encyclopedia", u"https://wiki.example/$param$", search);
+    CXTreeNode* maps = f.Web(u"Maps", u"https://maps.example/?where=$param$", search);
+    f.m.SetNodeText(maps, TK_PARAM, u"Harbour Street 4");
+    f.m.Expand(search, true);
+    f.Note(u"Shopping", 44, u"milk\r\nbread\r\napples");
+    f.Add(nullptr, u"Budget.xls", std::make_unique<CXObjFile>(Text(u"C:\\Docs\\Budget.xls")));
+    f.Group(u"Archive");
+    f.m.SelectOnly(find, false);
+}
+
+// Writes a 32-bit bitmap file of the canvas.
+bool SaveBitmap(const test::Canvas& c, const Text& path) {
+    const int w = c.width(), h = c.height();
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = w;
+    info.biHeight = -h;  // top-down
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + DWORD(w * h * 4);
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const COLORREF p = c.At(x, y);
+            const char px[4] = {char(GetBValue(p)), char(GetGValue(p)), char(GetRValue(p)), 0};
+            bytes.append(px, 4);
+        }
+    }
+    return test::WriteBytes(path, bytes);
+}
+
+TEST(TreeGridShot, TheWindowShowsWhatItPaints) {
+    Fixture f(340, 230);
+    FillSample(f);
+    SetFocus(f.tree.hwnd());
+    RedrawWindow(f.tree.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // What reached the screen, bar included, against a paint into memory.
+    test::Canvas screen(340, 230, RGB(1, 2, 3));
+    {
+        ClientDC window(f.tree.hwnd());
+        BitBlt(screen.dc(), 0, 0, 340, 230, window.dc(), 0, 0, SRCCOPY);
+    }
+    test::Canvas memory(340, 230, RGB(1, 2, 3));
+    f.tree.Paint(memory.dc());
+    const Rect& area = f.m.DrawRect();
+    int differ = 0;
+    for (int y = 0; y < area.bottom; ++y)
+        for (int x = 0; x < area.right; ++x) differ += screen.At(x, y) != memory.At(x, y);
+    EXPECT_EQ(differ, 0);
+    ASSERT_TRUE(IsWindowVisible(f.tree.verticalBar().hwnd()));
+    EXPECT_EQ(screen.At(area.right, 0), CXScrollCtrl::kBorder);  // the bar beside the rows
+    SaveBitmap(screen, Widen("Z:" LC_BUILD_DIR "/treegrid.bmp"));
+    // For a look at the real display: LC_TREEGRID_HOLD names a file whose appearance ends the wait.
+    if (const char* hold = std::getenv("LC_TREEGRID_HOLD")) {
+        const Text done = Widen(hold);
+        auto there = [&] { return GetFileAttributesW(W(done)) != INVALID_FILE_ATTRIBUTES; };
+        test::ThreadTimer look(100, there);  // wakes the wait to look again
+        test::PumpUntil(there, 60000);
+    }
+}
+
+// A measurement run, not a check: wine tree_grid_test.exe --gtest_also_run_disabled_tests
+// --gtest_filter=*PaintCost* prints the time of one paint at 100 and at 100,000 rows.
+TEST(TreeGridBench, DISABLED_PaintCost) {
+    double perPaint[2] = {};
+    const int counts[2] = {100, 100000};
+    for (int i = 0; i < 2; ++i) {
+        Fixture f(300, 400);
+        f.m.BeginUpdate();
+        CXTreeNode* group = nullptr;
+        for (int n = 0; n < counts[i]; ++n) {
+            if (n % 50 == 0) {
+                if (group) f.m.Expand(group, true);
+                group = f.Group(u"Group of links");
+                continue;
+            }
+            if (n % 7 == 0)
+                f.Web(u"Search the web", u"https://find.example/?q=$param$", group);
+            else
+                f.Web(u"A link with a name", u"https://site.example/page", group);
+        }
+        f.m.Expand(group, true);
+        f.m.EndUpdate();
+        // The middle of the tree on top.
+        f.tree.verticalBar().SetPos(f.m.TotalHeight() / 2);
+        f.m.ScrollRows(SR_REALIGN);
+        test::Canvas c(300, 400, RGB(1, 2, 3));
+        for (int warm = 0; warm < 20; ++warm) f.tree.Paint(c.dc());
+        LARGE_INTEGER freq, start, end;
+        QueryPerformanceFrequency(&freq);
+        constexpr int kPaints = 500;
+        QueryPerformanceCounter(&start);
+        for (int k = 0; k < kPaints; ++k) f.tree.Paint(c.dc());
+        GdiFlush();
+        QueryPerformanceCounter(&end);
+        perPaint[i] = double(end.QuadPart - start.QuadPart) * 1e6 / double(freq.QuadPart) / kPaints;
+        std::printf("rows %6d: %.1f us per paint\n", counts[i], perPaint[i]);
+    }
+    std::printf("ratio 100,000 / 100 rows: %.2f\n", perPaint[1] / perPaint[0]);
 }
 
 }  // namespace
