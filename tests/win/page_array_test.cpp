@@ -303,3 +303,140 @@ TEST(PageArray, EditModeAndGridReachEveryPanelOfEveryPage) {
 
 }  // namespace
 }  // namespace lc
+
+namespace lc {
+namespace {
+
+// Page files in a temporary folder: page01.ini is file index 0.
+struct Files {
+    test::TempFolder folder;
+    std::function<Text(int)> pathOf = [this](int i) {
+        char name[16];
+        wsprintfA(name, "page%02d.ini", i + 1);
+        return folder.File(name);
+    };
+    void Write(int i, const char* text) { WriteTextFile(pathOf(i), Widen(text)); }
+    Text Read(int i) {
+        Text t;
+        return ReadTextFile(pathOf(i), t) ? t : Text(u"<none>");
+    }
+};
+
+TEST(PageArrayFiles, PagesComeBackAsTheyWereSavedEvenWhenScrolled) {
+    Files files;
+    files.Write(0,
+                "pag=Main\r\ncol=b0cbe0\r\nwnd=Links\r\npos=765,180,225,465\r\ncol=b6d7a8\r\ngrp=0,"
+                "News\r\nweb=1,Example\r\nhttps://example.com/");
+    files.Write(1, "pag=Second\r\ncol=102030\r\nwnd=Tall\r\npos=30,60,300,1500\r\ncol=ffffff");
+    const Text first = files.Read(0);
+    {
+        test::Workspace ws(false);
+        EXPECT_EQ(ws->LoadPages(2, files.pathOf), 0);
+        ASSERT_EQ(ws->PageCount(), 2);
+        ws->SelectPage(1);
+        ws->verticalBar().ScrollBy(300);
+        test::Pump();
+        ASSERT_EQ(ws->Page(1)->verticalOffset, 300);
+        EXPECT_TRUE(ws->SavePages(files.pathOf));
+        EXPECT_EQ(ws->StoredPageCount(), 2);
+    }
+    EXPECT_EQ(files.Read(0), first) << "byte for byte";
+    EXPECT_EQ(files.Read(1), u"pag=Second\r\ncol=102030\r\nwnd=Tall\r\npos=30,60,300,1500\r\ncol=ffffff");
+}
+
+TEST(PageArrayFiles, AMissingFileIsSkippedAndALockedOneIsNeverOverwritten) {
+    Files files;
+    files.Write(0, "pag=A\r\ncol=ffffff");
+    files.Write(2, "pag=C\r\ncol=ffffff");
+    files.Write(3, "pag=D\r\ncol=ffffff");
+    test::Workspace missing;
+    // page02.ini does not exist: the pages after it move down.
+    EXPECT_EQ(missing->LoadPages(3, files.pathOf), 1);
+    EXPECT_EQ(missing->PageCount(), 2);
+    EXPECT_EQ(missing->StoredPageCount(), 2);
+    EXPECT_TRUE(missing->SavePages(files.pathOf));
+    EXPECT_EQ(files.Read(1), u"pag=C\r\ncol=ffffff");
+
+    // page02.ini held open by another program: it keeps its number and its content.
+    files.Write(1, "pag=Locked\r\ncol=ffffff");
+    const HANDLE lock = CreateFileW(reinterpret_cast<const wchar_t*>(files.pathOf(1).c_str()), GENERIC_READ,
+                                    0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    test::Workspace ws;
+    EXPECT_EQ(ws->LoadPages(4, files.pathOf), 1);
+    ASSERT_EQ(ws->PageCount(), 3);
+    EXPECT_EQ(ws->PageName(1), u"C");
+    ws->SetEditMode(true);
+    ws->AppendPage(u"E", CXPageArrayCtrl::kDefaultColour);
+    EXPECT_TRUE(ws->SavePages(files.pathOf));
+    EXPECT_EQ(ws->StoredPageCount(), 5);
+    CloseHandle(lock);
+    EXPECT_EQ(files.Read(0).substr(0, 5), u"pag=A");
+    EXPECT_EQ(files.Read(1), u"pag=Locked\r\ncol=ffffff");
+    EXPECT_EQ(files.Read(2).substr(0, 5), u"pag=C");
+    EXPECT_EQ(files.Read(3).substr(0, 5), u"pag=D");
+    EXPECT_EQ(files.Read(4).substr(0, 5), u"pag=E");
+    // After the pages before it are deleted, the kept file still counts as the page after them.
+    ws->DeletePage(3);
+    ws->DeletePage(2);
+    ws->DeletePage(1);
+    EXPECT_EQ(ws->StoredPageCount(), 2);
+}
+
+TEST(PageArrayFiles, NothingIsWrittenBeforeThePagesWereLoaded) {
+    Files files;
+    files.Write(0, "pag=Kept\r\ncol=ffffff");
+    test::Workspace ws;
+    ws->AppendPage(u"Page", 0xE0CBB0);
+    EXPECT_FALSE(ws->SavePages(files.pathOf));
+    EXPECT_EQ(files.Read(0), u"pag=Kept\r\ncol=ffffff");
+    ws->LoadPages(0, files.pathOf);
+    EXPECT_TRUE(ws->SavePages(files.pathOf));
+    EXPECT_EQ(files.Read(0), u"pag=Page\r\ncol=b0cbe0");
+}
+
+TEST(PageArrayFiles, EveryChangeToPagesIsNoted) {
+    int changes = 0;
+    test::Workspace ws;
+    AddPages(*ws, {u"A", u"B", u"C"});
+    SetWorkspaceChangeSink([&changes] { ++changes; });
+    ws->RenamePageInPlace(0);
+    SetWindowTextW(TheEditFloat().hwnd(), L"A2");
+    TheEditFloat().Close(1);
+    EXPECT_EQ(changes, 1) << "rename";
+    ws->RenamePageInPlace(0);
+    TheEditFloat().Close(1);
+    EXPECT_EQ(changes, 1) << "the same name is no change";
+    test::Pump();  // the editor's window goes
+    TheWorkspaceHooks().editPage = [](HWND, int, Text& name, Colour& colour) {
+        name = u"Edited";
+        colour = 0x123456;
+        return true;
+    };
+    ws->EditPage(1);
+    EXPECT_EQ(changes, 2) << "properties";
+    EXPECT_EQ(ws->PageName(1), u"Edited");
+    EXPECT_EQ(ws->PageColour(1), 0x123456u);
+    EXPECT_EQ(ws->tabs().tabs()[1].colour, 0x123456u);
+    EXPECT_EQ(ws->current(), 1);
+    ws->AddPageWithDialog();
+    EXPECT_EQ(changes, 3) << "added";
+    EXPECT_EQ(ws->PageCount(), 4);
+    EXPECT_EQ(ws->current(), 3);
+    TheWorkspaceHooks().editPage = nullptr;
+    {
+        test::BoxAnswer yes(L"Warning", test::kYesButton);
+        ws->AskDeletePage(3);
+        EXPECT_TRUE(yes.shown());
+    }
+    EXPECT_EQ(ws->PageCount(), 3);
+    EXPECT_EQ(changes, 4) << "deleted";
+    CXGroupWnd* panel = ws->Page(0)->AddPanel(0x808080, u"P", RECT{0, 0, 300, 200});
+    panel->RequestDelete(false);
+    test::Pump();
+    EXPECT_EQ(changes, 5) << "a panel deleted";
+    SetWorkspaceChangeSink(nullptr);
+}
+
+}  // namespace
+}  // namespace lc
