@@ -529,6 +529,49 @@ TEST(TreeGridEdit, DeletingTheEditedNodeClosesTheEditor) {
     EXPECT_EQ(f.m.EditNode(), nullptr);
 }
 
+// Input through the system's own queue, as a user's mouse and keyboard give it.
+void SendMouse(POINT screen, DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = LONG(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    in.mi.dy = LONG(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    SendInput(1, &in, sizeof(in));
+}
+void SendKey(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof(in));
+}
+
+TEST(TreeGridEdit, RealDoubleClickOpensAndRealCtrlF2EditsTheParameter) {
+    Fixture f;
+    f.Group(u"G");
+    CXTreeNode* web = f.Web(u"Search", u"https://find.example/?q=$param$");
+    SetForegroundWindow(f.panel.hwnd());
+    POINT at{60, 17 + 8};
+    ClientToScreen(f.tree.hwnd(), &at);
+    for (int i = 0; i < 2; ++i) {
+        SendMouse(at, MOUSEEVENTF_LEFTDOWN);
+        SendMouse(at, MOUSEEVENTF_LEFTUP);
+    }
+    CXTreeNotify r;
+    ASSERT_TRUE(f.Requested(TN_OPEN, r));
+    EXPECT_EQ(r.node, web);
+    EXPECT_EQ(f.m.CurrentNode(), web);
+    ASSERT_EQ(GetFocus(), f.tree.hwnd());
+    SendKey(VK_CONTROL, false);
+    SendKey(VK_F2, false);
+    SendKey(VK_F2, true);
+    SendKey(VK_CONTROL, true);
+    ASSERT_TRUE(test::PumpUntil([&] { return f.EditorOpenOverTree(); }));
+    EXPECT_TRUE(TheEditFloat().request().selectAll);
+    EXPECT_EQ(TheEditFloat().request().rect.left, f.m.Geometry(web, 17).param.left - 2);
+    test::PumpUntil([] { return GetKeyState(VK_CONTROL) >= 0; }, 1000);
+}
+
 // ---- keys and requests
 
 TEST(TreeGridKeys, Navigation) {
