@@ -63,6 +63,8 @@ public:
 
     // The hovering drag's target and mode (1 before, 2 after, 3 into); none when no drag hovers.
     void SetDrop(CXTreeNode* node, int mode);
+    // A drag hovering at height y (client coordinates) near the top or the bottom scrolls by a row.
+    bool AutoScrollAt(int y) { return AutoScroll(model_, barView_, DrawnRowAt(model_, y), y); }
 
     // The record of the oldest posted request of this kind, or false when there is none.
     bool TakeNotify(WPARAM request, CXTreeNotify& out);
