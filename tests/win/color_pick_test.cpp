@@ -182,7 +182,8 @@ TEST_F(ColorPick, DraggingInTheFieldIsClampedAndAGreyShowsTheReds) {
                    },
                    [&] {
                        if (dialog.model().dragMode() != CXColorPickModel::kDragNone) return false;
-                       for (int id : {IDC_CP_RED, IDC_CP_GREEN, IDC_CP_BLUE}) TypeInto(GetDlgItem(d, id), u"128");
+                       for (int id : {IDC_CP_RED, IDC_CP_GREEN, IDC_CP_BLUE})
+                           TypeInto(GetDlgItem(d, id), u"128");
                        return true;
                    },
                    [&] {

@@ -112,6 +112,9 @@ inline HWND ErrorBox() {
 inline void SaveShot(HWND window, const char* name) {
     char folder[MAX_PATH] = {};
     if (!GetEnvironmentVariableA("LC_DIALOG_SHOTS", folder, MAX_PATH)) return;
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT r{};
     GetWindowRect(window, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;

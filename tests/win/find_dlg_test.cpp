@@ -1,0 +1,380 @@
+// The find dialog under real messages: the toolbar's box and the dialog's edit mirroring each
+// other, A-to-Z-only folding, one row per item, Open and Locate from the keyboard, the mouse and
+// the row menu, rows whose item or panel is gone, and the dialog's place.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dialogs/find_dlg.h"
+#include "kit_host.h"
+#include "model/item.h"
+#include "model/tree_model.h"
+#include "resources/dialogs_ids.h"
+#include "tests/win/dialog_script.h"
+#include "uikit/menu.h"
+
+namespace lc {
+namespace {
+
+using test::PumpUntil;
+using test::TypeInto;
+
+class Metrics : public CXTextMetrics {
+public:
+    int FontHeight() const override { return 13; }
+    int TextWidth(TextView text) const override { return int(text.size()) * 6; }
+};
+
+// Pages of panels over real trees; every freed node is reported to the find dialog, as the panels
+// do. The toolbar's box is a text.
+class Workspace : public CXFindHost {
+public:
+    struct Panel : CXTreeOwner {
+        explicit Panel(Text name) : name(std::move(name)) { tree.SetClientRect(Rect{0, 0, 200, 400}); }
+        void OnNodeDeleting(CXTreeNode* node) override {
+            if (TheFindDialog()) TheFindDialog()->OnNodeDeleting(node);
+        }
+        CXTreeNode* Add(const char16_t* text, std::unique_ptr<CXObject> item, CXTreeNode* parent = nullptr) {
+            CXTreeNode* n = tree.AppendNode(parent ? parent : tree.Root(), text);
+            tree.BindItem(n, std::move(item));
+            return n;
+        }
+        Text name;
+        Metrics metrics;
+        CXTreeModel tree{metrics, nullptr, this};
+    };
+    struct Page {
+        Text text;
+        std::vector<std::unique_ptr<Panel>> panels;
+    };
+
+    Panel& AddPanel(int page, const char16_t* name) {
+        while (int(pages.size()) <= page) pages.push_back({u"Page " + FromInt(int(pages.size()) + 1), {}});
+        pages[size_t(page)].panels.push_back(std::make_unique<Panel>(name));
+        return *pages[size_t(page)].panels.back();
+    }
+
+    int PageCount() const override { return int(pages.size()); }
+    Text PageText(int page) const override { return pages[size_t(page)].text; }
+    int PanelCount(int page) const override { return int(pages[size_t(page)].panels.size()); }
+    CXFindPanel PanelAt(int page, int index) const override {
+        const Panel& p = *pages[size_t(page)].panels[size_t(index)];
+        return {&p, p.name, &p.tree};
+    }
+    void OpenNode(const CXFindPanel& panel, CXTreeNode* node) override {
+        opened.push_back(panel.tree->GetNodeText(node, TK_NAME));
+    }
+    void SelectPage(int page) override { selectedPage = page; }
+    void RevealNode(const CXFindPanel& panel, CXTreeNode* node) override {
+        revealed = node;
+        const_cast<CXTreeModel*>(panel.tree)->SelectOnly(node, true);
+    }
+    Text ToolbarText() const override { return toolbar; }
+    void SetToolbarText(const Text& text) override { toolbar = text; }
+    void RefreshToolbarButtons() override { ++refreshes; }
+
+    std::vector<Page> pages;
+    Text toolbar;
+    int refreshes = 0;
+    std::vector<Text> opened;
+    int selectedPage = -1;
+    CXTreeNode* revealed = nullptr;
+};
+
+std::unique_ptr<CXObject> Web(const char16_t* target) {
+    return std::make_unique<CXObjWeb>(Text(target));
+}
+std::unique_ptr<CXObject> Folder(const char16_t* target) {
+    return std::make_unique<CXObjFolder>(Text(target));
+}
+
+class FindDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Workspace::Panel& links = ws.AddPanel(0, u"Links");
+        links.Add(u"abc news", Web(u"https://news.example/"));
+        links.Add(u"Docs", Folder(u"C:\\Docs\\"));
+        group = links.Add(u"Tools", std::make_unique<CXObjGroup>());
+        links.Add(u"xAbCx", Web(u"https://x.example/"), group);
+        Workspace::Panel& more = ws.AddPanel(1, u"More");
+        more.Add(u"Shop", Web(u"https://ABC.example/"));
+        more.Add(u"\u00c9t\u00e9", Folder(u"C:\\summer\\"));
+        more.Add(u"\u00e9t\u00e9", Folder(u"C:\\summer2\\"));
+        more.Add(u"ab c", Web(u"https://spaced.example/"));
+        ASSERT_TRUE(dialog.Create(owner));
+        dialog.SetHost(&ws);
+    }
+
+    std::vector<Text> Column(int column) {
+        std::vector<Text> out;
+        for (int i = 0; i < dialog.list().RowCount(); ++i)
+            out.push_back(dialog.list().rows()[i].TextAt(column));
+        return out;
+    }
+    Text ResultLine() { return test::TextOf(GetDlgItem(dialog.hwnd(), IDC_FD_RESULT)); }
+    int RowOf(const char16_t* name) {
+        for (int i = 0; i < dialog.list().RowCount(); ++i)
+            if (dialog.list().rows()[i].TextAt(0) == name) return i;
+        return -1;
+    }
+    void SelectRow(int row) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        dialog.list().Send(LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+    }
+    RECT RowRect(int row) {
+        RECT r{};
+        r.left = LVIR_LABEL;
+        dialog.list().Send(LVM_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    // A key pressed in the list, through the program's own loop.
+    void KeyInList(WPARAM key, bool ctrl) {
+        SetFocus(dialog.list().hwnd());
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageW(dialog.list().hwnd(), WM_KEYDOWN, key, 1);
+        PumpUntil([] { return false; }, 100);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    }
+
+    HWND owner = test::Host().hwnd();
+    Workspace ws;
+    CXTreeNode* group = nullptr;
+    CDlgFind dialog;
+};
+
+TEST_F(FindDialog, TheToolbarsBoxShowsTheDialogAndListsEveryMixOfCase) {
+    ASSERT_FALSE(dialog.IsShown());
+    ASSERT_FALSE(IsWindowVisible(dialog.hwnd()));
+    ws.toolbar = u"ABC";
+    dialog.SetSearchText(u"ABC", CDlgFind::kSourceToolbar);
+    EXPECT_TRUE(dialog.IsShown());
+    EXPECT_TRUE(IsWindowVisible(dialog.hwnd()));
+    EXPECT_GE(ws.refreshes, 1) << "the Find button follows";
+    EXPECT_EQ(dialog.EditText(), u"ABC");
+    EXPECT_EQ(GetFocus(), dialog.editWindow());
+    // Sorted by name, A to Z folded.
+    EXPECT_EQ(Column(0), (std::vector<Text>{u"abc news", u"Shop", u"xAbCx"}));
+    EXPECT_EQ(Column(1), (std::vector<Text>{u"Links", u"More", u"Links"}));
+    EXPECT_EQ(Column(2), (std::vector<Text>{u"Page 1", u"Page 2", u"Page 1"}));
+    EXPECT_EQ(Column(3),
+              (std::vector<Text>{u"https://news.example/", u"https://ABC.example/", u"https://x.example/"}));
+    EXPECT_EQ(dialog.list().rows()[0].image, kIconWeb);
+    EXPECT_EQ(ResultLine(), u"3 item(s) found");
+}
+
+TEST_F(FindDialog, TypingInTheDialogMirrorsIntoTheToolbarAndFoldsOnlyAToZ) {
+    dialog.ShowFind(true);
+    TypeInto(dialog.editWindow(), u"DOCS");
+    ASSERT_TRUE(PumpUntil([&] { return ws.toolbar == u"DOCS"; }));
+    EXPECT_EQ(dialog.lastSearch(), u"DOCS");
+    EXPECT_EQ(Column(0), (std::vector<Text>{u"Docs"})) << "name and target both match: one row";
+    EXPECT_EQ(ResultLine(), u"1 item(s) found");
+
+    TypeInto(dialog.editWindow(), u"\u00c9");
+    ASSERT_TRUE(PumpUntil([&] { return ws.toolbar == u"\u00c9"; }));
+    EXPECT_EQ(Column(0), (std::vector<Text>{u"\u00c9t\u00e9"}));
+
+    TypeInto(dialog.editWindow(), u"");
+    ASSERT_TRUE(PumpUntil([&] { return ws.toolbar.empty(); }));
+    EXPECT_EQ(dialog.list().RowCount(), 0);
+    EXPECT_EQ(ResultLine(), u"");
+    EXPECT_EQ(dialog.results().Count(), 0u);
+}
+
+TEST_F(FindDialog, EscapeHidesKeepingTheTextAndShowingAgainSearchesAgain) {
+    dialog.SetSearchText(u"news", CDlgFind::kSourceToolbar);
+    ASSERT_EQ(dialog.list().RowCount(), 1);
+    const int refreshes = ws.refreshes;
+    PostMessageW(dialog.editWindow(), WM_KEYDOWN, VK_ESCAPE, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog.hwnd()); }));
+    EXPECT_FALSE(dialog.IsShown());
+    EXPECT_GT(ws.refreshes, refreshes);
+    EXPECT_EQ(dialog.EditText(), u"news");
+
+    // Ctrl+F while hidden shows it; the same text lists what was added meanwhile.
+    ws.pages[1].panels[0]->Add(u"More news", Web(u"https://more.example/"));
+    dialog.SetSearchText(nullptr, CDlgFind::kSourceShow);
+    EXPECT_TRUE(IsWindowVisible(dialog.hwnd()));
+    EXPECT_EQ(Column(0), (std::vector<Text>{u"abc news", u"More news"}));
+
+    // Ctrl+F while it is up changes nothing.
+    ws.pages[1].panels[0]->Add(u"Late news", Web(u"https://late.example/"));
+    dialog.SetSearchText(nullptr, CDlgFind::kSourceShow);
+    EXPECT_EQ(dialog.list().RowCount(), 2);
+
+    // Enter outside the list does not close it.
+    PostMessageW(dialog.editWindow(), WM_KEYDOWN, VK_RETURN, 1);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(IsWindowVisible(dialog.hwnd()));
+}
+
+TEST_F(FindDialog, OpenByDoubleClickAndEnterLocateByCtrlEnter) {
+    dialog.SetSearchText(u"x", CDlgFind::kSourceToolbar);
+    const int row = RowOf(u"xAbCx");
+    ASSERT_GE(row, 0);
+    const RECT r = RowRect(row);
+    test::DoubleClickAt(dialog.list().hwnd(), r.left + 10, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(PumpUntil([&] { return !ws.opened.empty(); }));
+    EXPECT_EQ(ws.opened, (std::vector<Text>{u"xAbCx"}));
+    EXPECT_EQ(dialog.list().SelectedRow(), row);
+
+    KeyInList(VK_RETURN, false);
+    EXPECT_EQ(ws.opened.size(), 2u);
+
+    ASSERT_FALSE(group->IsExpanded());
+    KeyInList(VK_RETURN, true);
+    EXPECT_EQ(ws.selectedPage, 0);
+    ASSERT_TRUE(ws.revealed);
+    EXPECT_EQ(ws.revealed->text, u"xAbCx");
+    EXPECT_TRUE(group->IsExpanded()) << "revealed";
+    EXPECT_TRUE(ws.revealed->IsSelected());
+    EXPECT_FALSE(IsWindowVisible(dialog.hwnd())) << "a located item hides the dialog";
+    EXPECT_EQ(ws.opened.size(), 2u);
+}
+
+TEST_F(FindDialog, RowsOfDeletedItemsAndPanelsAreIgnored) {
+    dialog.SetSearchText(u"e", CDlgFind::kSourceToolbar);
+    const int rows = dialog.list().RowCount();
+    ASSERT_GE(rows, 3);
+
+    // The item of a row is deleted after the search.
+    const int shop = RowOf(u"Shop");
+    ASSERT_GE(shop, 0);
+    SelectRow(shop);
+    Workspace::Panel& more = *ws.pages[1].panels[0];
+    more.tree.DeleteNode(more.tree.Root()->firstChild);  // Shop
+    KeyInList(VK_RETURN, false);
+    KeyInList(VK_RETURN, true);
+    EXPECT_TRUE(ws.opened.empty());
+    EXPECT_EQ(ws.selectedPage, -1);
+    EXPECT_TRUE(IsWindowVisible(dialog.hwnd())) << "a failed Locate leaves the dialog open";
+
+    // The whole panel of a row goes, with its tree.
+    const int news = RowOf(u"abc news");
+    SelectRow(news);
+    ws.pages[0].panels.clear();
+    KeyInList(VK_RETURN, false);
+    KeyInList(VK_RETURN, true);
+    EXPECT_TRUE(ws.opened.empty());
+    EXPECT_EQ(ws.revealed, nullptr);
+    EXPECT_EQ(dialog.list().RowCount(), rows) << "rows stay until the next search";
+
+    // A row of a panel that is still there works as before.
+    SelectRow(RowOf(u"ab c"));
+    KeyInList(VK_RETURN, false);
+    EXPECT_EQ(ws.opened, (std::vector<Text>{u"ab c"}));
+}
+
+TEST_F(FindDialog, TheRowMenuIsTitledWithTheCutNameAndOpensOnlyOverASelectedRow) {
+    const Text longName = u"A very long name of an internet shortcut, sixty chars long!!";
+    ASSERT_EQ(longName.size(), 60u);
+    ws.pages[0].panels[0]->Add(longName.c_str(), Web(u"https://long.example/"));
+    dialog.SetSearchText(u"long", CDlgFind::kSourceToolbar);
+    ASSERT_EQ(dialog.list().RowCount(), 1);
+    SelectRow(0);
+    CXMenu menu;
+    Text title;
+    dialog.BuildRowMenu(menu, title);
+    EXPECT_EQ(title, longName.substr(0, 46) + u" ...");
+    ASSERT_EQ(menu.entries().size(), 2u);
+    EXPECT_EQ(menu.entries()[0].text, "Open\tDouble Click, Enter");
+    EXPECT_EQ(menu.entries()[0].image, kImageOpen);
+    EXPECT_EQ(menu.entries()[1].text, "Locate Item\tCtrl+Enter");
+    EXPECT_EQ(menu.entries()[1].image, kImageFindShown);
+
+    // A right click on the selected row shows the menu; its first entry opens the item.
+    bool menuShown = false;
+    int keysSent = 0;
+    test::ThreadTimer answer(60, [&] {
+        const HWND popup = FindWindowW(L"#32768", nullptr);
+        if (!popup || !IsWindowVisible(popup)) return false;
+        menuShown = true;
+        // The menu loop reads the keys from the queue of its owner, one at a time; the first Down
+        // lands on the title.
+        const WPARAM key = keysSent < 2 ? VK_DOWN : VK_RETURN;
+        PostMessageW(dialog.hwnd(), WM_KEYDOWN, key, 1);
+        PostMessageW(dialog.hwnd(), WM_KEYUP, key, 0xC0000001);
+        return ++keysSent == 3;
+    });
+    const RECT r = RowRect(0);
+    auto rightClick = [&](int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(dialog.list().hwnd(), &p);
+        SetCursorPos(p.x, p.y);
+        test::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+        test::MouseButton(MOUSEEVENTF_RIGHTUP);
+    };
+    // Below the rows there is no menu.
+    rightClick(r.left + 10, r.bottom + 40);
+    PumpUntil([] { return false; }, 300);
+    EXPECT_FALSE(menuShown);
+    rightClick(r.left + 10, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(PumpUntil([&] { return !ws.opened.empty(); })) << "menu shown: " << menuShown;
+    EXPECT_EQ(ws.opened, (std::vector<Text>{longName}));
+}
+
+TEST_F(FindDialog, PlacedCentredOnTheMainWindowOrWhereItWas) {
+    WindowConfig config;
+    dialog.PlaceFromSettings(config);
+    EXPECT_FALSE(dialog.IsShown());
+    RECT main{}, placed{};
+    GetWindowRect(owner, &main);
+    GetWindowRect(dialog.hwnd(), &placed);
+    EXPECT_EQ(Width(placed), 550);
+    EXPECT_EQ(Height(placed), 250);
+    EXPECT_EQ(placed.left, main.left + (Width(main) - 550) / 2);
+    EXPECT_EQ(placed.top, main.top + (Height(main) - 250) / 2);
+
+    config.findOn = 1;
+    config.findPos = {30, 40, 1030, 440};
+    config.findPosRead = true;
+    dialog.PlaceFromSettings(config);
+    EXPECT_TRUE(IsWindowVisible(dialog.hwnd()));
+    WindowConfig stored;
+    dialog.StoreSettings(stored);
+    EXPECT_EQ(stored.findOn, 1);
+    EXPECT_EQ(stored.findPos, (Rect{30, 40, 1030, 440}));
+
+    // The list fills the width below the edit; the name column takes what the others leave.
+    RECT client{}, list{}, edit{};
+    GetClientRect(dialog.hwnd(), &client);
+    GetWindowRect(dialog.list().hwnd(), &list);
+    GetWindowRect(dialog.editWindow(), &edit);
+    MapWindowPoints(nullptr, dialog.hwnd(), reinterpret_cast<POINT*>(&list), 2);
+    MapWindowPoints(nullptr, dialog.hwnd(), reinterpret_cast<POINT*>(&edit), 2);
+    EXPECT_EQ(list.left, 0);
+    EXPECT_EQ(list.right, client.right);
+    EXPECT_EQ(list.top, edit.bottom + 5);
+    EXPECT_EQ(list.bottom, client.bottom);
+    RECT listClient{};
+    GetClientRect(dialog.list().hwnd(), &listClient);
+    EXPECT_EQ(int(dialog.list().Send(LVM_GETCOLUMNWIDTH, 0)), listClient.right - 25 - 400);
+    // Never narrower than 300 pixels.
+    SetWindowPos(dialog.hwnd(), nullptr, 0, 0, 500, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(int(dialog.list().Send(LVM_GETCOLUMNWIDTH, 0)), 300);
+
+    dialog.ShowFind(false);
+    dialog.StoreSettings(stored);
+    EXPECT_EQ(stored.findOn, 0);
+}
+
+TEST_F(FindDialog, LaterSearchesKeepTheSortColumnAndDirection) {
+    dialog.SetSearchText(u"s", CDlgFind::kSourceToolbar);
+    dialog.list().Sort(1, false);  // by window, descending, as two header clicks leave it
+    dialog.SetSearchText(u"e", CDlgFind::kSourceToolbar);
+    const std::vector<Text> windows = Column(1);
+    ASSERT_GE(windows.size(), 2u);
+    EXPECT_EQ(windows.front(), u"More");
+    EXPECT_EQ(windows.back(), u"Links");
+    EXPECT_EQ(dialog.list().sortColumn(), 1);
+    EXPECT_FALSE(dialog.list().ascending());
+}
+
+}  // namespace
+}  // namespace lc
