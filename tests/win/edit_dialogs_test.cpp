@@ -314,6 +314,84 @@ TEST_F(EditDialogs, BrowsingForFilesTakesTheFirstAndCutsTheLastExtension) {
     EXPECT_EQ(results[1].name, u"README");
 }
 
+struct OwnedArgs {
+    HWND owner, found;
+};
+BOOL CALLBACK MatchOwned(HWND w, LPARAM lp) {
+    auto* a = reinterpret_cast<OwnedArgs*>(lp);
+    if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == a->owner) {
+        a->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+// A visible window of this thread owned by `owner`, or null.
+HWND OwnedPopup(HWND owner) {
+    OwnedArgs args{owner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &MatchOwned, reinterpret_cast<LPARAM>(&args));
+    return args.found;
+}
+
+TEST_F(EditDialogs, ThePlatformsPickersAreOwnedByTheDialogAndKeepTheWorkingFolder) {
+    test::TempFolder folder;
+    const Text file = folder.File("chosen.final.txt");
+    ASSERT_TRUE(test::WriteBytes(file, "x"));
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+
+    CDlgEditFileLink dialog;
+    HWND d = nullptr, picker = nullptr, folderPicker = nullptr;
+    Text target, name, targetAfterCancel;
+    bool folderMode = false;
+    Script script({Opened(dialog, d),
+                   [&] {
+                       ClickControl(d, IDC_ED_BROWSE);
+                       return true;
+                   },
+                   [&] {
+                       // The file-open dialog: its file name box takes the full path.
+                       picker = OwnedPopup(d);
+                       if (!picker) return false;
+                       const HWND box =
+                           GetDlgItem(picker, 0x480) ? GetDlgItem(picker, 0x480) : GetDlgItem(picker, 0x47c);
+                       if (!box) return false;
+                       SetWindowTextW(box, W(file));
+                       PostMessageW(picker, WM_COMMAND, IDOK, 0);
+                       return true;
+                   },
+                   [&] {
+                       target = TextOf(Item(d, IDC_ED_TARGET));
+                       if (target.empty() || OwnedPopup(d)) return false;
+                       name = TextOf(Item(d, IDC_ED_NAME));
+                       dialog.folder = folderMode = true;
+                       ClickControl(d, IDC_ED_BROWSE);
+                       return true;
+                   },
+                   [&] {
+                       folderPicker = OwnedPopup(d);
+                       if (!folderPicker) return false;
+                       PostMessageW(folderPicker, WM_COMMAND, IDCANCEL, 0);
+                       return true;
+                   },
+                   [&] {
+                       if (OwnedPopup(d) || !IsWindowEnabled(d)) return false;
+                       targetAfterCancel = TextOf(Item(d, IDC_ED_TARGET));
+                       ClickControl(d, IDCANCEL);
+                       return true;
+                   }},
+                  20000);
+    EXPECT_EQ(dialog.RunModal(owner), IDCANCEL) << "step " << script.reached();
+    EXPECT_TRUE(folderMode);
+    EXPECT_TRUE(picker);
+    EXPECT_TRUE(folderPicker);
+    EXPECT_EQ(LowerAZ(target), LowerAZ(file));
+    EXPECT_EQ(name, u"chosen.final");
+    EXPECT_EQ(targetAfterCancel, target) << "a cancelled browse changes nothing";
+    wchar_t after[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, after);
+    EXPECT_EQ(FromW(after), FromW(before));
+}
+
 // A tree as a panel holds one.
 struct Tree {
     class Metrics : public CXTextMetrics {
