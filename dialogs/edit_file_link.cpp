@@ -57,6 +57,8 @@ CXFilePickers& FilePickers() {
 }
 
 bool BrowseForFolder(HWND owner, const Text& title, Text& path) {
+    // Without an owner, the window the user works in (the main window in normal use).
+    if (!owner && GetActiveWindow()) owner = GetAncestor(GetActiveWindow(), GA_ROOT);
     const CXFilePickers& pickers = FilePickers();
     Text folder;
     const bool chosen = pickers.pickFolder ? pickers.pickFolder(owner, title, folder)

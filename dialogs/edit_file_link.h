@@ -54,8 +54,8 @@ CXTreeNode* AddFileLinkWithDialog(HWND owner, CXTreeModel& tree, CXTreeNode* par
 // dialog. True when something was changed.
 bool EditItemPropertiesWithDialog(HWND owner, CXTreeModel& tree, CXTreeNode* node);
 
-// The platform's folder browser, owned by `owner`, limited to file-system folders; the chosen path
-// ends with a separator. False when cancelled.
+// The platform's folder browser, owned by `owner` (none: the active top-level window), limited to
+// file-system folders; the chosen path ends with a separator. False when cancelled.
 bool BrowseForFolder(HWND owner, const Text& title, Text& path);
 
 // The platform's pickers behind the "..." button, replaceable for tests: the folder browser gives
