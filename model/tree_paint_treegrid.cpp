@@ -86,7 +86,10 @@ void PlanRow(const CXTreeModel& tree, const CXTreeNode* n, int top, const CXTree
              CXRowPaint& out) {
     const int height = tree.RowHeight(n);
     const int bottom = top + height;
+    std::vector<CXLine> lines = std::move(out.lines);  // keeps its room from row to row
+    lines.clear();
     out = CXRowPaint{};
+    out.lines = std::move(lines);
     out.node = n;
     out.geometry = tree.Geometry(n, top);
     const CXRowGeometry& g = out.geometry;
