@@ -173,7 +173,10 @@ void CDlgFind::ShowRowMenu() {
     CXMenu menu;
     Text title;
     BuildRowMenu(menu, title);
-    switch (ShowContextMenu(title, menu, hwnd())) {
+    const int chosen = ShowContextMenu(title, menu, hwnd());
+    // The menu switches the item tips back on; they stay off while the dialog is up.
+    if (shown_) TheToolTip().SetEnabled(false);
+    switch (chosen) {
         case kMenuOpen: OpenSelected(); break;
         case kMenuLocate: LocateSelected(); break;
     }
