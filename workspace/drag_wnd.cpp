@@ -123,8 +123,9 @@ LRESULT CXDragWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (drag_.Dragging()) EndDrag();
             break;
         case WM_SETCURSOR:
-            // The cursor chosen on the last mouse move stays.
-            return TRUE;
+            // The cursor chosen on the last mouse move stays; a child over which the mouse is
+            // (an edit, say) sets its own.
+            return reinterpret_cast<HWND>(wp) == hwnd() ? TRUE : FALSE;
     }
     return Window::OnMessage(msg, wp, lp);
 }

@@ -125,6 +125,20 @@ TEST(GroupWnd, CaptionHintCursorAndTheCtrlKey) {
     f.Client(WM_MOUSEMOVE, 296, 150);
     EXPECT_EQ(f.panel->cursorZone(), DZ_RIGHT);
     EXPECT_EQ(test::StatusText(), u"");
+    // Pressing Ctrl with the mouse resting on the caption turns the cursor into the arrow at once.
+    const POINT caption = f.Screen(100, 8);
+    SetCursorPos(caption.x, caption.y);
+    f.Client(WM_MOUSEMOVE, 100, 8);
+    ASSERT_EQ(f.panel->cursorZone(), DZ_MOVE);
+    MSG ctrl{f.panel->tree().hwnd(), WM_KEYDOWN, VK_CONTROL, 1, GetTickCount(), {}};
+    DispatchThreadMessage(ctrl);
+    EXPECT_EQ(f.panel->cursorZone(), DZ_INSIDE);
+    EXPECT_EQ(test::StatusText(), u"");
+    // The children over which the mouse is choose their own cursors.
+    const HWND edit = f.panel->filterBar().edit().hwnd();
+    EXPECT_EQ(SendMessageW(f.panel->hwnd(), WM_SETCURSOR, WPARAM(edit), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              FALSE);
+    EXPECT_EQ(SendMessageW(f.panel->hwnd(), WM_SETCURSOR, WPARAM(f.panel->hwnd()), HTCLIENT), TRUE);
     // A page shows no hint.
     test::StatusText() = u"stale";
     SendMessageW(f.page->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(700, 400));
