@@ -74,10 +74,12 @@ void CXTreeModel::Changed(bool relayout) {
 void CXTreeModel::EndUpdate() {
     if (updateDepth_ == 0 || --updateDepth_ > 0) return;
     if (layoutPending_) Layout(recountPending_);
+    Redraw();
 }
 
 void CXTreeModel::Redraw() {
-    if (owner_) owner_->Redraw();
+    // Loading many nodes redraws once at the end: under Wine every invalidation is a server call.
+    if (owner_ && updateDepth_ == 0) owner_->Redraw();
 }
 
 // ---- nodes
