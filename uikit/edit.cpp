@@ -12,6 +12,7 @@ bool CXEdit::Create(HWND parent, const RECT& rect, int id, DWORD style) {
         return false;
     }
     SendMessageW(hwnd(), WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SendMessageW(hwnd(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(2, 2));
     ApplyFrameStyle();
     PutPendingText();
     return true;

@@ -87,7 +87,9 @@ void CXTabLeft::DrawTab(const CXButton& button, HDC dc, const RECT& client, int 
     DcState state(dc);
     RECT r = client;
     FillSolid(dc, r, CColor::kDialogBackground);
-    if (index == 0) HLine(dc, r.left, r.right, r.top);
+    // The first tab closes the column at the top; the current tab has no bottom line (it opens into
+    // the page), so the tab below it closes itself.
+    if (index == 0 || index == current_ + 1) HLine(dc, r.left, r.right, r.top);
     VLine(dc, r.left, r.top, r.bottom);
     HLine(dc, r.left, r.right, r.bottom - 1);
     InflateRect(&r, -1, -1);
