@@ -1,11 +1,9 @@
 #include "uikit/message_box_shim.h"
 
-#include "win/wtext.h"
+#include "uikit/message_box.h"
 
 namespace lc {
 
-void ShowError(const Text& text) {
-    MessageBoxW(GetActiveWindow(), W(text), L"Error", MB_OK | MB_ICONERROR);
-}
+void ShowError(const Text& text) { CXMessageBox::Show(text, kBoxOk, kIconError); }
 
 }  // namespace lc
