@@ -1,11 +1,17 @@
 #include "app/organizer_dlg.h"
 
+#include <algorithm>
+
 #include "app/pack.h"
 #include "app/paths_model.h"
 #include "app/startup.h"
 #include "resources/resource.h"
 #include "uikit/look.h"
+#include "dialogs/edit_window.h"
+#include "model/backup.h"
+#include "uikit/edit_float.h"
 #include "uikit/message_box_shim.h"
+#include "uikit/tooltip.h"
 #include "util/file.h"
 #include "win/known_folders.h"
 #include "win/wtext.h"
@@ -61,22 +67,60 @@ CXOrganizerDlg::CXOrganizerDlg(Text dataFolder)
     : CXDialogBase(IDD_MAIN), dataFolder_(dataFolder.empty() ? DataFolder() : std::move(dataFolder)) {}
 
 CXOrganizerDlg::~CXOrganizerDlg() {
-    if (g_mainWindow == this) g_mainWindow = nullptr;
+    if (g_mainWindow == this) {
+        g_mainWindow = nullptr;
+        SetWorkspaceChangeSink(nullptr);
+        SetStatusTextSink(nullptr);
+    }
+    if (folderClaim_) CloseHandle(folderClaim_);
+}
+
+Text CXOrganizerDlg::PageFile(int index) const {
+    return PageFilePath(index, dataFolder_);
+}
+
+bool CXOrganizerDlg::ClaimDataFolder() {
+    // One organizer per data folder: two of them would overwrite each other's files every minute.
+    uint32_t hash = 2166136261u;
+    for (char16_t c : LowerAZ(dataFolder_)) hash = (hash ^ c) * 16777619u;
+    wchar_t name[64];
+    wsprintfW(name, L"Local\\Linkcellar-%08lx", static_cast<unsigned long>(hash));
+    folderClaim_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HWND), name);
+    if (!folderClaim_) return true;
+    const bool first = GetLastError() != ERROR_ALREADY_EXISTS;
+    if (auto* shared =
+            static_cast<HWND*>(MapViewOfFile(folderClaim_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(HWND)))) {
+        if (first) {
+            *shared = hwnd();
+        } else if (IsWindow(*shared)) {
+            ShowWindow(*shared, IsIconic(*shared) ? SW_RESTORE : SW_SHOW);
+            SetForegroundWindow(*shared);
+        }
+        UnmapViewOfFile(shared);
+    }
+    return first;
 }
 
 bool CXOrganizerDlg::OnInitDialog() {
     CXDialogBase::OnInitDialog();
+    if (!ClaimDataFolder()) {
+        EndModal(IDCANCEL);
+        return false;
+    }
     g_mainWindow = this;
     AddAboutEntry();
     programIcon.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM),
                                                     IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
     Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon.get()));
     SetUpSharedLook();
+    TheToolTip().Create(hwnd());
     taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
     LoadConfig();
     SetWindowTextOf(hwnd(), EntryText(kTitleCompanyEntry) + u" " + EntryText(kTitleProductEntry));
     CreateLayout();
     CheckDataFolder();
+    LoadPages();
+    AutoBackup(pages, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_), TheSettings().autoBackup);
     SetTaskbarMode(TheSettings().taskbarShow);
     SetEditMode(TheSettings().editMode != 0);
     StartTimer(kFocusTimer, kFocusDelay);
@@ -128,10 +172,43 @@ void CXOrganizerDlg::CreateLayout() {
     const RECT bar{0, client.bottom - CXStatusBar::kHeight, client.right, client.bottom};
     statusBar.Create(hwnd(), bar, IDC_STATUSBAR);
     statusBar.SetStatusText(statusText);
+    CreateWorkspace();
+}
+
+void CXOrganizerDlg::CreateWorkspace() {
+    const RECT client = ClientRect();
+    SetStatusTextSink([this](const Text& text) { SetStatusText(text); });
+    SetWorkspaceChangeSink([] { ModifiedFlag().Set(1); });
+    TheWorkspaceHooks().editPage = [](HWND owner, int mode, Text& name, Colour& colour) {
+        if (mode == kEditModeAdd) colour = kDefaultSwatchColour;
+        return RunPageDialog(owner, mode, name, colour);
+    };
+    TheWorkspaceHooks().editWindow = &RunWindowDialog;
+    pages.Create(RECT{0, 0, client.right, client.bottom - CXStatusBar::kHeight}, hwnd());
+    pages.SetToolbarActions(this);
+    SetToolbarWindow(pages.toolbar().hwnd());
+    // The modes read from config.ini, so that loaded panels take them.
+    SetEditMode(TheSettings().editMode != 0);
+    SetGridSnapping(TheSettings().gridSnap != 0);
+}
+
+void CXOrganizerDlg::LoadPages() {
+    const int failures = pages.LoadPages(windowConfig_.pagCount, [this](int i) { return PageFile(i); });
+    if (failures > 0) ShowError(u"Some pages cannot be loaded");
+    if (pages.PageCount() == 0) {
+        pages.AddPage(u"Page", CXPageArrayCtrl::kDefaultPageColour);
+        SetEditMode(true);
+        SetGridSnapping(true);
+    }
+    int current = windowConfig_.pagCurrent;
+    if (current < 0 || current >= pages.PageCount()) current = 0;
+    pages.UpdateScrollBars();
+    pages.SelectPage(current);
 }
 
 void CXOrganizerDlg::Layout(int width, int height) {
     if (!statusBar.hwnd()) return;
+    if (pages.hwnd()) MoveWindow(pages.hwnd(), 0, 0, width, height - CXStatusBar::kHeight, TRUE);
     MoveWindow(statusBar.hwnd(), 0, height - CXStatusBar::kHeight, width, CXStatusBar::kHeight, TRUE);
     statusBar.Invalidate();
 }
@@ -154,15 +231,20 @@ bool CXOrganizerDlg::SaveAll() {
         config.pos = FromRECT(WindowRect());
         config.posState = 0;
     }
-    return SaveConfigFile(ConfigFilePath(dataFolder_), TheSettings(), config);
+    config.pagCount = pages.StoredPageCount();
+    config.pagCurrent = std::max(pages.current(), 0);
+    SaveConfigFile(ConfigFilePath(dataFolder_), TheSettings(), config);
+    return pages.SavePages([this](int i) { return PageFile(i); });
 }
 
 void CXOrganizerDlg::SetEditMode(bool on) {
     TheSettings().editMode = on ? 1 : 0;
+    if (pages.hwnd()) pages.SetEditMode(on);
 }
 
 void CXOrganizerDlg::SetGridSnapping(bool on) {
     TheSettings().gridSnap = on ? 1 : 0;
+    if (pages.hwnd()) pages.SetGridSnapping(on, TheSettings().gridSize);
 }
 
 void CXOrganizerDlg::SetTaskbarMode(int mode) {
@@ -187,14 +269,34 @@ void CXOrganizerDlg::SetStatusText(const Text& text) {
 }
 
 void CXOrganizerDlg::OnCancel() {
-    SaveAll();
+    // The files written before stay as they were where a page could not be written.
+    if (!SaveAll() && startupDone_) ShowError(u"Some pages cannot be saved");
     EndModal(IDCANCEL);
+}
+
+void CXOrganizerDlg::OnGlobalKey(int key) {
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    if (key == VK_TAB) {
+        pages.HandleKey(key, ctrl, shift);
+    } else if (ctrl && key == 'T') {
+        Post(WM_COMMAND, kCommandAddPage);
+    } else if (ctrl && key == 'W') {
+        Post(WM_COMMAND, kCommandAddPanel);
+    }
 }
 
 bool CXOrganizerDlg::PreTranslateMessage(MSG& msg) {
     // Key presses are dispatched as they are: the dialog manager's Tab, Enter and Escape do not
     // apply to the main window.
-    if (msg.message == WM_KEYDOWN) return false;
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) TheToolTip().Relay(nullptr, msg);
+    if (msg.message == WM_KEYDOWN) {
+        if (msg.hwnd != TheEditFloat().hwnd()) OnGlobalKey(int(msg.wParam));
+        return false;
+    }
+    if (msg.message == WM_LBUTTONDOWN && TheEditFloat().IsOpen() && msg.hwnd != TheEditFloat().hwnd()) {
+        // A press into another of the kit's edits keeps the edited text; anywhere else drops it.
+        TheEditFloat().Close(dynamic_cast<CXEdit*>(Window::FromHandle(msg.hwnd)) ? 1 : 0);
+    }
     return CXDialogBase::PreTranslateMessage(msg);
 }
 
@@ -254,6 +356,16 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(programIcon.get());
+        case WM_COMMAND:
+            if (LOWORD(wp) == kCommandAddPage) {
+                pages.AddPageWithDialog();
+                return 0;
+            }
+            if (LOWORD(wp) == kCommandAddPanel) {
+                pages.AddPanelAtCursor();
+                return 0;
+            }
+            break;
         case WM_TIMER:
             if (wp == kFocusTimer) {
                 StopTimer(kFocusTimer);

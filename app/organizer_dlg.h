@@ -7,18 +7,21 @@
 #include "uikit/dialog_base.h"
 #include "util/text.h"
 #include "win/gdi.h"
+#include "workspace/page_array.h"
 #include "workspace/status_bar.h"
 
 namespace lc {
 
-class CXOrganizerDlg : public CXDialogBase {
+class CXOrganizerDlg : public CXDialogBase, private CXToolbarActions {
 public:
     // System-menu entry, commands and timers of the main window.
     static constexpr UINT kAboutSysCommand = 16;
     static constexpr int kCommandHelp = 2009;
     static constexpr int kCommandAbout = 2010;
-    static constexpr UINT_PTR kFocusTimer = 2;  // 10 ms, once: take the keyboard focus
-    static constexpr UINT_PTR kSaveTimer = 5;   // every minute: save when something changed
+    static constexpr int kCommandAddPage = 2027;   // Ctrl+T
+    static constexpr int kCommandAddPanel = 2028;  // Ctrl+W
+    static constexpr UINT_PTR kFocusTimer = 2;     // 10 ms, once: take the keyboard focus
+    static constexpr UINT_PTR kSaveTimer = 5;      // every minute: save when something changed
     static constexpr UINT kFocusDelay = 10;
     static constexpr UINT kSaveInterval = 60000;
 
@@ -29,8 +32,9 @@ public:
     // config.ini, then every page. Writes nothing before start-up has finished loading.
     bool SaveAll();
 
-    void SetEditMode(bool on);
-    void SetGridSnapping(bool on);
+    // Every panel of every page follows, and the toolbar shows it.
+    void SetEditMode(bool on) override;
+    void SetGridSnapping(bool on) override;
     // 1: taskbar button only, 2: notification-area icon only, 3: both; others change nothing on
     // screen. The value is kept in every case.
     void SetTaskbarMode(int mode);
@@ -39,6 +43,7 @@ public:
     void SetToolbarWindow(HWND toolbar) { toolbarWindow_ = toolbar; }
 
     CXStatusBar& GetStatusBar() { return statusBar; }
+    CXPageArrayCtrl& GetPages() { return pages; }
     const RECT& NormalRect() const { return normalRect; }
     bool startupDone() const { return startupDone_; }
     const Text& dataFolder() const { return dataFolder_; }
@@ -60,9 +65,18 @@ private:
     void ShowTaskbarButton(bool on);
     void CheckDataFolder();
     void PaintMinimised();
+    void CreateWorkspace();
+    void LoadPages();
+    void OnGlobalKey(int key);
+    bool ClaimDataFolder();
+    Text PageFile(int index) const;
+    // CXToolbarActions
+    bool IsEditMode() override { return TheSettings().editMode != 0; }
+    bool IsGridSnapping() override { return TheSettings().gridSnap != 0; }
 
     Text dataFolder_;
     CXStatusBar statusBar;
+    CXPageArrayCtrl pages;
     Text statusText;
     int trayShown = 0;
     Icon programIcon;
@@ -73,6 +87,7 @@ private:
     UINT taskbarCreatedMessage_ = 0;
     HWND toolbarWindow_ = nullptr;  // the toolbar, which serves About and Help
     bool startupDone_ = false;
+    HANDLE folderClaim_ = nullptr;  // names this organizer as the one of its data folder
 };
 
 // The one main window while it exists, else null.

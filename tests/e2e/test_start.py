@@ -9,6 +9,7 @@ KEY_ORDER = ["pagCount", "pagCurrent", "pos", "editMode", "gridSnap", "gridSize"
 def test_default_config_places_window_and_close_rewrites_it(e2e):
     folder = e2e.folder("default-config")
     e2e.extract(3, folder / "config.ini")
+    e2e.extract(4, folder / "page01.ini")  # the page the default configuration counts
     (folder / "config.ini").write_bytes(e2e.read_bytes_marked(folder / "config.ini"))
     proc = e2e.start(folder)
     e2e.wait_window(TITLE)

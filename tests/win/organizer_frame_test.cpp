@@ -74,8 +74,10 @@ void WriteConfig(const test::TempFolder& folder, const Text& text) {
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(folder.path()), text));
 }
 
+// The default configuration with the default page it counts.
 void WriteDefaultConfig(const test::TempFolder& folder) {
     ASSERT_TRUE(test::WriteBytes(ConfigFilePath(folder.path()), std::string(Entry(3), EntrySize(3))));
+    ASSERT_TRUE(test::WriteBytes(PageFilePath(0, folder.path()), std::string(Entry(4), EntrySize(4))));
 }
 
 bool operator==(const RECT& a, const RECT& b) {
@@ -121,7 +123,7 @@ TEST(OrganizerFrame, DefaultConfigPlacesTheWindowAndCloseRewritesTheFile) {
     EXPECT_TRUE(separator);
     EXPECT_EQ(ConfigValue(folder, u"pos"), u"99,7,1015,740");
     EXPECT_EQ(ConfigValue(folder, u"written-by-test"), u"(none)");
-    EXPECT_EQ(ConfigValue(folder, u"pagCount"), u"1") << "kept as read until the pages keep it";
+    EXPECT_EQ(ConfigValue(folder, u"pagCount"), u"1");
     EXPECT_EQ(ConfigValue(folder, u"findPos"), u"365,260,550,250");
 }
 
@@ -141,7 +143,10 @@ TEST(OrganizerFrame, WithoutConfigTheWindowStartsMaximised) {
     EXPECT_TRUE(bar == (RECT{0, client.bottom - 17, client.right, client.bottom}));
     const Text pos = ConfigValue(folder, u"pos");
     EXPECT_EQ(pos.substr(pos.size() - 2), u",1") << "saved as maximised: " << Narrow(pos);
-    EXPECT_EQ(ConfigValue(folder, u"pagCount"), u"0");
+    EXPECT_EQ(ConfigValue(folder, u"pagCount"), u"1") << "the default page";
+    Text page;
+    EXPECT_TRUE(ReadTextFile(PageFilePath(0, folder.path()), page));
+    EXPECT_EQ(page, u"pag=Page\r\ncol=b0cbe0");
     // Without the key the export folder is the desktop, ending with a backslash.
     const Text exportFolder = ConfigValue(folder, u"exportFolder");
     EXPECT_NE(exportFolder.find(u"Desktop"), Text::npos) << Narrow(exportFolder);
@@ -311,12 +316,12 @@ TEST(OrganizerFrame, AnUnwritableDataFolderIsReportedOnce) {
     test::TempFolder parent;
     const Text missing = parent.path() + u"missing\\";
     int boxes = 0;
-    Text message;
+    Text message, last;
     test::ThreadTimer dismiss(20, [&] {
         const HWND box = test::FindThreadWindow(L"Error");
         if (!box) return false;
         ++boxes;
-        message = test::StaticTexts(box);
+        (message.empty() ? message : last) = test::StaticTexts(box);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         return false;
     });
@@ -325,8 +330,9 @@ TEST(OrganizerFrame, AnUnwritableDataFolderIsReportedOnce) {
     organizer.script = [&](ScriptedOrganizer& o) { up = IsWindowVisible(o.hwnd()); };
     organizer.RunModal(nullptr);
     EXPECT_TRUE(up);
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(boxes, 2);
     EXPECT_EQ(message, u"Cannot write to folder [" + missing + u"]");
+    EXPECT_EQ(last, u"Some pages cannot be saved") << "once, on the way out";
     EXPECT_FALSE(FolderExists(missing));
 }
 

@@ -440,3 +440,173 @@ TEST(PageArrayFiles, EveryChangeToPagesIsNoted) {
 
 }  // namespace
 }  // namespace lc
+
+#include "app/organizer_dlg.h"
+#include "app/pack.h"
+#include "app/paths_model.h"
+#include "app/startup.h"
+
+namespace lc {
+namespace {
+
+// The main window with a script that runs inside its modal loop once it is up, then closes it.
+class ScriptedMain : public CXOrganizerDlg {
+public:
+    using CXOrganizerDlg::CXOrganizerDlg;
+    std::function<void(ScriptedMain&)> script;
+
+protected:
+    static constexpr UINT kRun = WM_APP + 78;
+    bool OnInitDialog() override {
+        const bool result = CXOrganizerDlg::OnInitDialog();
+        Post(kRun);
+        return result;
+    }
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg != kRun) return CXOrganizerDlg::OnMessage(msg, wp, lp);
+        if (script) script(*this);
+        Post(WM_CLOSE);
+        return 0;
+    }
+};
+
+void WriteDefaultFiles(const test::TempFolder& folder, int pages = 1) {
+    test::WriteBytes(ConfigFilePath(folder.path()), std::string(Entry(3), EntrySize(3)));
+    test::WriteBytes(PageFilePath(0, folder.path()), std::string(Entry(4), EntrySize(4)));
+    if (pages > 1) {
+        Text config;
+        ReadTextFile(ConfigFilePath(folder.path()), config);
+        WriteTextFile(ConfigFilePath(folder.path()), ReplaceAll(config, u"pagCount=1", u"pagCount=2"));
+        WriteTextFile(PageFilePath(1, folder.path()), u"pag=Second\r\ncol=d3ead9");
+    }
+}
+
+TEST(MainWindowPages, TheDefaultFilesGiveMainWithItsPanelsAndTheModesReachThem) {
+    test::TempFolder folder;
+    WriteDefaultFiles(folder, 2);
+    ScriptedMain main(folder.path());
+    Text names;
+    int panels = 0, changedAfterRename = 0, shownAfterKey = -1;
+    bool editOffEverywhere = false, toolbarNamed = false;
+    RECT area{}, client{};
+    main.script = [&](ScriptedMain& m) {
+        CXPageArrayCtrl& pages = m.GetPages();
+        names = pages.PageName(0) + u"," + pages.PageName(1);
+        panels = pages.PanelCount(0);
+        area = pages.WindowRect();
+        MapWindowPoints(nullptr, m.hwnd(), reinterpret_cast<POINT*>(&area), 2);
+        client = m.ClientRect();
+        // Ctrl+Tab as the user presses it, reaching the main window's key table.
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        MSG tab{m.hwnd(), WM_KEYDOWN, VK_TAB, 1, GetTickCount(), {}};
+        DispatchThreadMessage(tab);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+        shownAfterKey = pages.current();
+        // The toolbar's edit mode button goes through the main window to every panel.
+        SendMessageW(pages.toolbar().hwnd(), WM_COMMAND, MAKEWPARAM(CDlgToolbar::kButtonIds[1], BN_CLICKED),
+                     0);
+        editOffEverywhere = TheSettings().editMode == 0;
+        for (int i = 0; i < pages.PanelCount(0); ++i)
+            editOffEverywhere &= !pages.Page(0)->Panel(i)->editMode();
+        SendMessageW(pages.toolbar().hwnd(), WM_COMMAND, MAKEWPARAM(CDlgToolbar::kButtonIds[1], BN_CLICKED),
+                     0);
+        toolbarNamed = true;
+        // A change sets the modified flag, which the minute timer saves on.
+        ModifiedFlag().Set(0);
+        pages.RenamePageInPlace(pages.current());
+        SetWindowTextW(TheEditFloat().hwnd(), L"Renamed");
+        TheEditFloat().Close(1);
+        changedAfterRename = ModifiedFlag().Get();
+    };
+    EXPECT_EQ(main.RunModal(nullptr), IDCANCEL);
+    EXPECT_EQ(names, u"Main,Second");
+    EXPECT_EQ(panels, 4);
+    EXPECT_EQ(area.left, 0);
+    EXPECT_EQ(area.top, 0);
+    EXPECT_EQ(area.right, client.right);
+    EXPECT_EQ(area.bottom, client.bottom - 17);
+    EXPECT_EQ(shownAfterKey, 1);
+    EXPECT_TRUE(editOffEverywhere);
+    EXPECT_TRUE(toolbarNamed);
+    EXPECT_EQ(TheSettings().editMode, 1);
+    EXPECT_EQ(changedAfterRename, 1);
+    Text second;
+    ReadTextFile(PageFilePath(1, folder.path()), second);
+    EXPECT_EQ(second, u"pag=Renamed\r\ncol=d3ead9") << "saved on close";
+}
+
+TEST(MainWindowPages, APageThatCannotBeLoadedIsReportedOnceAndAPastCurrentPageGivesTheFirst) {
+    test::TempFolder folder;
+    WriteDefaultFiles(folder);
+    Text config;
+    ReadTextFile(ConfigFilePath(folder.path()), config);
+    config = ReplaceAll(ReplaceAll(config, u"pagCount=1", u"pagCount=3"), u"pagCurrent=0", u"pagCurrent=5");
+    WriteTextFile(ConfigFilePath(folder.path()), config);
+    WriteTextFile(PageFilePath(2, folder.path()), u"pag=Third\r\ncol=ffffff");
+    int boxes = 0;
+    Text message;
+    test::ThreadTimer dismiss(20, [&] {
+        const HWND box = test::FindThreadWindow(L"Error");
+        if (!box) return false;
+        ++boxes;
+        message = test::StaticTexts(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return false;
+    });
+    ScriptedMain main(folder.path());
+    int count = 0, current = -1;
+    main.script = [&](ScriptedMain& m) {
+        count = m.GetPages().PageCount();
+        current = m.GetPages().current();
+    };
+    main.RunModal(nullptr);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(message, u"Some pages cannot be loaded");
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(current, 0);
+    Text moved;
+    ReadTextFile(PageFilePath(1, folder.path()), moved);
+    EXPECT_EQ(moved, u"pag=Third\r\ncol=ffffff") << "the pages after a missing file move down";
+}
+
+TEST(MainWindowPages, ASecondOrganizerForTheSameFolderEndsAtOnce) {
+    test::TempFolder folder;
+    WriteDefaultFiles(folder);
+    ScriptedMain first(folder.path());
+    int secondResult = 0;
+    bool secondShown = true;
+    int changedAfterSecond = 0;
+    first.script = [&](ScriptedMain& m) {
+        {
+            ScriptedMain second(folder.path());
+            second.script = [&](ScriptedMain&) { secondShown = true; };
+            secondShown = false;
+            secondResult = second.RunModal(nullptr);
+        }
+        // The first one still hears of its changes.
+        ModifiedFlag().Set(0);
+        m.GetPages().Page(0)->Panel(0)->SetEditMode(true);
+        m.GetPages().Page(0)->Panel(0)->RequestDelete(false);
+        test::Pump();
+        changedAfterSecond = ModifiedFlag().Get();
+    };
+    first.RunModal(nullptr);
+    EXPECT_EQ(changedAfterSecond, 1);
+    EXPECT_EQ(secondResult, IDCANCEL);
+    EXPECT_FALSE(secondShown) << "the second one never runs";
+    // Another folder is another organizer.
+    test::TempFolder other;
+    WriteDefaultFiles(other);
+    ScriptedMain third(other.path());
+    bool thirdRan = false;
+    third.script = [&](ScriptedMain&) { thirdRan = true; };
+    third.RunModal(nullptr);
+    EXPECT_TRUE(thirdRan);
+}
+
+}  // namespace
+}  // namespace lc
