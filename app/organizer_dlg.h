@@ -81,8 +81,8 @@ private:
     int trayShown = 0;
     Icon programIcon;
     RECT normalRect{};
-    // What config.ini said of the pages and the find dialog, written back as it was read until
-    // the page collection and the find dialog keep these themselves.
+    // What config.ini said of the pages (read at start; the page collection gives them when saving)
+    // and of the find dialog (written back as it was read until the find dialog keeps it).
     WindowConfig windowConfig_;
     UINT taskbarCreatedMessage_ = 0;
     HWND toolbarWindow_ = nullptr;  // the toolbar, which serves About and Help
