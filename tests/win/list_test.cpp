@@ -130,8 +130,11 @@ TEST_F(ListTest, ColoursOfRowsHeaderAndFrame) {
     list.SetColumnWidths({100, 120});
     SetFocus(host.hwnd());
     const int headerHeight = Height(list.header().WindowRect());
-    // Below the rows: the list's own colour.
+    // Below the rows: the list's own colour; behind each row: the row's, taken when it was added.
     EXPECT_EQ(Pixel(list.hwnd(), 300, 180), RGB(0xff, 0xff, 0xf5));
+    list.SetRowColor(RGB(0xe0, 0xf0, 0xe0));
+    EXPECT_EQ(Pixel(list.hwnd(), 300, 180), RGB(0xe0, 0xf0, 0xe0));
+    EXPECT_EQ(Pixel(list.hwnd(), 200, headerHeight + 6), RGB(0xff, 0xff, 0xf5));
     // The header: items in #bec4ce, the rest of the strip in the dialog colour, the sort arrow.
     EXPECT_EQ(Pixel(list.header().hwnd(), 3, 2), RGB(0xbe, 0xc4, 0xce));
     EXPECT_EQ(Pixel(list.header().hwnd(), 300, headerHeight / 2), RGB(0xcf, 0xd9, 0xe2));
