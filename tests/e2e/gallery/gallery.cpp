@@ -239,6 +239,7 @@ void Gallery::MakeTabs() {
 
 void Gallery::ShowOverlay() {
     SetFocus(edits_[0].hwnd());
+    edits_[0].Send(EM_SETSEL, 12, 12);  // the caret after the text
     if (mode_.empty()) {
         POINT p{30, 11};
         ClientToScreen(buttons_[2].hwnd(), &p);
