@@ -13,6 +13,12 @@
 
 namespace {
 
+// Reads a window's title without sending it a message: a window whose thread is busy (starting up,
+// inside a modal loop) would otherwise hold the driver.
+void TitleOf(HWND hwnd, wchar_t* text, int size) {
+    if (InternalGetWindowText(hwnd, text, size) <= 0) text[0] = 0;
+}
+
 struct Search {
     const wchar_t* title;
     HWND found;
@@ -21,7 +27,7 @@ struct Search {
 BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
     auto* s = reinterpret_cast<Search*>(lp);
     wchar_t text[512];
-    GetWindowTextW(hwnd, text, 512);
+    TitleOf(hwnd, text, 512);
     if (IsWindowVisible(hwnd) && wcscmp(text, s->title) == 0) {
         s->found = hwnd;
         return FALSE;
@@ -29,16 +35,27 @@ BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
     return TRUE;
 }
 
-HWND FindTop(const wchar_t* title) {
+BOOL CALLBACK FindAny(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    wchar_t text[512];
+    TitleOf(hwnd, text, 512);
+    if (wcscmp(text, s->title) == 0) {
+        s->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindTop(const wchar_t* title, bool visibleOnly = true) {
     Search s{title, nullptr};
-    EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&s));
+    EnumWindows(visibleOnly ? FindVisible : FindAny, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 
 BOOL CALLBACK ListOne(HWND hwnd, LPARAM) {
     if (!IsWindowVisible(hwnd)) return TRUE;
     wchar_t text[512], cls[256];
-    GetWindowTextW(hwnd, text, 512);
+    TitleOf(hwnd, text, 512);
     GetClassNameW(hwnd, cls, 256);
     std::printf("%lu %ls|%ls\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(hwnd)), cls, text);
     return TRUE;
@@ -47,7 +64,7 @@ BOOL CALLBACK ListOne(HWND hwnd, LPARAM) {
 bool WaitFor(const wchar_t* title, double seconds, bool present) {
     const DWORD deadline = GetTickCount() + DWORD(seconds * 1000);
     while (true) {
-        const HWND h = present ? FindTop(title) : FindWindowW(nullptr, title);
+        const HWND h = FindTop(title, present);
         if (present && h) {
             std::printf("%lu\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(h)));
             return true;
@@ -73,7 +90,7 @@ int wmain(int argc, wchar_t** argv) {
         const double seconds = argc > 3 ? _wtof(argv[3]) : 20;
         return WaitFor(title, seconds, cmd == L"wait-window") ? 0 : 1;
     }
-    const HWND h = FindWindowW(nullptr, title);
+    const HWND h = FindTop(title, false);
     if (!h) return 1;
     if (cmd == L"info") {
         RECT r;
