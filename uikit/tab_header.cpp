@@ -238,13 +238,9 @@ void CXTabHeader::RunDragLoop(int index, POINT start) {
 LRESULT CXTabHeader::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PaintDC paint(hwnd());
-            const RECT client = ClientRect();
-            PaintBuffer buffer(paint.dc(), client);
-            Paint(buffer.dc(), client);
+        case WM_PAINT:
+            PaintClientBuffered(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
             return 0;
-        }
         case WM_SIZE: Layout(); return 0;
         case WM_LBUTTONDOWN: OnLeftButtonDown(PointFromLParam(lp)); return 0;
         case WM_LBUTTONDBLCLK: {

@@ -113,13 +113,9 @@ void CXTabLeft::DrawTab(const CXButton& button, HDC dc, const RECT& client, int 
 LRESULT CXTabLeft::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PaintDC paint(hwnd());
-            const RECT client = ClientRect();
-            PaintBuffer buffer(paint.dc(), client);
-            Paint(buffer.dc(), client);
+        case WM_PAINT:
+            PaintClientBuffered(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
             return 0;
-        }
         case WM_SIZE:
             for (const Entry& e : entries_) PlacePage(e);
             Invalidate();

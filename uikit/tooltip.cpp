@@ -202,13 +202,9 @@ void CXToolTipWnd::Paint(HDC dc, const RECT& client) const {
 LRESULT CXToolTipWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PaintDC paint(hwnd());
-            const RECT client = ClientRect();
-            PaintBuffer buffer(paint.dc(), client);
-            Paint(buffer.dc(), client);
+        case WM_PAINT:
+            PaintClientBuffered(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
             return 0;
-        }
         case WM_TIMER:
             if (wp == kTimer) {
                 OnTimer();

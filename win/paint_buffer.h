@@ -1,12 +1,9 @@
 // Flicker-free painting: draw into dc() in the target's own coordinates; when the buffer goes out
 // of scope the rectangle is copied to the target in one step.
 //
-//   case WM_PAINT: {
-//       PaintDC paint(hwnd());
-//       PaintBuffer buffer(paint.dc(), ClientRect());
-//       DrawEverything(buffer.dc());
+//   case WM_PAINT:
+//       PaintClientBuffered(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
 //       return 0;
-//   }
 //
 // Every window shares one off-screen bitmap that grows to the largest size asked for and is kept
 // for the program's life. A buffer opened while another is open (painting inside painting) gets a
@@ -38,5 +35,16 @@ private:
     DibSection own_;  // used only when the shared bitmap is taken
     bool usesShared_ = false;
 };
+
+// Answers WM_PAINT for a window that paints its whole client area: `paint(dc, client)` draws into
+// the off-screen buffer, which is then copied to the window.
+template <class PaintFn>
+void PaintClientBuffered(HWND hwnd, PaintFn&& paint) {
+    PaintDC target(hwnd);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    PaintBuffer buffer(target.dc(), client);
+    paint(buffer.dc(), client);
+}
 
 }  // namespace lc

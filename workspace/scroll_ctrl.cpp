@@ -125,13 +125,9 @@ void CXScrollCtrl::Paint(HDC dc, const RECT& client) {
 LRESULT CXScrollCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PaintDC paint(hwnd());
-            const RECT client = ClientRect();
-            PaintBuffer buffer(paint.dc(), client);
-            Paint(buffer.dc(), client);
+        case WM_PAINT:
+            PaintClientBuffered(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
             return 0;
-        }
         case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wp), ClientRect()); return 0;
         case WM_SIZE: Refresh(); return 0;
         case WM_LBUTTONDBLCLK:  // a second click is a second step

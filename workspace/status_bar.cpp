@@ -38,13 +38,9 @@ void CXStatusBar::Paint(HDC dc, const RECT& client) const {
 LRESULT CXStatusBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;  // the painting covers the whole bar
-        case WM_PAINT: {
-            PaintDC paint(hwnd());
-            const RECT client = ClientRect();
-            PaintBuffer buffer(paint.dc(), client);
-            Paint(buffer.dc(), client);
+        case WM_PAINT:
+            PaintClientBuffered(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
             return 0;
-        }
         case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wp), ClientRect()); return 0;
     }
     return Window::OnMessage(msg, wp, lp);
