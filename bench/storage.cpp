@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/generator.h"
 #include "model/archive.h"
 #include "model/item.h"
 #include "model/page_file.h"
@@ -47,40 +48,17 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-class Random {
-public:
-    explicit Random(uint64_t seed) : s_(seed) {}
-    uint32_t Next() {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 7;
-        s_ ^= s_ << 17;
-        return uint32_t(s_ >> 16);
-    }
-    int Below(int n) { return int(Next() % uint32_t(n)); }
+using bench::Capitalised;
+using bench::kTlds;
+using bench::Random;
+using bench::RandomWord;
 
-private:
-    uint64_t s_;
-};
-
-const char* const kWords[] = {
-    "news",     "weather", "travel", "recipes", "garden",  "finance", "music",   "photo",  "books",
-    "science",  "history", "code",   "review",  "daily",   "market",  "health",  "sports", "cinema",
-    "maps",     "library", "forum",  "archive", "energy",  "design",  "kitchen", "family", "school",
-    "project",  "report",  "budget", "manual",  "invoice", "notes",   "planner", "summer", "winter",
-    "journal",  "gallery", "video",  "podcast", "cloud",   "office",  "home",    "studio", "river",
-    "mountain", "city",    "garage", "bikes",   "coffee"};
-constexpr int kWordCount = int(sizeof kWords / sizeof kWords[0]);
-const char* const kTlds[] = {"com", "org", "net", "de", "co.uk", "example"};
 
 std::string Word(Random& r) {
-    return kWords[r.Below(kWordCount)];
-}
-std::string Capital(std::string w) {
-    w[0] = char(w[0] - 32);
-    return w;
+    return RandomWord(r);
 }
 std::string Title(Random& r) {
-    std::string t = Capital(Word(r));
+    std::string t = Capitalised(Word(r));
     const int extra = r.Below(3);
     for (int i = 0; i < extra; ++i) t += " " + Word(r);
     if (r.Below(4) == 0) t += " " + std::to_string(2000 + r.Below(30));
@@ -112,11 +90,11 @@ void WritePanelItems(CXArchive& out, Random& r, int count) {
             const Text target = Utf8ToUtf16("https://search." + Word(r) + ".com/find?q=$param$");
             out.WriteItem(name + u"\t" + Utf8ToUtf16(Word(r)), CXObjWeb(target), depth);
         } else if (kind < 88) {
-            const Text path = Utf8ToUtf16("C:\\Users\\anna\\Documents\\" + Capital(Word(r)) + "\\" + Word(r) +
+            const Text path = Utf8ToUtf16("C:\\Users\\anna\\Documents\\" + Capitalised(Word(r)) + "\\" + Word(r) +
                                           "-" + std::to_string(r.Below(100)) + ".pdf");
             out.WriteItem(name, CXObjFile(path), depth);
         } else if (kind < 94) {
-            out.WriteItem(name, CXObjFolder(Utf8ToUtf16("D:\\Archive\\" + Capital(Word(r)) + "\\")), depth);
+            out.WriteItem(name, CXObjFolder(Utf8ToUtf16("D:\\Archive\\" + Capitalised(Word(r)) + "\\")), depth);
         } else {
             const Text body =
                 Utf8ToUtf16(Title(r) + "\r\n" + Title(r) + " " + Word(r) + "\r\nsee " + Address(r));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/generator.h"
 #include "model/item.h"
 #include "model/tree_model.h"
 
@@ -27,33 +28,14 @@ public:
     int TextWidth(TextView text) const override { return int(text.size()) * 6; }
 };
 
-class Random {
-public:
-    explicit Random(uint64_t seed) : s_(seed) {}
-    uint32_t Next() {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 7;
-        s_ ^= s_ << 17;
-        return uint32_t(s_ >> 16);
-    }
-    int Below(int n) { return int(Next() % uint32_t(n)); }
+using bench::Capitalised;
+using bench::kTlds;
+using bench::Random;
+using bench::RandomWord;
 
-private:
-    uint64_t s_;
-};
-
-const char* const kWords[] = {
-    "News",     "Weather", "Travel", "Recipes", "Garden",  "Finance", "Music",   "Photo",  "Books",
-    "Science",  "History", "Code",   "Review",  "Daily",   "Market",  "Health",  "Sports", "Cinema",
-    "Maps",     "Library", "Forum",  "Archive", "Energy",  "Design",  "Kitchen", "Family", "School",
-    "Project",  "Report",  "Budget", "Manual",  "Invoice", "Notes",   "Planner", "Summer", "Winter",
-    "Journal",  "Gallery", "Video",  "Podcast", "Cloud",   "Office",  "Home",    "Studio", "River",
-    "Mountain", "City",    "Garage", "Bikes",   "Coffee"};
-constexpr int kWordCount = int(sizeof kWords / sizeof kWords[0]);
-const char* const kTlds[] = {"com", "org", "net", "de", "co.uk", "example"};
 
 Text Word(Random& r) {
-    return Widen(kWords[r.Below(kWordCount)]);
+    return Widen(Capitalised(RandomWord(r)));
 }
 
 Text Name(Random& r) {
