@@ -23,8 +23,6 @@ CXOrganizerDlg* g_mainWindow = nullptr;
 
 constexpr int kTitleCompanyEntry = 12;
 constexpr int kTitleProductEntry = 13;
-constexpr int kFindWidth = 550;
-constexpr int kFindHeight = 250;
 
 // The default export folder: the desktop, ending with a backslash.
 Text DesktopFolder() {
@@ -114,6 +112,8 @@ bool CXOrganizerDlg::OnInitDialog() {
     Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon.get()));
     SetUpSharedLook();
     TheToolTip().Create(hwnd());
+    findDialog.Create(hwnd());
+    findDialog.SetHost(&findHost);
     taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
     LoadConfig();
     SetWindowTextOf(hwnd(), EntryText(kTitleCompanyEntry) + u" " + EntryText(kTitleProductEntry));
@@ -146,12 +146,6 @@ void CXOrganizerDlg::LoadConfig() {
     SetEditMode(settings.editMode != 0);
     SetGridSnapping(settings.gridSnap != 0);
     PlaceWindow();
-    if (!windowConfig_.findPosRead) {
-        const RECT main = WindowRect();
-        const int left = (main.left + main.right - kFindWidth) / 2;
-        const int top = (main.top + main.bottom - kFindHeight) / 2;
-        windowConfig_.findPos = ConfigRect{left, top, left + kFindWidth, top + kFindHeight};
-    }
 }
 
 void CXOrganizerDlg::PlaceWindow() {
@@ -204,6 +198,8 @@ void CXOrganizerDlg::LoadPages() {
     if (current < 0 || current >= pages.PageCount()) current = 0;
     pages.UpdateScrollBars();
     pages.SelectPage(current);
+    // Placed once the pages are there, so that a dialog left open lists what it finds in them.
+    findDialog.PlaceFromSettings(windowConfig_);
 }
 
 void CXOrganizerDlg::Layout(int width, int height) {
@@ -233,6 +229,7 @@ bool CXOrganizerDlg::SaveAll() {
     }
     config.pagCount = pages.StoredPageCount();
     config.pagCurrent = std::max(pages.current(), 0);
+    findDialog.StoreSettings(config);
     SaveConfigFile(ConfigFilePath(dataFolder_), TheSettings(), config);
     return pages.SavePages([this](int i) { return PageFile(i); });
 }
@@ -282,6 +279,8 @@ void CXOrganizerDlg::OnGlobalKey(int key) {
         Post(WM_COMMAND, kCommandAddPage);
     } else if (ctrl && key == 'W') {
         Post(WM_COMMAND, kCommandAddPanel);
+    } else if (ctrl && key == 'F') {
+        findDialog.SetSearchText(nullptr, CDlgFind::kSourceShow);
     }
 }
 

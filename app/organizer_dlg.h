@@ -4,6 +4,8 @@
 #pragma once
 
 #include "app/config_model.h"
+#include "app/find_host.h"
+#include "dialogs/find_dlg.h"
 #include "uikit/dialog_base.h"
 #include "util/text.h"
 #include "win/gdi.h"
@@ -43,6 +45,7 @@ public:
     void SetToolbarWindow(HWND toolbar) { toolbarWindow_ = toolbar; }
 
     CXStatusBar& GetStatusBar() { return statusBar; }
+    CDlgFind& GetFindDialog() { return findDialog; }
     CXPageArrayCtrl& GetPages() { return pages; }
     const RECT& NormalRect() const { return normalRect; }
     bool startupDone() const { return startupDone_; }
@@ -73,6 +76,9 @@ private:
     // CXToolbarActions
     bool IsEditMode() override { return TheSettings().editMode != 0; }
     bool IsGridSnapping() override { return TheSettings().gridSnap != 0; }
+    bool IsFindVisible() override { return findDialog.IsShown(); }
+    void ShowFind(bool on) override { findDialog.ShowFind(on); }
+    void SetFindText(const Text& text) override { findDialog.SetSearchText(text, CDlgFind::kSourceToolbar); }
 
     Text dataFolder_;
     CXStatusBar statusBar;
@@ -82,8 +88,11 @@ private:
     Icon programIcon;
     RECT normalRect{};
     // What config.ini said of the pages (read at start; the page collection gives them when saving)
-    // and of the find dialog (written back as it was read until the find dialog keeps it).
+    // and of the find dialog (which gives its own when saving).
     WindowConfig windowConfig_;
+    // After the pages: it goes first, while the pages it searches are whole.
+    CXWorkspaceFindHost findHost{pages};
+    CDlgFind findDialog;
     UINT taskbarCreatedMessage_ = 0;
     HWND toolbarWindow_ = nullptr;  // the toolbar, which serves About and Help
     bool startupDone_ = false;

@@ -80,8 +80,11 @@ void CXEditFloat::Close(int committed) {
         if (done.completion) done.completion(done);
     }
     ShowStatusText(Text());
-    // The window goes once the message being handled is done with.
-    if (hwnd()) Post(WM_CLOSE);
+    // The window goes once the message being handled is done with; until then it is out of sight.
+    if (hwnd()) {
+        ShowWindow(hwnd(), SW_HIDE);
+        Post(WM_CLOSE);
+    }
 }
 
 LRESULT CXEditFloat::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -1,5 +1,7 @@
 #include "uikit/message_box.h"
 
+#include <vector>
+
 #include "resources/uikit_ids.h"
 #include "uikit/edit.h"
 #include "uikit/look.h"
@@ -63,7 +65,9 @@ int CXMessageBox::RunOwned(HWND owner) {
 
     bool quit = false;
     int quitCode = 0;
-    MSG closeRequest{};  // a close meant for another window, handed on afterwards
+    // Closes meant for other windows (the floating editor posts one to itself as it goes) must
+    // not answer the question: they are kept and handed on once the box is done.
+    std::vector<MSG> closeRequests;
     while (result_ == -1 && hwnd()) {
         MSG msg;
         bool stop = false;
@@ -72,8 +76,9 @@ int CXMessageBox::RunOwned(HWND owner) {
                 quit = true;
                 quitCode = int(msg.wParam);
                 stop = true;
+            } else if (msg.message == WM_CLOSE && msg.hwnd != hwnd()) {
+                closeRequests.push_back(msg);
             } else if (msg.message == WM_CLOSE) {
-                if (msg.hwnd != hwnd()) closeRequest = msg;
                 stop = true;
             } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
                 result_ = kResultCancel;
@@ -92,8 +97,7 @@ int CXMessageBox::RunOwned(HWND owner) {
     if (IsWindow(owner)) SetActiveWindow(owner);
     Destroy();
     // What the loop met that was not its own goes back to the thread.
-    if (closeRequest.hwnd)
-        PostMessageW(closeRequest.hwnd, WM_CLOSE, closeRequest.wParam, closeRequest.lParam);
+    for (const MSG& close : closeRequests) PostMessageW(close.hwnd, WM_CLOSE, close.wParam, close.lParam);
     if (quit) PostQuitMessage(quitCode);
     return result_ == -1 ? kResultCancel : result_;
 }

@@ -1,7 +1,6 @@
 #include "workspace/group_wnd.h"
 
-#include <shellapi.h>
-
+#include "dialogs/find_dlg.h"
 #include "uikit/look.h"
 #include "uikit/menu.h"
 #include "win/paint_buffer.h"
@@ -26,10 +25,6 @@ enum PanelMenu { kMenuRename = 1, kMenuProperties = 2, kMenuDelete = 3 };
 std::function<void()>& ChangeSink() {
     static std::function<void()> sink;
     return sink;
-}
-
-void ShellOpen(const Text& target) {
-    ShellExecuteW(nullptr, L"open", W(target), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void HLine(HDC dc, int x0, int x1, int y, COLORREF c) {
@@ -231,14 +226,17 @@ void CXGroupWnd::ShowPanelMenu() {
 
 // ---- the tree's questions and requests
 
-int CXGroupWnd::OnTreeAsk(int code, CXTreeNode*, void* context) {
+int CXGroupWnd::OnTreeAsk(int code, CXTreeNode* node, void* context) {
     auto* self = static_cast<CXGroupWnd*>(context);
     switch (code) {
         case CXTreeGridCtrl::OC_NODE_DELETED:
+            // Rows of the find dialog may still name the node; they must not follow it once freed.
+            if (CDlgFind* find = TheFindDialog()) find->OnNodeDeleting(node);
             // The node owns its item, so the tree frees it; a deletion while the panel lives is a change.
             if (!self->destroying_) NoteWorkspaceChanged();
             return 0;
         case CXTreeGridCtrl::OC_EDIT_MODE: return self->editMode_ ? 1 : 0;
+        case CXTreeGridCtrl::OC_EDITED: NoteWorkspaceChanged(); return 0;
     }
     return 0;
 }
@@ -262,13 +260,11 @@ void CXGroupWnd::OnTreeNotify(WPARAM request) {
         handler(*this, notify);
         return;
     }
-    if (notify.request == TN_OPEN) OnItemDoubleClick(notify.node);
-}
-
-void CXGroupWnd::OnItemDoubleClick(CXTreeNode* node) {
-    if (!node || !node->item) return;
-    OpenItem(*node->item, node->text, node->flags,
-             TheWorkspaceHooks().shellOpen ? TheWorkspaceHooks().shellOpen : &ShellOpen);
+    switch (notify.request) {
+        case TN_MENU: ShowItemMenu(notify.node); break;
+        case TN_OPEN: OnItemDoubleClick(notify.node, notify.point); break;
+        case TN_KEY: OnItemKey(notify.key); break;
+    }
 }
 
 // ---- messages

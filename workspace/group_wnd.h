@@ -29,7 +29,7 @@ struct CXWorkspaceHooks {
     PropertyDialog editPage;
     PropertyDialog editWindow;
     std::function<void(CXGroupWnd& panel)> dragPanel;
-    // TN_MENU, TN_OPEN and TN_KEY of a panel's tree.
+    // TN_MENU, TN_OPEN and TN_KEY of a panel's tree, in place of the panel's own item commands.
     std::function<void(CXGroupWnd& panel, const CXTreeNotify& request)> treeRequest;
     // Hands a launch target to the shell; none: the shell's "open" verb.
     ShellOpenFn shellOpen = nullptr;
@@ -88,6 +88,44 @@ public:
     RECT TreeRect() const;
     RECT FilterBarRect() const;
 
+    // ---- item commands (group_wnd_items.cpp), on the tree's requests and the item menu
+    // Item menu commands.
+    enum : int {
+        kItemOpen = 1,
+        kItemOpenAll,
+        kItemProperties,
+        kItemEditParam,
+        kItemEditText,
+        kItemAddGroup,
+        kItemAddText,
+        kItemAddWebLink,
+        kItemAddFileLink,
+        kItemAddFolderLink,
+        kItemRename,
+        kItemDelete,
+    };
+    static constexpr int kNewNoteHeight = 150;
+
+    // The item menu's entries for a node (none: empty space); returns its title.
+    Text BuildItemMenu(CXTreeNode* node, CXMenu& menu);
+    void ShowItemMenu(CXTreeNode* node);
+    void RunItemCommand(int command, CXTreeNode* node);
+    // A web, file or folder shortcut through the shell; other items open nothing.
+    void OpenItem(CXTreeNode* node);
+    // Every selected top node, one second apart, without waiting in between.
+    void OpenSelected();
+    // A new group or note named "new" as the last child of node (the root without one), renamed at once.
+    CXTreeNode* AddGroup(CXTreeNode* node);
+    CXTreeNode* AddText(CXTreeNode* node);
+    void AddWebLink(CXTreeNode* node);
+    void AddFileLink(CXTreeNode* node, bool folder);
+    void EditItemProperties(CXTreeNode* node);
+    // Asks first; nodes hidden by the quick filter stay.
+    void DeleteSelected();
+    // `point`: where the double click was, in the tree's client coordinates.
+    void OnItemDoubleClick(CXTreeNode* node, POINT point);
+    void OnItemKey(int key);
+
     void Paint(HDC dc);
     bool PreTranslateMessage(MSG& msg) override;
 
@@ -100,7 +138,8 @@ protected:
 private:
     static int OnTreeAsk(int code, CXTreeNode* node, void* context);
     void OnTreeNotify(WPARAM request);
-    void OnItemDoubleClick(CXTreeNode* node);
+    CXTreeNode* AddNamedItem(CXTreeNode* node, std::unique_ptr<CXObject> item);
+    HWND DialogOwner() const;
     void OnRenameDone(const CXEditRequest& request);
     int CaptionFontHeight() const;
 

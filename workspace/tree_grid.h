@@ -6,7 +6,7 @@
 //   CXTreeGridCtrl tree;
 //   tree.Create(rect, panel);
 //   tree.SetIcons(&ButtonImages());
-//   tree.SetOwnerCallback(&OnTreeAsk, panel);   // code 1: node deleted; code 2: edit mode on?
+//   tree.SetOwnerCallback(&OnTreeAsk, panel);   // 1: node deleted; 2: edit mode on?; 3: edited
 //   CXTreeNode* n = tree.model().AppendNode(tree.model().Root(), u"News");
 //   tree.model().BindItem(n, std::make_unique<CXObjGroup>());
 #pragma once
@@ -36,7 +36,8 @@ public:
     static constexpr int kWheelRows = 3;
 
     // Owner callback codes, as the panel answers them.
-    enum : int { OC_NODE_DELETED = 1, OC_EDIT_MODE = 2 };
+    // OC_EDITED: an in-place edit stored a changed text into the node.
+    enum : int { OC_NODE_DELETED = 1, OC_EDIT_MODE = 2, OC_EDITED = 3 };
     using OwnerCallback = int (*)(int code, CXTreeNode* node, void* context);
 
     CXTreeGridCtrl();

@@ -29,7 +29,12 @@ void CXTreeGridCtrl::OnEditDone(const CXEditRequest& done) {
     CXTreeNode* node = model_.EditNode();
     const int kind = model_.EditKind();
     model_.SetEdit(nullptr, 0);
-    if (done.committed == 1 && node) model_.SetNodeText(node, EditTextKind(kind), done.text);
+    if (done.committed == 1 && node) {
+        const int textKind = EditTextKind(kind);
+        const bool changed = model_.GetNodeText(node, textKind) != done.text;
+        model_.SetNodeText(node, textKind, done.text);
+        if (changed && callback_) callback_(OC_EDITED, node, context_);
+    }
     Redraw();
 }
 
