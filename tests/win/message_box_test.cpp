@@ -155,6 +155,20 @@ TEST_F(MessageBoxTest, AQuitMessageEndsTheBoxAndIsHandedBack) {
     EXPECT_TRUE(IsWindowEnabled(host.hwnd()));
 }
 
+TEST_F(MessageBoxTest, ACloseForAnotherWindowWaitsUntilTheBoxIsAnswered) {
+    // The floating editor posts itself a close as it goes; a question asked right after an edit
+    // must still be answered by the user.
+    CXEdit other;
+    ASSERT_TRUE(other.Create(host.hwnd(), RECT{10, 10, 200, 32}, 601));
+    const HWND otherWindow = other.hwnd();
+    PostMessageW(otherWindow, WM_CLOSE, 0, 0);
+    BoxScript script(L"Warning", [](HWND box) { PostMessageW(box, WM_COMMAND, IDC_MB_BUTTON1, 0); });
+    EXPECT_EQ(CXMessageBox::Show(u"Delete selected items?", kBoxYesNo, kIconWarning), kResultYes);
+    ASSERT_TRUE(script.seen.found);
+    EXPECT_TRUE(IsWindow(otherWindow)) << "not closed while the box was up";
+    EXPECT_TRUE(test::PumpUntil([&] { return !IsWindow(otherWindow); })) << "closed once the box was done";
+}
+
 TEST_F(MessageBoxTest, RequiredFieldCheck) {
     CXEdit name;
     ASSERT_TRUE(name.Create(host.hwnd(), RECT{10, 10, 200, 32}, 600));

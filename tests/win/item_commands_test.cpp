@@ -1,0 +1,306 @@
+// A panel's item commands under real messages: the item menu by kind of item, Enter, Alt+Enter and
+// Delete from the tree's keys, the shell asked for an address with its parameter filled in, new
+// groups and notes renamed at once, and the find dialog fed from the toolbar's box locating a node
+// on another page.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/find_host.h"
+#include "dialogs/find_dlg.h"
+#include "resources/dialogs_ids.h"
+#include "tests/win/dialog_script.h"
+#include "tests/win/workspace_fixture.h"
+
+namespace lc {
+namespace {
+
+using test::Workspace;
+
+std::vector<Text>& Opened() {
+    static std::vector<Text> opened;
+    return opened;
+}
+void RecordOpen(const Text& target) {
+    Opened().push_back(target);
+}
+
+struct Items {
+    Workspace ws;
+    CXPageCtrl* page = nullptr;
+    CXGroupWnd* panel = nullptr;
+    int changes = 0;
+
+    Items() {
+        ws->AppendPage(u"Main", CXPageArrayCtrl::kDefaultColour);
+        page = ws->Page(0);
+        panel = page->AddPanel(Rgb(100, 200, 50), u"Links", RECT{60, 30, 360, 330});
+        TheWorkspaceHooks().shellOpen = &RecordOpen;
+        Opened().clear();
+        SetWorkspaceChangeSink([this] { ++changes; });
+        SetFocus(panel->tree().hwnd());
+    }
+    ~Items() {
+        TheWorkspaceHooks().shellOpen = nullptr;
+        SetWorkspaceChangeSink(nullptr);
+    }
+    CXTreeModel& m() { return panel->tree().model(); }
+    CXTreeNode* Add(const char16_t* name, std::unique_ptr<CXObject> item, CXTreeNode* parent = nullptr) {
+        CXTreeNode* n = m().AppendNode(parent ? parent : m().Root(), name);
+        m().BindItem(n, std::move(item));
+        return n;
+    }
+    // A key pressed in the tree, and what the panel then does with the tree's request.
+    void Key(UINT msg, WPARAM key, LPARAM flags = 0) {
+        PostMessageW(panel->tree().hwnd(), msg, key, flags);
+        test::PumpUntil([] { return false; }, 50);
+    }
+    static std::vector<std::string> Entries(const CXMenu& menu) {
+        std::vector<std::string> out;
+        for (const CXMenuEntry& e : menu.entries()) {
+            out.push_back(e.id == -1 ? "-" : e.text);
+            if (e.id != -1) {
+                EXPECT_TRUE(e.enabled) << e.text;
+            }
+        }
+        return out;
+    }
+};
+
+TEST(ItemCommands, TheItemMenuOffersWhatTheKindOfItemAllows) {
+    Items f;
+    CXTreeNode* web = f.Add(u"Search", std::make_unique<CXObjWeb>(Text(u"https://s.example/?q=$param$")));
+    CXTreeNode* file = f.Add(u"Notes.txt", std::make_unique<CXObjFile>(Text(u"C:\\Notes.txt")));
+    CXTreeNode* note = f.Add(u"Memo", std::make_unique<CXObjText>(20, Text(u"body")));
+    CXTreeNode* group = f.Add(u"Music", std::make_unique<CXObjGroup>());
+    const std::vector<std::string> adds = {"Add Group", "Add Text", "Add Internet Shortcut",
+                                           "Add File Shortcut", "Add Folder Shortcut"};
+    const std::vector<std::string> tail = {"-", "Rename\tF2", "Delete Selected Item(s)\tDel"};
+    auto join = [](std::vector<std::string> head, const std::vector<std::string>& a,
+                   const std::vector<std::string>& b) {
+        head.insert(head.end(), a.begin(), a.end());
+        head.insert(head.end(), b.begin(), b.end());
+        return head;
+    };
+    struct Case {
+        CXTreeNode* node;
+        bool alsoSelectFile;
+        std::vector<std::string> want;
+        const char16_t* title;
+    };
+    const Case cases[] = {
+        {web, false,
+         join({"Open\tDouble Click, Enter", "Edit Properties\tAlt+Enter", "Edit Param\tF3", "-"}, adds, tail),
+         u"Search"},
+        {web, true,
+         join({"Open\tDouble Click, Enter", "Open All", "Edit Properties\tAlt+Enter", "Edit Param\tF3", "-"},
+              adds, tail),
+         u"Search"},
+        {file, false, join({"Open\tDouble Click, Enter", "Edit Properties\tAlt+Enter", "-"}, adds, tail),
+         u"Notes.txt"},
+        {note, false, join({"Edit Text\tF3", "-"}, adds, tail), u"Memo"},
+        {group, false, join({}, adds, tail), u"Music"},
+        {nullptr, false, adds, u"Links"},  // empty space: the panel's name
+    };
+    for (const Case& c : cases) {
+        f.m().SelectOnly(c.node, false);
+        if (c.alsoSelectFile) f.m().SetCurrent(file, true);
+        CXMenu menu;
+        const Text title = f.panel->BuildItemMenu(c.node, menu);
+        EXPECT_EQ(Items::Entries(menu), c.want) << Narrow(c.title);
+        EXPECT_EQ(title, c.title);
+    }
+    // Images of the shared strip, as the menu shows them beside the entries.
+    CXMenu menu;
+    f.m().SelectOnly(web, false);
+    f.panel->BuildItemMenu(web, menu);
+    std::vector<int> images;
+    for (const CXMenuEntry& e : menu.entries())
+        if (e.id != -1) images.push_back(e.image);
+    EXPECT_EQ(images, (std::vector<int>{23, 15, 16, 2, 5, 6, 3, 4, 16, 14}));
+
+    const Text sixty(60, u'n');
+    CXTreeNode* longName = f.Add(sixty.c_str(), std::make_unique<CXObjGroup>());
+    CXMenu cut;
+    EXPECT_EQ(f.panel->BuildItemMenu(longName, cut), Text(46, u'n') + u" ...");
+    f.panel->SetName(Text(50, u'p'));
+    CXMenu whole;
+    EXPECT_EQ(f.panel->BuildItemMenu(nullptr, whole), Text(50, u'p')) << "50 characters are not cut";
+}
+
+TEST(ItemCommands, EnterOpensWithTheParameterFilledInAndAltEnterEditsTheProperties) {
+    Items f;
+    CXTreeNode* web = f.Add(u"Search", std::make_unique<CXObjWeb>(Text(u"https://s.example/?q=$param$")));
+    f.m().SetNodeText(web, TK_PARAM, u"red fox");
+    CXTreeNode* file = f.Add(u"Notes.txt", std::make_unique<CXObjFile>(Text(u"C:\\Notes.txt")));
+    f.Add(u"Music", std::make_unique<CXObjGroup>());
+
+    f.m().SelectOnly(web, false);
+    f.Key(WM_KEYDOWN, VK_RETURN);
+    f.m().SelectOnly(file, false);
+    f.Key(WM_KEYDOWN, VK_RETURN);
+    f.m().SelectOnly(f.m().Root()->lastChild, false);
+    f.Key(WM_KEYDOWN, VK_RETURN);  // a group opens nothing
+    EXPECT_EQ(Opened(), (std::vector<Text>{u"https://s.example/?q=red%20fox", u"C:\\Notes.txt"}));
+
+    // Alt+Enter: the file shortcut's dialog with its values; what is typed there is stored.
+    f.m().SelectOnly(file, false);
+    Text title, shownTarget;
+    HWND dialog = nullptr;
+    test::Script script({[&] {
+                             dialog = GetActiveWindow();
+                             if (!dialog || dialog == test::TopWindow().hwnd() || !IsWindowVisible(dialog))
+                                 return false;
+                             title = test::TextOf(dialog);
+                             shownTarget = test::TextOf(GetDlgItem(dialog, IDC_ED_TARGET));
+                             test::TypeInto(GetDlgItem(dialog, IDC_ED_TARGET), u"D:\\Other.txt");
+                             return true;
+                         },
+                         [&] {
+                             if (test::TextOf(GetDlgItem(dialog, IDC_ED_TARGET)) != u"D:\\Other.txt")
+                                 return false;
+                             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                             return true;
+                         }});
+    f.Key(WM_SYSCHAR, VK_RETURN, 1 << 29);
+    test::PumpUntil([&] { return script.done(); });
+    EXPECT_EQ(title, u"Modify shortcut");
+    EXPECT_EQ(shownTarget, u"C:\\Notes.txt");
+    EXPECT_EQ(static_cast<CXObjShortcut*>(file->item.get())->target, u"D:\\Other.txt");
+    EXPECT_GE(f.changes, 1);
+}
+
+TEST(ItemCommands, DeleteAsksFirstEvenRightAfterAnInPlaceEdit) {
+    Items f;
+    CXTreeNode* a = f.Add(u"A", std::make_unique<CXObjGroup>());
+    f.Add(u"child", std::make_unique<CXObjGroup>(), a);
+    CXTreeNode* b = f.Add(u"B", std::make_unique<CXObjGroup>());
+    f.m().SelectOnly(a, false);
+    f.m().SetCurrent(b, true);
+    {
+        test::BoxAnswer no(L"Warning", test::kNoButton);
+        f.Key(WM_KEYDOWN, VK_DELETE);
+        test::PumpUntil([&] { return no.shown(); });
+        EXPECT_EQ(no.text(), u"Delete selected items?");
+    }
+    EXPECT_EQ(f.m().NodeCount(), 3u) << "No keeps them";
+
+    // The editor posts itself a close as it goes; the question after it is still asked.
+    const int before = f.changes;
+    f.panel->tree().BeginEdit(b, true, EK_NAME);
+    ASSERT_TRUE(TheEditFloat().IsOpen());
+    SetWindowTextW(TheEditFloat().hwnd(), L"Renamed");
+    TheEditFloat().Close(1);
+    EXPECT_EQ(b->text, u"Renamed");
+    EXPECT_EQ(f.changes, before + 1) << "an in-place edit is a change";
+    {
+        test::BoxAnswer yes(L"Warning", test::kYesButton);
+        f.panel->DeleteSelected();
+        EXPECT_TRUE(yes.shown());
+    }
+    EXPECT_EQ(f.m().NodeCount(), 0u) << "both tops and the child below one of them";
+}
+
+TEST(ItemCommands, NewGroupsAndNotesAreNamedNewAndRenamedAtOnce) {
+    Items f;
+    CXTreeNode* group = f.Add(u"Music", std::make_unique<CXObjGroup>());
+    f.Add(u"Old", std::make_unique<CXObjGroup>(), group);
+    ASSERT_FALSE(group->IsExpanded());
+
+    CXTreeNode* added = f.panel->AddGroup(group);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(group->lastChild, added);
+    EXPECT_TRUE(group->IsExpanded());
+    EXPECT_EQ(added->item->TypeTag(), TAG_GRP);
+    ASSERT_TRUE(TheEditFloat().IsOpen());
+    EXPECT_EQ(TheEditFloat().request().text, u"new");
+    EXPECT_TRUE(TheEditFloat().request().selectAll);
+    TheEditFloat().Close(0);
+
+    CXTreeNode* note = f.panel->AddText(nullptr);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(f.m().Root()->lastChild, note);
+    EXPECT_EQ(note->height, CXGroupWnd::kNewNoteHeight);
+    ASSERT_TRUE(test::PumpUntil([&] {
+        return static_cast<CXObjText*>(note->item.get())->size ==
+               CXGroupWnd::kNewNoteHeight - f.m().StandardRowHeight();
+    })) << "the note's size follows its height";
+    TheEditFloat().Close(0);
+
+    // A double click on the note's body edits the body; on its title line, the name.
+    int top = 0;
+    for (CXTreeNode* r = f.m().FirstRow(); r && r != note; r = f.m().NextRow(r)) top += r->height;
+    const CXRowGeometry g = f.m().Geometry(note, top);
+    f.panel->OnItemDoubleClick(note, POINT{g.body.left + 5, g.body.top + 5});
+    ASSERT_TRUE(TheEditFloat().IsOpen());
+    EXPECT_TRUE(TheEditFloat().request().multiLine);
+    TheEditFloat().Close(0);
+    f.panel->OnItemDoubleClick(note, POINT{g.text.left + 2, g.text.top + 2});
+    ASSERT_TRUE(TheEditFloat().IsOpen());
+    EXPECT_FALSE(TheEditFloat().request().multiLine);
+    EXPECT_EQ(TheEditFloat().request().text, u"new");
+    TheEditFloat().Close(0);
+    EXPECT_TRUE(Opened().empty()) << "a note opens nothing";
+}
+
+// The toolbar's buttons and box, as the main window routes them to the find dialog.
+class FindActions : public CXToolbarActions {
+public:
+    explicit FindActions(CDlgFind& find) : find_(find) {}
+    bool IsEditMode() override { return true; }
+    bool IsGridSnapping() override { return false; }
+    void SetEditMode(bool) override {}
+    void SetGridSnapping(bool) override {}
+    bool IsFindVisible() override { return find_.IsShown(); }
+    void ShowFind(bool on) override { find_.ShowFind(on); }
+    void SetFindText(const Text& text) override { find_.SetSearchText(text, CDlgFind::kSourceToolbar); }
+
+private:
+    CDlgFind& find_;
+};
+
+TEST(ItemCommands, TheToolbarsBoxFindsAnItemOnAnotherPageAndLocateRevealsIt) {
+    Items f;
+    f.Add(u"Elsewhere", std::make_unique<CXObjWeb>(Text(u"https://e.example/")));
+    f.ws->AppendPage(u"Second", CXPageArrayCtrl::kDefaultColour);
+    CXGroupWnd* other = f.ws->Page(1)->AddPanel(Rgb(200, 200, 200), u"Deep", RECT{20, 20, 320, 320});
+    CXTreeModel& tree = other->tree().model();
+    CXTreeNode* group = tree.AppendNode(tree.Root(), u"Animals");
+    tree.BindItem(group, std::make_unique<CXObjGroup>());
+    CXTreeNode* fox = tree.AppendNode(group, u"Fox den");
+    tree.BindItem(fox, std::make_unique<CXObjWeb>(Text(u"https://fox.example/")));
+    ASSERT_FALSE(group->IsExpanded());
+    f.ws->SelectPage(0);
+
+    CDlgFind find;
+    ASSERT_TRUE(find.Create(test::TopWindow().hwnd()));
+    CXWorkspaceFindHost host(*f.ws);
+    find.SetHost(&host);
+    FindActions actions(find);
+    f.ws->SetToolbarActions(&actions);
+
+    test::TypeInto(f.ws->toolbar().findBox().hwnd(), u"FOX");
+    ASSERT_TRUE(test::PumpUntil([&] { return find.IsShown() && find.list().RowCount() == 1; }));
+    EXPECT_EQ(find.EditText(), u"FOX") << "mirrored into the dialog";
+    EXPECT_EQ(find.list().rows()[0].TextAt(1), u"Deep");
+    EXPECT_EQ(find.list().rows()[0].TextAt(2), u"Second");
+
+    LVITEMW item{};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    find.list().Send(LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    ASSERT_TRUE(find.LocateSelected());
+    EXPECT_EQ(f.ws->current(), 1);
+    EXPECT_TRUE(group->IsExpanded());
+    EXPECT_TRUE(fox->IsSelected());
+    EXPECT_EQ(tree.CurrentNode(), fox);
+    EXPECT_EQ(GetFocus(), other->tree().hwnd());
+    EXPECT_FALSE(find.IsShown()) << "hidden after locating";
+
+    // Opening the row goes through the panel's opener.
+    ASSERT_TRUE(find.OpenSelected());
+    EXPECT_EQ(Opened(), (std::vector<Text>{u"https://fox.example/"}));
+    f.ws->SetToolbarActions(nullptr);
+}
+
+}  // namespace
+}  // namespace lc
