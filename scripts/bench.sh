@@ -14,3 +14,13 @@ for b in "$B"/bench/bench_*; do
     ran=1
 done
 [ "$ran" = 1 ] || echo "no benchmarks built"
+
+# Start-up of the real program under Wine, when the Windows build is there.
+if [ -x "$B/win/Linkcellar.exe" ] || [ -f "$B/win/Linkcellar.exe" ]; then
+    echo "=== start-up under Wine"
+    export WINEPREFIX_OVERRIDE="$B/wine/bench-pfx" WINE_FRESH=0
+    . scripts/wine-env.sh
+    LC_OWN_DISPLAY=1 lc_wine_setup
+    trap lc_wine_teardown EXIT
+    python3 bench/startup_wine.py "$B/win" "$B/bench/startup"
+fi

@@ -3,6 +3,7 @@
 //   wait-gone TITLE SECONDS     waits until no window with that title exists
 //   info TITLE                  prints "x y width height maximized minimized visible"
 //   close TITLE                 posts WM_CLOSE to the window
+//   wait-idle TITLE SECONDS     waits until the window's program has handled all its input and paints
 //   list                        prints every visible top-level window: "handle class|title"
 // Exit status 0 on success, 1 when the window is not found in time, 2 on wrong usage.
 #include <windows.h>
@@ -100,5 +101,18 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (cmd == L"close") return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (cmd == L"wait-idle") {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+        if (!process) return 1;
+        const DWORD seconds = argc > 3 ? DWORD(_wtoi(argv[3])) : 30;
+        const DWORD waited = WaitForInputIdle(process, seconds * 1000);
+        CloseHandle(process);
+        // An idle program has emptied its queue, paint requests included; make sure with one
+        // message that must pass through that queue.
+        DWORD_PTR answer = 0;
+        return waited == 0 && SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL, seconds * 1000, &answer) ? 0 : 1;
+    }
     return 2;
 }

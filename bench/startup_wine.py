@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Start-up of the real program under Wine with a 200,000-item workspace (20 pages x 20 panels x
+500 items, a few groups deep), against the same program with the default single page.
+
+usage: startup_wine.py WINDOWS_BUILD_DIR OUT_DIR   (DISPLAY and WINEPREFIX set up by scripts/wine-env.sh)
+Reports the time from starting the program to its main window being visible and to the program being
+idle with the window painted, as the median of three starts.
+"""
+import pathlib
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+TITLE = "Quarnel Labs Linkcellar"
+WORDS = ("news weather travel recipes garden finance music photo books science history code review "
+         "daily market health sports cinema maps library forum archive energy design kitchen family").split()
+
+
+def page_text(rng, page, per_panel=500):
+    lines = [f"pag=Page {page + 1}", "col=b0cbe0"]
+    for panel in range(20):
+        x, y = 15 + (panel % 5) * 240, 15 + (panel // 5) * 300
+        lines += [f"wnd=Panel {panel + 1}", f"pos={x},{y},225,285", "col=b6d7a8"]
+        items = 0
+        while items < per_panel:
+            lines.append(f"grp=0,{rng.choice(WORDS).title()} {items}")
+            items += 1
+            for _ in range(9):
+                a, b = rng.choice(WORDS), rng.choice(WORDS)
+                lines.append(f"web=1,{a.title()} {b} {items}")
+                lines.append(f"https://www.{a}{b}.example/{rng.choice(WORDS)}/{items}")
+                items += 1
+    return "\r\n".join(lines)
+
+
+def write_utf16(path, text):
+    path.write_bytes(b"\xff\xfe" + text.encode("utf-16-le"))
+
+
+def driver(build, *args):
+    return subprocess.run(["wine", str(build / "lc-e2e-driver.exe"), *args], stdin=subprocess.DEVNULL,
+                          capture_output=True, text=True, timeout=300).returncode
+
+
+def measure(build, folder):
+    start = time.perf_counter()
+    proc = subprocess.Popen(["wine", str(folder / "Linkcellar.exe")], cwd=folder, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    assert driver(build, "wait-window", TITLE, "120") == 0, "no main window"
+    visible = time.perf_counter() - start
+    assert driver(build, "wait-idle", TITLE, "120") == 0, "the program did not become idle"
+    idle = time.perf_counter() - start
+    driver(build, "close", TITLE)
+    proc.wait(timeout=120)
+    return visible, idle
+
+
+def prepare(build, native, out, name, pages):
+    folder = out / name
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    subprocess.run([str(native / "lc-pack"), "clear-marker", str(build / "Linkcellar.exe"),
+                    str(folder / "Linkcellar.exe")], check=True, capture_output=True)
+    config = f"pagCount={len(pages)}\r\npagCurrent=0\r\npos=0,0,1260,980\r\n"
+    write_utf16(folder / "config.ini", config)
+    for i, text in enumerate(pages):
+        write_utf16(folder / f"page{i + 1:02d}.ini", text)
+    return folder
+
+
+def main():
+    build, out = pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2]).resolve()
+    native = build.parent / "native"
+    rng = random.Random(20261218)
+    big = [page_text(rng, p) for p in range(20)]
+    small = [big[0].split("\r\nwnd=")[0] + "\r\nwnd=" + big[0].split("\r\nwnd=")[1]]
+    # The same 400 panels with few items: what the windows cost, apart from the items.
+    panels_only = [page_text(rng, p, per_panel=10) for p in range(20)]
+    results = {}
+    for name, pages in (("one-panel", small), ("400-panels", panels_only), ("200k-items", big)):
+        folder = prepare(build, native, out, name, pages)
+        runs = [measure(build, folder) for _ in range(3)]
+        results[name] = (statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs))
+    items = sum(t.count("\r\nweb=") + t.count("\r\ngrp=") for t in big)
+    print(f"start-up under Wine, median of 3 ({items} items in the large workspace):")
+    for name, (visible, idle) in results.items():
+        print(f"  {name:11s} window visible {visible:6.2f} s   idle and painted {idle:6.2f} s")
+    ratio = results["200k-items"][1] / results["one-panel"][1]
+    print(f"  200k-items / one-panel (idle and painted): {ratio:.2f}")
+
+
+if __name__ == "__main__":
+    main()
