@@ -353,6 +353,9 @@ LRESULT Gallery::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp == kMenuTimer) OpenMenu();
             if (wp == kWatchTimer && GetFileAttributesW(readyFile_.c_str()) == INVALID_FILE_ATTRIBUTES) {
                 StopTimer(kWatchTimer);
+                // A message box on top answers its own close first; the gallery's close waits for it.
+                const HWND top = GetLastActivePopup(hwnd());
+                if (top && top != hwnd()) PostMessageW(top, WM_CLOSE, 0, 0);
                 Post(WM_CLOSE);
             }
             return 0;
