@@ -26,8 +26,8 @@ def context_menu(e2e, point, index, shot=None):
     """Right-clicks at the point and chooses the entry at this position of the menu that opens (its
     title is position 0), once the menu is up."""
     xdo("mousemove", *point)
-    # A click that lands while the program is still busy with the key before may open no menu:
-    # the menu is asked for again until it shows.
+    # Under Wine a press that follows the closing of the in-place editor closely never reaches the
+    # program's queue (its release does): the menu is asked for again until it shows.
     for attempt in range(5):
         xdo("click", 3)
         try:
