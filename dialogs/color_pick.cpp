@@ -204,12 +204,9 @@ void CDlgColorPick::Paint(HDC dc) {
 
 LRESULT CDlgColorPick::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_PAINT: {
-            PaintDC paint(hwnd());
-            PaintBuffer buffer(paint.dc(), ClientRect());
-            Paint(buffer.dc());
+        case WM_PAINT:
+            PaintClientBuffered(hwnd(), [this](HDC dc, const RECT&) { Paint(dc); });
             return 0;
-        }
         case WM_LBUTTONDOWN: {
             const POINT p = PointFromLParam(lp);
             React(model_.ButtonDown({p.x, p.y}));
@@ -297,12 +294,9 @@ bool CXColorPickCtl::PickColour() {
 
 LRESULT CXColorPickCtl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_PAINT: {
-            PaintDC paint(hwnd());
-            PaintBuffer buffer(paint.dc(), ClientRect());
-            Paint(buffer.dc());
+        case WM_PAINT:
+            PaintClientBuffered(hwnd(), [this](HDC dc, const RECT&) { Paint(dc); });
             return 0;
-        }
         case WM_COMMAND:
             if (LOWORD(wp) == IDC_CP_BUTTON && HIWORD(wp) == BN_CLICKED) {
                 PickColour();

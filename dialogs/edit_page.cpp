@@ -29,15 +29,19 @@ void CXEditNameColourDlg::OnOK() {
 
 CDlgEditPage::CDlgEditPage() : CXEditNameColourDlg(IDD_EDIT_PAGE, EditDialogKind::kPage) {}
 
+bool CXEditNameColourDlg::Run(HWND owner, int mode, Text& nameInOut, Colour& colourInOut) {
+    SetMode(mode);
+    name = nameInOut;
+    colour = colourInOut;
+    if (RunModal(owner) != IDOK) return false;
+    nameInOut = name;
+    colourInOut = colour;
+    return true;
+}
+
 bool RunPageDialog(HWND owner, int mode, Text& name, Colour& colour) {
     CDlgEditPage dialog;
-    dialog.SetMode(mode);
-    dialog.name = name;
-    dialog.colour = colour;
-    if (dialog.RunModal(owner) != IDOK) return false;
-    name = dialog.name;
-    colour = dialog.colour;
-    return true;
+    return dialog.Run(owner, mode, name, colour);
 }
 
 }  // namespace lc

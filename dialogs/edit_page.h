@@ -25,6 +25,9 @@ public:
 
     CXColorPickCtl& swatch() { return swatch_; }
 
+    // Runs the dialog modally with the given values; true after "Ok", with the values the user left.
+    bool Run(HWND owner, int mode, Text& nameInOut, Colour& colourInOut);
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override;

@@ -8,13 +8,7 @@ CDlgEditWindow::CDlgEditWindow() : CXEditNameColourDlg(IDD_EDIT_WINDOW, EditDial
 
 bool RunWindowDialog(HWND owner, int mode, Text& name, Colour& colour) {
     CDlgEditWindow dialog;
-    dialog.SetMode(mode);
-    dialog.name = name;
-    dialog.colour = colour;
-    if (dialog.RunModal(owner) != IDOK) return false;
-    name = dialog.name;
-    colour = dialog.colour;
-    return true;
+    return dialog.Run(owner, mode, name, colour);
 }
 
 }  // namespace lc

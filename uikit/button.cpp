@@ -196,12 +196,9 @@ bool CXButton::OnReflected(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
 LRESULT CXButton::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PaintDC paint(hwnd());
-            PaintBuffer buffer(paint.dc(), ClientRect());
-            Paint(buffer.dc());
+        case WM_PAINT:
+            PaintClientBuffered(hwnd(), [this](HDC dc, const RECT&) { Paint(dc); });
             return 0;
-        }
         case WM_MOUSEMOVE: {
             if (disabled_) return 0;
             if (!tracking_) {

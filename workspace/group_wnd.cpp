@@ -325,12 +325,9 @@ void CXGroupWnd::Paint(HDC dc) {
 LRESULT CXGroupWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PaintDC paint(hwnd());
-            PaintBuffer buffer(paint.dc(), ClientRect());
-            Paint(buffer.dc());
+        case WM_PAINT:
+            PaintClientBuffered(hwnd(), [this](HDC dc, const RECT&) { Paint(dc); });
             return 0;
-        }
         case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wp)); return 0;
         case WM_SIZE: {
             const LRESULT result = CXDragWnd::OnMessage(msg, wp, lp);
