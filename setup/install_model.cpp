@@ -161,16 +161,16 @@ void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& opti
 }
 
 ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target) {
-    ShortcutSpec spec;
-    spec.folder = WithSeparator(folder);
-    spec.linkPath = spec.folder + kProductName + u".lnk";
-    spec.target = target;
-    spec.description = kProductName;
+    ShortcutSpec shortcut;
+    shortcut.folder = WithSeparator(folder);
+    shortcut.linkPath = shortcut.folder + kProductName + u".lnk";
+    shortcut.target = target;
+    shortcut.description = kProductName;
     const size_t slash = target.rfind(u'\\');
-    spec.workingDirectory = slash == Text::npos ? Text() : target.substr(0, slash);
-    spec.iconPath = target;
-    spec.iconIndex = 0;
-    return spec;
+    shortcut.workingDirectory = slash == Text::npos ? Text() : target.substr(0, slash);
+    shortcut.iconPath = target;
+    shortcut.iconIndex = 0;
+    return shortcut;
 }
 
 std::string UninstallLogLine(char letter, const Text& path) {

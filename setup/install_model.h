@@ -114,7 +114,7 @@ public:
     virtual const KnownFolders& Folders() = 0;
     // A pack entry without its closing NUL.
     virtual std::string_view PackEntry(int number) = 0;
-    virtual bool CreateShortcut(const ShortcutSpec& spec) = 0;
+    virtual bool CreateShortcut(const ShortcutSpec& shortcut) = 0;
     virtual void WriteUninstallEntry(const UninstallEntry& entry) = 0;
     virtual void ShowInformation(const std::string& message) = 0;
 };

@@ -27,20 +27,20 @@ private:
 
 }  // namespace
 
-bool CreateShortcut(const ShortcutSpec& spec) {
+bool CreateShortcut(const ShortcutSpec& shortcut) {
     ComPtr<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(link.Out()))))
         return false;
-    link->SetPath(W(spec.target));
-    link->SetDescription(W(spec.description));
-    link->SetWorkingDirectory(W(spec.workingDirectory));
+    link->SetPath(W(shortcut.target));
+    link->SetDescription(W(shortcut.description));
+    link->SetWorkingDirectory(W(shortcut.workingDirectory));
     link->SetShowCmd(SW_SHOWNORMAL);
-    if (!spec.arguments.empty()) link->SetArguments(W(spec.arguments));
-    link->SetIconLocation(W(spec.iconPath), spec.iconIndex);
+    if (!shortcut.arguments.empty()) link->SetArguments(W(shortcut.arguments));
+    link->SetIconLocation(W(shortcut.iconPath), shortcut.iconIndex);
     ComPtr<IPersistFile> file;
     if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out())))) return false;
-    return SUCCEEDED(file->Save(W(spec.linkPath), TRUE));
+    return SUCCEEDED(file->Save(W(shortcut.linkPath), TRUE));
 }
 
 }  // namespace lc

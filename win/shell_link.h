@@ -5,8 +5,8 @@
 
 namespace lc {
 
-// Creates the shortcut the spec describes, replacing an existing file; true when it was saved. COM
+// Creates the shortcut described, replacing an existing file; true when it was saved. COM
 // must be initialised on the calling thread.
-bool CreateShortcut(const ShortcutSpec& spec);
+bool CreateShortcut(const ShortcutSpec& shortcut);
 
 }  // namespace lc

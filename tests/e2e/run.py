@@ -123,9 +123,9 @@ def main():
     sys.path.insert(0, str(HERE))
     passed = failed = 0
     for path in sorted(HERE.glob("test_*.py")):
-        spec = importlib.util.spec_from_file_location(path.stem, path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         for name in sorted(n for n in dir(module) if n.startswith("test_")):
             if args.k not in name:
                 continue

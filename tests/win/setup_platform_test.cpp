@@ -28,27 +28,27 @@ TEST(SetupPlatform, ShortcutResolvesToItsTarget) {
     ASSERT_TRUE(CreateOneFolder(folder));
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const ShortcutSpec spec = MakeShortcutSpec(folder, FromW(self));
-    ASSERT_TRUE(CreateShortcut(spec));
-    ASSERT_TRUE(CreateShortcut(spec));  // replaces the file it made
+    const ShortcutSpec shortcut = MakeShortcutSpec(folder, FromW(self));
+    ASSERT_TRUE(CreateShortcut(shortcut));
+    ASSERT_TRUE(CreateShortcut(shortcut));  // replaces the file it made
 
     IShellLinkW* link = nullptr;
     ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                            reinterpret_cast<void**>(&link))));
     IPersistFile* file = nullptr;
     ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))));
-    ASSERT_TRUE(SUCCEEDED(file->Load(W(spec.linkPath), STGM_READ)));
+    ASSERT_TRUE(SUCCEEDED(file->Load(W(shortcut.linkPath), STGM_READ)));
     wchar_t target[MAX_PATH] = L"", description[MAX_PATH] = L"", directory[MAX_PATH] = L"";
     link->GetPath(target, MAX_PATH, nullptr, 0);
     link->GetDescription(description, MAX_PATH);
     link->GetWorkingDirectory(directory, MAX_PATH);
     file->Release();
     link->Release();
-    EXPECT_TRUE(EqualsNoCaseAZ(FromW(target), spec.target)) << Utf16ToUtf8(FromW(target));
+    EXPECT_TRUE(EqualsNoCaseAZ(FromW(target), shortcut.target)) << Utf16ToUtf8(FromW(target));
     EXPECT_EQ(FromW(description), u"Linkcellar");
-    EXPECT_TRUE(EqualsNoCaseAZ(FromW(directory), spec.workingDirectory));
+    EXPECT_TRUE(EqualsNoCaseAZ(FromW(directory), shortcut.workingDirectory));
 
-    EXPECT_TRUE(DeleteOneFile(spec.linkPath));
+    EXPECT_TRUE(DeleteOneFile(shortcut.linkPath));
     EXPECT_TRUE(RemoveEmptyFolder(folder));
     EXPECT_FALSE(CreateShortcut(MakeShortcutSpec(folder + u"missing\\", FromW(self))));
 }

@@ -18,13 +18,13 @@ TEST(Shell, ResolvesALinkAndLeavesOtherFilesAlone) {
     test::TempFolder folder;
     const Text target = folder.File("report.txt");
     ASSERT_TRUE(WriteFileAtomic(target, "x"));
-    ShortcutSpec spec;
-    spec.linkPath = folder.File("report.lnk");
-    spec.target = target;
-    ASSERT_TRUE(CreateShortcut(spec));
+    ShortcutSpec shortcut;
+    shortcut.linkPath = folder.File("report.lnk");
+    shortcut.target = target;
+    ASSERT_TRUE(CreateShortcut(shortcut));
 
     Text resolved = u"unchanged";
-    ASSERT_TRUE(ResolveShellLink(spec.linkPath, resolved));
+    ASSERT_TRUE(ResolveShellLink(shortcut.linkPath, resolved));
     EXPECT_TRUE(EqualsNoCaseAZ(resolved, target)) << Narrow(resolved);
 
     resolved = u"unchanged";
@@ -39,10 +39,10 @@ TEST(Shell, DroppedLinkBecomesAShortcutToItsTarget) {
     test::TempFolder folder;
     const Text target = folder.File("Music");
     ASSERT_TRUE(CreateOneFolder(target));
-    ShortcutSpec spec;
-    spec.linkPath = folder.File("My music.lnk");
-    spec.target = target;
-    ASSERT_TRUE(CreateShortcut(spec));
+    ShortcutSpec shortcut;
+    shortcut.linkPath = folder.File("My music.lnk");
+    shortcut.target = target;
+    ASSERT_TRUE(CreateShortcut(shortcut));
 
     CXShellFileSystem files;
     bool isFolder = false;
@@ -51,7 +51,7 @@ TEST(Shell, DroppedLinkBecomesAShortcutToItsTarget) {
     EXPECT_FALSE(files.GetAttributes(folder.File("none"), isFolder));
 
     CXArchive records;
-    WriteShortcutRecord(spec.linkPath, records, files);
+    WriteShortcutRecord(shortcut.linkPath, records, files);
     const Text text = records.text();
     EXPECT_EQ(text.rfind(u"dir=0,", 0), 0u) << Utf16ToUtf8(text);
     EXPECT_NE(text.find(target.substr(target.size() - 6)), Text::npos) << Utf16ToUtf8(text);

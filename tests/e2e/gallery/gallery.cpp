@@ -112,12 +112,12 @@ void Gallery::Label(int x, int y, const wchar_t* text) {
 
 void Gallery::MakeButtons() {
     Label(16, 10, L"Buttons: normal, image, hot, pressed, disabled, no skin, image only");
-    struct Spec {
+    struct ButtonCase {
         const char16_t* text;
         int image;
         bool skin;
     };
-    const Spec specs[] = {{u"Ok", kImageTick, true},
+    const ButtonCase cases[] = {{u"Ok", kImageTick, true},
                           {u"Cancel", kImageCross, true},
                           {u"Hot", -1, true},
                           {u"Pressed", kImageFind, true},
@@ -127,12 +127,12 @@ void Gallery::MakeButtons() {
                           {u"", kImageHelp, true}};
     int x = 16;
     for (int i = 0; i < 8; ++i) {
-        const int w = specs[i].text[0] ? 78 : 30;
+        const int w = cases[i].text[0] ? 78 : 30;
         CXButton& b = buttons_[i];
-        b.Create(hwnd(), RECT{x, 30, x + w, 53}, nextId_++, specs[i].text);
-        b.SetLook(specs[i].image >= 0 ? &ButtonImages() : nullptr, specs[i].image,
-                  specs[i].skin ? DefaultButtonSkin() : nullptr);
-        if (!specs[i].skin) b.SetSkinColors(false);
+        b.Create(hwnd(), RECT{x, 30, x + w, 53}, nextId_++, cases[i].text);
+        b.SetLook(cases[i].image >= 0 ? &ButtonImages() : nullptr, cases[i].image,
+                  cases[i].skin ? DefaultButtonSkin() : nullptr);
+        if (!cases[i].skin) b.SetSkinColors(false);
         x += w + 8;
     }
     buttons_[3].SetLatched(true);

@@ -56,11 +56,11 @@ TEST(TreeFilter, AMatchingGroupShowsAloneAndClearingShowsAll) {
 TEST(TreeFilter, DeleteVisibleKeepsWhatTheFilterHides) {
     FilterTree f;
     CXTreeNode* sub = f.Group(f.manuals, u"Sub");
-    CXTreeNode* deepPdf = f.File(sub, u"Spec", u"C:\\spec.pdf");
+    CXTreeNode* deepPdf = f.File(sub, u"Datasheet", u"C:\\datasheet.pdf");
     CXTreeNode* deepOther = f.File(sub, u"Other", u"C:\\other.txt");
     f.tree.Expand(sub, true);
     f.tree.ApplyFilter(u"pdf");
-    ASSERT_EQ(f.Rows(), (std::vector<Text>{u"Manuals", u"Guide", u"Sub", u"Spec"}));
+    ASSERT_EQ(f.Rows(), (std::vector<Text>{u"Manuals", u"Guide", u"Sub", u"Datasheet"}));
     f.tree.DeleteVisible(f.manuals);
     // Manuals and Sub stay for their hidden children; the shown leaves go.
     f.tree.ApplyFilter(u"");

@@ -189,8 +189,8 @@ public:
             {27, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"}};
         return entries.at(number);
     }
-    bool CreateShortcut(const ShortcutSpec& spec) override {
-        shortcuts.push_back(spec.linkPath);
+    bool CreateShortcut(const ShortcutSpec& shortcut) override {
+        shortcuts.push_back(shortcut.linkPath);
         return true;
     }
     void WriteUninstallEntry(const UninstallEntry& e) override { entry = e; }
