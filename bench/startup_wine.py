@@ -61,7 +61,7 @@ def measure(build, folder):
 def prepare(build, native, out, name, pages):
     folder = out / name
     shutil.rmtree(folder, ignore_errors=True)
-    folder.mkdir(parents=True)
+    (folder / "Backup").mkdir(parents=True)  # as the installer leaves it
     subprocess.run([str(native / "lc-pack"), "clear-marker", str(build / "Linkcellar.exe"),
                     str(folder / "Linkcellar.exe")], check=True, capture_output=True)
     config = f"pagCount={len(pages)}\r\npagCurrent=0\r\npos=0,0,1260,980\r\n"

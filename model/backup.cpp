@@ -163,6 +163,9 @@ bool AutoBackup(const CXPageSource& pages, const Text& backupFolder, const Text&
                 std::vector<Text>& autoBackup, const Text& name) {
     const Text path = backupFolder + name;
     if (FileExists(path)) return false;  // already made today
+    // The installer makes the folder; one that went missing is made again, and when it cannot be
+    // made no backup is built for nothing.
+    if (!FolderExists(backupFolder) && !CreateOneFolder(backupFolder)) return false;
     if (!WriteBackup(pages, path, configPath)) return false;
     autoBackup.push_back(name);
     while (autoBackup.size() > kAutoBackupsKept) {

@@ -8,7 +8,7 @@ B=$(realpath -m "${BUILD:-build}")
 scripts/build.sh
 R="$B/run"
 rm -rf "$R"
-mkdir -p "$R"
+mkdir -p "$R/Backup"
 "$B/native/lc-pack" clear-marker "$B/win/Linkcellar.exe" "$R/Linkcellar.exe" >/dev/null
 "$B/native/lc-pack" extract --dir resources/pack --entry 3 --out "$R/config.ini"
 "$B/native/lc-pack" extract --dir resources/pack --entry 4 --out "$R/page01.ini"

@@ -233,9 +233,12 @@ TEST_F(BackupFiles, AutoBackupOncePerDayKeepingFourteen) {
     EXPECT_EQ(list.back(), u"2009-03-21-auto.bkp");
     EXPECT_FALSE(Exists(u"2009-03-07-auto.bkp"));
 
-    // A missing folder makes the backup fail silently, and nothing is recorded.
-    EXPECT_FALSE(AutoBackup(ws_, folder_ + u"gone/", config_, list, u"2009-03-22-auto.bkp"));
-    EXPECT_EQ(list.back(), u"2009-03-21-auto.bkp");
+    // A backup folder that went missing is made again.
+    EXPECT_TRUE(AutoBackup(ws_, folder_ + u"again/", config_, list, u"2009-03-22-auto.bkp"));
+    EXPECT_TRUE(FileExists(folder_ + u"again/2009-03-22-auto.bkp"));
+    // One that cannot be made (its parent is missing) makes the backup fail silently, nothing recorded.
+    EXPECT_FALSE(AutoBackup(ws_, folder_ + u"gone/deeper/", config_, list, u"2009-03-23-auto.bkp"));
+    EXPECT_EQ(list.back(), u"2009-03-22-auto.bkp");
 }
 
 }  // namespace
