@@ -3,7 +3,7 @@ from run import wait_until
 
 TITLE = "Quarnel Labs Linkcellar"
 KEY_ORDER = ["pagCount", "pagCurrent", "pos", "editMode", "gridSnap", "gridSize", "taskbarShow",
-             "exportFolder", "exportFile", "updateCheck", "findOn", "findPos"]
+             "exportFolder", "exportFile", "updateCheck", "autoBackup", "findOn", "findPos"]
 
 
 def test_default_config_places_window_and_close_rewrites_it(e2e):
@@ -26,6 +26,8 @@ def test_default_config_places_window_and_close_rewrites_it(e2e):
     values = dict(line.split("=", 1) for line in text.split("\r\n") if line)
     assert values["pos"] == "99,7,1015,740", values["pos"]
     assert values["editMode"] == "1" and values["gridSize"] == "15"
+    # The first start of the day made the automatic backup, and the file names it.
+    assert (folder / "Backup" / values["autoBackup"]).read_bytes()[:6] == b"bkp v1", values["autoBackup"]
 
 
 def test_without_config_the_window_starts_maximised(e2e):
