@@ -31,6 +31,7 @@ set_property(SOURCE resources/uninstaller.rc APPEND PROPERTY INCLUDE_DIRECTORIES
 target_link_options(uninstall-linkcellar PRIVATE -municode -s)
 target_link_libraries(uninstall-linkcellar PRIVATE lc_win)
 set_target_properties(uninstall-linkcellar PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_compile_definitions(uninstall-linkcellar PRIVATE LC_WEB_HOST="${LC_WEB_HOST}")
 
 # The resource pack: built from resources/pack by the native tool, compressed, compiled in as data.
 file(GLOB_RECURSE LC_PACK_INPUTS CONFIGURE_DEPENDS ${LC_ROOT}/resources/pack/*)

@@ -10,7 +10,6 @@
 
 #define IDD_MAIN 102
 #define IDD_HOST 149
-#define IDD_SETUP_PLACEHOLDER 150
 
 #define IDS_ABOUTBOX 101
 

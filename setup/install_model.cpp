@@ -65,11 +65,20 @@ bool CreateFolderPath(const Text& path) {
     return true;
 }
 
+std::string SetupMarkerBytes() {
+    // Kept with every bit inverted and read back through a volatile, so the compiler can neither
+    // store the pattern itself nor turn a search for it into an instruction that holds it.
+    static volatile unsigned char inverted[4] = {0x88, 0x11, 0x11, 0xEE};
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = char(~inverted[i]);
+    return bytes;
+}
+
 int ClearSetupMarkers(std::string& bytes) {
+    const std::string marker = SetupMarkerBytes();
     int count = 0;
-    for (size_t at = bytes.find(kSetupMarkerBytes); at != std::string::npos;
-         at = bytes.find(kSetupMarkerBytes, at + kSetupMarkerBytes.size())) {
-        bytes.replace(at, kSetupMarkerBytes.size(), kSetupMarkerBytes.size(), '\0');
+    for (size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + marker.size())) {
+        bytes.replace(at, marker.size(), marker.size(), '\0');
         ++count;
     }
     return count;
@@ -86,6 +95,12 @@ bool CopyProgramFile(const Text& source, const Text& destination, InstallOptions
     // The whole file is scanned at once, so a marker is found wherever it lies.
     markersCleared = ClearSetupMarkers(bytes);
     if (!WriteFileAtomic(destination, bytes)) {
+        options.errorText = "Cannot create file\n" + Narrow(destination);
+        return false;
+    }
+    if (markersCleared == 0) {
+        // Still the installer: started from the install folder it would only run the setup again.
+        DeleteOneFile(destination);
         options.errorText = "Cannot create file\n" + Narrow(destination);
         return false;
     }
@@ -146,13 +161,13 @@ void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& opti
     if (!ReadTextFile(pageFilePath, page)) return;
     PlaceholderFill ie, firefox;
     ie.enabled = options.importIE;
-    if (ie.enabled) {
+    if (ie.enabled && !options.favoritesFolder.empty()) {
         CXImportFolder root;
         ImportFavorites(root, options.favoritesFolder, nullptr);
         ie.pageLines = ImportTreeAsPageLines(root);
     }
     firefox.enabled = options.importFirefox;
-    if (firefox.enabled) {
+    if (firefox.enabled && !options.firefoxProfileFolder.empty()) {
         CXImportFolder root;
         ReadBookmarks(options.firefoxProfileFolder, root, nullptr);
         firefox.pageLines = ImportTreeAsPageLines(root);
@@ -199,6 +214,18 @@ UninstallEntry MakeUninstallEntry(TextView uninstallKeyPath, TextView versionTex
     return entry;
 }
 
+bool HasPageFile(const Text& installFolder) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(installFolder, entries)) return false;
+    for (const FolderEntry& e : entries) {
+        const Text name = LowerAZ(e.name);
+        if (!e.isFolder && name.size() > 8 && name.compare(0, 4, u"page") == 0 &&
+            name.compare(name.size() - 4, 4, u".ini") == 0)
+            return true;
+    }
+    return false;
+}
+
 bool Install(InstallOptions& options, InstallPlatform& platform) {
     const Text running = platform.RunningProgramPath();
     const InstallPaths paths = MakeInstallPaths(options.baseFolder);
@@ -206,6 +233,10 @@ bool Install(InstallOptions& options, InstallPlatform& platform) {
         options.errorText = "Cannot create folder [" + Narrow(paths.installFolder) + "]";
         return false;
     }
+    // Read before anything is written: an installation that was used keeps its configuration,
+    // its pages and (never touched here) its backups.
+    const bool keepConfig = FileExists(paths.configuration);
+    const bool keepPages = HasPageFile(paths.installFolder);
     UninstallLogWriter log;
     if (!log.Create(paths.uninstallLog)) {
         options.errorText = "Cannot create [" + Narrow(paths.uninstallLog) + "]";
@@ -222,27 +253,30 @@ bool Install(InstallOptions& options, InstallPlatform& platform) {
     const struct {
         int entry;
         const Text& path;
-    } files[] = {{kPackHelp, paths.helpDocument},
-                 {kPackConfig, paths.configuration},
-                 {kPackDefaultPage, paths.defaultPage},
-                 {kPackUninstaller, paths.uninstaller}};
+        bool write;
+    } files[] = {{kPackHelp, paths.helpDocument, true},
+                 {kPackConfig, paths.configuration, !keepConfig},
+                 {kPackDefaultPage, paths.defaultPage, !keepPages},
+                 {kPackUninstaller, paths.uninstaller, true}};
     for (const auto& file : files)
-        if (!WritePackEntry(platform.PackEntry(file.entry), file.path, options)) return false;
+        if (file.write && !WritePackEntry(platform.PackEntry(file.entry), file.path, options)) return false;
 
-    FillImportPlaceholders(paths.defaultPage, options);
+    if (!keepPages) FillImportPlaceholders(paths.defaultPage, options);
     CreateFolderPath(paths.backupFolder);
 
-    if (options.createDesktopIcon) {
+    if (options.createDesktopIcon && !known.Desktop().empty()) {
         const ShortcutSpec desktop = MakeShortcutSpec(known.Desktop(), paths.programFile);
         platform.CreateShortcut(desktop);
         log.Add('F', desktop.linkPath);
     }
-    const Text menuFolder = MenuFolder(known.StartMenuPrograms());
-    CreateFolderPath(menuFolder);
-    const ShortcutSpec menu = MakeShortcutSpec(menuFolder, paths.programFile);
-    platform.CreateShortcut(menu);
-    log.Add('F', menu.linkPath);
-    log.Add('D', menuFolder);
+    if (!known.StartMenuPrograms().empty()) {
+        const Text menuFolder = MenuFolder(known.StartMenuPrograms());
+        CreateFolderPath(menuFolder);
+        const ShortcutSpec menu = MakeShortcutSpec(menuFolder, paths.programFile);
+        platform.CreateShortcut(menu);
+        log.Add('F', menu.linkPath);
+        log.Add('D', menuFolder);
+    }
 
     const std::string_view version = platform.PackEntry(kPackVersion);
     const std::string_view keyPath = platform.PackEntry(kPackUninstallKey);
