@@ -59,6 +59,24 @@ add_custom_command(TARGET Linkcellar POST_BUILD
     COMMAND ${LC_PACKTOOL} count-marker $<TARGET_FILE:Linkcellar> --expect 1
     COMMENT "Checking the setup marker")
 
+# The same program with its web site at a plain-http address, for the end-to-end tests: they answer
+# its update check themselves, through the system's proxy setting, from a server on 127.0.0.1.
+set(LC_PACK_E2E_CPP ${CMAKE_BINARY_DIR}/generated/pack_data_e2e.cpp)
+add_custom_command(
+    OUTPUT ${LC_PACK_E2E_CPP}
+    COMMAND ${LC_PACKTOOL} build --dir ${LC_ROOT}/resources/pack --host ${LC_WEB_HOST} --site http://linkcellar.test
+            --uninstaller $<TARGET_FILE:uninstall-linkcellar> --out ${LC_PACK_E2E_CPP}
+    DEPENDS ${LC_PACK_INPUTS} uninstall-linkcellar ${LC_PACKTOOL}
+    COMMENT "Building the resource pack of the end-to-end program")
+add_library(lc_pack_data_e2e STATIC ${LC_PACK_E2E_CPP})
+add_executable(Linkcellar-e2e WIN32 app/main.cpp ${LC_RC})
+target_link_options(Linkcellar-e2e PRIVATE -municode -s)
+target_link_libraries(Linkcellar-e2e PRIVATE lc_app lc_pack_data_e2e)
+set_target_properties(Linkcellar-e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_custom_command(TARGET Linkcellar-e2e POST_BUILD
+    COMMAND ${LC_PACKTOOL} count-marker $<TARGET_FILE:Linkcellar-e2e> --expect 1
+    COMMENT "Checking the setup marker")
+
 # Command-line companion, when present.
 file(GLOB LC_TOOL_SRC CONFIGURE_DEPENDS tools/linkcellar-tool/*.cpp)
 if(LC_TOOL_SRC)
