@@ -373,9 +373,11 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(programIcon.get());
         case kUpdateAnswer:
-            if (wp)
-                AskToOpenHomePage(EntryText(kNewVersionQuestionEntry), EntryText(kHomePageEntry),
-                                  EntryText(kVersionEntry));
+            if (!wp) return 0;
+            // The answer may come before the window was ever activated; the question belongs over it.
+            if (!GetActiveWindow()) SetActiveWindow(hwnd());
+            AskToOpenHomePage(EntryText(kNewVersionQuestionEntry), EntryText(kHomePageEntry),
+                              EntryText(kVersionEntry));
             return 0;
         case WM_COMMAND:
             if (LOWORD(wp) == kCommandAddPage) {
@@ -390,9 +392,10 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             if (wp == kFocusTimer) {
                 StopTimer(kFocusTimer);
-                // Shown without activation by the taskbar switch, the window takes the foreground here.
-                SetForegroundWindow(hwnd());
-                SetFocus(hwnd());
+                // Shown without activation by the taskbar switch, the window takes the foreground here;
+                // a question already up over it (the update check's) keeps the front and the focus.
+                SetForegroundWindow(GetLastActivePopup(hwnd()));
+                if (IsWindowEnabled(hwnd())) SetFocus(hwnd());
                 return 0;
             }
             if (wp == kSaveTimer) {
