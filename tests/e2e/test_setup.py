@@ -118,9 +118,21 @@ def run_wizard(e2e, name, shots, untick=()):
 def test_install_use_reinstall_and_uninstall(e2e):
     clean_installation()
     home = user_folder()
+    made = [home / "Favorites" / "Tools", home / "AppData/Roaming/Mozilla",
+            home / "AppData/Local/VirtualStore/Program Files"]
+    try:
+        install_use_reinstall_and_uninstall(e2e, home)
+    finally:
+        # Later tests find the prefix's browsers as they were.
+        for path in made:
+            shutil.rmtree(path, ignore_errors=True)
+        clean_installation()
+
+
+def install_use_reinstall_and_uninstall(e2e, home):
     # What the browsers hold: one favourite, one Firefox profile with its bookmarks file.
     favorites = home / "Favorites"
-    shutil.rmtree(favorites, ignore_errors=True)
+    shutil.rmtree(favorites / "Tools", ignore_errors=True)
     (favorites / "Tools").mkdir(parents=True)
     (favorites / "Tools" / "Example Tool.url").write_text("[InternetShortcut]\r\nURL=https://tool.example/\r\n")
     profile = home / "AppData/Roaming/Mozilla/Firefox/Profiles/abc.default"
