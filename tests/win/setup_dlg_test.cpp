@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pack.h"
+#include "dialogs/edit_file_link.h"
 #include "resources/setup_ids.h"
 #include "setup/setup_dlg.h"
 #include "tests/win/dialog_script.h"
@@ -97,6 +98,55 @@ TEST(SetupWizard, LicenceThenOptionsThenAFailedInstallStaysOnTheOptions) {
     EXPECT_EQ(error, u"Cannot create folder [" + blocker + u"\\Linkcellar\\]");
     EXPECT_EQ(setup.currentPage(), CDlgSetup::kOptionsPage);
     EXPECT_FALSE(progressAfterFailure);
+}
+
+TEST(SetupWizard, ChangeAppendsTheProductFolderToThePickedOne) {
+    CDlgSetup setup(&PackEntry);
+    // The picker answers in turn: a folder without its closing backslash, then a cancel.
+    std::vector<std::pair<bool, Text>> answers = {{true, u"D:\\Apps"}, {false, u"E:\\Ignored"}};
+    Text title;
+    FilePickers().pickFolder = [&](HWND, const Text& t, Text& folder) {
+        title = t;
+        const auto answer = answers.front();
+        answers.erase(answers.begin());
+        folder = answer.second;
+        return answer.first;
+    };
+    std::vector<Text> shown;
+    auto folderText = [&] {
+        return GetWindowTextOf(Control(setup.optionsPage().hwnd(), IDC_SETUP_FOLDER_TEXT));
+    };
+    Script script({
+        [&] { return Wizard() != nullptr && Visible(Control(Wizard(), IDOK)); },
+        [&] {
+            test::ClickControl(Wizard(), IDOK);
+            return true;
+        },
+        [&] { return Visible(setup.optionsPage().hwnd()); },
+        [&] {
+            test::ClickControl(setup.optionsPage().hwnd(), IDC_SETUP_CHANGE);
+            return true;
+        },
+        [&] {
+            if (answers.size() != 1) return false;
+            shown.push_back(folderText());
+            test::ClickControl(setup.optionsPage().hwnd(), IDC_SETUP_CHANGE);
+            return true;
+        },
+        [&] {
+            if (!answers.empty()) return false;
+            shown.push_back(folderText());
+            PostMessageW(Wizard(), WM_CLOSE, 0, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(setup.RunModal(nullptr), IDCANCEL);
+    FilePickers().pickFolder = nullptr;
+    ASSERT_TRUE(script.done()) << "reached step " << script.reached();
+    EXPECT_EQ(title, u"Select destination folder");
+    const Text expected = u"Setup will install the application into the following folder:\n\n D:\\Apps\\Linkcellar\\";
+    EXPECT_EQ(shown, (std::vector<Text>{expected, expected}));
+    EXPECT_EQ(setup.optionsPage().InstallFolder(), u"D:\\Apps\\Linkcellar\\");
 }
 
 TEST(SetupWizard, EscapeAndCancelCloseItWithoutInstalling) {
