@@ -77,7 +77,8 @@ std::string SetupMarkerBytes() {
 int ClearSetupMarkers(std::string& bytes) {
     const std::string marker = SetupMarkerBytes();
     int count = 0;
-    for (size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + marker.size())) {
+    for (size_t at = bytes.find(marker); at != std::string::npos;
+         at = bytes.find(marker, at + marker.size())) {
         bytes.replace(at, marker.size(), marker.size(), '\0');
         ++count;
     }

@@ -51,7 +51,8 @@ Text LicenseAsText(std::string_view html) {
             static const struct {
                 const char* name;
                 char value;
-            } kEntities[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"#39;", '\''}, {"nbsp;", ' '}};
+            } kEntities[] = {{"amp;", '&'},  {"lt;", '<'},   {"gt;", '>'},
+                             {"quot;", '"'}, {"#39;", '\''}, {"nbsp;", ' '}};
             bool decoded = false;
             for (const auto& e : kEntities) {
                 const std::string_view name(e.name);
@@ -180,7 +181,8 @@ bool CDlgSetup::OnInitDialog() {
     RECT area{};
     GetWindowRect(GetDlgItem(hwnd(), IDC_SETUP_PAGE_AREA), &area);
     MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&area), 2);
-    for (CXDialogBase* page : {static_cast<CXDialogBase*>(&license_), static_cast<CXDialogBase*>(&options_)}) {
+    for (CXDialogBase* page :
+         {static_cast<CXDialogBase*>(&license_), static_cast<CXDialogBase*>(&options_)}) {
         page->Create(hwnd());
         MoveWindow(page->hwnd(), area.left, area.top, Width(area), Height(area), FALSE);
         pages_.push_back(page);

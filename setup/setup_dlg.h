@@ -48,7 +48,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    void OnOK() override {}      // Enter and Escape belong to the wizard
+    void OnOK() override {}  // Enter and Escape belong to the wizard
     void OnCancel() override {}
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 

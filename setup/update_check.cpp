@@ -20,10 +20,9 @@ struct UpdateRequest {
 DWORD WINAPI UpdateThread(void* param) {
     UpdateRequest* request = static_cast<UpdateRequest*>(param);
     const unsigned timeoutMs = request->timeoutMs;
-    const bool newer = IsNewVersionAvailable(request->url, request->version,
-                                             [timeoutMs](const Text& url, std::string& body) {
-                                                 return FetchUrlText(url, body, timeoutMs);
-                                             });
+    const bool newer = IsNewVersionAvailable(
+        request->url, request->version,
+        [timeoutMs](const Text& url, std::string& body) { return FetchUrlText(url, body, timeoutMs); });
     // A window that has closed meanwhile simply gets nothing.
     PostMessageW(request->notify, request->message, newer ? 1 : 0, 0);
     delete request;

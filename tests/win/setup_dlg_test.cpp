@@ -88,7 +88,8 @@ TEST(SetupWizard, LicenceThenOptionsThenAFailedInstallStaysOnTheOptions) {
     EXPECT_EQ(licence.find(u"<"), Text::npos) << "shown as text";
     EXPECT_EQ(buttonAfter, u"Install");
     EXPECT_EQ(installFolder, u"C:\\Program Files\\Linkcellar\\");
-    EXPECT_EQ(folderText, u"Setup will install the application into the following folder:\n\n " + installFolder);
+    EXPECT_EQ(folderText,
+              u"Setup will install the application into the following folder:\n\n " + installFolder);
     const bool favoritesKnown = !setup.optionsPage().options().favoritesFolder.empty();
     EXPECT_EQ(ie, favoritesKnown ? BST_CHECKED : BST_UNCHECKED);
     EXPECT_EQ(firefox, BST_UNCHECKED) << "no Firefox profile in the test prefix";
@@ -144,7 +145,8 @@ TEST(SetupWizard, ChangeAppendsTheProductFolderToThePickedOne) {
     FilePickers().pickFolder = nullptr;
     ASSERT_TRUE(script.done()) << "reached step " << script.reached();
     EXPECT_EQ(title, u"Select destination folder");
-    const Text expected = u"Setup will install the application into the following folder:\n\n D:\\Apps\\Linkcellar\\";
+    const Text expected =
+        u"Setup will install the application into the following folder:\n\n D:\\Apps\\Linkcellar\\";
     EXPECT_EQ(shown, (std::vector<Text>{expected, expected}));
     EXPECT_EQ(setup.optionsPage().InstallFolder(), u"D:\\Apps\\Linkcellar\\");
 }

@@ -200,7 +200,9 @@ public:
     Text RoamingAppData() const override { return Text(); }
     Text Desktop() const override { return noShellFolders ? Text() : dir_.Path() + u"Desktop"; }
     Text ProgramFiles() const override { return dir_.Path() + u"Program Files"; }
-    Text StartMenuPrograms() const override { return noShellFolders ? Text() : dir_.Path() + u"Start\\Programs"; }
+    Text StartMenuPrograms() const override {
+        return noShellFolders ? Text() : dir_.Path() + u"Start\\Programs";
+    }
     Text Profile() const override { return dir_.Path() + u"Profile"; }
 
     bool noShellFolders = false;  // the shell knows no desktop and no Start menu
@@ -282,7 +284,8 @@ TEST(Install, ACopyWithoutMarkerIsNotLeftBehind) {
     InstallOptions options;
     options.baseFolder = dir.Path() + u"Program Files\\";
     EXPECT_FALSE(Install(options, platform));
-    EXPECT_EQ(options.errorText, "Cannot create file\n" + Narrow(dir.Path()) + "Program Files\\Linkcellar\\Linkcellar.exe");
+    EXPECT_EQ(options.errorText,
+              "Cannot create file\n" + Narrow(dir.Path()) + "Program Files\\Linkcellar\\Linkcellar.exe");
     EXPECT_FALSE(dir.Exists("Program Files/Linkcellar/Linkcellar.exe"));
     EXPECT_TRUE(options.installedProgramPath.empty());
     EXPECT_TRUE(platform.messages.empty());
