@@ -39,6 +39,14 @@ foreach(dir ${LC_UNIT_DIRS})
     endif()
 endforeach()
 
+# The import tests make real Firefox backups with Debian's LZ4 library as the reference compressor.
+if(TARGET unit_exchange)
+    find_path(LC_LZ4_INCLUDE lz4.h REQUIRED)
+    find_library(LC_LZ4_LIBRARY lz4 REQUIRED)
+    target_include_directories(unit_exchange PRIVATE ${LC_LZ4_INCLUDE})
+    target_link_libraries(unit_exchange PRIVATE ${LC_LZ4_LIBRARY})
+endif()
+
 # Benchmarks: one binary per file under bench/.
 find_package(benchmark QUIET)
 if(benchmark_FOUND)

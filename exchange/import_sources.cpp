@@ -89,8 +89,9 @@ void AddFirefoxSources(const KnownFolders& known, std::vector<ImportSource>& sou
         // Firefox names profile folders "<random>.<profile name>".
         const size_t dot = folder.find(u'.');
         const Text profile = dot == Text::npos ? folder : folder.substr(dot + 1);
-        sources.push_back({names.size() == 1 ? Text(u"Mozilla Firefox") : WithProfile(u"Mozilla Firefox", profile),
-                           ImportFormat::kFirefoxProfile, profiles + folder + u"\\"});
+        sources.push_back(
+            {names.size() == 1 ? Text(u"Mozilla Firefox") : WithProfile(u"Mozilla Firefox", profile),
+             ImportFormat::kFirefoxProfile, profiles + folder + u"\\"});
     }
 }
 
@@ -219,14 +220,16 @@ ImportResult ReadImportSource(const ImportSource& source, const ExistingLinks* e
 
 std::vector<ImportResult> ReadImportSources(const KnownFolders& known, const ExistingLinks* existing) {
     std::vector<ImportResult> results;
-    for (const ImportSource& source : FindImportSources(known)) results.push_back(ReadImportSource(source, existing));
+    for (const ImportSource& source : FindImportSources(known))
+        results.push_back(ReadImportSource(source, existing));
     return results;
 }
 
 Text ImportReportLine(const ImportResult& result) {
     const ImportCounts& c = result.counts;
     auto n = [](size_t v) { return FromInt((long long)(v)); };
-    if (!result.read) return u"Import from " + result.source.name + u" failed (" + n(c.unreadable) + u" unreadable)";
+    if (!result.read)
+        return u"Import from " + result.source.name + u" failed (" + n(c.unreadable) + u" unreadable)";
     return n(c.imported) + u" links imported from " + result.source.name + u" (" + n(c.found) + u" found, " +
            n(c.present) + u" already present, " + n(c.unreadable) + u" unreadable)";
 }
@@ -242,7 +245,7 @@ Text ImportReport(const std::vector<ImportResult>& results, bool& anyFailed) {
 }
 
 Text ImportPanelPositionAt(size_t index) {
-    return FromInt((long long)(index) * 510) + u",15,500,300";
+    return FromInt((long long)(index)*510) + u",15,500,300";
 }
 
 }  // namespace lc

@@ -65,14 +65,19 @@ bool IsLivemark(const Json& node) {
 NodeKind FirefoxKind(const Json& node) {
     if (!node.is_object()) return NodeKind::kUnreadable;
     int code = 0;
-    if (StringIs(node, "type", "text/x-moz-place-container")) code = 2;
-    else if (StringIs(node, "type", "text/x-moz-place")) code = 1;
-    else if (StringIs(node, "type", "text/x-moz-place-separator")) code = 3;
+    if (StringIs(node, "type", "text/x-moz-place-container"))
+        code = 2;
+    else if (StringIs(node, "type", "text/x-moz-place"))
+        code = 1;
+    else if (StringIs(node, "type", "text/x-moz-place-separator"))
+        code = 3;
     else if (const auto it = node.find("typeCode"); it != node.end() && it->is_number_integer())
         code = it->get<int>();
     switch (code) {
         case 1: return NodeKind::kLink;
-        case 2: return IsLivemark(node) || StringIs(node, "root", "tagsFolder") ? NodeKind::kSkip : NodeKind::kFolder;
+        case 2:
+            return IsLivemark(node) || StringIs(node, "root", "tagsFolder") ? NodeKind::kSkip
+                                                                            : NodeKind::kFolder;
         case 3: return NodeKind::kSkip;
     }
     return NodeKind::kUnreadable;
@@ -167,7 +172,8 @@ bool ReadChromiumBookmarks(std::string_view bytes, CXImportFolder& root, size_t&
     static const struct {
         const char* key;
         const char16_t* title;  // when the file names none
-    } kFixed[] = {{"bookmark_bar", u"Bookmarks bar"}, {"other", u"Other bookmarks"}, {"synced", u"Mobile bookmarks"}};
+    } kFixed[] = {
+        {"bookmark_bar", u"Bookmarks bar"}, {"other", u"Other bookmarks"}, {"synced", u"Mobile bookmarks"}};
     CXImportFolder read;
     size_t bad = 0;
     for (const auto& fixed : kFixed) {
@@ -212,7 +218,8 @@ bool ReadFirefoxJson(std::string_view bytes, CXImportFolder& root, size_t& unrea
         }
         for (const auto& fixed : kFirefoxFixed)
             for (const Json& node : *children)
-                if (StringIs(node, "root", fixed.root)) ReadFixedFolder(node, fixed.title, read, kFirefox, bad);
+                if (StringIs(node, "root", fixed.root))
+                    ReadFixedFolder(node, fixed.title, read, kFirefox, bad);
         ReadChildren(*children, read, kFirefox, bad, IsFirefoxFixedFolder);
     } else {
         ReadChildren(*children, read, kFirefox, bad);

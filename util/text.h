@@ -34,7 +34,9 @@ Text Utf8ToUtf16Lenient(std::string_view s);
 Text Utf7ToUtf16(std::string_view s);
 
 // Case folding of A to Z only; everything else is left as it is.
-inline char16_t LowerAZ(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+inline char16_t LowerAZ(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 Text LowerAZ(TextView s);
 bool EqualsNoCaseAZ(TextView a, TextView b);
 bool EqualsNoCaseAZ(std::string_view a, std::string_view b);
