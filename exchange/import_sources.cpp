@@ -6,6 +6,7 @@
 #include "exchange/favorites.h"
 #include "exchange/firefox_backup.h"
 #include "exchange/html_bookmarks.h"
+#include "exchange/import_tree.h"
 #include "exchange/json_bookmarks.h"
 #include "util/file.h"
 
@@ -79,7 +80,7 @@ Text WithProfile(const Text& browser, const Text& profile) {
     return browser + u" (" + profile + u")";
 }
 
-void AddFirefoxSources(const KnownFolders& known, std::vector<ImportSource>& sources) {
+void AddFirefoxSources(const KnownFolders& known, std::vector<BookmarkSource>& sources) {
     Text appData = known.RoamingAppData();
     if (appData.empty()) return;
     EnsureTrailingSeparator(appData);
@@ -95,7 +96,7 @@ void AddFirefoxSources(const KnownFolders& known, std::vector<ImportSource>& sou
     }
 }
 
-void AddChromiumSources(const KnownFolders& known, std::vector<ImportSource>& sources) {
+void AddChromiumSources(const KnownFolders& known, std::vector<BookmarkSource>& sources) {
     Text local = known.LocalAppData();
     if (local.empty()) return;
     EnsureTrailingSeparator(local);
@@ -175,8 +176,8 @@ bool ReadFirefoxProfile(const Text& profileFolder, CXImportFolder& root, size_t&
     return false;
 }
 
-std::vector<ImportSource> FindImportSources(const KnownFolders& known) {
-    std::vector<ImportSource> sources;
+std::vector<BookmarkSource> FindImportSources(const KnownFolders& known) {
+    std::vector<BookmarkSource> sources;
     const Text favorites = FavoritesFolder(known);
     if (!favorites.empty() && FolderExists(favorites))
         sources.push_back({u"Internet Explorer", ImportFormat::kFavorites, favorites});
@@ -185,11 +186,11 @@ std::vector<ImportSource> FindImportSources(const KnownFolders& known) {
     return sources;
 }
 
-ImportSource BookmarksFileSource(const Text& path) {
+BookmarkSource BookmarksFileSource(const Text& path) {
     return {FileTitle(path), ImportFormat::kBookmarksFile, path};
 }
 
-ImportResult ReadImportSource(const ImportSource& source, const ExistingLinks* existing) {
+ImportResult ReadImportSource(const BookmarkSource& source, const ExistingLinks* existing) {
     ImportResult result;
     result.source = source;
     CXImportFolder& root = *result.root;
@@ -220,7 +221,7 @@ ImportResult ReadImportSource(const ImportSource& source, const ExistingLinks* e
 
 std::vector<ImportResult> ReadImportSources(const KnownFolders& known, const ExistingLinks* existing) {
     std::vector<ImportResult> results;
-    for (const ImportSource& source : FindImportSources(known))
+    for (const BookmarkSource& source : FindImportSources(known))
         results.push_back(ReadImportSource(source, existing));
     return results;
 }
@@ -244,8 +245,11 @@ Text ImportReport(const std::vector<ImportResult>& results, bool& anyFailed) {
     return report;
 }
 
-Text ImportPanelPositionAt(size_t index) {
-    return FromInt((long long)(index)*510) + u",15,500,300";
+int WriteImportResult(const ImportResult& result, TextView position, CXArchive& archive) {
+    if (!result.read) return -1;
+    if (result.counts.imported == 0) return 0;
+    WriteImportPanel(*result.root, position, archive);
+    return int(std::min<size_t>(result.counts.imported, 0x7FFFFFFF));
 }
 
 }  // namespace lc

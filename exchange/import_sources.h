@@ -8,6 +8,7 @@
 
 #include "exchange/import_folder.h"
 #include "exchange/known_folders.h"
+#include "model/archive.h"
 
 namespace lc {
 
@@ -18,7 +19,7 @@ enum class ImportFormat {
     kBookmarksFile,    // a file the user picked: an HTML export, a Chromium file or a Firefox backup
 };
 
-struct ImportSource {
+struct BookmarkSource {
     Text name;  // the name of the panel the links become
     ImportFormat format = ImportFormat::kFavorites;
     Text path;  // a folder ends with a backslash
@@ -32,7 +33,7 @@ struct ImportCounts {
 };
 
 struct ImportResult {
-    ImportSource source;
+    BookmarkSource source;
     bool read = false;  // false: nothing could be read from the source
     std::unique_ptr<CXImportFolder> root = std::make_unique<CXImportFolder>();
     ImportCounts counts;
@@ -41,13 +42,13 @@ struct ImportResult {
 // Internet Explorer's favourites, every Firefox profile with bookmarks, then every profile of Google
 // Chrome, Microsoft Edge, Brave, Vivaldi and Chromium with a bookmarks file. A browser with more than
 // one such profile names each panel after the profile too: "Microsoft Edge (Work)".
-std::vector<ImportSource> FindImportSources(const KnownFolders& known);
+std::vector<BookmarkSource> FindImportSources(const KnownFolders& known);
 // A bookmarks file the user picked; its panel is named after the file.
-ImportSource BookmarksFileSource(const Text& path);
+BookmarkSource BookmarksFileSource(const Text& path);
 
 // Reads the source sorted as every import is; with `existing`, leaves out the links already present
 // and prunes the folders left empty.
-ImportResult ReadImportSource(const ImportSource& source, const ExistingLinks* existing);
+ImportResult ReadImportSource(const BookmarkSource& source, const ExistingLinks* existing);
 // Every source found, read in that order. Build `existing` once, before: links repeated between
 // sources are all imported.
 std::vector<ImportResult> ReadImportSources(const KnownFolders& known, const ExistingLinks* existing);
@@ -62,8 +63,9 @@ Text ImportReportLine(const ImportResult& result);
 // The lines of all results, each ending with a line feed, and whether any source failed.
 Text ImportReport(const std::vector<ImportResult>& results, bool& anyFailed);
 
-// Imported panels sit side by side in the strip at the top of the page: "0,15,500,300",
-// "510,15,500,300", "1020,15,500,300" ...
-Text ImportPanelPositionAt(size_t index);
+// The panel's records for a result that brought links (see WriteImportPanel). Returns the number of
+// links imported, 0 when there are none (and nothing is written), or -1 when the source could not
+// be read.
+int WriteImportResult(const ImportResult& result, TextView position, CXArchive& archive);
 
 }  // namespace lc

@@ -70,11 +70,11 @@ TEST(ImportSources, BrowsersAndProfilesFound) {
 
     const Folders known(dir);
     std::vector<std::string> found;
-    for (const ImportSource& s : FindImportSources(known)) found.push_back(Utf16ToUtf8(s.name));
+    for (const BookmarkSource& s : FindImportSources(known)) found.push_back(Utf16ToUtf8(s.name));
     EXPECT_EQ(found,
               (Lines{"Internet Explorer", "Mozilla Firefox", "Google Chrome", "Microsoft Edge (Personal)",
                      "Microsoft Edge (Work)", "Microsoft Edge (Profile 10)"}));
-    const std::vector<ImportSource> sources = FindImportSources(known);
+    const std::vector<BookmarkSource> sources = FindImportSources(known);
     EXPECT_EQ(sources[1].path, dir.Path() + u"Roaming\\Mozilla\\Firefox\\Profiles\\x1.default-release\\");
     EXPECT_EQ(sources[1].format, ImportFormat::kFirefoxProfile);
     EXPECT_EQ(sources[3].path, dir.Path() + u"Local\\Microsoft\\Edge\\User Data\\Default\\");
@@ -82,7 +82,7 @@ TEST(ImportSources, BrowsersAndProfilesFound) {
     // Two Firefox profiles with bookmarks are told apart by their names, in the order of their folders.
     dir.Write(std::string(kFirefox) + "y2.default/bookmarks.html", "<DL></DL>");
     found.clear();
-    for (const ImportSource& s : FindImportSources(known)) found.push_back(Utf16ToUtf8(s.name));
+    for (const BookmarkSource& s : FindImportSources(known)) found.push_back(Utf16ToUtf8(s.name));
     EXPECT_EQ(found[1], "Mozilla Firefox (default-release)");
     EXPECT_EQ(found[2], "Mozilla Firefox (default)");
 }
@@ -119,6 +119,12 @@ TEST(ImportSources, CountsAndReport) {
               "2 links imported from Microsoft Edge (3 found, 1 already present, 1 unreadable)\n"
               "Import from Vivaldi failed (1 unreadable)\n");
     EXPECT_TRUE(failed);
+    // Only a source that brought links becomes a panel.
+    for (size_t i : {0, 2, 3}) {
+        CXArchive panel;
+        EXPECT_EQ(WriteImportResult(results[i], u"0,15,500,300", panel), i == 0 ? 0 : i == 2 ? 2 : -1);
+        EXPECT_EQ(panel.text().empty(), i != 2);
+    }
 
     // Without the set nothing is left out and no folder is pruned.
     const ImportResult all = ReadImportSource(results[0].source, nullptr);
@@ -147,7 +153,7 @@ TEST(ImportSources, AnyBookmarksFileByWhatItHolds) {
         {"backup.jsonlz4", "backup", {"Fx = https://f/"}},
     };
     for (const auto& c : cases) {
-        const ImportSource source = BookmarksFileSource(dir.Path() + Utf8ToUtf16(c.file));
+        const BookmarkSource source = BookmarksFileSource(dir.Path() + Utf8ToUtf16(c.file));
         EXPECT_EQ(Utf16ToUtf8(source.name), c.panel);
         const ImportResult result = ReadImportSource(source, nullptr);
         EXPECT_TRUE(result.read) << c.file;
@@ -159,12 +165,6 @@ TEST(ImportSources, AnyBookmarksFileByWhatItHolds) {
         EXPECT_FALSE(result.read) << bad;
         EXPECT_EQ(result.counts.unreadable, 1u) << bad;
     }
-}
-
-TEST(ImportSources, PanelsSideBySide) {
-    EXPECT_EQ(ImportPanelPositionAt(0), u"0,15,500,300");
-    EXPECT_EQ(ImportPanelPositionAt(1), u"510,15,500,300");
-    EXPECT_EQ(ImportPanelPositionAt(3), u"1530,15,500,300");
 }
 
 }  // namespace
