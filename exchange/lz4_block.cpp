@@ -1,6 +1,7 @@
 #include "exchange/lz4_block.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace lc {
@@ -44,7 +45,7 @@ bool DecodeLz4Block(std::string_view block, size_t size, std::string& out) {
         size_t literals = token >> 4;
         if (literals == 15 && !ReadLength(p, end, literals, size)) return fail();
         if (literals > size_t(end - p) || literals > size - written) return fail();
-        for (size_t i = 0; i < literals; ++i) out[written + i] = char(p[i]);
+        std::memcpy(&out[written], p, literals);
         p += literals;
         written += literals;
         if (p == end) break;  // the last sequence has literals only
@@ -57,8 +58,13 @@ bool DecodeLz4Block(std::string_view block, size_t size, std::string& out) {
         if (match == 15 && !ReadLength(p, end, match, size)) return fail();
         match += kMinMatch;
         if (match > size - written) return fail();
-        // Byte by byte: a match may overlap the bytes it is writing (a run).
-        for (size_t from = written - offset, i = 0; i < match; ++i) out[written + i] = out[from + i];
+        // A match may overlap the bytes it writes (a run): then it goes byte by byte.
+        char* const to = &out[written];
+        const char* const from = to - offset;
+        if (offset >= match)
+            std::memcpy(to, from, match);
+        else
+            for (size_t i = 0; i < match; ++i) to[i] = from[i];
         written += match;
     }
     if (written != size) return fail();
