@@ -28,10 +28,6 @@ int HexValue(char16_t c) {
     return c < 256 ? kHexTable[c] : 0;
 }
 
-void AppendAscii(Text& out, std::string_view s) {
-    for (char c : s) out.push_back(char16_t(static_cast<unsigned char>(c)));
-}
-
 }  // namespace
 
 bool IsItemRecordKey(TypeTag key) {
@@ -335,7 +331,7 @@ int CXArchiveIni::GetRect(std::string_view name, Rect& rect, const Rect* def) co
 }
 
 void CXArchiveIni::PutText(std::string_view name, TextView value) {
-    AppendAscii(text_, name);
+    text_ += Widen(name);
     text_.push_back(u'=');
     text_.append(value);
     text_ += u"\r\n";
