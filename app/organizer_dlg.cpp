@@ -37,12 +37,9 @@ bool CanWriteToFolder(const Text& folder) {
         wchar_t name[40];
         wsprintfW(name, L"~lc%08lx%02lx.tmp", GetCurrentProcessId(), attempt);
         const Text path = folder + FromW(name);
-        const HANDLE file = CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            return true;
-        }
+        const KernelHandle file(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (file) return true;
         if (GetLastError() != ERROR_FILE_EXISTS) return false;
     }
     return false;
@@ -70,7 +67,6 @@ CXOrganizerDlg::~CXOrganizerDlg() {
         SetWorkspaceChangeSink(nullptr);
         SetStatusTextSink(nullptr);
     }
-    if (folderClaim_) CloseHandle(folderClaim_);
 }
 
 Text CXOrganizerDlg::PageFile(int index) const {
@@ -83,18 +79,18 @@ bool CXOrganizerDlg::ClaimDataFolder() {
     for (char16_t c : LowerAZ(dataFolder_)) hash = (hash ^ c) * 16777619u;
     wchar_t name[64];
     wsprintfW(name, L"Local\\Linkcellar-%08lx", static_cast<unsigned long>(hash));
-    folderClaim_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HWND), name);
+    folderClaim_.Reset(
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HWND), name));
     if (!folderClaim_) return true;
     const bool first = GetLastError() != ERROR_ALREADY_EXISTS;
-    if (auto* shared =
-            static_cast<HWND*>(MapViewOfFile(folderClaim_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(HWND)))) {
+    const MappedView view(MapViewOfFile(folderClaim_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(HWND)));
+    if (auto* shared = static_cast<HWND*>(view.get())) {
         if (first) {
             *shared = hwnd();
         } else if (IsWindow(*shared)) {
             ShowWindow(*shared, IsIconic(*shared) ? SW_RESTORE : SW_SHOW);
             SetForegroundWindow(*shared);
         }
-        UnmapViewOfFile(shared);
     }
     return first;
 }

@@ -9,6 +9,7 @@
 #include "uikit/dialog_base.h"
 #include "util/text.h"
 #include "win/gdi.h"
+#include "win/handles.h"
 #include "workspace/page_array.h"
 #include "workspace/status_bar.h"
 
@@ -99,7 +100,7 @@ private:
     UINT taskbarCreatedMessage_ = 0;
     HWND toolbarWindow_ = nullptr;  // the toolbar, which serves About and Help
     bool startupDone_ = false;
-    HANDLE folderClaim_ = nullptr;  // names this organizer as the one of its data folder
+    KernelHandle folderClaim_;  // names this organizer as the one of its data folder
 };
 
 // The one main window while it exists, else null.

@@ -46,10 +46,6 @@ size_t FindLineEnd(const char16_t* t, size_t from, size_t n) {
     return i;
 }
 
-void AppendAscii(Text& out, std::string_view s) {
-    for (char c : s) out.push_back(char16_t(static_cast<unsigned char>(c)));
-}
-
 }  // namespace
 
 bool IsItemRecordKey(TypeTag key) {
@@ -359,7 +355,7 @@ int CXArchiveIni::GetRect(std::string_view name, Rect& rect, const Rect* def) co
 }
 
 void CXArchiveIni::PutText(std::string_view name, TextView value) {
-    AppendAscii(text_, name);
+    text_ += Widen(name);
     text_.push_back(u'=');
     text_.append(value);
     text_ += u"\r\n";
