@@ -124,7 +124,7 @@ TEST_F(Commands, DeletingAPageAsksAndTheAnswerDecides) {
 TEST_F(Commands, PageAndPanelDialogsAddAndChangeOnlyOnOk) {
     EXPECT_EQ(commands.AddPage(0xABCDEF), -1);  // cancelled
     EXPECT_EQ(ui.seenColour, 0xABCDEFu);
-    ui.pages = {{true, u"New", 0x445566}, {true, u"Renamed", 0x112233}};
+    ui.pages = {{true, u"New", 0x445566, u""}, {true, u"Renamed", 0x112233, u""}};
     EXPECT_EQ(commands.AddPage(0), 3);
     EXPECT_EQ(ws.current(), 3);
     EXPECT_TRUE(commands.EditPage(0));
@@ -136,14 +136,14 @@ TEST_F(Commands, PageAndPanelDialogsAddAndChangeOnlyOnOk) {
     // A new panel lands where the page was clicked, counted from the page's unscrolled origin.
     ws.Page(1)->horizontalOffset = 100;
     ws.Page(1)->verticalOffset = 50;
-    ui.panels = {{true, u"W", 0x0000FF}};
+    ui.panels = {{true, u"W", 0x0000FF, u""}};
     CXDocPanel* panel = commands.AddPanel(1, Point{10, 20});
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(ui.seenColour, 0x102030u);  // offered from the page's own colour
     EXPECT_EQ(panel->rect, (Rect{110, 70, 410, 270}));
     EXPECT_EQ(panel->colour, 0x0000FFu);
 
-    ui.panels = {{true, u"W2", 0x00FF00}};
+    ui.panels = {{true, u"W2", 0x00FF00, u""}};
     EXPECT_TRUE(commands.EditPanel(*panel));
     EXPECT_EQ(ui.seenName, u"W");
     EXPECT_EQ(panel->name, u"W2");
@@ -187,7 +187,7 @@ TEST_F(Commands, NewItemsAndLinksGoUnderTheNodeAndExpandIt) {
     EXPECT_TRUE(group->IsExpanded());
     EXPECT_EQ(note->height, CXWorkspaceCommands::kNewNoteHeight);
 
-    ui.links = {{true, u"Search", 0, u"http://x/?q=$param$"}, {false}};
+    ui.links = {{true, u"Search", 0, u"http://x/?q=$param$"}, {false, u"", 0, u""}};
     CXTreeNode* web = commands.AddLink(panel, group, EditDialogKind::kWebLink, false);
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(commands.AddLink(panel, group, EditDialogKind::kFileLink, true), nullptr);  // cancelled
