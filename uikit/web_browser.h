@@ -28,7 +28,7 @@
 
 namespace lc {
 
-struct CXWebPage;
+struct CXWebViewDocument;
 
 // Opens an address outside the view (the shell's "open" by default).
 using WebLinkOpenFn = void (*)(const Text& address);
@@ -51,7 +51,7 @@ public:
     bool Navigate(const Text& target);
 
     // Whether the current document exists (false from CreateView until its navigation finishes).
-    bool HasDocument() const { return page_ != nullptr; }
+    bool HasDocument() const { return document_ != nullptr; }
     // The HTML of the current document as written or loaded, and the text still waiting.
     Text DocumentHtml() const;
     Text PendingText();
@@ -77,13 +77,15 @@ private:
     void Paint(HDC dc, const RECT& client);
     void OpenLink(const Text& href);
     void OnKey(int key);
+    void OnScroll(int code);
 
-    std::unique_ptr<CXWebPage> page_;  // null while no document exists
+    std::unique_ptr<CXWebViewDocument> document_;  // null while no document exists
     Text pending_;                     // guarded by lock_
     Text target_;                      // what the navigation in flight loads
     unsigned serial_ = 0;              // number of the latest navigation
     int scrollTop_ = 0;
-    int layoutWidth_ = -1;
+    Text pressedLink_;  // the link under the last button press
+    bool inLayout_ = false;
     WebLinkOpenFn open_ = nullptr;
 };
 
