@@ -1,6 +1,7 @@
 #include "model/archive.h"
 
 #include <array>
+#include <new>
 
 #include "model/item.h"
 #include "util/file.h"
@@ -124,7 +125,12 @@ Text TextFromFileBytes(std::string_view bytes) {
 bool ReadTextFile(const Text& path, Text& text) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return false;
-    text = TextFromFileBytes(bytes);
+    // The text is as large again as the bytes; no room for it is a file that cannot be read.
+    try {
+        text = TextFromFileBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
