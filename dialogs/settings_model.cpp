@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exchange/favorites.h"
 #include "exchange/html_bookmarks.h"
 #include "util/file.h"
 
@@ -51,6 +52,10 @@ void ApplyGeneralPage(const GeneralPageValues& values, CXGeneralSettingsTarget& 
     target.SetEditMode(values.editMode);
     target.SetGridSnapping(values.gridSnap);
     target.SetTaskbarMode(values.taskbarChoice + 1);
+}
+
+Text DefaultImportFolder(ImportBrowser browser, const KnownFolders& known) {
+    return browser == ImportBrowser::kInternetExplorer ? FavoritesFolder(known) : FirefoxProfileFolder(known);
 }
 
 ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& workspace) {

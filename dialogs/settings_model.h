@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exchange/import_tree.h"
+#include "exchange/known_folders.h"
 #include "model/page_file.h"
 #include "util/text.h"
 
@@ -65,6 +66,9 @@ struct ImportSource {
     ImportBrowser browser;
     Text folder;
 };
+
+// Where a browser's links are found on this system (empty when nowhere).
+Text DefaultImportFolder(ImportBrowser browser, const KnownFolders& known);
 
 struct ImportRequest {
     std::vector<ImportSource> sources;  // in the order of the page
