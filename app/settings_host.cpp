@@ -20,7 +20,11 @@ SettingsSnapshot CXOrganizerSettingsHost::Current() const {
     return now;
 }
 
-void CXOrganizerSettingsHost::OpenFile(const Text& path) { ShellOpen(path); }
+void CXOrganizerSettingsHost::OpenFile(const Text& path) {
+    // The same opener as the items', which tests replace.
+    const ShellOpenFn open = TheWorkspaceHooks().shellOpen ? TheWorkspaceHooks().shellOpen : &ShellOpen;
+    open(path);
+}
 
 void CXOrganizerSettingsHost::SetGridSize(int size) { TheSettings().gridSize = size; }
 void CXOrganizerSettingsHost::SetEditMode(bool on) { main_.SetEditMode(on); }
