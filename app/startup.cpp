@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/paths_model.h"
-#include "win/process.h"
+#include "win/shell.h"
 
 // The setup marker lives in initialised data as the bytes 77 EE EE 11. The installer finds it by
 // those bytes and writes zeros over them in the installed copy.
@@ -19,7 +19,8 @@ bool IsSetupMode() {
 }
 
 Text DataFolder() {
-    return DataFolderOf(RunningProgramPath());
+    const Text program = ProgramFilePath();
+    return program.empty() ? Text() : DataFolderOf(program);
 }
 
 Text ConfigFilePath() { return ConfigFilePath(DataFolder()); }

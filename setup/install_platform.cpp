@@ -6,6 +6,7 @@
 #include "win/known_folders.h"
 #include "win/process.h"
 #include "win/registry.h"
+#include "win/shell.h"
 #include "win/shell_link.h"
 
 namespace lc {
@@ -15,7 +16,7 @@ class WindowsInstallPlatform : public InstallPlatform {
 public:
     explicit WindowsInstallPlatform(PackEntryFn pack) : pack_(pack) {}
 
-    Text RunningProgramPath() override { return lc::RunningProgramPath(); }
+    Text RunningProgramPath() override { return ProgramFilePath(); }
     const KnownFolders& Folders() override { return folders_; }
     std::string_view PackEntry(int number) override { return pack_(number); }
     bool CreateShortcut(const ShortcutSpec& shortcut) override { return lc::CreateShortcut(shortcut); }

@@ -18,58 +18,6 @@ constexpr int kLicenseEntry = 0;
 constexpr int kFolderTextEntry = 7;
 constexpr RECT kLicenseViewRect{0, 0, 451, 287};
 
-// The licence document as plain text, for a view that shows text only: the head goes, headings and
-// paragraphs become blocks separated by an empty line, the common entities are decoded.
-Text LicenseAsText(std::string_view html) {
-    std::string text;
-    bool space = false;
-    for (size_t i = 0; i < html.size();) {
-        if (html[i] == '<') {
-            const size_t close = html.find('>', i);
-            if (close == std::string_view::npos) break;
-            std::string tag(html.substr(i + 1, close - i - 1));
-            for (char& c : tag) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
-            i = close + 1;
-            if (tag.rfind("head", 0) == 0) {
-                const size_t end = html.find("</head>", i);
-                i = end == std::string_view::npos ? html.size() : end + 7;
-            } else if (tag == "/p" || tag == "/h1" || tag == "/h2" || tag == "br" || tag == "/li") {
-                while (!text.empty() && text.back() == ' ') text.pop_back();
-                if (!text.empty()) text += tag == "br" ? "\r\n" : "\r\n\r\n";
-                space = false;
-            }
-            continue;
-        }
-        const char c = html[i++];
-        if (c == '\r' || c == '\n' || c == '\t' || c == ' ') {
-            space = !text.empty() && text.back() != '\n';
-            continue;
-        }
-        if (space) text += ' ';
-        space = false;
-        if (c == '&') {
-            static const struct {
-                const char* name;
-                char value;
-            } kEntities[] = {{"amp;", '&'},  {"lt;", '<'},   {"gt;", '>'},
-                             {"quot;", '"'}, {"#39;", '\''}, {"nbsp;", ' '}};
-            bool decoded = false;
-            for (const auto& e : kEntities) {
-                const std::string_view name(e.name);
-                if (html.substr(i, name.size()) == name) {
-                    text += e.value;
-                    i += name.size();
-                    decoded = true;
-                    break;
-                }
-            }
-            if (decoded) continue;
-        }
-        text += c;
-    }
-    return Widen(text);
-}
-
 Text BaseFolderDefault() {
     Text folder = ShellKnownFolders().ProgramFiles();
     EnsureTrailingSeparator(folder);
@@ -85,11 +33,8 @@ CDlgSetupLicense::CDlgSetupLicense(std::string_view html) : CXDialogBase(IDD_SET
 CDlgSetupLicense::~CDlgSetupLicense() = default;
 
 bool CDlgSetupLicense::OnInitDialog() {
-    // Until the kit's web view can show the document, it is shown as text in a read-only edit.
-    view_.SetFrameStyle(CXEdit::kFrameSingle);
-    view_.SetText(LicenseAsText(html_));
-    view_.Create(hwnd(), kLicenseViewRect, IDC_SETUP_LICENSE_VIEW,
-                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL);
+    view_.CreateView(IDC_SETUP_LICENSE_VIEW, hwnd(), kLicenseViewRect);
+    view_.WriteHtml(html_);
     FitView();
     return false;
 }

@@ -12,7 +12,7 @@
 #include "setup/install_platform.h"
 #include "uikit/button.h"
 #include "uikit/dialog_base.h"
-#include "uikit/edit.h"
+#include "uikit/web_browser.h"
 #include "win/gdi.h"
 
 namespace lc {
@@ -23,6 +23,8 @@ public:
     explicit CDlgSetupLicense(std::string_view html);
     ~CDlgSetupLicense() override;
 
+    CXWebBrowser& view() { return view_; }
+
 protected:
     bool OnInitDialog() override;
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -31,7 +33,7 @@ private:
     void FitView();
 
     std::string html_;
-    CXEdit view_;
+    CXWebBrowser view_;
 };
 
 // Where to install and what to do on the way; the choices end up in `options()`.
@@ -73,6 +75,7 @@ public:
     explicit CDlgSetup(PackEntryFn pack);
 
     int currentPage() const { return current_; }
+    CDlgSetupLicense& licensePage() { return license_; }
     CDlgSetupOptions& optionsPage() { return options_; }
 
 protected:

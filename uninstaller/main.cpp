@@ -8,6 +8,7 @@
 
 #include "uninstaller/uninstall_model.h"
 #include "win/registry.h"
+#include "win/shell.h"
 #include "win/process.h"
 #include "win/wtext.h"
 
@@ -60,7 +61,7 @@ void FirstStage() {
     if (MessageBoxW(nullptr, L"Are you sure you want to completely remove Linkcellar from your computer?",
                     kTitle, MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
-    const Text self = RunningProgramPath();
+    const Text self = ProgramFilePath();
     const size_t slash = self.rfind(u'\\');
     const Text installFolder = slash == Text::npos ? Text() : self.substr(0, slash + 1);
     UninstallResult failed;
@@ -90,7 +91,7 @@ void SecondStage(const Text& installFolder) {
     const UninstallResult result = UninstallFiles(installFolder);
     if (result.errorText.empty()) DeleteUninstallEntry(kUninstallKey, kProductKey);
     // The copy and its folder go at the next restart; a running program cannot delete itself.
-    const Text self = RunningProgramPath();
+    const Text self = ProgramFilePath();
     MoveFileExW(W(self), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     const size_t slash = self.rfind(u'\\');
     if (slash != Text::npos) MoveFileExW(W(self.substr(0, slash)), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);

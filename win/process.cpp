@@ -8,16 +8,6 @@
 
 namespace lc {
 
-Text RunningProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    while (true) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (n == 0) return Text();
-        if (n < path.size()) return FromW(path.c_str(), n);
-        path.resize(path.size() * 2);
-    }
-}
-
 bool StartProgram(const Text& programPath, const Text& commandLine) {
     std::wstring line(W(commandLine));  // the platform may write into it
     STARTUPINFOW startup{};

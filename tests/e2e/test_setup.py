@@ -9,7 +9,7 @@ import subprocess
 
 from run import wait_until
 from test_items import recorder
-from test_workspace import xdo
+from test_workspace import Shot, xdo
 
 TITLE = "Quarnel Labs Linkcellar"
 UNINSTALL_TITLE = "Uninstall Linkcellar"
@@ -87,7 +87,10 @@ def run_wizard(e2e, name, shots, untick=()):
     proc = e2e.start(source)
     info = wait_title(e2e, "Setup")
     assert TITLE not in window_titles(e2e)
-    wait_until(lambda: "Licence Agreement" in texts(e2e, "Setup"), what="the licence text")
+    # The licence's headings in their colour, in the page area below the header picture.
+    heading = (0x33, 0x33, 0x66)
+    wait_until(lambda: Shot(e2e.screenshot(f"{name}-licence", crop=info)).bbox(
+        heading, (0, 90, info["w"], info["h"] - 60)) is not None, what="the licence document")
     if shots:
         e2e.screenshot("setup-1-licence", crop=info)
     click_button(e2e, "Setup", "I Agree")

@@ -37,18 +37,25 @@ TEST(SetupWizard, LicenceThenOptionsThenAFailedInstallStaysOnTheOptions) {
     ASSERT_TRUE(test::WriteBytes(blocker, "a file where the folder should be"));
     CDlgSetup setup(&PackEntry);
     Text licence, buttonAfter, folderText, installFolder, error;
-    bool optionsShownFirst = true, progressAfterFailure = true;
+    bool optionsShownFirst = true, progressAfterFailure = true, viewFills = false;
     int ie = -1, firefox = -1, desktop = -1, runAfter = -1;
     bool runAfterVisible = true;
     HWND optionsPage = nullptr;
     Script script({
-        [&] { return Wizard() != nullptr && Visible(Control(Wizard(), IDOK)); },
+        [&] {
+            return Wizard() != nullptr && Visible(Control(Wizard(), IDOK)) &&
+                   setup.licensePage().view().HasDocument();
+        },
         [&] {
             optionsPage = setup.optionsPage().hwnd();
             optionsShownFirst = Visible(optionsPage);
-            for (HWND child = GetWindow(Wizard(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-                if (Visible(child) && GetDlgItem(child, IDC_SETUP_LICENSE_VIEW))
-                    licence = GetWindowTextOf(GetDlgItem(child, IDC_SETUP_LICENSE_VIEW));
+            CXWebBrowser& view = setup.licensePage().view();
+            licence = view.DocumentHtml();
+            // The view fills the page it sits on.
+            RECT page = setup.licensePage().ClientRect(), shown{};
+            GetWindowRect(view.hwnd(), &shown);
+            viewFills = Visible(view.hwnd()) && Width(shown) == Width(page) && Height(shown) == Height(page) &&
+                        GetDlgCtrlID(view.hwnd()) == IDC_SETUP_LICENSE_VIEW;
             test::ClickControl(Wizard(), IDOK);
             return true;
         },
@@ -84,8 +91,9 @@ TEST(SetupWizard, LicenceThenOptionsThenAFailedInstallStaysOnTheOptions) {
     EXPECT_EQ(setup.RunModal(nullptr), IDCANCEL);
     ASSERT_TRUE(script.done()) << "reached step " << script.reached();
     EXPECT_FALSE(optionsShownFirst);
-    EXPECT_NE(licence.find(u"Licence"), Text::npos) << Utf16ToUtf8(licence);
-    EXPECT_EQ(licence.find(u"<"), Text::npos) << "shown as text";
+    // The pack's whole licence document, as written into the view.
+    EXPECT_EQ(licence, Widen(PackEntry(0)));
+    EXPECT_TRUE(viewFills);
     EXPECT_EQ(buttonAfter, u"Install");
     EXPECT_EQ(installFolder, u"C:\\Program Files\\Linkcellar\\");
     EXPECT_EQ(folderText,
