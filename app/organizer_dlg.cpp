@@ -261,9 +261,14 @@ void CXOrganizerDlg::SetStatusText(const Text& text) {
     statusBar.SetStatusText(text);
 }
 
+bool CXOrganizerDlg::SaveAllForEnd() {
+    if (TheEditFloat().IsOpen()) TheEditFloat().Close(1);
+    return SaveAll();
+}
+
 void CXOrganizerDlg::OnCancel() {
     // The files written before stay as they were where a page could not be written.
-    if (!SaveAll() && startupDone_) ShowError(u"Some pages cannot be saved");
+    if (!SaveAllForEnd() && startupDone_) ShowError(u"Some pages cannot be saved");
     EndModal(IDCANCEL);
 }
 
@@ -288,10 +293,7 @@ bool CXOrganizerDlg::PreTranslateMessage(MSG& msg) {
         if (msg.hwnd != TheEditFloat().hwnd()) OnGlobalKey(int(msg.wParam));
         return false;
     }
-    if (msg.message == WM_LBUTTONDOWN && TheEditFloat().IsOpen() && msg.hwnd != TheEditFloat().hwnd()) {
-        // A press into another of the kit's edits keeps the edited text; anywhere else drops it.
-        TheEditFloat().Close(dynamic_cast<CXEdit*>(Window::FromHandle(msg.hwnd)) ? 1 : 0);
-    }
+    if (msg.message == WM_LBUTTONDOWN) TheEditFloat().CloseForPressOn(msg.hwnd);
     return CXDialogBase::PreTranslateMessage(msg);
 }
 
@@ -374,7 +376,7 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             break;
-        case WM_QUERYENDSESSION: SaveAll(); break;
+        case WM_QUERYENDSESSION: SaveAllForEnd(); break;
     }
     return CXDialogBase::OnMessage(msg, wp, lp);
 }

@@ -34,6 +34,9 @@ public:
 
     // config.ini, then every page. Writes nothing before start-up has finished loading.
     bool SaveAll();
+    // The same after an open in-place editor has been accepted: the program is about to end, and
+    // what is typed there is kept like everything else.
+    bool SaveAllForEnd();
 
     // Every panel of every page follows, and the toolbar shows it.
     void SetEditMode(bool on) override;

@@ -46,6 +46,14 @@ foreach(dir ${LC_UNIT_DIRS})
     endif()
 endforeach()
 
+# The import tests make real Firefox backups with Debian's LZ4 library as the reference compressor.
+find_path(LC_LZ4_INCLUDE lz4.h REQUIRED)
+find_library(LC_LZ4_LIBRARY lz4 REQUIRED)
+if(TARGET unit_exchange)
+    target_include_directories(unit_exchange PRIVATE ${LC_LZ4_INCLUDE})
+    target_link_libraries(unit_exchange PRIVATE ${LC_LZ4_LIBRARY})
+endif()
+
 # Benchmarks: one binary per file under bench/.
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
@@ -66,6 +74,12 @@ foreach(src ${LC_FUZZ_SRC})
     add_executable(replay_${name} ${src} ${LC_ROOT}/tests/fuzz/replay_main.cpp)
     target_link_libraries(replay_${name} PRIVATE lc_portable)
 endforeach()
+
+# The import benchmark sets our LZ4 decoder against Debian's liblz4 on the same block.
+if(TARGET bench_browser_import)
+    target_include_directories(bench_browser_import PRIVATE ${LC_LZ4_INCLUDE})
+    target_link_libraries(bench_browser_import PRIVATE ${LC_LZ4_LIBRARY})
+endif()
 
 # The bookmarks benchmark measures Debian's gumbo HTML parser beside the reader when it is installed.
 if(TARGET bench_bookmarks)

@@ -129,9 +129,18 @@ LRESULT CXEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return r;
         }
         case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_CHAR:
             if (locked_) return 0;
+            if (wp == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+                Send(EM_SETSEL, 0, -1);
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+            if (locked_) return 0;
+            break;
+        case WM_CHAR:
+            // Ctrl+A has selected the whole text on its key; its character would only beep.
+            if (locked_ || wp == 1) return 0;
             break;
         case WM_DESTROY:
             if (!pending_) text_ = GetWindowTextOf(hwnd());

@@ -1,5 +1,6 @@
 // Owners for the platform's handles other than GDI's (those are in win/gdi.h): kernel objects,
-// registry keys, Internet handles, mapped views, COM interfaces and memory the shell hands out.
+// registry keys, Internet handles, mapped views, global memory, COM interfaces and memory the
+// shell hands out.
 // Each is non-copyable and movable and lets go of what it holds when it goes out of scope.
 #pragma once
 
@@ -82,6 +83,15 @@ struct MappedViewKind {
     static bool Close(Handle h) { return UnmapViewOfFile(h) != 0; }
 };
 using MappedView = UniqueHandle<MappedViewKind>;
+
+// A global-memory block (GlobalAlloc), as data objects and the clipboard pass them.
+struct GlobalMemoryKind {
+    using Handle = HGLOBAL;
+    static Handle Empty() { return nullptr; }
+    static bool Valid(Handle h) { return h != nullptr; }
+    static bool Close(Handle h) { return GlobalFree(h) == nullptr; }
+};
+using GlobalMemory = UniqueHandle<GlobalMemoryKind>;
 
 // A COM interface pointer holding one reference.
 template <typename Interface>

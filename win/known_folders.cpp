@@ -29,6 +29,9 @@ Text ShellKnownFolders::Favorites() const {
 Text ShellKnownFolders::RoamingAppData() const {
     return KnownFolderPath(FOLDERID_RoamingAppData);
 }
+Text ShellKnownFolders::LocalAppData() const {
+    return KnownFolderPath(FOLDERID_LocalAppData);
+}
 Text ShellKnownFolders::Desktop() const {
     return KnownFolderPath(FOLDERID_Desktop);
 }

@@ -10,6 +10,7 @@ class ShellKnownFolders : public KnownFolders {
 public:
     Text Favorites() const override;
     Text RoamingAppData() const override;
+    Text LocalAppData() const override;
     Text Desktop() const override;
     Text ProgramFiles() const override;
     Text StartMenuPrograms() const override;

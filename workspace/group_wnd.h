@@ -66,7 +66,9 @@ public:
     // the filter bar shows while edit mode is on.
     bool Create(const RECT& rect, CXPanelOwner* page, int id, bool editMode);
 
-    // Main window to the foreground, this panel to the top, the keyboard focus into its tree.
+    // Main window to the foreground and this panel to the top; Activate also puts the keyboard focus
+    // into its tree.
+    void Raise();
     void Activate();
     bool IsActive() const;
     void LayoutChildren();
