@@ -5,6 +5,7 @@
 #include "app/pack.h"
 #include "app/paths_model.h"
 #include "app/startup.h"
+#include "dialogs/about_dlg.h"
 #include "dialogs/edit_window.h"
 #include "model/backup.h"
 #include "resources/resource.h"
@@ -14,6 +15,7 @@
 #include "uikit/tooltip.h"
 #include "util/file.h"
 #include "win/known_folders.h"
+#include "win/shell.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -254,6 +256,11 @@ void CXOrganizerDlg::ShowTaskbarButton(bool on) {
     const LONG style = GetWindowLongW(hwnd(), GWL_EXSTYLE);
     SetWindowLongW(hwnd(), GWL_EXSTYLE, on ? (style | WS_EX_APPWINDOW) : (style & ~WS_EX_APPWINDOW));
     SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0, kKeep | SWP_SHOWWINDOW);
+}
+
+void CXOrganizerDlg::ShowAbout() {
+    CDlgAbout about(BuildAboutPage(AboutTextsFromPack(), ProgramFilePath()));
+    about.RunModal(hwnd());
 }
 
 void CXOrganizerDlg::SetStatusText(const Text& text) {

@@ -83,6 +83,8 @@ private:
     bool IsFindVisible() override { return findDialog.IsShown(); }
     void ShowFind(bool on) override { findDialog.ShowFind(on); }
     void SetFindText(const Text& text) override { findDialog.SetSearchText(text, CDlgFind::kSourceToolbar); }
+    void ShowHelp() override { pages.toolbar().ShowHelpWindow(); }
+    void ShowAbout() override;
 
     Text dataFolder_;
     CXStatusBar statusBar;

@@ -46,6 +46,16 @@ bool ResolveThroughShellLink(const Text& path, Text& target) {
 
 }  // namespace
 
+Text ProgramFilePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (n == 0) return Text();
+        if (n < path.size()) return FromW(path.c_str(), n);
+        path.resize(path.size() * 2);
+    }
+}
+
 void ShellOpen(const Text& target) {
     ShellExecuteW(nullptr, L"open", W(target), nullptr, nullptr, SW_SHOWNORMAL);
 }
