@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "model/item.h"
 #include "util/file.h"
@@ -138,7 +139,12 @@ Text TextFromFileBytes(std::string_view bytes) {
 bool ReadTextFile(const Text& path, Text& text) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return false;
-    text = TextFromFileBytes(bytes);
+    // The text is as large again as the bytes; no room for it is a file that cannot be read.
+    try {
+        text = TextFromFileBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 

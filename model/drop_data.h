@@ -2,13 +2,31 @@
 // lists (file and folder shortcuts, shell links resolved) and texts (notes, addresses, paths).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/archive.h"
-#include "util/drag_data.h"
 #include "util/text.h"
 
 namespace lc {
 
+// What a drag offers, decided when it enters a window.
+enum DragKind : int {
+    DK_NONE = 0,
+    DK_FILES = 1,
+    DK_OWN = 2,   // the "XLinkcellar" format
+    DK_ANSI = 3,  // 8-bit text: recognised, but gives nothing to insert
+    DK_TEXT = 4,  // UTF-16 text
+};
+
 constexpr int kDroppedNoteSize = 50;
+
+struct DropData {
+    int kind = DK_NONE;
+    std::string ownBytes;     // DK_OWN: the block of UTF-16LE text as it came
+    std::vector<Text> files;  // DK_FILES: full paths
+    Text text;                // DK_TEXT
+};
 
 // The file system as a drop sees it; the Windows build resolves shell links through the shell.
 class CXDropFileSystem {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "util/drag_data.h"
+#include "model/drop_data.h"
 #include "util/text.h"
 #include "win/handles.h"
 
