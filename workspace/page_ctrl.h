@@ -66,6 +66,7 @@ protected:
 
 private:
     void OnDeleteWindow(int code, CXGroupWnd* panel);
+    void UpdateScrollRange();
     bool EditMode() const;
     int Grid() const;
 
