@@ -78,15 +78,14 @@ std::string CXEdit::GetTextA() const {
 
 void CXEdit::PaintFrame() {
     if (frameStyle_ == kFrameNone) return;
-    const HDC dc = GetWindowDC(hwnd());
-    if (!dc) return;
+    const WindowDC dc(hwnd());
+    if (!dc.dc()) return;
     RECT r = WindowRect();
     OffsetRect(&r, -r.left, -r.top);
-    DrawFrameRect(dc, r, CColor::kFrame);
+    DrawFrameRect(dc.dc(), r, CColor::kFrame);
     InflateRect(&r, -1, -1);
     const bool doubled = frameStyle_ == kFrameFocus && GetFocus() == hwnd();
-    DrawFrameRect(dc, r, doubled ? CColor::kFrame : CColor::kEditBackground);
-    ReleaseDC(hwnd(), dc);
+    DrawFrameRect(dc.dc(), r, doubled ? CColor::kFrame : CColor::kEditBackground);
 }
 
 bool CXEdit::OnReflected(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {

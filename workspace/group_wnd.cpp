@@ -5,7 +5,6 @@
 #include "uikit/menu.h"
 #include "win/paint_buffer.h"
 #include "win/wtext.h"
-#include "workspace/page_ctrl.h"
 
 namespace lc {
 namespace {
@@ -53,10 +52,10 @@ CXGroupWnd::~CXGroupWnd() {
     Destroy();
 }
 
-bool CXGroupWnd::Create(const RECT& rect, CXPageCtrl* page, int id, bool editMode) {
+bool CXGroupWnd::Create(const RECT& rect, CXPanelOwner* page, int id, bool editMode) {
     page_ = page;
     editMode_ = filterVisible_ = editMode;
-    if (!page || !CreateChild(page->hwnd(), rect, id)) return false;
+    if (!page || !CreateChild(page->PanelParent(), rect, id)) return false;
     SetMinSize(kMinWidth, kMinHeight);
     tree_.SetOwnerCallback(&CXGroupWnd::OnTreeAsk, this);
     if (!tree_.Create(TreeRect(), hwnd())) return false;
@@ -148,8 +147,7 @@ void CXGroupWnd::ApplyFilterFromBar() {
 }
 
 void CXGroupWnd::RequestDelete(bool ask) {
-    if (page_ && page_->hwnd())
-        page_->Post(XWM_DELETEWINDOW, ask ? DW_ASK : DW_NOW, reinterpret_cast<LPARAM>(this));
+    if (page_) page_->RequestPanelDelete(this, ask);
 }
 
 // ---- caption: hit test, rename, menu

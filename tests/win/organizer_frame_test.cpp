@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "model/archive.h"
 #include "resources/resource.h"
+#include "tests/win/organizer_fixture.h"
 #include "tests/win/support/win_test.h"
 #include "setup/setup_placeholder.h"
 #include "uikit/edit_float.h"
@@ -21,66 +22,12 @@
 namespace lc {
 namespace {
 
-constexpr UINT kRunScript = WM_APP + 77;
+using test::ConfigText;
+using test::ConfigValue;
+using test::ScriptedOrganizer;
+using test::WriteConfig;
+using test::WriteDefaultConfig;
 
-// The main window with a test script that runs inside its modal loop once it is up.
-class ScriptedOrganizer : public CXOrganizerDlg {
-public:
-    using CXOrganizerDlg::CXOrganizerDlg;
-    std::function<void(ScriptedOrganizer&)> script;
-    bool queryBeforeStartup = false;
-    bool wroteBeforeStartup = false;
-
-protected:
-    bool OnInitDialog() override {
-        if (queryBeforeStartup) {
-            // A session-end query that arrives before start-up has loaded anything.
-            Send(WM_QUERYENDSESSION);
-            wroteBeforeStartup = FileExists(ConfigFilePath(dataFolder()));
-        }
-        const bool result = CXOrganizerDlg::OnInitDialog();
-        Post(kRunScript);
-        return result;
-    }
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
-        if (msg == kRunScript) {
-            if (script) script(*this);
-            Post(WM_CLOSE);
-            return 0;
-        }
-        return CXOrganizerDlg::OnMessage(msg, wp, lp);
-    }
-};
-
-Text ConfigText(const test::TempFolder& folder) {
-    Text text;
-    ReadTextFile(ConfigFilePath(folder.path()), text);
-    return text;
-}
-
-// The value of a key in config.ini, or "(none)".
-Text ConfigValue(const test::TempFolder& folder, TextView key) {
-    const Text text = ConfigText(folder);
-    const Text prefix = Text(key) + u"=";
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find(u"\r\n", start);
-        if (end == Text::npos) end = text.size();
-        const Text line = text.substr(start, end - start);
-        if (line.compare(0, prefix.size(), prefix) == 0) return line.substr(prefix.size());
-        start = end + 2;
-    }
-    return u"(none)";
-}
-
-void WriteConfig(const test::TempFolder& folder, const Text& text) {
-    ASSERT_TRUE(WriteTextFile(ConfigFilePath(folder.path()), text));
-}
-
-// The default configuration with the default page it counts.
-void WriteDefaultConfig(const test::TempFolder& folder) {
-    ASSERT_TRUE(test::WriteBytes(ConfigFilePath(folder.path()), std::string(Entry(3), EntrySize(3))));
-    ASSERT_TRUE(test::WriteBytes(PageFilePath(0, folder.path()), std::string(Entry(4), EntrySize(4))));
-}
 
 bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
