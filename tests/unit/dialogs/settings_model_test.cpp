@@ -14,7 +14,6 @@ namespace {
 using test::AddNode;
 using test::Outline;
 using test::TestFolder;
-using test::TestPanel;
 using test::TestWorkspace;
 
 TEST(SettingsGeneral, GridSizeIsReadLikeAtoiAndKeptWithinRange) {
@@ -51,16 +50,15 @@ public:
     CXPageCollection& Pages() override { return ws; }
     int CurrentPage() const override { return ws.selected; }
     CXTreeModel* AddPanelOnPage(int page, const CXArchive& record, TextView name) override {
-        TestPanel panel{Text(name), {}, kWhite, std::make_unique<CXTreeModel>(ws.metrics)};
-        ReadPanelRecord(record, panel.rect, panel.colour);
-        auto& panels = ws.pages[size_t(page)].panels;
-        panels.push_back(std::move(panel));
-        return panels.back().tree.get();
+        Rect rect;
+        Colour colour = kWhite;
+        ReadPanelRecord(record, rect, colour);
+        return &ws.AddPanel(page, Text(name), rect, colour)->tree();
     }
     void MovePanelsDown(int page, int dy) override {
-        for (TestPanel& p : ws.pages[size_t(page)].panels) {
-            p.rect.top += dy;
-            p.rect.bottom += dy;
+        for (auto& p : ws.Page(page)->panels) {
+            p->rect.top += dy;
+            p->rect.bottom += dy;
         }
     }
     void PagesChanged() override { ++changes; }
@@ -90,8 +88,8 @@ protected:
     Text Profile() const { return folder_.Path() + u"profile\\"; }
     ImportSource Explorer() const { return {ImportBrowser::kInternetExplorer, Favorites()}; }
     ImportSource Firefox() const { return {ImportBrowser::kFirefox, Profile()}; }
-    const TestPanel& PanelOf(int page, int panel) const {
-        return work_.ws.pages[size_t(page)].panels[size_t(panel)];
+    CXDocPanel& PanelOf(int page, int panel) {
+        return *work_.ws.Page(page)->panels[size_t(panel)];
     }
 
     TestFolder folder_;
@@ -108,17 +106,17 @@ TEST_F(SettingsImport, BothBrowsersIntoANewPageSideBySide) {
     EXPECT_EQ(work_.ws.PageColour(1), Colour(0xE0CBB0));
     EXPECT_EQ(work_.ws.selected, 1);
     ASSERT_EQ(work_.ws.PanelCount(1), 2);
-    const TestPanel& ie = PanelOf(1, 0);
-    const TestPanel& ff = PanelOf(1, 1);
+    const CXDocPanel& ie = PanelOf(1, 0);
+    const CXDocPanel& ff = PanelOf(1, 1);
     EXPECT_EQ(ie.name, u"Internet Explorer");
     EXPECT_EQ(ie.rect, (Rect{0, 15, 500, 315}));
     EXPECT_EQ(ie.colour, kImportPanelColour);
-    EXPECT_EQ(Outline(*ie.tree), "0 Zed\n1 c\n0 A\n0 b\n");
+    EXPECT_EQ(Outline(ie.tree()), "0 Zed\n1 c\n0 A\n0 b\n");
     EXPECT_EQ(ff.name, u"Mozilla Firefox");
     EXPECT_EQ(ff.rect, (Rect{510, 15, 1010, 315}));
     // The existing-link set is built before either browser is read: the favourite A that Firefox
     // repeats is imported again.
-    EXPECT_EQ(Outline(*ff.tree), "0 Again A\n0 Fox\n");
+    EXPECT_EQ(Outline(ff.tree()), "0 Again A\n0 Fox\n");
     EXPECT_EQ(work_.changes, 1);
 }
 
@@ -139,19 +137,19 @@ TEST_F(SettingsImport, IntoAnExistingPageMovesItsPanelsBelowTheStrip) {
     low.ws.AddPage(u"Low", kWhite);
     low.ws.NewPanel(u"P", {0, 400, 100, 500});
     RunImport({{Firefox()}, 0, true}, low);
-    EXPECT_EQ(low.ws.pages[0].panels[0].rect.top, 400);
+    EXPECT_EQ(low.ws.Page(0)->panels[0]->rect.top, 400);
 }
 
 TEST_F(SettingsImport, ExcludingExistingLinks) {
-    AddNode(*work_.ws.pages[0].panels[0].tree, nullptr, u"mine", std::make_unique<CXObjWeb>(u"HTTP://A.example/"));
-    AddNode(*work_.ws.pages[0].panels[0].tree, nullptr, u"f", std::make_unique<CXObjWeb>(u"http://f.example/"));
+    AddNode(work_.ws.Tree(0, 0), nullptr, u"mine", std::make_unique<CXObjWeb>(u"HTTP://A.example/"));
+    AddNode(work_.ws.Tree(0, 0), nullptr, u"f", std::make_unique<CXObjWeb>(u"http://f.example/"));
     // Checked: the links already present are left out, and a browser with none left makes no panel.
     ImportOutcome outcome = RunImport({{Explorer(), Firefox()}, -1, true}, work_);
     EXPECT_EQ(outcome.message,
               "2 links imported from Internet Explorer\n0 links imported from Mozilla Firefox\n");
     ASSERT_EQ(work_.ws.PageCount(), 2);
     ASSERT_EQ(work_.ws.PanelCount(1), 1);
-    EXPECT_EQ(Outline(*PanelOf(1, 0).tree), "0 Zed\n1 c\n0 b\n");
+    EXPECT_EQ(Outline(PanelOf(1, 0).tree()), "0 Zed\n1 c\n0 b\n");
     // Unchecked: everything again.
     outcome = RunImport({{Explorer(), Firefox()}, -1, false}, work_);
     EXPECT_EQ(outcome.message,
@@ -162,7 +160,7 @@ TEST_F(SettingsImport, FailuresAndEmptyResults) {
     // A Favorites folder of .url files only, all present already: the tree stays empty, which is
     // the failure; with a subfolder it would be 0 links.
     folder_.Write("flat/a.url", UrlFile("http://a.example/"));
-    AddNode(*work_.ws.pages[0].panels[0].tree, nullptr, u"a", std::make_unique<CXObjWeb>(u"http://a.example/"));
+    AddNode(work_.ws.Tree(0, 0), nullptr, u"a", std::make_unique<CXObjWeb>(u"http://a.example/"));
     const ImportSource flat{ImportBrowser::kInternetExplorer, folder_.Path() + u"flat\\"};
     const ImportSource missing{ImportBrowser::kFirefox, folder_.Path() + u"nowhere\\"};
     const std::vector<Text> before = work_.ws.PageTexts();
