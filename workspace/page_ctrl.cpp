@@ -110,8 +110,8 @@ void CXPageCtrl::RemovePanel(CXGroupWnd* panel) {
 
 void CXPageCtrl::UpdateScrollRange() {
     // Moves and resizes update the bars as they are dragged; a panel added or deleted must too, or
-    // one placed past the edge cannot be scrolled to. Pages not shown get theirs when shown.
-    if (owner_ && owner_->CurrentPage() == this) owner_->UpdateScrollBars();
+    // one placed past the edge cannot be scrolled to.
+    if (owner_) owner_->OnPanelsChanged(this);
 }
 
 RECT CXPageCtrl::PanelRect(const CXGroupWnd* panel) const {
