@@ -210,13 +210,20 @@ TEST(GroupWnd, ACornerResizeLeavesNoOldBorderOnThePanelOrThePage) {
         const RECT after = test::ScreenRect(f.panel->hwnd());
         ASSERT_EQ(after.right - before.right, d.dx);
         // Where the old right and bottom borders were: in the caption, down the side, along the
-        // bottom and over the Clear button's old place, both inside and outside the new frame.
+        // bottom and under the Clear button's old place, both inside and outside the new frame.
         const int oldRight = before.right - 1, oldBottom = before.bottom - 1;
         std::vector<POINT> probes;
         for (int y : {int(before.top) + captionY, int(before.top + 100), oldBottom - 12, oldBottom - 2})
             probes.push_back(POINT{oldRight, y});
         for (int x : {int(before.left + 50), oldRight - 20, oldRight - 38})
             probes.push_back(POINT{x, oldBottom});
+        // And the Clear button's frame where it now is.
+        const RECT clear = test::ScreenRect(f.panel->filterBar().clearButton().hwnd());
+        const int clearMiddle = (clear.top + clear.bottom) / 2;
+        for (POINT p : {POINT{clear.left, clearMiddle}, POINT{clear.right - 1, clearMiddle},
+                        POINT{(clear.left + clear.right) / 2, clear.top},
+                        POINT{(clear.left + clear.right) / 2, clear.bottom - 1}})
+            probes.push_back(p);
         const std::vector<COLORREF> shown = ScreenPixels(probes);
         RedrawWindow(f.page->hwnd(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
