@@ -245,7 +245,8 @@ Text ImportReportLine(const ImportResult& result) {
     const ImportCounts& c = result.counts;
     auto n = [](size_t v) { return FromInt((long long)(v)); };
     if (!result.read)
-        return u"Import from " + result.source.name + u" failed (" + n(c.unreadable) + u" unreadable)";
+        return u"Import from " + result.source.name + u" failed (" +
+               (c.unreadable ? n(c.unreadable) + u" unreadable)" : Text(u"nothing found)"));
     return n(c.imported) + u" links imported from " + result.source.name + u" (" + n(c.found) + u" found, " +
            n(c.present) + u" already present, " + n(c.unreadable) + u" unreadable)";
 }
