@@ -433,7 +433,7 @@ void Layouter::PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& li
     for (const OpenBox& box : open) paintBox(box, lineEnd, false);
     openBoxes_ = open;
 
-    // Text runs of one style and link, pictures, links and anchors.
+    // Words, pictures, links and anchors.
     for (size_t k = 0; k < line.size();) {
         const Atom& a = atoms[line[k]];
         if (a.kind == Atom::kAnchor) {
@@ -455,12 +455,14 @@ void Layouter::PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& li
             ++k;
             continue;
         }
-        Text run;
+        // One item per word with the spaces after it: each word stands where the layout measured
+        // it, whatever the system makes of a longer string's width.
+        Text run = a.text;
         const int start = at[k];
-        size_t j = k;
+        size_t j = k + 1;
         while (j < line.size()) {
             const Atom& b = atoms[line[j]];
-            if ((b.kind != Atom::kWord && b.kind != Atom::kSpace) || b.node != a.node || b.href != a.href) break;
+            if (b.kind != Atom::kSpace || b.node != a.node || b.href != a.href) break;
             run += b.text;
             ++j;
         }

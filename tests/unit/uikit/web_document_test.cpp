@@ -256,6 +256,7 @@ TEST(WebDocument, StylesCascadeByWeightThenOrder) {
     EXPECT_FLOAT_EQ(w.lineFactor, 1.5f);
     EXPECT_EQ(Child(*Child(root, 6), 0)->style.lineFactor, 1.5f) << "inherited";
     EXPECT_EQ(Child(root, 7)->style.fontSize, 24);
+    EXPECT_TRUE(Child(root, 7)->style.bold);
     const WebStyle& font = Child(root, 8)->style;
     EXPECT_TRUE(font.italic);
     EXPECT_EQ(font.fontSize, 12);
