@@ -78,6 +78,7 @@ private:
                           int listIndex);
     int LayoutTable(const WebNode& table, int x, int y, int width, int definite);
     void Intrinsic(const WebNode& box, int& minWidth, int& maxWidth);
+    void MeasureIntrinsic(const WebNode& box, int& minWidth, int& maxWidth);
     void InlineIntrinsic(const std::vector<Atom>& atoms, int& minWidth, int& maxWidth);
 
     struct Grid {
@@ -119,6 +120,7 @@ private:
     std::vector<FontInfo> infos_;
     std::vector<std::pair<Text, int>> anchors_;
     std::vector<OpenBox> openBoxes_;  // inline boxes that go on from one line to the next
+    std::map<const WebNode*, std::pair<int, int>> intrinsic_;  // content widths, least and most
     int firstBaseline_ = -1;
     bool wantBaseline_ = false;
 
@@ -291,13 +293,8 @@ void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int 
     openBoxes_.clear();
     std::vector<size_t> line, segment;
     int lineWidth = 0, segmentWidth = 0;
-    bool first = true;
-    auto lineHasVisible = [&]() {
-        for (const size_t i : line) {
-            if (Visible(atoms[i])) return true;
-        }
-        return false;
-    };
+    bool first = true, visibleInLine = false;
+    auto lineHasVisible = [&]() { return visibleInLine; };
     auto finish = [&](bool forced) {
         const bool visible = lineHasVisible();
         if (!visible && !forced) {
@@ -311,6 +308,7 @@ void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int 
         }
         line.clear();
         lineWidth = 0;
+        visibleInLine = false;
     };
     auto commit = [&]() {
         int trailing = 0;
@@ -325,6 +323,7 @@ void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int 
             if (atoms[i].kind == Atom::kSpace && !lineHasVisible()) continue;
             line.push_back(i);
             lineWidth += atoms[i].width;
+            visibleInLine = visibleInLine || Visible(atoms[i]);
         }
         segment.clear();
         segmentWidth = 0;
@@ -605,6 +604,18 @@ void Layouter::InlineIntrinsic(const std::vector<Atom>& atoms, int& minWidth, in
 }
 
 void Layouter::Intrinsic(const WebNode& box, int& minWidth, int& maxWidth) {
+    // Each box is measured once: tables in tables would otherwise be measured again at every level.
+    const auto known = intrinsic_.find(&box);
+    if (known != intrinsic_.end()) {
+        minWidth = known->second.first;
+        maxWidth = known->second.second;
+        return;
+    }
+    MeasureIntrinsic(box, minWidth, maxWidth);
+    intrinsic_.emplace(&box, std::make_pair(minWidth, maxWidth));
+}
+
+void Layouter::MeasureIntrinsic(const WebNode& box, int& minWidth, int& maxWidth) {
     minWidth = maxWidth = 0;
     std::vector<Atom> atoms;
     const Text* href = NearestHref(&box);
