@@ -11,6 +11,7 @@ import pathlib
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import traceback
 
@@ -60,9 +61,14 @@ class E2E:
         return p
 
     def driver(self, *args, check=True):
-        r = subprocess.run(["wine", str(self.build / "lc-e2e-driver.exe"), *args], stdin=subprocess.DEVNULL,
-                           capture_output=True, text=True, timeout=120)
-        out = r.stdout.replace("\r", "").strip()
+        # The output goes through a file: a Wine background process that the driver happens to start
+        # (the desktop process, when no window was up a moment ago) inherits it and lives on, and a
+        # pipe would wait for that process too.
+        with tempfile.TemporaryFile() as output:
+            r = subprocess.run(["wine", str(self.build / "lc-e2e-driver.exe"), *args], stdin=subprocess.DEVNULL,
+                               stdout=output, stderr=subprocess.DEVNULL, timeout=120)
+            output.seek(0)
+            out = output.read().decode("utf-8", "replace").replace("\r", "").strip()
         if check and r.returncode != 0:
             raise AssertionError(f"driver {' '.join(args)} failed ({r.returncode}): {out}")
         return r.returncode, out
