@@ -13,15 +13,6 @@ namespace {
 
 constexpr const char* kTabTexts[4] = {"General", "Import / Update", "Export into HTML", "Backup & Restore"};
 
-RECT ChildRect(HWND dialog, int id) {
-    RECT r{};
-    const HWND child = GetDlgItem(dialog, id);
-    if (!child) return r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 }  // namespace
 
 // ---- pages
@@ -54,6 +45,13 @@ const SettingsSnapshot& CXSettingsPage::state() const {
 void CXSettingsPage::AttachButton(CXButton& button, int id, int image) {
     button.AttachItem(hwnd(), id);
     button.SetLook(image >= 0 ? &ButtonImages() : nullptr, image, DefaultButtonSkin());
+}
+
+void CXSettingsPage::AttachPageList(CXComboBox& list, int id, const std::string& first, int firstValue) {
+    list.AttachItem(hwnd(), id);
+    list.AddEntry(first, firstValue);
+    const CXPageCollection& pages = host().Pages();
+    for (int i = 0; i < pages.PageCount(); ++i) list.AddEntry(pages.PageName(i), i);
 }
 
 CDlgSettingsGeneral::CDlgSettingsGeneral(CDlgSettings& owner) : CXSettingsPage(IDD_SETTINGS_GENERAL, owner) {}
