@@ -6,6 +6,7 @@
 #include "app/settings_host.h"
 #include "app/paths_model.h"
 #include "app/startup.h"
+#include "dialogs/about_dlg.h"
 #include "dialogs/edit_window.h"
 #include "model/backup.h"
 #include "resources/resource.h"
@@ -15,6 +16,7 @@
 #include "uikit/tooltip.h"
 #include "util/file.h"
 #include "win/known_folders.h"
+#include "win/shell.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -38,12 +40,9 @@ bool CanWriteToFolder(const Text& folder) {
         wchar_t name[40];
         wsprintfW(name, L"~lc%08lx%02lx.tmp", GetCurrentProcessId(), attempt);
         const Text path = folder + FromW(name);
-        const HANDLE file = CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            return true;
-        }
+        const KernelHandle file(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (file) return true;
         if (GetLastError() != ERROR_FILE_EXISTS) return false;
     }
     return false;
@@ -71,7 +70,6 @@ CXOrganizerDlg::~CXOrganizerDlg() {
         SetWorkspaceChangeSink(nullptr);
         SetStatusTextSink(nullptr);
     }
-    if (folderClaim_) CloseHandle(folderClaim_);
 }
 
 Text CXOrganizerDlg::PageFile(int index) const {
@@ -84,18 +82,18 @@ bool CXOrganizerDlg::ClaimDataFolder() {
     for (char16_t c : LowerAZ(dataFolder_)) hash = (hash ^ c) * 16777619u;
     wchar_t name[64];
     wsprintfW(name, L"Local\\Linkcellar-%08lx", static_cast<unsigned long>(hash));
-    folderClaim_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HWND), name);
+    folderClaim_.Reset(
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HWND), name));
     if (!folderClaim_) return true;
     const bool first = GetLastError() != ERROR_ALREADY_EXISTS;
-    if (auto* shared =
-            static_cast<HWND*>(MapViewOfFile(folderClaim_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(HWND)))) {
+    const MappedView view(MapViewOfFile(folderClaim_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(HWND)));
+    if (auto* shared = static_cast<HWND*>(view.get())) {
         if (first) {
             *shared = hwnd();
         } else if (IsWindow(*shared)) {
             ShowWindow(*shared, IsIconic(*shared) ? SW_RESTORE : SW_SHOW);
             SetForegroundWindow(*shared);
         }
-        UnmapViewOfFile(shared);
     }
     return first;
 }
@@ -334,14 +332,24 @@ void CXOrganizerDlg::ShowTaskbarButton(bool on) {
     SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0, kKeep | SWP_SHOWWINDOW);
 }
 
+void CXOrganizerDlg::ShowAbout() {
+    CDlgAbout about(BuildAboutPage(AboutTextsFromPack(), ProgramFilePath()));
+    about.RunModal(hwnd());
+}
+
 void CXOrganizerDlg::SetStatusText(const Text& text) {
     statusText = text;
     statusBar.SetStatusText(text);
 }
 
+bool CXOrganizerDlg::SaveAllForEnd() {
+    if (TheEditFloat().IsOpen()) TheEditFloat().Close(1);
+    return SaveAll();
+}
+
 void CXOrganizerDlg::OnCancel() {
     // The files written before stay as they were where a page could not be written.
-    if (!SaveAll() && startupDone_) ShowError(u"Some pages cannot be saved");
+    if (!SaveAllForEnd() && startupDone_) ShowError(u"Some pages cannot be saved");
     EndModal(IDCANCEL);
 }
 
@@ -366,10 +374,7 @@ bool CXOrganizerDlg::PreTranslateMessage(MSG& msg) {
         if (msg.hwnd != TheEditFloat().hwnd()) OnGlobalKey(int(msg.wParam));
         return false;
     }
-    if (msg.message == WM_LBUTTONDOWN && TheEditFloat().IsOpen() && msg.hwnd != TheEditFloat().hwnd()) {
-        // A press into another of the kit's edits keeps the edited text; anywhere else drops it.
-        TheEditFloat().Close(dynamic_cast<CXEdit*>(Window::FromHandle(msg.hwnd)) ? 1 : 0);
-    }
+    if (msg.message == WM_LBUTTONDOWN) TheEditFloat().CloseForPressOn(msg.hwnd);
     return CXDialogBase::PreTranslateMessage(msg);
 }
 
@@ -452,7 +457,7 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             break;
-        case WM_QUERYENDSESSION: SaveAll(); break;
+        case WM_QUERYENDSESSION: SaveAllForEnd(); break;
         case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
         case WM_DESTROY: ShowTrayIcon(false); break;
     }

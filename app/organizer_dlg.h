@@ -10,6 +10,7 @@
 #include "uikit/dialog_base.h"
 #include "util/text.h"
 #include "win/gdi.h"
+#include "win/handles.h"
 #include "workspace/page_array.h"
 #include "workspace/status_bar.h"
 
@@ -37,6 +38,9 @@ public:
 
     // config.ini, then every page. Writes nothing before start-up has finished loading.
     bool SaveAll();
+    // The same after an open in-place editor has been accepted: the program is about to end, and
+    // what is typed there is kept like everything else.
+    bool SaveAllForEnd();
 
     // Every panel of every page follows, and the toolbar shows it.
     void SetEditMode(bool on) override;
@@ -93,6 +97,8 @@ private:
     bool IsFindVisible() override { return findDialog.IsShown(); }
     void ShowFind(bool on) override { findDialog.ShowFind(on); }
     void SetFindText(const Text& text) override { findDialog.SetSearchText(text, CDlgFind::kSourceToolbar); }
+    void ShowHelp() override { pages.toolbar().ShowHelpWindow(); }
+    void ShowAbout() override;
     void ShowSettings() override;
     void OnTrayNotify(UINT mouseMessage);
 
@@ -113,7 +119,7 @@ private:
     UINT taskbarCreatedMessage_ = 0;
     HWND toolbarWindow_ = nullptr;  // the toolbar, which serves About and Help
     bool startupDone_ = false;
-    HANDLE folderClaim_ = nullptr;  // names this organizer as the one of its data folder
+    KernelHandle folderClaim_;  // names this organizer as the one of its data folder
 };
 
 // The one main window while it exists, else null.

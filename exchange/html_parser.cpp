@@ -83,7 +83,7 @@ void CXHTMLParser::Parse() {
                 SkipPast(u'>');  // processing instructions and stray "<"
             }
         } else {
-            SkipWhite();
+            if (!keepWhite_) SkipWhite();
             const size_t start = pos_;
             while (!AtEnd() && document_[pos_] != u'<') ++pos_;
             if (pos_ > start) OnText(TextView(document_).substr(start, pos_ - start));

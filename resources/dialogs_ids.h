@@ -1,4 +1,5 @@
-// Resource identifiers of the property dialogs, the colour picker, the find dialog and the settings.
+// Resource identifiers of the property dialogs, the colour picker, the find dialog, help and about,
+// and the settings.
 #pragma once
 
 #define IDD_EDIT_PAGE 131
@@ -8,6 +9,11 @@
 #define IDD_FIND 138
 #define IDD_EDIT_WINDOW 139
 #define IDD_EDIT_FILE_LINK 143
+#define IDD_ABOUT 100
+#define IDD_HELP 150
+
+// The web view of the help and about dialogs.
+#define IDC_WEB_VIEW 1003
 
 // Property dialogs.
 #define IDC_ED_NAME 2001

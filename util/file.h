@@ -23,6 +23,7 @@ bool WriteFileAtomic(const Text& path, std::string_view bytes);
 
 bool FileExists(const Text& path);    // can be opened for reading
 bool FolderExists(const Text& path);  // exists and is a folder
+bool PathExists(const Text& path);    // names anything at all, readable or not
 bool CreateOneFolder(const Text& path);
 bool DeleteOneFile(const Text& path);
 bool RemoveEmptyFolder(const Text& path);

@@ -94,6 +94,11 @@ bool FileExists(const Text& path) {
     return ok;
 }
 
+bool PathExists(const Text& path) {
+    struct stat st {};
+    return ::lstat(Native(path).c_str(), &st) == 0;
+}
+
 bool FolderExists(const Text& path) {
     struct stat st {};
     return ::stat(Native(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -98,6 +98,10 @@ bool FolderExists(const Text& path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool PathExists(const Text& path) {
+    return GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool CreateOneFolder(const Text& path) { return CreateDirectoryW(W(path), nullptr) != 0; }
 bool DeleteOneFile(const Text& path) { return DeleteFileW(W(path)) != 0; }
 bool RemoveEmptyFolder(const Text& path) { return RemoveDirectoryW(W(path)) != 0; }

@@ -14,6 +14,7 @@
 #include "tests/win/organizer_fixture.h"
 #include "tests/win/support/win_test.h"
 #include "setup/setup_placeholder.h"
+#include "uikit/edit_float.h"
 #include "util/file.h"
 #include "win/wtext.h"
 
@@ -197,6 +198,40 @@ TEST(OrganizerFrame, MinimiseSessionEndAndTheMinuteTimerSave) {
     EXPECT_FALSE(timerWithoutChange);
     EXPECT_TRUE(timerAfterChange);
     EXPECT_EQ(flagAfterTimer, 0);
+}
+
+TEST(OrganizerFrame, ARenameLeftOpenIsSavedAtCloseAndSessionEndButNotByTheTimer) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    const Text pageFile = PageFilePath(0, folder.path());
+    auto typeIntoTab = [](ScriptedOrganizer& o, const wchar_t* text) {
+        o.GetPages().RenamePageInPlace(0);
+        ASSERT_TRUE(TheEditFloat().IsOpen());
+        SetWindowTextW(TheEditFloat().hwnd(), text);
+    };
+    bool openAfterTimer = false;
+    Text afterTimer, afterQuery;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        typeIntoTab(o, L"Halfway");
+        ModifiedFlag().Set(1);
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        openAfterTimer = TheEditFloat().IsOpen();
+        ReadTextFile(pageFile, afterTimer);
+        TheEditFloat().Close(0);
+
+        typeIntoTab(o, L"Session");
+        o.Send(WM_QUERYENDSESSION);
+        ReadTextFile(pageFile, afterQuery);
+        typeIntoTab(o, L"Closing");  // then the script closes the window
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(openAfterTimer) << "the minute's save leaves the user typing";
+    EXPECT_EQ(afterTimer.find(u"Halfway"), Text::npos);
+    EXPECT_NE(afterQuery.find(u"pag=Session\r\n"), Text::npos);
+    Text closed;
+    ASSERT_TRUE(ReadTextFile(pageFile, closed));
+    EXPECT_NE(closed.find(u"pag=Closing\r\n"), Text::npos) << Utf16ToUtf8(closed);
 }
 
 TEST(OrganizerFrame, NothingIsWrittenBeforeStartupHasLoaded) {

@@ -36,12 +36,12 @@ std::string Inflate(const std::string& b, size_t at, size_t compressed, size_t s
 
 void FillTwoPages(TestWorkspace& ws) {
     ws.AddPage(u"Main", 0xE0CBB0);
-    CXTreeModel& tree = *ws.NewPanel(u"Links", {10, 20, 310, 220}, 0xA8D7B6).tree;
+    CXTreeModel& tree = ws.NewPanel(u"Links", {10, 20, 310, 220}, 0xA8D7B6).tree();
     CXTreeNode* g = AddNode(tree, nullptr, u"News", std::make_unique<CXObjGroup>());
     AddNode(tree, g, u"Example", std::make_unique<CXObjWeb>(u"https://example.org/"));
     AddNode(tree, nullptr, u"Todo", std::make_unique<CXObjText>(20, u"a\r\nabc=d"));
     ws.AddPage(u"Second \u0142", 0x102030);
-    AddNode(*ws.NewPanel(u"P").tree, nullptr, u"Docs", std::make_unique<CXObjFolder>(u"C:\\Docs\\"));
+    AddNode(ws.NewPanel(u"P").tree(), nullptr, u"Docs", std::make_unique<CXObjFolder>(u"C:\\Docs\\"));
 }
 
 TEST(Backup, FileNames) {
@@ -100,7 +100,7 @@ TEST(Backup, RestoreReplacesEveryPage) {
     TestWorkspace ws;
     for (int i = 0; i < 3; ++i) {
         ws.AddPage(u"old", kWhite);
-        AddNode(*ws.NewPanel(u"W").tree, nullptr, u"x", std::make_unique<CXObjGroup>());
+        AddNode(ws.NewPanel(u"W").tree(), nullptr, u"x", std::make_unique<CXObjGroup>());
     }
     ASSERT_TRUE(RestoreBackupBytes(ws, b));
     EXPECT_EQ(ws.deletes, 3);
@@ -175,7 +175,7 @@ TEST(Backup, DamagedBackupsLeaveTheWorkspaceUntouched) {
         c.damage(damaged);
         TestWorkspace ws;
         ws.AddPage(u"Mine", 0x123456);
-        AddNode(*ws.NewPanel(u"W").tree, nullptr, u"keep", std::make_unique<CXObjGroup>());
+        AddNode(ws.NewPanel(u"W").tree(), nullptr, u"keep", std::make_unique<CXObjGroup>());
         const std::vector<Text> before = ws.PageTexts();
         EXPECT_FALSE(RestoreBackupBytes(ws, damaged));
         EXPECT_EQ(ws.deletes, 0);
