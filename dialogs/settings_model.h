@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "exchange/import_tree.h"
-#include "exchange/known_folders.h"
+#include "util/known_folders.h"
 #include "model/page_file.h"
 #include "util/text.h"
 

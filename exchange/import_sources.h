@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "exchange/import_folder.h"
-#include "exchange/known_folders.h"
+#include "util/known_folders.h"
 #include "model/archive.h"
 
 namespace lc {

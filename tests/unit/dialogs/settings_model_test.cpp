@@ -14,7 +14,6 @@ namespace {
 using test::AddNode;
 using test::Outline;
 using test::TestFolder;
-using test::TestPanel;
 using test::TestWorkspace;
 
 TEST(SettingsGeneral, GridSizeIsReadLikeAtoiAndKeptWithinRange) {
@@ -45,22 +44,22 @@ TEST(SettingsGeneral, OkAppliesTheSizeBeforeSnappingAndTheModeFromTheRadioChoice
     EXPECT_EQ(none.log, "size 100;edit on;snap off;taskbar 0;");
 }
 
-// The workspace as the settings pages see it, over the test page collection.
+// The workspace as the settings pages see it, over the test document.
 class FakeWorkspace : public CXSettingsWorkspace {
 public:
     CXPageCollection& Pages() override { return ws; }
-    int CurrentPage() const override { return ws.selected; }
+    int CurrentPage() const override { return ws.current(); }
     CXTreeModel* AddPanelOnPage(int page, const CXArchive& record, TextView name) override {
-        TestPanel panel{Text(name), {}, kWhite, std::make_unique<CXTreeModel>(ws.metrics)};
-        ReadPanelRecord(record, panel.rect, panel.colour);
-        auto& panels = ws.pages[size_t(page)].panels;
-        panels.push_back(std::move(panel));
-        return panels.back().tree.get();
+        Rect rect;
+        Colour colour;
+        ReadPanelRecord(record, rect, colour);
+        CXDocPanel* panel = ws.AddPanel(page, Text(name), rect, colour);
+        return panel ? &panel->tree() : nullptr;
     }
     void MovePanelsDown(int page, int dy) override {
-        for (TestPanel& p : ws.pages[size_t(page)].panels) {
-            p.rect.top += dy;
-            p.rect.bottom += dy;
+        for (auto& panel : ws.Page(page)->panels) {
+            panel->rect.top += dy;
+            panel->rect.bottom += dy;
         }
     }
     void PagesChanged() override { ++changes; }
@@ -84,15 +83,13 @@ protected:
         work_.ws.AddPage(u"Main", 0x102030);
         work_.ws.NewPanel(u"Top", {40, 100, 340, 300});
         work_.ws.NewPanel(u"Low", {400, 250, 700, 450});
-        work_.ws.selected = 0;
+        work_.ws.SelectPage(0);
     }
     Text Favorites() const { return folder_.Path() + u"Favorites\\"; }
     Text Profile() const { return folder_.Path() + u"profile\\"; }
     ImportSource Explorer() const { return {ImportBrowser::kInternetExplorer, Favorites()}; }
     ImportSource Firefox() const { return {ImportBrowser::kFirefox, Profile()}; }
-    const TestPanel& PanelOf(int page, int panel) const {
-        return work_.ws.pages[size_t(page)].panels[size_t(panel)];
-    }
+    PanelData PanelOf(int page, int panel) const { return work_.ws.Panel(page, panel); }
 
     TestFolder folder_;
     FakeWorkspace work_;
@@ -108,8 +105,8 @@ TEST_F(SettingsImport, BothBrowsersIntoANewPageSideBySide) {
     EXPECT_EQ(work_.ws.PageColour(1), Colour(0xE0CBB0));
     EXPECT_EQ(work_.ws.selected, 1);
     ASSERT_EQ(work_.ws.PanelCount(1), 2);
-    const TestPanel& ie = PanelOf(1, 0);
-    const TestPanel& ff = PanelOf(1, 1);
+    const PanelData ie = PanelOf(1, 0);
+    const PanelData ff = PanelOf(1, 1);
     EXPECT_EQ(ie.name, u"Internet Explorer");
     EXPECT_EQ(ie.rect, (Rect{0, 15, 500, 315}));
     EXPECT_EQ(ie.colour, kImportPanelColour);
@@ -139,12 +136,12 @@ TEST_F(SettingsImport, IntoAnExistingPageMovesItsPanelsBelowTheStrip) {
     low.ws.AddPage(u"Low", kWhite);
     low.ws.NewPanel(u"P", {0, 400, 100, 500});
     RunImport({{Firefox()}, 0, true}, low);
-    EXPECT_EQ(low.ws.pages[0].panels[0].rect.top, 400);
+    EXPECT_EQ(low.ws.Panel(0, 0).rect.top, 400);
 }
 
 TEST_F(SettingsImport, ExcludingExistingLinks) {
-    AddNode(*work_.ws.pages[0].panels[0].tree, nullptr, u"mine", std::make_unique<CXObjWeb>(u"HTTP://A.example/"));
-    AddNode(*work_.ws.pages[0].panels[0].tree, nullptr, u"f", std::make_unique<CXObjWeb>(u"http://f.example/"));
+    AddNode(work_.ws.Tree(0, 0), nullptr, u"mine", std::make_unique<CXObjWeb>(u"HTTP://A.example/"));
+    AddNode(work_.ws.Tree(0, 0), nullptr, u"f", std::make_unique<CXObjWeb>(u"http://f.example/"));
     // Checked: the links already present are left out, and a browser with none left makes no panel.
     ImportOutcome outcome = RunImport({{Explorer(), Firefox()}, -1, true}, work_);
     EXPECT_EQ(outcome.message,
@@ -162,7 +159,7 @@ TEST_F(SettingsImport, FailuresAndEmptyResults) {
     // A Favorites folder of .url files only, all present already: the tree stays empty, which is
     // the failure; with a subfolder it would be 0 links.
     folder_.Write("flat/a.url", UrlFile("http://a.example/"));
-    AddNode(*work_.ws.pages[0].panels[0].tree, nullptr, u"a", std::make_unique<CXObjWeb>(u"http://a.example/"));
+    AddNode(work_.ws.Tree(0, 0), nullptr, u"a", std::make_unique<CXObjWeb>(u"http://a.example/"));
     const ImportSource flat{ImportBrowser::kInternetExplorer, folder_.Path() + u"flat\\"};
     const ImportSource missing{ImportBrowser::kFirefox, folder_.Path() + u"nowhere\\"};
     const std::vector<Text> before = work_.ws.PageTexts();
