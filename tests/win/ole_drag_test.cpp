@@ -1,4 +1,4 @@
-#include "win/ole_drag.h"
+#include "workspace/ole_drag.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>

@@ -44,22 +44,21 @@ TEST(SettingsGeneral, OkAppliesTheSizeBeforeSnappingAndTheModeFromTheRadioChoice
     EXPECT_EQ(none.log, "size 100;edit on;snap off;taskbar 0;");
 }
 
-// The workspace as the settings pages see it, over the test document.
+// The workspace as the settings pages see it, over the test page collection.
 class FakeWorkspace : public CXSettingsWorkspace {
 public:
     CXPageCollection& Pages() override { return ws; }
-    int CurrentPage() const override { return ws.current(); }
+    int CurrentPage() const override { return ws.selected; }
     CXTreeModel* AddPanelOnPage(int page, const CXArchive& record, TextView name) override {
         Rect rect;
-        Colour colour;
+        Colour colour = kWhite;
         ReadPanelRecord(record, rect, colour);
-        CXDocPanel* panel = ws.AddPanel(page, Text(name), rect, colour);
-        return panel ? &panel->tree() : nullptr;
+        return &ws.AddPanel(page, Text(name), rect, colour)->tree();
     }
     void MovePanelsDown(int page, int dy) override {
-        for (auto& panel : ws.Page(page)->panels) {
-            panel->rect.top += dy;
-            panel->rect.bottom += dy;
+        for (auto& p : ws.Page(page)->panels) {
+            p->rect.top += dy;
+            p->rect.bottom += dy;
         }
     }
     void PagesChanged() override { ++changes; }
@@ -83,13 +82,15 @@ protected:
         work_.ws.AddPage(u"Main", 0x102030);
         work_.ws.NewPanel(u"Top", {40, 100, 340, 300});
         work_.ws.NewPanel(u"Low", {400, 250, 700, 450});
-        work_.ws.SelectPage(0);
+        work_.ws.selected = 0;
     }
     Text Favorites() const { return folder_.Path() + u"Favorites\\"; }
     Text Profile() const { return folder_.Path() + u"profile\\"; }
     ImportSource Explorer() const { return {ImportBrowser::kInternetExplorer, Favorites()}; }
     ImportSource Firefox() const { return {ImportBrowser::kFirefox, Profile()}; }
-    PanelData PanelOf(int page, int panel) const { return work_.ws.Panel(page, panel); }
+    CXDocPanel& PanelOf(int page, int panel) {
+        return *work_.ws.Page(page)->panels[size_t(panel)];
+    }
 
     TestFolder folder_;
     FakeWorkspace work_;
@@ -105,17 +106,17 @@ TEST_F(SettingsImport, BothBrowsersIntoANewPageSideBySide) {
     EXPECT_EQ(work_.ws.PageColour(1), Colour(0xE0CBB0));
     EXPECT_EQ(work_.ws.selected, 1);
     ASSERT_EQ(work_.ws.PanelCount(1), 2);
-    const PanelData ie = PanelOf(1, 0);
-    const PanelData ff = PanelOf(1, 1);
+    const CXDocPanel& ie = PanelOf(1, 0);
+    const CXDocPanel& ff = PanelOf(1, 1);
     EXPECT_EQ(ie.name, u"Internet Explorer");
     EXPECT_EQ(ie.rect, (Rect{0, 15, 500, 315}));
     EXPECT_EQ(ie.colour, kImportPanelColour);
-    EXPECT_EQ(Outline(*ie.tree), "0 Zed\n1 c\n0 A\n0 b\n");
+    EXPECT_EQ(Outline(ie.tree()), "0 Zed\n1 c\n0 A\n0 b\n");
     EXPECT_EQ(ff.name, u"Mozilla Firefox");
     EXPECT_EQ(ff.rect, (Rect{510, 15, 1010, 315}));
     // The existing-link set is built before either browser is read: the favourite A that Firefox
     // repeats is imported again.
-    EXPECT_EQ(Outline(*ff.tree), "0 Again A\n0 Fox\n");
+    EXPECT_EQ(Outline(ff.tree()), "0 Again A\n0 Fox\n");
     EXPECT_EQ(work_.changes, 1);
 }
 
@@ -136,7 +137,7 @@ TEST_F(SettingsImport, IntoAnExistingPageMovesItsPanelsBelowTheStrip) {
     low.ws.AddPage(u"Low", kWhite);
     low.ws.NewPanel(u"P", {0, 400, 100, 500});
     RunImport({{Firefox()}, 0, true}, low);
-    EXPECT_EQ(low.ws.Panel(0, 0).rect.top, 400);
+    EXPECT_EQ(low.ws.Page(0)->panels[0]->rect.top, 400);
 }
 
 TEST_F(SettingsImport, ExcludingExistingLinks) {
@@ -148,7 +149,7 @@ TEST_F(SettingsImport, ExcludingExistingLinks) {
               "2 links imported from Internet Explorer\n0 links imported from Mozilla Firefox\n");
     ASSERT_EQ(work_.ws.PageCount(), 2);
     ASSERT_EQ(work_.ws.PanelCount(1), 1);
-    EXPECT_EQ(Outline(*PanelOf(1, 0).tree), "0 Zed\n1 c\n0 b\n");
+    EXPECT_EQ(Outline(PanelOf(1, 0).tree()), "0 Zed\n1 c\n0 b\n");
     // Unchecked: everything again.
     outcome = RunImport({{Explorer(), Firefox()}, -1, false}, work_);
     EXPECT_EQ(outcome.message,

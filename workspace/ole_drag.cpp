@@ -1,4 +1,4 @@
-#include "win/ole_drag.h"
+#include "workspace/ole_drag.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
