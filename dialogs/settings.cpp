@@ -82,7 +82,8 @@ GeneralPageValues CDlgSettingsGeneral::Values() {
 
 // ---- frame
 
-CDlgSettings::CDlgSettings(CXSettingsHost& host) : CXDialogBase(IDD_SETTINGS), host_(host), state_(host.Current()) {
+CDlgSettings::CDlgSettings(CXSettingsHost& host)
+    : CXDialogBase(IDD_SETTINGS), host_(host), state_(host.Current()) {
     pages_[kTabGeneral] = std::make_unique<CDlgSettingsGeneral>(*this);
     pages_[kTabImport] = std::make_unique<CDlgSettingsImport>(*this);
     pages_[kTabExport] = std::make_unique<CDlgSettingsExport>(*this);
@@ -104,8 +105,7 @@ bool CDlgSettings::OnInitDialog() {
     const RECT client = ClientRect();
     const RECT ok = ChildRect(hwnd(), IDOK);
     tabs_.SetColumnWidth(kTabColumn);
-    tabs_.Create(hwnd(),
-                 RECT{kTabMargin, kTabMargin, client.right - kTabMargin, ok.top - kTabGap},
+    tabs_.Create(hwnd(), RECT{kTabMargin, kTabMargin, client.right - kTabMargin, ok.top - kTabGap},
                  IDC_SET_TABS);
     tabs_.SetCallback([this](int tab) { OnTabSelected(tab); });
     for (int i = 0; i < 4; ++i) {

@@ -28,7 +28,8 @@ bool CDlgSettingsExport::OnInitDialog() {
 
 void CDlgSettingsExport::Export() {
     const Text path = ExportFilePath(folder_.GetText(), file_.GetText());
-    if (FileExists(path) && CXMessageBox::Show(FileExistsQuestion(path), kBoxYesNo, kIconWarning) != kResultYes)
+    if (FileExists(path) &&
+        CXMessageBox::Show(FileExistsQuestion(path), kBoxYesNo, kIconWarning) != kResultYes)
         return;
     const int page = pages_.SelectedValue();
     if (!WriteExport(path, ExportPagesOf(host().Pages(), page))) {

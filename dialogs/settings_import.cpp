@@ -35,7 +35,8 @@ void CDlgSettingsImport::Import() {
     ImportRequest request;
     for (size_t i = 0; i < std::size(kSources); ++i) {
         const Text folder = rows_[i].folder.GetText();
-        if (rows_[i].check.value() && !folder.empty()) request.sources.push_back({kSources[i].browser, folder});
+        if (rows_[i].check.value() && !folder.empty())
+            request.sources.push_back({kSources[i].browser, folder});
     }
     if (request.sources.empty()) {
         CXMessageBox::Show(std::string_view(kNothingToImport), kBoxOk, kIconError);
