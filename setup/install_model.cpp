@@ -30,8 +30,12 @@ Text WithSeparator(Text path) {
 }  // namespace
 
 InstallPaths MakeInstallPaths(const Text& baseFolder) {
+    return InstallPathsIn(baseFolder + kProductName + u"\\");
+}
+
+InstallPaths InstallPathsIn(const Text& folder) {
     InstallPaths p;
-    p.installFolder = baseFolder + kProductName + u"\\";
+    p.installFolder = folder;
     p.programFile = p.installFolder + u"Linkcellar.exe";
     p.helpDocument = p.installFolder + u"help.mht";
     p.configuration = p.installFolder + u"config.ini";
@@ -158,6 +162,13 @@ Text ImportTreeAsPageLines(const CXImportFolder& root) {
     return text.empty() ? Text() : u"\r\n" + text;
 }
 
+void OfferImports(const KnownFolders& known, InstallOptions& options) {
+    options.favoritesFolder = FavoritesFolder(known);
+    options.firefoxProfileFolder = FirefoxProfileFolder(known);
+    options.importIE = !options.favoritesFolder.empty();
+    options.importFirefox = !options.firefoxProfileFolder.empty();
+}
+
 void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& options) {
     Text page;
     if (!ReadTextFile(pageFilePath, page)) return;
@@ -176,6 +187,31 @@ void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& opti
         firefox.pageLines = ImportTreeAsPageLines(root);
     }
     WriteTextFile(pageFilePath, FillPlaceholderText(page, ie, firefox));
+}
+
+bool HasPageFile(const Text& installFolder) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(installFolder, entries)) return false;
+    for (const FolderEntry& e : entries) {
+        const Text name = LowerAZ(e.name);
+        if (!e.isFolder && name.size() > 8 && name.compare(0, 4, u"page") == 0 &&
+            name.compare(name.size() - 4, 4, u".ini") == 0)
+            return true;
+    }
+    return false;
+}
+
+bool WriteDefaultData(const InstallPaths& paths, std::string_view config, std::string_view page,
+                      InstallOptions& options) {
+    // A folder that was used keeps its configuration, its pages and (never touched here) its backups.
+    const bool keepPages = HasPageFile(paths.installFolder);
+    if (!FileExists(paths.configuration) && !WritePackEntry(config, paths.configuration, options)) return false;
+    if (!keepPages) {
+        if (!WritePackEntry(page, paths.defaultPage, options)) return false;
+        FillImportPlaceholders(paths.defaultPage, options);
+    }
+    CreateFolderPath(paths.backupFolder);
+    return true;
 }
 
 ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target) {
@@ -217,18 +253,6 @@ UninstallEntry MakeUninstallEntry(TextView uninstallKeyPath, TextView versionTex
     return entry;
 }
 
-bool HasPageFile(const Text& installFolder) {
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(installFolder, entries)) return false;
-    for (const FolderEntry& e : entries) {
-        const Text name = LowerAZ(e.name);
-        if (!e.isFolder && name.size() > 8 && name.compare(0, 4, u"page") == 0 &&
-            name.compare(name.size() - 4, 4, u".ini") == 0)
-            return true;
-    }
-    return false;
-}
-
 bool Install(InstallOptions& options, InstallPlatform& platform) {
     const Text running = platform.RunningProgramPath();
     const InstallPaths paths = MakeInstallPaths(options.baseFolder);
@@ -236,10 +260,6 @@ bool Install(InstallOptions& options, InstallPlatform& platform) {
         options.errorText = "Cannot create folder [" + Narrow(paths.installFolder) + "]";
         return false;
     }
-    // Read before anything is written: an installation that was used keeps its configuration,
-    // its pages and (never touched here) its backups.
-    const bool keepConfig = FileExists(paths.configuration);
-    const bool keepPages = HasPageFile(paths.installFolder);
     UninstallLogWriter log;
     if (!log.Create(paths.uninstallLog)) {
         options.errorText = "Cannot create [" + Narrow(paths.uninstallLog) + "]";
@@ -253,19 +273,12 @@ bool Install(InstallOptions& options, InstallPlatform& platform) {
     if (!CopyProgramFile(running, paths.programFile, options, markers)) return false;
     if (markers != 1) platform.ShowInformation(MarkerCountMessage(paths.programFile, markers));
 
-    const struct {
-        int entry;
-        const Text& path;
-        bool write;
-    } files[] = {{kPackHelp, paths.helpDocument, true},
-                 {kPackConfig, paths.configuration, !keepConfig},
-                 {kPackDefaultPage, paths.defaultPage, !keepPages},
-                 {kPackUninstaller, paths.uninstaller, true}};
-    for (const auto& file : files)
-        if (file.write && !WritePackEntry(platform.PackEntry(file.entry), file.path, options)) return false;
-
-    if (!keepPages) FillImportPlaceholders(paths.defaultPage, options);
-    CreateFolderPath(paths.backupFolder);
+    if (!WritePackEntry(platform.PackEntry(kPackHelp), paths.helpDocument, options) ||
+        !WriteDefaultData(paths, platform.PackEntry(kPackConfig), platform.PackEntry(kPackDefaultPage),
+                          options) ||
+        !WritePackEntry(platform.PackEntry(kPackUninstaller), paths.uninstaller, options)) {
+        return false;
+    }
 
     if (options.createDesktopIcon && !known.Desktop().empty()) {
         const ShortcutSpec desktop = MakeShortcutSpec(known.Desktop(), paths.programFile);

@@ -37,6 +37,8 @@ struct InstallPaths {
     Text uninstaller;
 };
 InstallPaths MakeInstallPaths(const Text& baseFolder);
+// The same names in a folder of its own (ending with a backslash).
+InstallPaths InstallPathsIn(const Text& folder);
 
 // The VirtualStore folder of the user's Program Files ("Program Files\", else "Program Files (x86)\"),
 // or empty when the user has neither.
@@ -77,6 +79,17 @@ Text ImportTreeAsPageLines(const CXImportFolder& root);
 // Reads the two browsers as the options say and fills the placeholders of the page file. A browser
 // whose folder is unknown (empty) is not read and counts as a failed import.
 void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& options);
+// The browser folders and imports as the setup wizard first offers them: each import on exactly
+// when its folder is known.
+void OfferImports(const KnownFolders& known, InstallOptions& options);
+// The data an installation leaves in the program's folder: the default configuration and page (pack
+// entries, without their closing NUL), the page's placeholders filled, and the backup folder. A
+// configuration that is there already stays, and so do the pages: the default page is written only
+// when the folder holds no page file yet.
+bool WriteDefaultData(const InstallPaths& paths, std::string_view config, std::string_view page,
+                      InstallOptions& options);
+// Whether the install folder already holds a page file (an earlier installation that was used).
+bool HasPageFile(const Text& installFolder);
 
 ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target);
 
@@ -108,9 +121,6 @@ public:
     virtual void WriteUninstallEntry(const UninstallEntry& entry) = 0;
     virtual void ShowInformation(const std::string& message) = 0;
 };
-
-// Whether the install folder already holds a page file (an earlier installation that was used).
-bool HasPageFile(const Text& installFolder);
 
 // Installs the running program under options.baseFolder. On failure errorText holds the message; on
 // success installedProgramPath is set. Nothing is undone after a failure. Over an earlier

@@ -1,7 +1,6 @@
 #include "setup/setup_dlg.h"
 
 #include "dialogs/edit_file_link.h"
-#include "exchange/favorites.h"
 #include "resources/resource.h"
 #include "resources/setup_ids.h"
 #include "uikit/look.h"
@@ -70,11 +69,7 @@ bool CDlgSetupOptions::OnInitDialog() {
     runAfter_.AttachItem(hwnd(), IDC_SETUP_RUN_AFTER);
     desktopIcon_.SetCheck(1);
     runAfter_.SetCheck(0);
-    const ShellKnownFolders known;
-    options_.favoritesFolder = FavoritesFolder(known);
-    options_.firefoxProfileFolder = FirefoxProfileFolder(known);
-    options_.importIE = !options_.favoritesFolder.empty();
-    options_.importFirefox = !options_.firefoxProfileFolder.empty();
+    OfferImports(ShellKnownFolders(), options_);
     importIE_.SetCheck(options_.importIE ? 1 : 0);
     importFirefox_.SetCheck(options_.importFirefox ? 1 : 0);
     UpdateFolderText();

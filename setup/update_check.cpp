@@ -4,6 +4,7 @@
 
 #include "setup/update_model.h"
 #include "uikit/message_box.h"
+#include "win/handles.h"
 #include "win/shell.h"
 
 namespace lc {
@@ -34,13 +35,10 @@ DWORD WINAPI UpdateThread(void* param) {
 bool StartUpdateRequest(HWND notify, UINT message, const Text& updateUrl, std::string_view version,
                         unsigned timeoutMs) {
     auto* request = new UpdateRequest{notify, message, updateUrl, std::string(version), timeoutMs};
-    const HANDLE thread = CreateThread(nullptr, 0, UpdateThread, request, 0, nullptr);
-    if (!thread) {
-        delete request;
-        return false;
-    }
-    CloseHandle(thread);
-    return true;
+    // The thread runs on its own; nothing waits for it.
+    const KernelHandle thread(CreateThread(nullptr, 0, UpdateThread, request, 0, nullptr));
+    if (!thread) delete request;
+    return bool(thread);
 }
 
 void OpenHomePage(const Text& homeUrl, TextView version) {

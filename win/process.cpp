@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "win/handles.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -16,8 +17,8 @@ bool StartProgram(const Text& programPath, const Text& commandLine) {
     if (!CreateProcessW(W(programPath), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
         return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // Nothing here waits for it: both handles go at once.
+    KernelHandle thread(process.hThread), started(process.hProcess);
     return true;
 }
 
