@@ -70,6 +70,12 @@ def reg_values(key):
     return r.returncode, values
 
 
+def set_temp(path):
+    for name in ("TEMP", "TMP"):
+        subprocess.run(["wine", "reg", "add", r"HKCU\Environment", "/v", name, "/t", "REG_SZ", "/d", path, "/f"],
+                       check=True, capture_output=True, stdin=subprocess.DEVNULL)
+
+
 def clean_installation():
     shutil.rmtree(install_folder(), ignore_errors=True)
     shutil.rmtree(menu_folder(), ignore_errors=True)
@@ -202,6 +208,26 @@ def install_use_reinstall_and_uninstall(e2e, home):
     wait_title(e2e, UNINSTALL_TITLE)
     click_button(e2e, UNINSTALL_TITLE, "&No")
     e2e.wait_exit(proc)
+    assert (folder / "Linkcellar.exe").exists() and reg_values(UNINSTALL_KEY)[0] == 0
+
+    # Without a temporary folder to hand over to, the first stage says so and removes nothing.
+    blocker = e2e.out / "temp-is-a-file"
+    blocker.write_text("a file where the temporary folder should be")
+    set_temp(f"Z:{str(blocker)}".replace("/", "\\"))
+    try:
+        proc = subprocess.Popen(["wine", uninstaller], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        e2e.procs.append(proc)
+        wait_title(e2e, UNINSTALL_TITLE)
+        click_button(e2e, UNINSTALL_TITLE, "&Yes")
+        wait_until(lambda: "Cannot create a temporary folder" in texts(e2e, UNINSTALL_TITLE)
+                   if UNINSTALL_TITLE in window_titles(e2e) else False, what="the failure report")
+        report = texts(e2e, UNINSTALL_TITLE)
+        assert "Uninstall incomplete. Some items cannot be removed\n" in report, report
+        click_button(e2e, UNINSTALL_TITLE, "OK")
+        e2e.wait_exit(proc)
+    finally:
+        set_temp(windows_path(user_folder() / "Temp"))
     assert (folder / "Linkcellar.exe").exists() and reg_values(UNINSTALL_KEY)[0] == 0
 
     # The uninstaller as the system's list of programs starts it: the registry's UninstallString.
