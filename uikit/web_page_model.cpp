@@ -76,7 +76,8 @@ protected:
             if (end && name == (inScript_ ? u"script" : u"style")) inScript_ = inStyle_ = false;
             return;
         }
-        if (name.empty()) return;
+        // Declarations ("<!DOCTYPE ...>") are no elements.
+        if (name.empty() || name[0] == u'!') return;
         if (end) {
             Close(name);
             return;
