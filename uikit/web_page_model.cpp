@@ -76,7 +76,7 @@ protected:
             if (end && name == (inScript_ ? u"script" : u"style")) inScript_ = inStyle_ = false;
             return;
         }
-        // Declarations ("<!DOCTYPE html>") are not elements; taken as one, everything after would nest in it.
+        // Declarations ("<!DOCTYPE ...>") are no elements.
         if (name.empty() || name[0] == u'!') return;
         if (end) {
             Close(name);

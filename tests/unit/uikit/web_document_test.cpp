@@ -202,7 +202,7 @@ TEST(WebDocument, TreeMendsWhatBrowsersMend) {
         {u"a<br/>b<img src=x>", u"'a'br'b'img"},
         {u"<style>p{}</style><script>if (a<b) x();</script><p>t", u"p('t')"},
         {u"<body><p>x<body>y", u"body(p('x''y'))"},
-        {u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><html><p>a</html>", u"html(p('a'))"},
+        {u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><html><p>x</html>", u"html(p('x'))"},
         {u"&lt;&amp;&#65;&#x42;&nbsp;&bogus;&middot;", u"'<&AB\u00a0&bogus;\u00b7'"},
     };
     for (const Case& c : cases) {
