@@ -61,14 +61,13 @@ class E2E:
         return p
 
     def driver(self, *args, check=True):
-        # The output goes through a file: a Wine background process that the driver happens to start
-        # (the desktop process, when no window was up a moment ago) inherits it and lives on, and a
-        # pipe would wait for that process too.
-        with tempfile.TemporaryFile() as output:
+        # The answer goes through a file, not a pipe: a Wine process the driver happens to start
+        # (the desktop process, when none runs) inherits the output and would hold a pipe open.
+        with tempfile.TemporaryFile() as answer:
             r = subprocess.run(["wine", str(self.build / "lc-e2e-driver.exe"), *args], stdin=subprocess.DEVNULL,
-                               stdout=output, stderr=subprocess.DEVNULL, timeout=120)
-            output.seek(0)
-            out = output.read().decode("utf-8", "replace").replace("\r", "").strip()
+                               stdout=answer, stderr=subprocess.DEVNULL, timeout=120)
+            answer.seek(0)
+            out = answer.read().decode("utf-8", "replace").replace("\r", "").strip()
         if check and r.returncode != 0:
             raise AssertionError(f"driver {' '.join(args)} failed ({r.returncode}): {out}")
         return r.returncode, out
