@@ -171,7 +171,7 @@ void BM_LoadWorkspace(benchmark::State& state) {
             const auto t2 = Clock::now();
             LoadAll(texts, ws);
             const auto t3 = Clock::now();
-            benchmark::DoNotOptimize(ws.pages.data());
+            benchmark::DoNotOptimize(ws.Page(0));
             load += Seconds(t2, t3);
             state.SetIterationTime(Seconds(t2, t3));
         }
@@ -255,7 +255,7 @@ void BM_MemoryPerItem(benchmark::State& state) {
         test::TestWorkspace ws;
         LoadAll(texts, ws);
         perItem = double(g_heapBytes - before) / kItems;
-        benchmark::DoNotOptimize(ws.pages.data());
+        benchmark::DoNotOptimize(ws.Page(0));
     }
     state.counters["bytes_per_item"] = perItem;
     state.counters["chars_per_item_in_file"] = double(TotalChars(texts)) / kItems;
@@ -285,7 +285,7 @@ double LoadOnce(const Text& text) {
     archive.LoadText();
     ReadPage(archive, ws);
     const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(ws.pages.data());
+    benchmark::DoNotOptimize(ws.Page(0));
     return Seconds(t0, t1);
 }
 

@@ -7,6 +7,14 @@ if(LC_SANITIZE)
 endif()
 
 find_package(GTest REQUIRED)
+find_package(Python3 COMPONENTS Interpreter)
+
+# Includes point down the layers only; the check runs on the sources, so one tree is enough.
+if(Python3_FOUND AND NOT LC_SANITIZE)
+    add_test(NAME include_directions COMMAND ${Python3_EXECUTABLE} ${LC_ROOT}/scripts/check_includes.py ${LC_ROOT})
+    add_test(NAME include_check COMMAND ${Python3_EXECUTABLE} ${LC_ROOT}/tests/tool/include_check_test.py
+             ${LC_ROOT}/scripts/check_includes.py)
+endif()
 
 # Build-time tools (the resource-pack builder, the command-line companion ...): one folder or file each.
 add_executable(lc-pack tools/lc_pack.cpp)
@@ -17,7 +25,6 @@ if(LC_TOOL_SRC)
     add_executable(linkcellar-tool ${LC_TOOL_SRC})
     target_link_libraries(linkcellar-tool PRIVATE lc_portable)
     set_target_properties(linkcellar-tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-    find_package(Python3 COMPONENTS Interpreter)
     if(Python3_FOUND)
         add_test(NAME linkcellar_tool COMMAND ${Python3_EXECUTABLE} ${LC_ROOT}/tests/tool/tool_test.py
                  $<TARGET_FILE:linkcellar-tool> $<TARGET_FILE:lc-pack>)

@@ -115,4 +115,11 @@ Text CutMenuTitle(TextView text);
 // Where the dialog opens without a stored place: 550 x 250 centred on the main window.
 Rect DefaultFindRect(const Rect& mainWindow);
 
+// What the dialog keeps of itself in the configuration.
+struct FindPlacement {
+    int findOn = 0;
+    Rect findPos;
+    bool findPosRead = false;  // false: centre a 550 x 250 rectangle on the main window
+};
+
 }  // namespace lc

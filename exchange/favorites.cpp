@@ -58,7 +58,7 @@ std::optional<Text> ParseUrlFile(std::string_view bytes) {
 
 std::optional<Text> ReadUrlFile(const Text& path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return std::nullopt;
+    if (!ReadFileHead(path, kUrlFileReadLimit, bytes)) return std::nullopt;
     return ParseUrlFile(bytes);
 }
 

@@ -5,7 +5,7 @@
 
 #include "exchange/html_bookmarks.h"
 #include "exchange/import_folder.h"
-#include "exchange/known_folders.h"
+#include "util/known_folders.h"
 
 namespace lc {
 

@@ -8,8 +8,8 @@
 
 #include "exchange/import_folder.h"
 #include "exchange/import_tree.h"
-#include "exchange/known_folders.h"
 #include "model/archive.h"
+#include "util/known_folders.h"
 
 namespace lc {
 

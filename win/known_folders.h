@@ -1,7 +1,7 @@
 // The shell's known folders behind the portable KnownFolders interface.
 #pragma once
 
-#include "exchange/known_folders.h"
+#include "util/known_folders.h"
 
 namespace lc {
 

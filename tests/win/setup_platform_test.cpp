@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/favorites.h"
+#include "setup/install_model.h"
 #include "util/file.h"
 #include "win/com.h"
 #include "win/known_folders.h"

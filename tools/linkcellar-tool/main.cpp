@@ -14,7 +14,7 @@
 #include "exchange/json_bookmarks.h"
 #include "model/backup.h"
 #include "model/page_file.h"
-#include "tools/linkcellar-tool/memory_pages.h"
+#include "model/workspace_doc.h"
 #include "util/file.h"
 
 #ifdef _WIN32
@@ -58,7 +58,7 @@ int PrintRecords(const CXImportFolder& root) {
     return kOk;
 }
 
-bool LoadPages(const std::vector<Text>& files, MemoryPages& pages, std::string& error) {
+bool LoadPages(const std::vector<Text>& files, CXWorkspaceDoc& pages, std::string& error) {
     for (const Text& file : files) {
         if (!LoadPage(pages, file)) {
             error = "cannot read page file " + Quoted(file);
@@ -106,7 +106,7 @@ int Run(const std::vector<Text>& args) {
         return PrintRecords(root);
     }
     if ((command == "export" || command == "backup") && rest.size() >= 2) {
-        MemoryPages pages;
+        CXWorkspaceDoc pages;
         std::string error;
         if (!LoadPages(std::vector<Text>(rest.begin() + 1, rest.end()), pages, error)) return Fail(error);
         if (command == "export") {
@@ -122,7 +122,7 @@ int Run(const std::vector<Text>& args) {
     if (command == "restore" && rest.size() == 2) {
         std::string bytes;
         if (!ReadWholeFile(rest[0], bytes)) return Fail("cannot read backup " + Quoted(rest[0]));
-        MemoryPages pages;
+        CXWorkspaceDoc pages;
         if (!RestoreBackupBytes(pages, bytes)) return Fail("damaged backup " + Quoted(rest[0]));
         Text folder = rest[1];
         EnsureTrailingSeparator(folder);
@@ -133,7 +133,7 @@ int Run(const std::vector<Text>& args) {
         return kOk;
     }
     if (command == "roundtrip" && rest.size() == 2) {
-        MemoryPages pages;
+        CXWorkspaceDoc pages;
         std::string error;
         if (!LoadPages({rest[0]}, pages, error)) return Fail(error);
         if (!SavePage(pages, 0, rest[1])) return Fail("cannot write page file " + Quoted(rest[1]));
