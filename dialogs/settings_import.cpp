@@ -52,7 +52,7 @@ void CDlgSettingsImport::Import() {
         outcome = RunImport(request, host());
         SetCursor(previous);
     }
-    CloseSettings(Widen(outcome.message), outcome.failed ? kIconWarning : kIconInfo);
+    CloseSettings(outcome.message, outcome.failed ? kIconWarning : kIconInfo);
 }
 
 LRESULT CDlgSettingsImport::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
