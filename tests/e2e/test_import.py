@@ -130,3 +130,50 @@ def run_import(e2e):
                  "grp=0,Other favorites", "web=1,Later"):
         assert line in edge, (line, edge)
     assert "Mobile favorites" not in "\n".join(edge)
+
+
+IDC_SI_IE = 2014
+IDC_SI_FILE_BROWSE = 2050
+
+EDGE_EXPORT = ("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<!-- This is an automatically generated file.\n"
+               "     It will be read and overwritten.\n     DO NOT EDIT! -->\n<META HTTP-EQUIV=\"Content-Type\" "
+               "CONTENT=\"text/html; charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n"
+               "    <DT><H3 ADD_DATE=\"1702900000\" LAST_MODIFIED=\"0\" PERSONAL_TOOLBAR_FOLDER=\"true\">Favorites bar</H3>\n"
+               "    <DL><p>\n        <DT><A HREF=\"https://maps.example/\" ADD_DATE=\"1702900001\">Karten</A>\n"
+               "        <DT><A HREF=\"https://apple.example/\" ADD_DATE=\"1702900002\" ICON=\"data:image/png;base64,iVBO\">"
+               "Apple</A>\n    </DL><p>\n</DL><p>\n")
+
+
+def test_a_bookmarks_file_picked_with_the_file_open_dialog(e2e):
+    folder = e2e.folder("import-file")
+    e2e.extract(3, folder / "config.ini")
+    (folder / "page01.ini").write_bytes(b"\xff\xfe" + PAGE_FILE.encode("utf-16-le"))
+    export = folder / "favorites_18_12_2026.html"
+    export.write_text(EDGE_EXPORT, encoding="utf-8")
+    proc, screen = start(e2e, folder, "import-file-1-start")
+
+    click_control(e2e, TITLE, IDC_TB_SETTINGS)
+    window_up(e2e, "Settings")
+    click_control(e2e, "Settings", IMPORT_TAB)
+    wait_until(lambda: e2e.driver("control", "Settings", str(IDOK), "Import", check=False)[0] == 0,
+               what="the import page")
+    click_control(e2e, "Settings", IDC_SI_IE)  # this prefix has only an empty Favorites folder
+    click_control(e2e, "Settings", IDC_SI_FILE_BROWSE)
+    window_up(e2e, "Open")
+    xdo("type", "--delay", 20, "Z:" + str(export).replace("/", "\\"))
+    xdo("key", "Return")
+    window_gone(e2e, "Open")
+    e2e.driver("wait-idle", "Settings")
+    e2e.screenshot("import-file-2-page", crop=e2e.window_info("Settings"))
+
+    click_control(e2e, "Settings", IDOK, "Import")
+    window_up(e2e, "Info")
+    assert e2e.driver("text", "Info", str(IDC_MB_TEXT))[1] == \
+        "2 links imported from favorites_18_12_2026 (2 found, 0 already present, 0 unreadable)"
+    click_control(e2e, "Info", IDC_MB_BUTTON1)
+    window_gone(e2e, "Info")
+    e2e.close(TITLE, proc)
+
+    page = e2e.read_utf16(folder / "page02.ini").split("\r\n")
+    assert page[0] == "pag=Imported links", page[:3]
+    assert "wnd=favorites_18_12_2026" in page and "grp=0,Favorites bar" in page and "web=1,Karten" in page, page
