@@ -63,6 +63,20 @@ def click_control(e2e, title, control, text=None):
     xdo("click", 1)
 
 
+def open_import_page(e2e, folder, name):
+    """Starts the program on a page of its own in the data folder and opens the settings dialog's
+    import page from the toolbar; the program's process."""
+    e2e.extract(3, folder / "config.ini")
+    (folder / "page01.ini").write_bytes(b"\xff\xfe" + PAGE_FILE.encode("utf-16-le"))
+    proc, _ = start(e2e, folder, name + "-1-start")
+    click_control(e2e, TITLE, IDC_TB_SETTINGS)
+    window_up(e2e, "Settings")
+    click_control(e2e, "Settings", IMPORT_TAB)
+    wait_until(lambda: e2e.driver("control", "Settings", str(IDOK), "Import", check=False)[0] == 0,
+               what="the import page")
+    return proc
+
+
 def test_edge_and_firefox_backup_import_as_panels_with_a_report(e2e):
     home = user_folder()
     edge = home / "AppData/Local/Microsoft/Edge/User Data"
@@ -86,15 +100,7 @@ def test_edge_and_firefox_backup_import_as_panels_with_a_report(e2e):
 
 def run_import(e2e):
     folder = e2e.folder("import")
-    e2e.extract(3, folder / "config.ini")
-    (folder / "page01.ini").write_bytes(b"\xff\xfe" + PAGE_FILE.encode("utf-16-le"))
-    proc, screen = start(e2e, folder, "import-1-start")
-
-    click_control(e2e, TITLE, IDC_TB_SETTINGS)
-    window_up(e2e, "Settings")
-    click_control(e2e, "Settings", IMPORT_TAB)
-    wait_until(lambda: e2e.driver("control", "Settings", str(IDOK), "Import", check=False)[0] == 0,
-               what="the import page")
+    proc = open_import_page(e2e, folder, "import")
     e2e.screenshot("import-2-page", crop=e2e.window_info("Settings"))
 
     click_control(e2e, "Settings", IDOK, "Import")
@@ -146,17 +152,9 @@ EDGE_EXPORT = ("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<!-- This is an automatical
 
 def test_a_bookmarks_file_picked_with_the_file_open_dialog(e2e):
     folder = e2e.folder("import-file")
-    e2e.extract(3, folder / "config.ini")
-    (folder / "page01.ini").write_bytes(b"\xff\xfe" + PAGE_FILE.encode("utf-16-le"))
     export = folder / "favorites_18_12_2026.html"
     export.write_text(EDGE_EXPORT, encoding="utf-8")
-    proc, screen = start(e2e, folder, "import-file-1-start")
-
-    click_control(e2e, TITLE, IDC_TB_SETTINGS)
-    window_up(e2e, "Settings")
-    click_control(e2e, "Settings", IMPORT_TAB)
-    wait_until(lambda: e2e.driver("control", "Settings", str(IDOK), "Import", check=False)[0] == 0,
-               what="the import page")
+    proc = open_import_page(e2e, folder, "import-file")
     click_control(e2e, "Settings", IDC_SI_IE)  # this prefix has only an empty Favorites folder
     click_control(e2e, "Settings", IDC_SI_FILE_BROWSE)
     window_up(e2e, "Open")
