@@ -35,10 +35,7 @@ bool CDlgSettingsImport::OnInitDialog() {
     AttachButton(file_.browse, IDC_SI_FILE_BROWSE, -1);
     exclude_.AttachItem(hwnd(), IDC_SI_EXCLUDE);
     exclude_.SetCheck(1);
-    target_.AttachItem(hwnd(), IDC_SI_TARGET);
-    target_.AddEntry(std::string("- New Page -"), kNewPage);
-    const CXPageCollection& pages = host().Pages();
-    for (int i = 0; i < pages.PageCount(); ++i) target_.AddEntry(pages.PageName(i), i);
+    AttachPageList(target_, IDC_SI_TARGET, "- New Page -", kNewPage);
     target_.SelectByValue(kNewPage);
     AttachButton(import_, IDOK, kImageTick);
     return false;

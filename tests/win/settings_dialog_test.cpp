@@ -296,15 +296,21 @@ TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
     Text doneText, question, openedFirst;
     std::string allPages, afterNo, onePage;
     bool openAfterNo = false;
+    int gridAfterExport = -1;
+    int gridBefore = -2;
     const Text file = out.path() + u"links.htm";
     organizer.script = [&](ScriptedOrganizer& o) {
         Steps s(o);
         o.GetPages().AppendPage(u"Second", CXPageArrayCtrl::kDefaultColour);
-        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kExport),
+        // A change on the general page is not applied by an export, which closes the dialog too.
+        gridBefore = TheSettings().gridSize;
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, u"40"),
+                    Steps::Tab(kExport),
                     Steps::Do([] { SendMessageW(PageItem(kExport, IDC_SE_PAGE), CB_SETCURSEL, 0, 0); }),
                     Steps::Type(kExport, IDC_SE_FOLDER, out.path()),
                     Steps::Type(kExport, IDC_SE_FILE, u"links"), Steps::Click(kExport, IDOK),
                     Steps::Answer(L"Info", IDC_MB_BUTTON1, &doneText), Steps::Closed(), Steps::Do([&] {
+                        gridAfterExport = TheSettings().gridSize;
                         allPages = test::ReadBytes(file);
                         openedFirst = g_opened;
                         g_opened.clear();
@@ -331,6 +337,7 @@ TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
         return bytes.find(wide) != std::string::npos;
     };
     EXPECT_EQ(doneText, u"Export done");
+    EXPECT_EQ(gridAfterExport, gridBefore);
     EXPECT_EQ(openedFirst, file);
     EXPECT_EQ(allPages.substr(0, 2), "\xFF\xFE");
     EXPECT_TRUE(holds(allPages, u"<h1>Main</h1>\r\n"));

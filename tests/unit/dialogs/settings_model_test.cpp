@@ -92,9 +92,7 @@ protected:
         return BrowserFolderSource(ImportBrowser::kInternetExplorer, Favorites());
     }
     BookmarkSource Firefox() const { return BrowserFolderSource(ImportBrowser::kFirefox, Profile()); }
-    CXDocPanel& PanelOf(int page, int panel) {
-        return *work_.ws.Page(page)->panels[size_t(panel)];
-    }
+    CXDocPanel& PanelOf(int page, int panel) { return *work_.ws.Page(page)->panels[size_t(panel)]; }
 
     TestFolder folder_;
     FakeWorkspace work_;

@@ -215,6 +215,18 @@ TEST(WebDocument, TreeMendsWhatBrowsersMend) {
     EXPECT_EQ(*Child(*dom.root, 0)->Attribute(u"href"), u"x?a=1&b=2");
 }
 
+TEST(WebDocument, DeepNestingStaysFlatEnoughToWalk) {
+    Text html;
+    for (int i = 0; i < 5000; ++i) html += u"<div><table><tr><td>";
+    html += u"x";
+    WebDom dom;
+    ParseHtml(html, dom);
+    ApplyStyles(dom);
+    int depth = 0;
+    for (const WebNode* n = dom.root.get(); !n->children.empty(); n = n->children.back().get()) ++depth;
+    EXPECT_LE(depth, 130);
+}
+
 TEST(WebDocument, StylesCascadeByWeightThenOrder) {
     WebDom dom;
     ParseHtml(u"<style>/* c */ p { color: #010101; margin: 1px 2px } .k { color: #020202 } p.k { color: #030303 }"
@@ -256,6 +268,7 @@ TEST(WebDocument, StylesCascadeByWeightThenOrder) {
     EXPECT_FLOAT_EQ(w.lineFactor, 1.5f);
     EXPECT_EQ(Child(*Child(root, 6), 0)->style.lineFactor, 1.5f) << "inherited";
     EXPECT_EQ(Child(root, 7)->style.fontSize, 24);
+    EXPECT_TRUE(Child(root, 7)->style.bold);
     const WebStyle& font = Child(root, 8)->style;
     EXPECT_TRUE(font.italic);
     EXPECT_EQ(font.fontSize, 12);
