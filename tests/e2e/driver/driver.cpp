@@ -9,6 +9,9 @@
 //   resolve-link PATH           prints the target path of a shell shortcut (.lnk)
 //   center TITLE TEXT           prints the screen point "x y" in the middle of the visible child
 //                               window with that text (a button, say), for a real click there
+//   control TITLE ID [TEXT]     prints "x y width height" of the window's visible control with that id
+//                               (and that text, where several share the id)
+//   text TITLE ID               prints the text of the window's visible control with that id
 // Exit status 0 on success, 1 when the window is not found in time, 2 on wrong usage.
 #include <windows.h>
 #include <shlobj.h>
@@ -120,6 +123,24 @@ bool WaitFor(const wchar_t* title, double seconds, bool present) {
     }
 }
 
+struct ControlSearch {
+    int id;
+    const wchar_t* text;  // nullptr: any
+    HWND found;
+};
+
+BOOL CALLBACK FindControl(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<ControlSearch*>(lp);
+    if (GetDlgCtrlID(hwnd) != s->id || !IsWindowVisible(hwnd)) return TRUE;
+    if (s->text) {
+        wchar_t text[512];
+        TitleOf(hwnd, text, 512);
+        if (wcscmp(text, s->text) != 0) return TRUE;
+    }
+    s->found = hwnd;
+    return FALSE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -157,6 +178,21 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowRect(h, &r);
         std::printf("%ld %ld %ld %ld %d %d %d\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
                     IsZoomed(h) ? 1 : 0, IsIconic(h) ? 1 : 0, IsWindowVisible(h) ? 1 : 0);
+        return 0;
+    }
+    if ((cmd == L"control" || cmd == L"text") && argc > 3) {
+        ControlSearch s{_wtoi(argv[3]), argc > 4 ? argv[4] : nullptr, nullptr};
+        EnumChildWindows(h, FindControl, reinterpret_cast<LPARAM>(&s));
+        if (!s.found) return 1;
+        if (cmd == L"text") {
+            wchar_t text[4096];
+            TitleOf(s.found, text, 4096);
+            std::printf("%ls\n", text);
+            return 0;
+        }
+        RECT r;
+        GetWindowRect(s.found, &r);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
         return 0;
     }
     if (cmd == L"close") return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
