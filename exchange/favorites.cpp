@@ -67,7 +67,7 @@ bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLin
         std::stable_sort(folders.begin(), folders.end(), NameLessNoCase);
         for (const Text& name : files) {
             std::optional<Text> target = ReadUrlFile(job.path + name);
-            if (!target) continue;
+            if (!target || !IsImportableTarget(*target)) continue;
             if (existing && existing->count(LowerAZ(*target))) continue;
             job.into->AddLink(CleanName(TextView(name).substr(0, name.size() - 4)), std::move(*target));
         }

@@ -21,6 +21,10 @@ std::string TagName(TextView name) {
 
 }  // namespace
 
+bool IsImportableTarget(TextView target) {
+    return StartsWith(target, u"http") || StartsWith(target, u"ftp") || StartsWith(target, u"file");
+}
+
 CXHTMLParserMFBookmarks::CXHTMLParserMFBookmarks(CXImportFolder& root, const ExistingLinks* existing)
     : root_(root), existing_(existing), lastChain_{&root} {
     for (CXImportFolder* f = &root; !f->subfolders.empty(); f = f->subfolders.back().get())
@@ -58,7 +62,7 @@ void CXHTMLParserMFBookmarks::OnText(TextView text) {
     CXImportFolder* folder = lastChain_[at];
     if (inLink_) {
         inLink_ = false;
-        if (!StartsWith(href_, u"http") && !StartsWith(href_, u"ftp") && !StartsWith(href_, u"file")) return;
+        if (!IsImportableTarget(href_)) return;
         if (existing_ && existing_->count(LowerAZ(href_))) return;
         folder->AddLink(CleanName(text), href_);
         return;

@@ -12,6 +12,10 @@ namespace lc {
 // Targets of the links already in the workspace, folded to lower case (A to Z only).
 using ExistingLinks = std::unordered_set<Text>;
 
+// The targets an import takes: those starting with "http", "ftp" or "file". Others (scripts, data,
+// the browser's own pages) are left out.
+bool IsImportableTarget(TextView target);
+
 class CXHTMLParserMFBookmarks : public CXHTMLParser {
 public:
     // The root is filled, not owned; links whose folded target is in `existing` are left out.

@@ -331,7 +331,7 @@ TEST(PageArrayFiles, PagesComeBackAsTheyWereSavedEvenWhenScrolled) {
     const Text first = files.Read(0);
     {
         test::Workspace ws(false);
-        EXPECT_EQ(ws->LoadPages(2, files.pathOf), 0);
+        EXPECT_EQ(ws->LoadPages(2, 2, files.pathOf).failures, 0);
         ASSERT_EQ(ws->PageCount(), 2);
         ws->SelectPage(1);
         ws->verticalBar().ScrollBy(300);
@@ -351,7 +351,7 @@ TEST(PageArrayFiles, AMissingFileIsSkippedAndALockedOneIsNeverOverwritten) {
     files.Write(3, "pag=D\r\ncol=ffffff");
     test::Workspace missing;
     // page02.ini does not exist: the pages after it move down.
-    EXPECT_EQ(missing->LoadPages(3, files.pathOf), 1);
+    EXPECT_EQ(missing->LoadPages(3, 4, files.pathOf).failures, 1);
     EXPECT_EQ(missing->PageCount(), 2);
     EXPECT_EQ(missing->StoredPageCount(), 2);
     EXPECT_TRUE(missing->SavePages(files.pathOf));
@@ -363,7 +363,7 @@ TEST(PageArrayFiles, AMissingFileIsSkippedAndALockedOneIsNeverOverwritten) {
                                     0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     test::Workspace ws;
-    EXPECT_EQ(ws->LoadPages(4, files.pathOf), 1);
+    EXPECT_EQ(ws->LoadPages(4, 4, files.pathOf).failures, 1);
     ASSERT_EQ(ws->PageCount(), 3);
     EXPECT_EQ(ws->PageName(1), u"C");
     ws->SetEditMode(true);
@@ -390,9 +390,11 @@ TEST(PageArrayFiles, NothingIsWrittenBeforeThePagesWereLoaded) {
     ws->AppendPage(u"Page", 0xE0CBB0);
     EXPECT_FALSE(ws->SavePages(files.pathOf));
     EXPECT_EQ(files.Read(0), u"pag=Kept\r\ncol=ffffff");
-    ws->LoadPages(0, files.pathOf);
+    // Without a page count every page file found is loaded, so none is written over unread.
+    EXPECT_EQ(ws->LoadPages(0, 1, files.pathOf).failures, 0);
     EXPECT_TRUE(ws->SavePages(files.pathOf));
     EXPECT_EQ(files.Read(0), u"pag=Page\r\ncol=b0cbe0");
+    EXPECT_EQ(files.Read(1), u"pag=Kept\r\ncol=ffffff");
 }
 
 TEST(PageArrayFiles, EveryChangeToPagesIsNoted) {
