@@ -93,7 +93,13 @@ void CXPageArrayCtrl::SelectPage(int index) {
 
 void CXPageArrayCtrl::ShowPage(int index) {
     if (index == current_ || !Page(index)) return;
-    if (CXPageCtrl* shown = CurrentPage()) ShowWindow(shown->hwnd(), SW_HIDE);
+    if (CXPageCtrl* shown = CurrentPage()) {
+        // Keys must not go on to a hidden panel: the dialog manager's walk for a typed key then
+        // never ends under Wine, and what is typed there is lost from sight.
+        const HWND focus = GetFocus();
+        if (focus && (focus == shown->hwnd() || IsChild(shown->hwnd(), focus))) SetFocus(hwnd());
+        ShowWindow(shown->hwnd(), SW_HIDE);
+    }
     current_ = index;
     UpdateScrollBars();
     CXPageCtrl* page = CurrentPage();

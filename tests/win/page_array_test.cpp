@@ -50,6 +50,18 @@ TEST(PageArray, TheFirstPageShowsAndEveryTabHasItsPagePlusTheAddTab) {
     EXPECT_EQ(strip.right, test::kParentWidth - ws->toolbarWidth());
 }
 
+TEST(PageArray, TheFocusNeverStaysInAHiddenPage) {
+    Workspace ws;
+    AddPages(*ws, {u"A", u"B"});
+    CXGroupWnd* panel = ws->Page(0)->AddPanel(kWhite, u"P", RECT{10, 10, 210, 210});
+    ASSERT_NE(panel, nullptr);
+    SetFocus(panel->tree().hwnd());
+    ASSERT_EQ(GetFocus(), panel->tree().hwnd());
+    ws->SelectPage(1);
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus && !IsChild(ws->Page(0)->hwnd(), focus)) << "a typed key would go to a hidden tree";
+}
+
 TEST(PageArray, StepPageWrapsAroundAndNeverReachesTheAddTab) {
     Workspace ws;
     AddPages(*ws, {u"A", u"B", u"C"});
@@ -447,6 +459,7 @@ TEST(PageArrayFiles, EveryChangeToPagesIsNoted) {
 #include "app/pack.h"
 #include "app/paths_model.h"
 #include "app/startup.h"
+#include "model/tree_node.h"
 
 namespace lc {
 namespace {
@@ -573,6 +586,33 @@ TEST(MainWindowPages, APageThatCannotBeLoadedIsReportedOnceAndAPastCurrentPageGi
     Text moved;
     ReadTextFile(PageFilePath(1, folder.path()), moved);
     EXPECT_EQ(moved, u"pag=Third\r\ncol=ffffff") << "the pages after a missing file move down";
+}
+
+TEST(MainWindowPages, ItemsNestedTooDeepAreKeptAndSaidOnce) {
+    test::TempFolder folder;
+    WriteDefaultFiles(folder);
+    Text deep = u"pag=Deep\r\ncol=ffffff\r\nwnd=W\r\npos=0,0,200,200\r\ncol=ffffff";
+    for (int level = 0; level <= int(kMaxNodeLevel) + 1; ++level) deep += u"\r\ngrp=" + FromInt(level) + u",g";
+    WriteTextFile(PageFilePath(0, folder.path()), deep);
+    int boxes = 0;
+    Text message;
+    test::ThreadTimer dismiss(20, [&] {
+        const HWND box = test::FindThreadWindow(L"Warning");
+        if (!box) return false;
+        ++boxes;
+        message = test::StaticTexts(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return false;
+    });
+    ScriptedMain main(folder.path());
+    main.RunModal(nullptr);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(message, u"Some items were nested too deep and were moved up");
+    Text saved;
+    ReadTextFile(PageFilePath(0, folder.path()), saved);
+    EXPECT_NE(saved.find(u"\r\ngrp=" + FromInt(int(kMaxNodeLevel)) + u",g\r\ngrp=" + FromInt(int(kMaxNodeLevel)) + u",g"),
+              Text::npos)
+        << "the item too deep is saved at the deepest level";
 }
 
 TEST(MainWindowPages, ASecondOrganizerForTheSameFolderEndsAtOnce) {

@@ -4,9 +4,13 @@
 //   info TITLE                  prints "x y width height maximized minimized visible"
 //   close TITLE                 posts WM_CLOSE to the window
 //   wait-idle TITLE SECONDS     waits until the window's program has handled all its input and paints
+//   memory TITLE                prints the private bytes of the window's process
 //   list                        prints every visible top-level window: "handle class|title"
+//   list-all                    the same with the hidden ones
 // Exit status 0 on success, 1 when the window is not found in time, 2 on wrong usage.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +57,8 @@ HWND FindTop(const wchar_t* title, bool visibleOnly = true) {
     return s.found;
 }
 
-BOOL CALLBACK ListOne(HWND hwnd, LPARAM) {
-    if (!IsWindowVisible(hwnd)) return TRUE;
+BOOL CALLBACK ListOne(HWND hwnd, LPARAM all) {
+    if (!all && !IsWindowVisible(hwnd)) return TRUE;
     wchar_t text[512], cls[256];
     TitleOf(hwnd, text, 512);
     GetClassNameW(hwnd, cls, 256);
@@ -81,8 +85,8 @@ bool WaitFor(const wchar_t* title, double seconds, bool present) {
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     const std::wstring cmd = argv[1];
-    if (cmd == L"list") {
-        EnumWindows(ListOne, 0);
+    if (cmd == L"list" || cmd == L"list-all") {
+        EnumWindows(ListOne, cmd == L"list-all");
         return 0;
     }
     if (argc < 3) return 2;
@@ -98,6 +102,22 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowRect(h, &r);
         std::printf("%ld %ld %ld %ld %d %d %d\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
                     IsZoomed(h) ? 1 : 0, IsIconic(h) ? 1 : 0, IsWindowVisible(h) ? 1 : 0);
+        return 0;
+    }
+    if (cmd == L"memory") {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+        if (!process) return 1;
+        PROCESS_MEMORY_COUNTERS_EX counters{};
+        counters.cb = sizeof counters;
+        const BOOL ok =
+            GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+        CloseHandle(process);
+        if (!ok) return 1;
+        // Wine leaves PrivateUsage at 0 for another process; the commit charge is the same figure.
+        const SIZE_T bytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+        std::printf("%lu\n", static_cast<unsigned long>(bytes));
         return 0;
     }
     if (cmd == L"close") return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
