@@ -395,6 +395,24 @@ TEST(PageArrayFiles, AMissingFileIsSkippedAndALockedOneIsNeverOverwritten) {
     EXPECT_EQ(ws->StoredPageCount(), 2);
 }
 
+TEST(PageArrayFiles, AReadOnlyPageFileIsNotSaved) {
+    Files files;
+    files.Write(0, "pag=A\r\ncol=ffffff");
+    files.Write(1, "pag=B\r\ncol=ffffff");
+    const Text secondPath = files.pathOf(1);
+    const wchar_t* second = reinterpret_cast<const wchar_t*>(secondPath.c_str());
+    ASSERT_TRUE(SetFileAttributesW(second, FILE_ATTRIBUTE_READONLY));
+    test::Workspace ws;
+    ASSERT_EQ(ws->LoadPages(2, 2, files.pathOf).failures, 0);
+    ws->SetEditMode(true);
+    ws->AppendPage(u"C", CXPageArrayCtrl::kDefaultColour);
+    ws->DeletePage(1);  // page B goes: page C is written to page02.ini, which is read-only
+    EXPECT_FALSE(ws->SavePages(files.pathOf)) << "reported as not saved, as Windows refuses the replace";
+    EXPECT_EQ(files.Read(1), u"pag=B\r\ncol=ffffff");
+    EXPECT_TRUE(GetFileAttributesW(second) & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(second, FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(PageArrayFiles, NothingIsWrittenBeforeThePagesWereLoaded) {
     Files files;
     files.Write(0, "pag=Kept\r\ncol=ffffff");
