@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dialogs/settings_model.h"
+
 namespace lc {
 
 Settings& TheSettings() {
@@ -15,7 +17,7 @@ void ReadSettings(const CXArchiveIni& ini, const Text& desktopFolder, Settings& 
     s.editMode = ini.GetInt("editMode", 1);
     s.gridSnap = ini.GetInt("gridSnap", 1);
     // Held to what the settings page offers: a grid far wider than a panel snaps every one to 0,0.
-    s.gridSize = std::clamp(ini.GetInt("gridSize", 15), kMinGridSize, kMaxGridSize);
+    s.gridSize = std::clamp(ini.GetInt("gridSize", 15), 0, kMaxGridSize);
     s.taskbarShow = ini.GetInt("taskbarShow", 1);
     s.updateCheck = Narrow(ini.Lookup("updateCheck", u""));
     // The desktop is offered only when the key is missing; an empty value stays empty.

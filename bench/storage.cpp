@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -169,7 +171,7 @@ void BM_LoadWorkspace(benchmark::State& state) {
             const auto t2 = Clock::now();
             LoadAll(texts, ws);
             const auto t3 = Clock::now();
-            benchmark::DoNotOptimize(ws.pages.data());
+            benchmark::DoNotOptimize(ws.Page(0));
             load += Seconds(t2, t3);
             state.SetIterationTime(Seconds(t2, t3));
         }
@@ -253,7 +255,7 @@ void BM_MemoryPerItem(benchmark::State& state) {
         test::TestWorkspace ws;
         LoadAll(texts, ws);
         perItem = double(g_heapBytes - before) / kItems;
-        benchmark::DoNotOptimize(ws.pages.data());
+        benchmark::DoNotOptimize(ws.Page(0));
     }
     state.counters["bytes_per_item"] = perItem;
     state.counters["chars_per_item_in_file"] = double(TotalChars(texts)) / kItems;
@@ -283,7 +285,7 @@ double LoadOnce(const Text& text) {
     archive.LoadText();
     ReadPage(archive, ws);
     const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(ws.pages.data());
+    benchmark::DoNotOptimize(ws.Page(0));
     return Seconds(t0, t1);
 }
 
@@ -319,6 +321,123 @@ void BM_LoadLinearity(benchmark::State& state) {
     state.counters["ratio_200k_vs_100k"] = bestLarge / bestSmall;
 }
 BENCHMARK(BM_LoadLinearity)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+
+// Saving stays linear: one page of 1,000,000 items against one of 100,000, per item, the record text
+// and its file bytes made as a save makes them (the best of several tries each).
+void BM_SaveLinearity(benchmark::State& state) {
+    const auto savePerItem = [](int items) {
+        test::TestWorkspace ws;
+        CXArchive in;
+        in.SetText(OnePanelText(items));
+        in.LoadText();
+        ReadPage(in, ws);
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            const auto t0 = Clock::now();
+            CXArchive out;
+            WritePage(ws, 0, out);
+            const std::string bytes = TextFileBytes(out.text());
+            const auto t1 = Clock::now();
+            benchmark::DoNotOptimize(bytes.data());
+            best = std::min(best, Seconds(t0, t1));
+        }
+        return best / items;
+    };
+    double small = 0, large = 0;
+    for (auto _ : state) {
+        small = savePerItem(100000);
+        large = savePerItem(1000000);
+    }
+    state.counters["ns_per_item_100k"] = 1e9 * small;
+    state.counters["ns_per_item_1m"] = 1e9 * large;
+    state.counters["ratio_per_item_1m_vs_100k"] = large / small;
+}
+BENCHMARK(BM_SaveLinearity)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- parsing alone: decoding the file bytes and indexing the record stream ----
+
+const std::vector<std::string>& WorkspaceFileBytes() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> out;
+        for (const Text& t : WorkspaceTexts()) out.push_back(TextFileBytes(t));
+        return out;
+    }();
+    return files;
+}
+
+// The physical reference: one plain pass over the bytes of the files.
+uint64_t ScanBytes(const std::vector<std::string>& files) {
+    uint64_t lines = 0, sum = 0;
+    for (const std::string& f : files)
+        for (const char c : f) {
+            lines += c == '\n';
+            sum += static_cast<unsigned char>(c);
+        }
+    return lines ^ sum;
+}
+
+size_t ParseFiles(const std::vector<std::string>& files) {
+    size_t entries = 0;
+    for (const std::string& f : files) {
+        CXArchive archive;
+        archive.SetText(TextFromFileBytes(f));
+        archive.LoadText();
+        entries += archive.EntryCount();
+    }
+    return entries;
+}
+
+// How someone would read such a file with the standard library: a line at a time through a string
+// stream, each record's keys gathered into a map.
+size_t ParseFilesWithGetline(const std::vector<std::string>& files) {
+    size_t records = 0;
+    for (const std::string& f : files) {
+        std::u16string text = TextFromFileBytes(f);
+        std::basic_istringstream<char16_t> in(text);
+        std::u16string line;
+        std::map<std::u16string, std::u16string> record;
+        while (std::getline(in, line, u'\n')) {
+            if (!line.empty() && line.back() == u'\r') line.pop_back();
+            if (line.size() < 4 || line[3] != u'=') {
+                if (!record.empty()) record[u"txt"] += line;  // block text
+                continue;
+            }
+            std::u16string key = line.substr(0, 3);
+            if (key == u"wnd" || key == u"grp" || key == u"web" || key == u"fil" || key == u"dir" ||
+                key == u"txt" || key == u"pag") {
+                records += !record.empty();
+                record.clear();
+            }
+            record[std::move(key)] = line.substr(4);
+        }
+        records += !record.empty();
+    }
+    return records;
+}
+
+void BM_ParsePages(benchmark::State& state) {
+    const std::vector<std::string>& files = WorkspaceFileBytes();
+    double parse = 0, scan = 0, plain = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(ScanBytes(files));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(ParseFiles(files));
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(ParseFilesWithGetline(files));
+        const auto t3 = Clock::now();
+        scan += Seconds(t0, t1);
+        parse += Seconds(t1, t2);
+        plain += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t1, t2));
+    }
+    state.counters["ms_scan"] = 1e3 * scan / double(state.iterations());
+    state.counters["ms_getline"] = 1e3 * plain / double(state.iterations());
+    state.counters["ratio_vs_scan"] = parse / scan;
+    state.counters["times_faster_than_getline"] = plain / parse;
+}
+BENCHMARK(BM_ParsePages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace lc

@@ -4,18 +4,10 @@
 #pragma once
 
 #include "model/archive.h"
+#include "model/link_edit.h"
 #include "util/text.h"
 
 namespace lc {
-
-class CXTreeModel;
-class CXTreeNode;
-
-enum class EditDialogKind { kFileLink, kWebLink, kPage, kWindow };
-
-// Modes of the dialogs (as the dialog base keeps them).
-constexpr int kEditModeAdd = 1;
-constexpr int kEditModeModify = 2;
 
 // The title for the mode; `folder` chooses the folder wording of the file shortcut dialog.
 const char* EditDialogTitle(EditDialogKind kind, int mode, bool folder = false);
@@ -45,30 +37,5 @@ Text FirstSelectedFile(const char16_t* buffer, size_t size);
 
 // A panel added on a page is offered the page's colour with red, green and blue lowered by 40.
 Colour OfferedPanelColour(Colour pageColour);
-
-// ---- What the openers do with the values, on a panel's tree
-
-// A new file, folder or internet shortcut (by kind and folder flag) named `name` as the last child
-// of `parent` (the root when none); a collapsed parent is expanded. The new node, or none when the
-// parent takes no more children.
-CXTreeNode* AddLink(CXTreeModel& tree, CXTreeNode* parent, EditDialogKind kind, bool folder, TextView name,
-                    TextView target);
-
-// True when the node is one of the tree's nodes (walks them; never looks into the node itself).
-bool TreeHoldsNode(const CXTreeModel& tree, const CXTreeNode* node);
-
-// What "Edit Properties" shows for a node: an internet shortcut its name without the parameter
-// and its address, a file or folder shortcut its node text and its target. False for groups,
-// notes, other items and nodes without an item: nothing is edited then.
-struct CXLinkProperties {
-    EditDialogKind kind = EditDialogKind::kWebLink;
-    bool folder = false;
-    Text name;
-    Text target;
-};
-bool GetLinkProperties(const CXTreeModel& tree, const CXTreeNode* node, CXLinkProperties& properties);
-// Stores the dialog's values in the node and its item; the item is bound again so that its icon
-// and parameter column follow the new target.
-void SetLinkProperties(CXTreeModel& tree, CXTreeNode* node, const CXLinkProperties& properties);
 
 }  // namespace lc

@@ -15,14 +15,4 @@ bool CXOpenAllQueue::Next(Text& target) {
     return true;
 }
 
-std::vector<Text> CollectLaunchTargets(const std::vector<CXTreeNode*>& nodes) {
-    std::vector<Text> targets;
-    Text target;
-    for (const CXTreeNode* node : nodes) {
-        if (node && node->item && LaunchTarget(*node->item, node->text, node->flags, target))
-            targets.push_back(target);
-    }
-    return targets;
-}
-
 }  // namespace lc

@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "model/item.h"
 #include "util/text.h"
 
 namespace lc {
@@ -27,9 +28,5 @@ public:
 private:
     std::deque<Text> targets_;
 };
-
-// What opening each node launches, in the nodes' order; nodes whose item opens nothing (groups,
-// notes, nodes without an item) are left out.
-std::vector<Text> CollectLaunchTargets(const std::vector<CXTreeNode*>& nodes);
 
 }  // namespace lc

@@ -1,6 +1,9 @@
 #include "model/archive.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
+#include <new>
 
 #include "model/item.h"
 #include "util/file.h"
@@ -28,8 +31,20 @@ int HexValue(char16_t c) {
     return c < 256 ? kHexTable[c] : 0;
 }
 
-void AppendAscii(Text& out, std::string_view s) {
-    for (char c : s) out.push_back(char16_t(static_cast<unsigned char>(c)));
+// The first CR or LF at or after `from`, or `n`. Four characters are tested at a time: a lane of
+// x ^ pattern is zero exactly where the character matches.
+size_t FindLineEnd(const char16_t* t, size_t from, size_t n) {
+    constexpr uint64_t kOnes = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+    constexpr uint64_t kCR = kOnes * CR, kLF = kOnes * LF;
+    size_t i = from;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t v;
+        std::memcpy(&v, t + i, sizeof v);
+        const uint64_t a = v ^ kCR, b = v ^ kLF;
+        if ((((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHigh) break;
+    }
+    while (i < n && !IsLineEnd(t[i])) ++i;
+    return i;
 }
 
 }  // namespace
@@ -99,32 +114,37 @@ TextView CXArchiveBase::Value(TypeTag, TextView) const {
 
 // ---- text files ----
 
+// Both builds run on little-endian processors, where UTF-16LE is the character array's own layout.
+static_assert(std::endian::native == std::endian::little);
+
 std::string TextFileBytes(TextView text) {
     std::string bytes;
     bytes.resize(2 + 2 * text.size());
     bytes[0] = char(0xFF);
     bytes[1] = char(0xFE);
-    for (size_t i = 0; i < text.size(); ++i) {
-        bytes[2 + 2 * i] = char(text[i] & 0xFF);
-        bytes[3 + 2 * i] = char(text[i] >> 8);
-    }
+    if (!text.empty()) std::memcpy(bytes.data() + 2, text.data(), 2 * text.size());
     return bytes;
 }
 
 Text TextFromFileBytes(std::string_view bytes) {
     if (bytes.size() <= 4) return Text();
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (byte(0) != 0xFF || byte(1) != 0xFE) return Widen(bytes);
+    if (static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xFE)
+        return Widen(bytes);
     Text text;
     text.resize((bytes.size() - 2) / 2);
-    for (size_t i = 0; i < text.size(); ++i) text[i] = char16_t(byte(2 + 2 * i) | (byte(3 + 2 * i) << 8));
+    std::memcpy(text.data(), bytes.data() + 2, 2 * text.size());
     return text;
 }
 
 bool ReadTextFile(const Text& path, Text& text) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return false;
-    text = TextFromFileBytes(bytes);
+    // The text is as large again as the bytes; no room for it is a file that cannot be read.
+    try {
+        text = TextFromFileBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -145,52 +165,58 @@ void CXArchive::LoadText() {
     entries_.clear();
     Text& t = text_;
     const size_t n = t.size();
-    const auto at = [&](size_t i) -> char16_t { return i < n ? t[i] : char16_t(0); };
+    char16_t* const base = t.data();
+    // Most records are one line of some 40 to 80 characters.
+    entries_.reserve(n / 48 + 4);
+    const auto at = [&](size_t i) -> char16_t { return i < n ? base[i] : char16_t(0); };
     // A key line: three characters without a line break, then "=".
     const auto isKeyLine = [&](size_t i) {
-        return i + 3 < n && !IsLineEnd(t[i]) && !IsLineEnd(t[i + 1]) && !IsLineEnd(t[i + 2]) &&
-               t[i + 3] == u'=';
+        return i + 3 < n && !IsLineEnd(base[i]) && !IsLineEnd(base[i + 1]) && !IsLineEnd(base[i + 2]) &&
+               base[i + 3] == u'=';
     };
     // The start of the line after the line break at i (CR LF, CR or LF).
     const auto afterBreak = [&](size_t i) {
         if (at(i) == CR) return at(i + 1) == LF ? i + 2 : i + 1;
         return i + 1;
     };
+    const auto lineEnd = [&](size_t i) { return FindLineEnd(base, i, n); };
 
     size_t p = 0;
     while (true) {
-        while (p < n && (IsLineEnd(t[p]) || t[p] == u' ' || t[p] == u'\t')) ++p;
+        while (p < n && (IsLineEnd(base[p]) || base[p] == u' ' || base[p] == u'\t')) ++p;
         if (p >= n) break;
         if (!isKeyLine(p)) {  // not a record: ignore the line
-            while (p < n && !IsLineEnd(t[p])) ++p;
+            p = lineEnd(p);
             continue;
         }
-        const TypeTag key =
-            TypeTag(t[p] & 0xFF) | (TypeTag(t[p + 1] & 0xFF) << 8) | (TypeTag(t[p + 2] & 0xFF) << 16);
-        size_t end = p + 4;
-        while (end < n && !IsLineEnd(t[end])) ++end;
+        const TypeTag key = TypeTag(base[p] & 0xFF) | (TypeTag(base[p + 1] & 0xFF) << 8) |
+                            (TypeTag(base[p + 2] & 0xFF) << 16);
+        const size_t end = lineEnd(p + 4);
         entries_.push_back({key, uint32_t(p + 4), uint32_t(end - p - 4)});
         if (end >= n) break;
         p = afterBreak(end);
-        if (p >= n || (isKeyLine(p) && t[p] != u'\\')) continue;
+        if (p >= n || (isKeyLine(p) && base[p] != u'\\')) continue;
 
-        // A text block: lines are copied towards its start, each losing one leading backslash.
+        // A text block: each line loses one leading backslash. Text moves towards the block's start
+        // only once a backslash was dropped; until then it stays where it is.
         const size_t blockStart = p;
         size_t w = p;
         bool textEnded = false;
         while (true) {
-            if (p < n && t[p] == u'\\') ++p;
-            while (p < n && !IsLineEnd(t[p])) t[w++] = t[p++];
-            if (p >= n) {
+            if (p < n && base[p] == u'\\') ++p;
+            const size_t lineStop = lineEnd(p);
+            const size_t nextLine = lineStop >= n ? n : afterBreak(lineStop);
+            const bool last = lineStop >= n || (isKeyLine(nextLine) && base[nextLine] != u'\\');
+            // The line, and its break unless the block ends after it.
+            const size_t keep = last ? lineStop : nextLine;
+            if (w != p) std::memmove(base + w, base + p, (keep - p) * sizeof(char16_t));
+            w += keep - p;
+            if (lineStop >= n) {
                 textEnded = true;
                 break;
             }
-            const size_t nextLine = afterBreak(p);
-            if (isKeyLine(nextLine) && t[nextLine] != u'\\') {
-                p = nextLine;
-                break;
-            }
-            while (p < nextLine) t[w++] = t[p++];
+            p = nextLine;
+            if (last) break;
         }
         entries_.push_back({KEY_BLOCK, uint32_t(blockStart), uint32_t(w - blockStart)});
         if (textEnded) break;
@@ -335,7 +361,7 @@ int CXArchiveIni::GetRect(std::string_view name, Rect& rect, const Rect* def) co
 }
 
 void CXArchiveIni::PutText(std::string_view name, TextView value) {
-    AppendAscii(text_, name);
+    text_ += Widen(name);
     text_.push_back(u'=');
     text_.append(value);
     text_ += u"\r\n";

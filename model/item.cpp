@@ -1,5 +1,7 @@
 #include "model/item.h"
 
+#include "model/tree_node.h"
+
 namespace lc {
 
 // ---- base ----
@@ -187,6 +189,16 @@ bool OpenItem(const CXObject& item, TextView nodeText, uint16_t nodeFlags, Shell
     if (!LaunchTarget(item, nodeText, nodeFlags, target)) return false;
     if (open) open(target);
     return true;
+}
+
+std::vector<Text> CollectLaunchTargets(const std::vector<CXTreeNode*>& nodes) {
+    std::vector<Text> targets;
+    Text target;
+    for (const CXTreeNode* node : nodes) {
+        if (node && node->item && LaunchTarget(*node->item, node->text, node->flags, target))
+            targets.push_back(target);
+    }
+    return targets;
 }
 
 }  // namespace lc

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "model/archive.h"
 #include "util/text.h"
 
 namespace lc {
+
+class CXTreeNode;
 
 // Kinds of text an item gives and takes.
 enum TextKind : int {
@@ -142,6 +145,10 @@ Text CleanName(TextView name, bool keepFirstTab = false);
 // What opening the item launches: "web" its kind 5 text, "fil" and "dir" the stored target. False
 // for every other kind of item.
 bool LaunchTarget(const CXObject& item, TextView nodeText, uint16_t nodeFlags, Text& target);
+
+// What opening each node launches, in the nodes' order; nodes whose item opens nothing (groups,
+// notes, nodes without an item) are left out.
+std::vector<Text> CollectLaunchTargets(const std::vector<CXTreeNode*>& nodes);
 
 // Hands a target to the desktop's "open" action; the Windows build supplies it.
 using ShellOpenFn = void (*)(const Text& target);

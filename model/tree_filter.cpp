@@ -1,35 +1,67 @@
 // The quick filter of the tree model.
+#include <vector>
+
 #include "model/tree_find.h"
 #include "model/tree_model.h"
 
 namespace lc {
 
+namespace {
+
+void SetFilterFlags(CXTreeNode* n, bool hidden, bool partial) {
+    const uint16_t flags = uint16_t((n->flags & ~(NF_HIDDEN | NF_PARTIAL)) | (hidden ? NF_HIDDEN : 0) |
+                                    (partial ? NF_PARTIAL : 0));
+    if (flags != n->flags) n->flags = flags;
+}
+
+}  // namespace
+
+// A node stays shown when it or a node below it matches; a shown node with a hidden node below it is
+// partial, and so is a hidden one inside a shown top-level node's subtree. One walk in tree order
+// sets both marks from what was found below each node.
 void CXTreeModel::ApplyFilter(TextView text) {
-    const Text needle = LowerAZ(text);
     filterActive_ = !text.empty();
-    if (filterActive_) filterText_.assign(text);
-    for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) {
-        n->SetFlag(NF_PARTIAL, false);
-        n->SetFlag(NF_HIDDEN, filterActive_);
-    }
-    if (filterActive_) {
-        CXSearchText search(needle);
-        for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) {
-            if (!search.Matches(n)) continue;
-            n->SetFlag(NF_HIDDEN, false);
-            for (CXTreeNode* a = n->parent; a != &root_ && a->IsHidden(); a = a->parent)
-                a->SetFlag(NF_HIDDEN, false);
-        }
-        // Every node above a hidden one is partial; the walk up stops where an earlier one stopped.
-        for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) {
-            if (!n->IsHidden()) continue;
-            for (CXTreeNode* a = n->parent; a != &root_ && !a->Has(NF_PARTIAL); a = a->parent)
-                a->SetFlag(NF_PARTIAL, true);
-        }
-        // Only the subtrees of shown top-level nodes carry the mark.
-        for (CXTreeNode* t = root_.firstChild; t; t = t->nextSibling) {
-            if (!t->IsHidden()) continue;
-            for (CXTreeNode* n = t; n; n = NextInSubtree(n, t)) n->SetFlag(NF_PARTIAL, false);
+    if (!filterActive_) {
+        for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) SetFilterFlags(n, false, false);
+    } else {
+        filterText_.assign(text);
+        CXSearchText search(LowerAZ(text));
+        struct Below {
+            bool match = false;   // the node or one below it matches
+            bool hidden = false;  // some node below it is hidden
+        };
+        std::vector<Below> path;  // one entry per open level, the root's first
+        path.push_back({});
+        CXTreeNode* n = root_.firstChild;
+        while (n) {
+            path.push_back({search.Matches(n), false});
+            if (n->firstChild) {
+                n = n->firstChild;
+                continue;
+            }
+            // Finish n and every parent whose last child n closes.
+            while (true) {
+                const Below below = path.back();
+                path.pop_back();
+                const bool hidden = !below.match;
+                SetFilterFlags(n, hidden, below.hidden);
+                Below& up = path.back();
+                up.match = up.match || below.match;
+                up.hidden = up.hidden || hidden || below.hidden;
+                // A hidden top-level node hides its whole subtree, and nothing in it is partial.
+                if (hidden && n->parent == &root_ && below.hidden)
+                    for (CXTreeNode* d = n->firstChild; d; d = NextInSubtree(d, n)) SetFilterFlags(d, true, false);
+                if (hidden && n->parent == &root_) SetFilterFlags(n, true, false);
+                if (n->nextSibling) {
+                    n = n->nextSibling;
+                    break;
+                }
+                n = n->parent;
+                if (n == &root_) {
+                    n = nullptr;
+                    break;
+                }
+            }
         }
     }
     firstVisible_ = nullptr;

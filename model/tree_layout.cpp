@@ -12,7 +12,7 @@ constexpr int kBarWidth = 16;
 }  // namespace
 
 int CXTreeModel::ScrollPos() const {
-    return bar_ ? bar_->Pos() : 0;
+    return bar_ ? bar_->Pos() : keptScrollPos_;
 }
 
 CXTreeNode* CXTreeModel::FirstVisible() {
@@ -63,6 +63,7 @@ void CXTreeModel::Layout(bool recount) {
         if (bar_ && (!recount || !bar_->IsShown())) {
             bar_->Show(Rect{c.right - kBarWidth, c.top, c.right, c.bottom}, totalHeight_, c.Height(),
                        StandardRowHeight());
+            if (restoreScrollPos_) bar_->SetPos(std::clamp(keptScrollPos_, 0, std::max(bar_->MaxPos(), 0)));
             ScrollRows(SR_REALIGN);
             realigned = true;
         }
@@ -72,11 +73,13 @@ void CXTreeModel::Layout(bool recount) {
             bar_->Hide();
             bar_->SetPos(0);
         }
+        keptScrollPos_ = 0;
         ScrollRows(SR_REALIGN);
         realigned = true;
     }
     // A top row that stopped being a row (collapsed or filtered away) is taken from the bar again.
     if (!realigned && firstVisible_ && !IsRow(firstVisible_)) ScrollRows(SR_REALIGN);
+    if (bar_) restoreScrollPos_ = false;
     Redraw();
 }
 
@@ -189,14 +192,14 @@ Rect CXTreeModel::RowRect(const CXTreeNode* node, bool client) const {
 }
 
 CXRowGeometry CXTreeModel::Geometry(const CXTreeNode* node, int top) const {
-    return ComputeRowGeometry(*node, top, RowHeight(node), drawRect_.left, drawRect_.right, metrics_);
+    return ComputeRowGeometry(*node, top, RowHeight(node), drawRect_.left, drawRect_.right, *metrics_);
 }
 
 CXTreeHit CXTreeModel::HitTest(Point p) {
     CXTreeHit hit;
     ForEachDrawnRow([&](CXTreeNode* n, int top) {
         if (hit.node || p.y < top || p.y >= top + RowHeight(n)) return;
-        const int part = HitPart(*n, Geometry(n, top), p, metrics_);
+        const int part = HitPart(*n, Geometry(n, top), p, *metrics_);
         if (part != HT_NONE) hit = CXTreeHit{n, part, top};
     });
     return hit;

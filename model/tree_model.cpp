@@ -37,10 +37,36 @@ CXTreeNode* LastUnhiddenChild(const CXTreeNode* n) {
 
 CXTreeNode* const CXTreeModel::kLast = &lastMarker;
 
-CXTreeModel::CXTreeModel(const CXTextMetrics& metrics, CXTreeScrollBar* bar, CXTreeOwner* owner)
-    : metrics_(metrics), bar_(bar), owner_(owner) {
+CXTreeModel::CXTreeModel(int fontHeight)
+    : unmeasured_(fontHeight), metrics_(&unmeasured_), bar_(nullptr), owner_(nullptr) {
     root_.level = kRootLevel;
     root_.flags = NF_EXPANDED;
+}
+
+CXTreeModel::CXTreeModel(const CXTextMetrics& metrics, CXTreeScrollBar* bar, CXTreeOwner* owner)
+    : unmeasured_(kDefaultFontHeight), metrics_(&metrics), bar_(bar), owner_(owner) {
+    root_.level = kRootLevel;
+    root_.flags = NF_EXPANDED;
+}
+
+void CXTreeModel::AttachView(const CXTextMetrics& metrics, CXTreeScrollBar* bar, CXTreeOwner* owner) {
+    metrics_ = &metrics;
+    bar_ = bar;
+    owner_ = owner;
+    restoreScrollPos_ = true;
+}
+
+void CXTreeModel::DetachView() {
+    if (bar_) keptScrollPos_ = bar_->Pos();
+    restoreScrollPos_ = false;
+    owner_ = nullptr;
+    bar_ = nullptr;
+    metrics_ = &unmeasured_;
+    dropNode_ = nullptr;
+    dropMode_ = 0;
+    editNode_ = nullptr;
+    pendingNode_ = nullptr;
+    noteGrips_.clear();
 }
 
 CXTreeModel::~CXTreeModel() {
@@ -48,16 +74,17 @@ CXTreeModel::~CXTreeModel() {
     while (n) {
         CXTreeNode* next = n->nextInList;
         if (owner_) owner_->OnNodeDeleting(n);
+        if (watcher_) watcher_->OnNodeDeleting(n, true);
         delete n;
         n = next;
     }
 }
 
 int CXTreeModel::FontHeight() const {
-    return metrics_.FontHeight();
+    return metrics_->FontHeight();
 }
 int CXTreeModel::StandardRowHeight() const {
-    return metrics_.FontHeight() + kRowPadding;
+    return metrics_->FontHeight() + kRowPadding;
 }
 
 void CXTreeModel::Changed(bool relayout) {
@@ -182,6 +209,7 @@ void CXTreeModel::DeleteNode(CXTreeNode* node) {
     for (CXTreeNode* n : subtree) {
         ForgetNode(n, node);
         if (owner_) owner_->OnNodeDeleting(n);
+        if (watcher_) watcher_->OnNodeDeleting(n, false);
     }
     // Children first, so that no node outlives the parent it points to.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;

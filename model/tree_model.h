@@ -1,7 +1,10 @@
 // The model behind a panel's tree: the nodes and the items they own, the rows that the expanded,
 // unfiltered part of the tree makes, their geometry and scrolling, selection and keyboard navigation,
 // the quick filter, the search, and the record text written for and read from drag and drop.
-// The tree window owns one and turns its messages into calls on it.
+// A panel of the workspace document owns one; the tree window, while it exists, attaches its font
+// measure, its scroll bar and itself as owner, and turns its messages into calls on it. What a
+// window would find again (the top row, the selection, the expanded groups, the filter) stays here
+// when the window goes.
 #pragma once
 
 #include <memory>
@@ -48,6 +51,14 @@ public:
     virtual void Redraw() {}
 };
 
+// What the document hears of a tree whether or not a window shows it.
+class CXTreeWatcher {
+public:
+    virtual ~CXTreeWatcher() = default;
+    // The node is about to be freed; `treeGoing` when the whole tree is (no change of its own).
+    virtual void OnNodeDeleting(CXTreeNode* node, bool treeGoing) = 0;
+};
+
 struct CXTreeHit {
     CXTreeNode* node = nullptr;
     int part = HT_NONE;
@@ -83,6 +94,11 @@ public:
     // Insert position of InsertNode: append as the last child. nullptr inserts as the first child.
     static CXTreeNode* const kLast;
 
+    // The text height rows are given while no measure is attached (the tree font's in the program).
+    static constexpr int kDefaultFontHeight = 13;
+
+    // A tree that is not drawn: rows take fontHeight + 4 and texts measure nothing.
+    explicit CXTreeModel(int fontHeight = kDefaultFontHeight);
     // The model keeps the references; metrics must outlive it, bar and owner may be null.
     explicit CXTreeModel(const CXTextMetrics& metrics, CXTreeScrollBar* bar = nullptr,
                          CXTreeOwner* owner = nullptr);
@@ -91,7 +107,18 @@ public:
     CXTreeModel& operator=(const CXTreeModel&) = delete;
 
     void SetOwner(CXTreeOwner* owner) { owner_ = owner; }
+    CXTreeOwner* owner() const { return owner_; }
     void SetScrollBar(CXTreeScrollBar* bar) { bar_ = bar; }
+    // The measure of the window that shows the tree; none when it goes.
+    void SetMetrics(const CXTextMetrics* metrics) { metrics_ = metrics ? metrics : &unmeasured_; }
+    void SetWatcher(CXTreeWatcher* watcher) { watcher_ = watcher; }
+    // A window shows the tree: its measure, bar and owner. The next layout puts the bar back where
+    // it stood when the last window went.
+    void AttachView(const CXTextMetrics& metrics, CXTreeScrollBar* bar, CXTreeOwner* owner);
+    // The window is gone: the bar, the owner and the measure it lent go with it (the bar's position
+    // is kept); the drawing state that pointed into the window (drop, edit and pending marks,
+    // grips) is dropped.
+    void DetachView();
 
     int FontHeight() const;         // h0
     int StandardRowHeight() const;  // h0 + 4
@@ -197,9 +224,12 @@ public:
     // Clears NF_DRAGGED on every node and on the root.
     void ClearDraggedMarks();
     // Inserts the item records of the archive under parent at position (as InsertNode); records
-    // whose level is below unwrap are skipped. False when a record jumped more than one level down
-    // (what was inserted stays).
+    // whose level is below unwrap are skipped. Records that cannot be inserted whole (an item record
+    // without a level, one that jumps more than one level down, or one nested deeper than a level
+    // can count) insert nothing: the answer is false and the tree stays as it was.
     bool InsertFromData(CXArchive& records, CXTreeNode* parent, CXTreeNode* position, int unwrap);
+    // Whether InsertFromData would insert every record under that parent.
+    bool CanInsertWhole(CXArchive& records, const CXTreeNode* parent, int unwrap) const;
 
     // ---- Dropping (tree_drop.cpp)
     // A drag hovers at p (client coordinates): decides the drop node and mode; false where nothing
@@ -237,9 +267,22 @@ private:
     void Realign(bool setBar);
     void Redraw();
 
-    const CXTextMetrics& metrics_;
+    // Rows of a tree no window shows: the given text height, no widths.
+    class Unmeasured : public CXTextMetrics {
+    public:
+        explicit Unmeasured(int height) : height_(height) {}
+        int FontHeight() const override { return height_; }
+        int TextWidth(TextView) const override { return 0; }
+
+    private:
+        int height_;
+    };
+
+    Unmeasured unmeasured_;
+    const CXTextMetrics* metrics_;
     CXTreeScrollBar* bar_;
     CXTreeOwner* owner_;
+    CXTreeWatcher* watcher_ = nullptr;
     CXTreeNode root_;
     size_t nodeCount_ = 0;
 
@@ -253,6 +296,8 @@ private:
     int pendingKind_ = 0;
     std::vector<std::pair<CXTreeNode*, Rect>> noteGrips_;
 
+    int keptScrollPos_ = 0;      // the bar's position while no bar is attached
+    bool restoreScrollPos_ = false;
     Rect client_;
     Rect drawRect_;
     int totalHeight_ = 0;

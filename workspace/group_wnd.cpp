@@ -5,7 +5,6 @@
 #include "uikit/menu.h"
 #include "win/paint_buffer.h"
 #include "win/wtext.h"
-#include "workspace/page_ctrl.h"
 
 namespace lc {
 namespace {
@@ -53,10 +52,10 @@ CXGroupWnd::~CXGroupWnd() {
     Destroy();
 }
 
-bool CXGroupWnd::Create(const RECT& rect, CXPageCtrl* page, int id, bool editMode) {
+bool CXGroupWnd::Create(const RECT& rect, CXPanelOwner* page, int id, bool editMode) {
     page_ = page;
     editMode_ = filterVisible_ = editMode;
-    if (!page || !CreateChild(page->hwnd(), rect, id)) return false;
+    if (!page || !CreateChild(page->PanelParent(), rect, id)) return false;
     SetMinSize(kMinWidth, kMinHeight);
     tree_.SetOwnerCallback(&CXGroupWnd::OnTreeAsk, this);
     if (!tree_.Create(TreeRect(), hwnd())) return false;
@@ -117,11 +116,16 @@ bool CXGroupWnd::IsActive() const {
     return tree_.hwnd() && GetFocus() == tree_.hwnd();
 }
 
-void CXGroupWnd::Activate() {
+void CXGroupWnd::Raise() {
     if (!hwnd()) return;
     const HWND root = GetAncestor(hwnd(), GA_ROOT);
     if (root && GetForegroundWindow() != root) SetForegroundWindow(root);
     SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CXGroupWnd::Activate() {
+    if (!hwnd()) return;
+    Raise();
     if (tree_.hwnd()) SetFocus(tree_.hwnd());
     Invalidate();
 }
@@ -143,8 +147,7 @@ void CXGroupWnd::ApplyFilterFromBar() {
 }
 
 void CXGroupWnd::RequestDelete(bool ask) {
-    if (page_ && page_->hwnd())
-        page_->Post(XWM_DELETEWINDOW, ask ? DW_ASK : DW_NOW, reinterpret_cast<LPARAM>(this));
+    if (page_) page_->RequestPanelDelete(this, ask);
 }
 
 // ---- caption: hit test, rename, menu
@@ -282,7 +285,12 @@ bool CXGroupWnd::PreTranslateMessage(MSG& msg) {
             }
             break;
         case WM_LBUTTONDOWN:
-            if (!IsActive()) Activate();
+            // An edit pressed (the filter's, or the open in-place editor) takes the focus itself:
+            // moving it to the tree first would end an edit the press is meant to keep.
+            if (dynamic_cast<CXEdit*>(FromHandle(msg.hwnd)))
+                Raise();
+            else if (!IsActive())
+                Activate();
             break;
         case WM_LBUTTONDBLCLK:
             // Only the panel's own caption renames; a double click in the tree opens an item.

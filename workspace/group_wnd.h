@@ -14,7 +14,6 @@
 namespace lc {
 
 class CXGroupWnd;
-class CXPageCtrl;
 
 constexpr UINT XWM_DELETEWINDOW = 0x723;
 // XWM_DELETEWINDOW codes (wParam; lParam is the panel).
@@ -40,6 +39,18 @@ CXWorkspaceHooks& TheWorkspaceHooks();
 void SetWorkspaceChangeSink(std::function<void()> sink);
 void NoteWorkspaceChanged();
 
+// What a panel asks of the page it lies on.
+class CXPanelOwner {
+public:
+    // The window the panels are children of.
+    virtual HWND PanelParent() const = 0;
+    // The panel's rectangle in the page's client coordinates.
+    virtual RECT PanelRect(const CXGroupWnd* panel) const = 0;
+    // Deletes the panel later, after asking the user when `ask` is set.
+    virtual void RequestPanelDelete(CXGroupWnd* panel, bool ask) = 0;
+    virtual ~CXPanelOwner() = default;
+};
+
 class CXGroupWnd : public CXDragWnd, public CXObjWindow {
 public:
     static constexpr int kMinWidth = 100;
@@ -53,9 +64,11 @@ public:
 
     // A visible child of the page at `rect` (page coordinates) with its tree and its filter bar;
     // the filter bar shows while edit mode is on.
-    bool Create(const RECT& rect, CXPageCtrl* page, int id, bool editMode);
+    bool Create(const RECT& rect, CXPanelOwner* page, int id, bool editMode);
 
-    // Main window to the foreground, this panel to the top, the keyboard focus into its tree.
+    // Main window to the foreground and this panel to the top; Activate also puts the keyboard focus
+    // into its tree.
+    void Raise();
     void Activate();
     bool IsActive() const;
     void LayoutChildren();
@@ -78,7 +91,7 @@ public:
     bool editMode() const { return editMode_; }
     bool renaming() const { return renaming_; }
     bool filterVisible() const { return filterVisible_; }
-    CXPageCtrl* page() const { return page_; }
+    CXPanelOwner* page() const { return page_; }
     CXTreeGridCtrl& tree() { return tree_; }
     const CXTreeGridCtrl& tree() const { return tree_; }
     CDlgWndFilter& filterBar() { return filterBar_; }
@@ -146,7 +159,7 @@ private:
     // Destroyed in reverse order: the tree first, then the filter bar.
     CDlgWndFilter filterBar_;
     CXTreeGridCtrl tree_;
-    CXPageCtrl* page_ = nullptr;
+    CXPanelOwner* page_ = nullptr;
     COLORREF dark_ = 0;
     COLORREF text_ = 0;
     bool editMode_ = true;

@@ -18,7 +18,7 @@
 
 namespace lc {
 
-class CXPageArrayCtrl : public Window, public CXPageCollection, private CXToolbarActions {
+class CXPageArrayCtrl : public Window, public CXPageCollection, public CXPageOwner, private CXToolbarActions {
 public:
     static constexpr int kId = 1003;
     static constexpr int kVerticalBarId = 1001, kHorizontalBarId = 1002;
@@ -43,10 +43,10 @@ public:
     // A page after the last one; kDefaultColour gives the default page colour.
     CXPageCtrl* AppendPage(TextView name, Colour colour);
     void ShowPage(int index);
-    int IndexOfPage(const CXPageCtrl* page) const;
-    Text GetPageName(const CXPageCtrl* page) const;
+    int IndexOfPage(const CXPageCtrl* page) const override;
+    Text GetPageName(const CXPageCtrl* page) const override;
     void AddPageWithDialog();
-    void EditPage(int index);
+    void EditPage(int index) override;
     void AskDeletePage(int index);
     void RenamePageInPlace(int index);
     void ShowTabMenu(int index);
@@ -67,9 +67,9 @@ public:
     void SetEditMode(bool on) override;
     // The grid of every panel: `size` while on (none for a size below 1); panels snap to it at once.
     void SetGridSnapping(bool on, int size);
-    bool editMode() const { return editMode_; }
+    bool editMode() const override { return editMode_; }
     bool gridSnapping() const { return gridSnap_; }
-    int grid() const { return gridSnap_ && gridSize_ >= 1 ? gridSize_ : -1; }
+    int grid() const override { return gridSnap_ && gridSize_ >= 1 ? gridSize_ : -1; }
     // What the toolbar's buttons call; none: the collection's own modes.
     void SetToolbarActions(CXToolbarActions* actions);
     void RefreshToolbar() { toolbar_.RefreshButtons(); }
@@ -105,8 +105,11 @@ public:
     CXScrollCtrl& horizontalBar() { return horizontalBar_; }
     int headerHeight() const { return headerHeight_; }
     int toolbarWidth() const { return toolbarWidth_; }
-    // A page hands each new panel here for the drag notifications.
-    void AttachPanel(CXGroupWnd& panel);
+    // CXPageOwner: a page hands each new panel here for the drag notifications.
+    void AttachPanel(CXGroupWnd& panel) override;
+    void FocusPages() override {
+        if (hwnd()) SetFocus(hwnd());
+    }
 
     void Paint(HDC dc);
 

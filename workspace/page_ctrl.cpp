@@ -7,7 +7,6 @@
 #include "uikit/menu.h"
 #include "uikit/message_box.h"
 #include "win/gdi.h"
-#include "workspace/page_array.h"
 
 namespace lc {
 namespace {
@@ -32,7 +31,7 @@ CXPageCtrl::~CXPageCtrl() {
     Destroy();
 }
 
-bool CXPageCtrl::Create(HWND parent, const RECT& rect, int id, CXPageArrayCtrl* owner) {
+bool CXPageCtrl::Create(HWND parent, const RECT& rect, int id, CXPageOwner* owner) {
     owner_ = owner;
     return Window::Create(kDefaultClass, 0, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent, id);
 }
@@ -180,6 +179,10 @@ void CXPageCtrl::ShowPageMenu(POINT point) {
     }
 }
 
+void CXPageCtrl::RequestPanelDelete(CXGroupWnd* panel, bool ask) {
+    if (hwnd()) Post(XWM_DELETEWINDOW, ask ? DW_ASK : DW_NOW, reinterpret_cast<LPARAM>(panel));
+}
+
 void CXPageCtrl::OnDeleteWindow(int code, CXGroupWnd* panel) {
     if (code != DW_ASK && code != DW_NOW) return;
     const int index = IndexOfPanel(panel);
@@ -210,7 +213,7 @@ LRESULT CXPageCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_MOUSEMOVE: ShowStatusText(Text()); break;
         case WM_RBUTTONUP: ShowPageMenu(PointFromLParam(lp)); return 0;
         case WM_LBUTTONDOWN:
-            if (owner_ && owner_->hwnd()) SetFocus(owner_->hwnd());
+            if (owner_) owner_->FocusPages();
             break;
         case XWM_DELETEWINDOW: OnDeleteWindow(int(wp), reinterpret_cast<CXGroupWnd*>(lp)); return 0;
     }

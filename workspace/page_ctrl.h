@@ -13,9 +13,25 @@
 
 namespace lc {
 
-class CXPageArrayCtrl;
+class CXPageCtrl;
 
-class CXPageCtrl : public Window {
+// What a page asks of the collection that holds it.
+class CXPageOwner {
+public:
+    virtual ~CXPageOwner() = default;
+    virtual bool editMode() const = 0;
+    // The grid panels snap to; -1: none.
+    virtual int grid() const = 0;
+    virtual Text GetPageName(const CXPageCtrl* page) const = 0;
+    virtual int IndexOfPage(const CXPageCtrl* page) const = 0;
+    virtual void EditPage(int index) = 0;
+    // A page hands each new panel here for the drag notifications.
+    virtual void AttachPanel(CXGroupWnd& panel) = 0;
+    // The keyboard focus to the collection, off every panel.
+    virtual void FocusPages() = 0;
+};
+
+class CXPageCtrl : public Window, public CXPanelOwner {
 public:
     static constexpr int kFirstPanelId = 1001;
     static constexpr int kNewPanelWidth = 300, kNewPanelHeight = 200;
@@ -26,7 +42,7 @@ public:
     ~CXPageCtrl() override;
 
     // A hidden child of the collection (or of any window, for tests without one).
-    bool Create(HWND parent, const RECT& rect, int id, CXPageArrayCtrl* owner);
+    bool Create(HWND parent, const RECT& rect, int id, CXPageOwner* owner);
 
     // colour -1: the page's colour darkened by 32. rect in the page's client coordinates.
     CXGroupWnd* AddPanel(Colour colour, const Text& name, const RECT& rect);
@@ -47,14 +63,16 @@ public:
     int PanelCount() const { return int(panels_.size()); }
     CXGroupWnd* Panel(int index) const { return panels_[size_t(index)].get(); }
     int IndexOfPanel(const CXGroupWnd* panel) const;
-    // The panel's rectangle in this page's client coordinates.
-    RECT PanelRect(const CXGroupWnd* panel) const;
+    // CXPanelOwner; the rectangle is in this page's client coordinates.
+    HWND PanelParent() const override { return hwnd(); }
+    RECT PanelRect(const CXGroupWnd* panel) const override;
+    void RequestPanelDelete(CXGroupWnd* panel, bool ask) override;
     // Moves every panel by (dx, dy) without notifying anyone.
     void MovePanels(int dx, int dy);
 
     Colour colour() const { return colour_; }
     void SetColour(Colour colour);
-    CXPageArrayCtrl* owner() const { return owner_; }
+    CXPageOwner* owner() const { return owner_; }
     int horizontalOffset = 0;
     int verticalOffset = 0;
 
@@ -71,7 +89,7 @@ private:
 
     std::vector<std::unique_ptr<CXGroupWnd>> panels_;
     Colour colour_ = 0xE0CBB0;
-    CXPageArrayCtrl* owner_ = nullptr;
+    CXPageOwner* owner_ = nullptr;
 };
 
 }  // namespace lc

@@ -57,22 +57,33 @@ void CXTreeGridCtrl::Bar::Hide() {
 
 // ---- life
 
-CXTreeGridCtrl::CXTreeGridCtrl() : model_(metrics_, &barView_, static_cast<CXTreeOwner*>(this)) {
+CXTreeGridCtrl::CXTreeGridCtrl() : ownModel_(metrics_, &barView_, static_cast<CXTreeOwner*>(this)) {
     tipRequest_.callback = [this](CXTipRequest& request) { OnTipRequest(request); };
 }
 
 CXTreeGridCtrl::~CXTreeGridCtrl() {
     *alive_ = false;
     CloseOwnEditor();
+    if (model_ != &ownModel_) {
+        // The document's tree stays with its nodes; only what this window lent it goes.
+        model_->DetachView();
+        Destroy();
+        return;
+    }
     // The owner hears of every node once more while this object is whole; then the model frees
     // them without calling back into a window that is going away.
     if (callback_) {
-        for (CXTreeNode* n = model_.FirstInList(); n; n = n->nextInList)
+        for (CXTreeNode* n = model_->FirstInList(); n; n = n->nextInList)
             callback_(OC_NODE_DELETED, n, context_);
     }
-    model_.SetOwner(nullptr);
-    model_.SetScrollBar(nullptr);
+    model_->SetOwner(nullptr);
+    model_->SetScrollBar(nullptr);
     Destroy();
+}
+
+void CXTreeGridCtrl::ShowTree(CXTreeModel& tree) {
+    model_ = &tree;
+    tree.AttachView(metrics_, &barView_, this);
 }
 
 bool CXTreeGridCtrl::Create(const RECT& rect, HWND parent) {
@@ -83,8 +94,8 @@ bool CXTreeGridCtrl::Create(const RECT& rect, HWND parent) {
     if (!bar_.Create(kBarId, RECT{c.right - kBarWidth, c.top, c.right, c.bottom}, hwnd(), true)) return false;
     bar_.SetStepping(false);  // the tree scrolls by whole rows itself
     tipRequest_.window = hwnd();
-    model_.SetClientRect(Rect{c.left, c.top, c.right, c.bottom});
-    model_.Layout(true);
+    model_->SetClientRect(Rect{c.left, c.top, c.right, c.bottom});
+    model_->Layout(true);
     return true;
 }
 
@@ -94,7 +105,7 @@ void CXTreeGridCtrl::SetIcons(const CXImageList* icons) {
 }
 
 void CXTreeGridCtrl::SetDrop(CXTreeNode* node, int mode) {
-    model_.SetDrop(node, node ? mode : 0);
+    model_->SetDrop(node, node ? mode : 0);
     Redraw();
 }
 
@@ -116,7 +127,7 @@ void CXTreeGridCtrl::OnRowHeightChanged(CXTreeNode* node) {
     // A note whose stored size already gives this height (a page being loaded) needs no request.
     if (node->item && node->item->TypeTag() == TAG_TXT) {
         const auto* note = static_cast<const CXObjText*>(node->item.get());
-        if (note->size == node->height - model_.StandardRowHeight()) return;
+        if (note->size == node->height - model_->StandardRowHeight()) return;
     }
     PostNotify(TN_HEIGHT, node, 0, POINT{});
 }
@@ -171,7 +182,7 @@ LRESULT CXTreeGridCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
             PaintDC paint(hwnd());
-            const Rect& d = model_.DrawRect();
+            const Rect& d = model_->DrawRect();
             PaintBuffer buffer(paint.dc(), RECT{d.left, d.top, d.right, d.bottom});
             Paint(buffer.dc());
             return 0;
@@ -181,15 +192,15 @@ LRESULT CXTreeGridCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             const LRESULT r = Default(msg, wp, lp);
             if (bar_.hwnd()) {
                 const RECT c = ClientRect();
-                model_.SetClientRect(Rect{c.left, c.top, c.right, c.bottom});
+                model_->SetClientRect(Rect{c.left, c.top, c.right, c.bottom});
             }
             return r;
         }
         case XWM_SCROLL:
             if (wp == SB_CHANGED)
-                model_.AlignToBar();
+                model_->AlignToBar();
             else if (wp >= SB_FIRST_ARROW && wp <= SB_RELEASED)
-                model_.ScrollRows(wp == SB_RELEASED ? SR_REALIGN : int(wp));
+                model_->ScrollRows(wp == SB_RELEASED ? SR_REALIGN : int(wp));
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
@@ -207,7 +218,7 @@ LRESULT CXTreeGridCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_MOUSEWHEEL:
             if (!barView_.IsShown()) break;
             for (int i = 0; i < kWheelRows; ++i)
-                model_.ScrollRows(GET_WHEEL_DELTA_WPARAM(wp) < 0 ? SR_LINE_DOWN : SR_LINE_UP);
+                model_->ScrollRows(GET_WHEEL_DELTA_WPARAM(wp) < 0 ? SR_LINE_DOWN : SR_LINE_UP);
             return 0;
         case WM_TIMER:
             if (wp != kRenameTimer) break;

@@ -46,8 +46,11 @@ public:
     // The visible child window (clipping its children, id 1001) with its hidden bar.
     bool Create(const RECT& rect, HWND parent);
 
-    CXTreeModel& model() { return model_; }
-    const CXTreeModel& model() const { return model_; }
+    CXTreeModel& model() { return *model_; }
+    const CXTreeModel& model() const { return *model_; }
+    // Shows a tree that lives elsewhere (a panel of the document) in place of the window's own;
+    // before Create. The tree keeps its nodes and its view state when the window goes.
+    void ShowTree(CXTreeModel& tree);
     CXScrollCtrl& verticalBar() { return bar_; }
 
     void SetOwnerCallback(OwnerCallback callback, void* context) { callback_ = callback, context_ = context; }
@@ -65,7 +68,7 @@ public:
     // The hovering drag's target and mode (1 before, 2 after, 3 into); none when no drag hovers.
     void SetDrop(CXTreeNode* node, int mode);
     // A drag hovering at height y (client coordinates) near the top or the bottom scrolls by a row.
-    bool AutoScrollAt(int y) { return AutoScroll(model_, barView_, DrawnRowAt(model_, y), y); }
+    bool AutoScrollAt(int y) { return AutoScroll(*model_, barView_, DrawnRowAt(*model_, y), y); }
 
     // The record of the oldest posted request of this kind, or false when there is none.
     bool TakeNotify(WPARAM request, CXTreeNotify& out);
@@ -136,7 +139,8 @@ private:
     Metrics metrics_;
     CXScrollCtrl bar_;
     Bar barView_{bar_};
-    CXTreeModel model_;
+    CXTreeModel ownModel_;  // for a tree window on its own (tests)
+    CXTreeModel* model_ = &ownModel_;
 
     OwnerCallback callback_ = nullptr;
     void* context_ = nullptr;

@@ -5,34 +5,34 @@
 namespace lc {
 
 void CXTreeGridCtrl::BeginEdit(CXTreeNode* node, bool selectAll, int kind) {
-    if (!node || !hwnd() || !model_.IsRow(node)) return;
-    model_.EnsureVisible(node);
+    if (!node || !hwnd() || !model_->IsRow(node)) return;
+    model_->EnsureVisible(node);
     int top = 0;
     if (!DrawnTop(node, top)) return;
-    const Rect r = EditorRect(*node, model_.Geometry(node, top), kind);
+    const Rect r = EditorRect(*node, model_->Geometry(node, top), kind);
     StopTimer(kRenameTimer);
-    model_.SetPending(nullptr, 0);
-    model_.SetEdit(node, kind);
+    model_->SetPending(nullptr, 0);
+    model_->SetEdit(node, kind);
     CXEditRequest request;
     request.rect = RECT{r.left, r.top, r.right, r.bottom};
     request.parent = hwnd();
-    request.text = model_.GetNodeText(node, EditTextKind(kind));
+    request.text = model_->GetNodeText(node, EditTextKind(kind));
     request.font = NormalFont();
     request.selectAll = selectAll;
     request.multiLine = kind == EK_BODY;
     request.completion = [this](const CXEditRequest& done) { OnEditDone(done); };
     TheToolTip().Hide();
-    if (!TheEditFloat().Open(request)) model_.SetEdit(nullptr, 0);
+    if (!TheEditFloat().Open(request)) model_->SetEdit(nullptr, 0);
 }
 
 void CXTreeGridCtrl::OnEditDone(const CXEditRequest& done) {
-    CXTreeNode* node = model_.EditNode();
-    const int kind = model_.EditKind();
-    model_.SetEdit(nullptr, 0);
+    CXTreeNode* node = model_->EditNode();
+    const int kind = model_->EditKind();
+    model_->SetEdit(nullptr, 0);
     if (done.committed == 1 && node) {
         const int textKind = EditTextKind(kind);
-        const bool changed = model_.GetNodeText(node, textKind) != done.text;
-        model_.SetNodeText(node, textKind, done.text);
+        const bool changed = model_->GetNodeText(node, textKind) != done.text;
+        model_->SetNodeText(node, textKind, done.text);
         if (changed && callback_) callback_(OC_EDITED, node, context_);
     }
     Redraw();
@@ -40,26 +40,26 @@ void CXTreeGridCtrl::OnEditDone(const CXEditRequest& done) {
 
 void CXTreeGridCtrl::CancelPendingEdit() {
     if (hwnd()) StopTimer(kRenameTimer);
-    model_.CancelPendingEdit();
+    model_->CancelPendingEdit();
 }
 
 void CXTreeGridCtrl::CloseOwnEditor() {
     // Only an editor opened over this tree: its completion calls back into it.
     if (TheEditFloat().IsOpen() && hwnd() && TheEditFloat().request().parent == hwnd()) {
-        model_.SetEdit(nullptr, 0);
+        model_->SetEdit(nullptr, 0);
         TheEditFloat().Close(0);
     }
 }
 
 void CXTreeGridCtrl::OnTipRequest(CXTipRequest& request) {
-    const CXTreeHit hit = model_.HitTest(Point{request.point.x, request.point.y});
+    const CXTreeHit hit = model_->HitTest(Point{request.point.x, request.point.y});
     int top = 0;
     if (!hit.node || !DrawnTop(hit.node, top)) {
         request.text.clear();
         return;
     }
-    request.text = model_.GetNodeText(hit.node, TK_SEARCH);
-    const Rect r = TipRect(model_.Geometry(hit.node, top));
+    request.text = model_->GetNodeText(hit.node, TK_SEARCH);
+    const Rect r = TipRect(model_->Geometry(hit.node, top));
     request.rect = RECT{r.left, r.top, r.right, r.bottom};
     MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&request.rect), 2);
 }

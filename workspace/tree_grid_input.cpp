@@ -39,14 +39,14 @@ void CXTreeGridCtrl::OnLeftDown(POINT p, WPARAM keys) {
     }
     lastPress_.Record(P(p), now);
     if (TheEditFloat().IsOpen()) return;
-    if (CXTreeNode* note = model_.NoteGripAt(P(p))) {
+    if (CXTreeNode* note = model_->NoteGripAt(P(p))) {
         ResizeNote(note, p.y);
         return;
     }
-    const CXTreeHit hit = model_.HitTest(P(p));
+    const CXTreeHit hit = model_->HitTest(P(p));
     SetFocus(hwnd());
     if (hit.part == HT_EXPAND)
-        model_.Expand(hit.node, !hit.node->IsExpanded());
+        model_->Expand(hit.node, !hit.node->IsExpanded());
     else if (hit.part == HT_NONE)
         RubberBand(p, keys);
     else
@@ -56,22 +56,22 @@ void CXTreeGridCtrl::OnLeftDown(POINT p, WPARAM keys) {
 void CXTreeGridCtrl::OnDoubleClick(POINT p, WPARAM keys) {
     CancelPendingEdit();
     if (keys & (MK_SHIFT | MK_CONTROL)) return;
-    const CXTreeHit hit = model_.HitTest(P(p));
-    if (hit.node && !hit.node->IsSelected()) model_.SelectOnly(hit.node, false);
+    const CXTreeHit hit = model_->HitTest(P(p));
+    if (hit.node && !hit.node->IsSelected()) model_->SelectOnly(hit.node, false);
     if (hit.part != HT_EXPAND) PostNotify(TN_OPEN, hit.node, 0, p);
 }
 
 void CXTreeGridCtrl::OnRightDown(POINT p) {
-    const CXTreeHit hit = model_.HitTest(P(p));
+    const CXTreeHit hit = model_->HitTest(P(p));
     SetFocus(hwnd());
-    if (hit.node && !hit.node->IsSelected()) model_.SelectOnly(hit.node, false);
+    if (hit.node && !hit.node->IsSelected()) model_->SelectOnly(hit.node, false);
     PostNotify(TN_MENU, hit.node, 0, p);
 }
 
 void CXTreeGridCtrl::OnMouseMove(POINT p) {
     if (TheEditFloat().IsOpen()) return;
     ShowStatusText(Text());
-    cursorZone_ = model_.NoteGripAt(P(p)) ? kResizeZone : 0;
+    cursorZone_ = model_->NoteGripAt(P(p)) ? kResizeZone : 0;
     SetCursor(CXDragWnd::CursorForZone(cursorZone_));
 }
 
@@ -103,7 +103,7 @@ void CXTreeGridCtrl::RowPress(CXTreeNode* node, int part, WPARAM keys, POINT p) 
     CXClickContext c;
     c.shift = (keys & MK_SHIFT) != 0;
     c.ctrl = (keys & MK_CONTROL) != 0;
-    c.changed = PressSelect(model_, node, c.shift, c.ctrl);
+    c.changed = PressSelect(*model_, node, c.shift, c.ctrl);
     watched_ = node;
     const std::shared_ptr<bool> alive = alive_;
     const Press press = TrackPress(p, part);
@@ -113,11 +113,11 @@ void CXTreeGridCtrl::RowPress(CXTreeNode* node, int part, WPARAM keys, POINT p) 
     if (press == Press::kClick) {
         c.editMode = IsEditMode();
         c.editorOpen = TheEditFloat().IsOpen();
-        switch (Click(model_, node, part, c)) {
+        switch (Click(*model_, node, part, c)) {
             case CLICK_EDIT_PARAM: BeginEdit(node, true, EK_PARAM); break;
             case CLICK_EDIT_BODY: BeginEdit(node, false, EK_BODY); break;
             case CLICK_ARM_RENAME:
-                model_.SetPending(node, EK_NAME);
+                model_->SetPending(node, EK_NAME);
                 StartTimer(kRenameTimer, kRenameDelay);
                 break;
             case CLICK_NONE: break;
@@ -139,10 +139,10 @@ void CXTreeGridCtrl::RubberBand(POINT p, WPARAM keys) {
     SetFocus(hwnd());
     SetCapture(hwnd());
     CXMarquee band;
-    band.Begin(model_, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0);
+    band.Begin(*model_, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0);
     const int dragWidth = GetSystemMetrics(SM_CXDRAG);
     const int dragHeight = GetSystemMetrics(SM_CYDRAG);
-    const Point start{p.x, p.y + model_.ScrollPos()};  // content coordinates
+    const Point start{p.x, p.y + model_->ScrollPos()};  // content coordinates
     const std::shared_ptr<bool> alive = alive_;
     MSG msg;
     bool ended = false;
@@ -161,9 +161,9 @@ void CXTreeGridCtrl::RubberBand(POINT p, WPARAM keys) {
         if (!marqueeActive_ && std::abs(at.x - p.x) <= dragWidth && std::abs(at.y - p.y) <= dragHeight)
             continue;
         marqueeActive_ = true;
-        AutoScroll(model_, barView_, DrawnRowAt(model_, at.y), at.y);
-        marqueeRect_ = CXMarquee::Between(start, Point{at.x, at.y + model_.ScrollPos()});
-        band.Apply(model_, marqueeRect_);
+        AutoScroll(*model_, barView_, DrawnRowAt(*model_, at.y), at.y);
+        marqueeRect_ = CXMarquee::Between(start, Point{at.x, at.y + model_->ScrollPos()});
+        band.Apply(*model_, marqueeRect_);
         Redraw();
     }
     marqueeActive_ = false;
@@ -182,7 +182,7 @@ void CXTreeGridCtrl::ResizeNote(CXTreeNode* node, int y) {
     while (watched_ && GetCapture() == hwnd() && NextMessage(msg)) {
         if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP) break;
         if (msg.message == WM_MOUSEMOVE && msg.hwnd == hwnd()) {
-            model_.SetRowHeight(node, resize.Move(model_, PointFromLParam(msg.lParam).y));
+            model_->SetRowHeight(node, resize.Move(*model_, PointFromLParam(msg.lParam).y));
             continue;
         }
         DispatchThreadMessage(msg);
@@ -199,15 +199,15 @@ void CXTreeGridCtrl::ResizeNote(CXTreeNode* node, int y) {
 
 void CXTreeGridCtrl::OnRenameTimer() {
     StopTimer(kRenameTimer);
-    CXTreeNode* pending = model_.PendingNode();
-    const int kind = model_.PendingKind();
-    model_.SetPending(nullptr, 0);
+    CXTreeNode* pending = model_->PendingNode();
+    const int kind = model_->PendingKind();
+    model_->SetPending(nullptr, 0);
     if (TheEditFloat().IsOpen() || !pending) return;
     if (pending->Has(NF_CURRENT)) BeginEdit(pending, false, kind);
 }
 
 bool CXTreeGridCtrl::OnKey(int key) {
-    CXTreeNode* current = model_.CurrentNode();
+    CXTreeNode* current = model_->CurrentNode();
     switch (key) {
         case VK_RETURN:
         case VK_RETURN | kTreeKeyAlt:
@@ -219,10 +219,10 @@ bool CXTreeGridCtrl::OnKey(int key) {
         case VK_NEXT:
         case VK_LEFT:
         case VK_RIGHT:
-            model_.OnNavigationKey(key);
+            model_->OnNavigationKey(key);
             TheToolTip().Hide();
             return true;
-        case VK_END: model_.OnNavigationKey(key); return true;
+        case VK_END: model_->OnNavigationKey(key); return true;
         case VK_F2:
         case VK_F3: {
             int kind = 0;
@@ -234,7 +234,7 @@ bool CXTreeGridCtrl::OnKey(int key) {
     }
     // Type-ahead, unless the letter is part of a shortcut.
     if (((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) && !Held(VK_CONTROL) && !Held(VK_MENU))
-        return model_.OnNavigationKey(key);
+        return model_->OnNavigationKey(key);
     return false;
 }
 

@@ -31,7 +31,7 @@ void CXTreeGridCtrl::DrawRow(HDC dc, const CXRowPaint& row, HPEN linePen) {
             DrawTextIn(dc, row.labelText, row.label, kLines);
             FillSolid(dc, R(row.body), kBoxFill);
             if (row.bodyOutlined) DrawFrameRect(dc, R(row.body), kBodyOutline);
-            const Text body = model_.GetNodeText(row.node, TK_BODY);
+            const Text body = model_->GetNodeText(row.node, TK_BODY);
             SetTextColor(dc, kBodyText);
             DrawTextIn(dc, body, row.bodyText, kLines);
             if (row.hasGrip) FillSolid(dc, R(row.grip), kGripFill);
@@ -55,7 +55,7 @@ void CXTreeGridCtrl::DrawRow(HDC dc, const CXRowPaint& row, HPEN linePen) {
 }
 
 void CXTreeGridCtrl::Paint(HDC dc) {
-    const Rect& area = model_.DrawRect();
+    const Rect& area = model_->DrawRect();
     CXTreePaintState state;
     state.palette = TreePalette(hwnd() && GetFocus() == hwnd());
     state.icons = icons_ != nullptr;
@@ -66,16 +66,16 @@ void CXTreeGridCtrl::Paint(HDC dc) {
     SelectObject(dc, NormalFont());
     SetBkMode(dc, TRANSPARENT);
     const Pen linePen = SolidPen(state.palette.lines);
-    PlanDrawnRows(model_, state, [&](const CXRowPaint& row) { DrawRow(dc, row, linePen.get()); });
+    PlanDrawnRows(*model_, state, [&](const CXRowPaint& row) { DrawRow(dc, row, linePen.get()); });
 
     int dropTop = 0;
-    if (CXTreeNode* drop = model_.DropNode(); drop && DrawnTop(drop, dropTop)) {
-        const CXDropMark mark = PlanDropMark(model_, drop, dropTop, model_.DropMode());
+    if (CXTreeNode* drop = model_->DropNode(); drop && DrawnTop(drop, dropTop)) {
+        const CXDropMark mark = PlanDropMark(*model_, drop, dropTop, model_->DropMode());
         FillSolid(dc, R(mark.band), state.palette.selectionBack);
         if (!IsEmptyRect(mark.bar)) FillSolid(dc, R(mark.bar), state.palette.selectionBack);
     }
     if (marqueeActive_) {
-        const Rect band = MarqueeClientRect(marqueeRect_, model_.ScrollPos());
+        const Rect band = MarqueeClientRect(marqueeRect_, model_->ScrollPos());
         const Pen dotted(CreatePen(PS_DOT, 1, kMarqueeColour));
         Select pen(dc, dotted.get());
         Select brush(dc, GetStockObject(NULL_BRUSH));
@@ -87,7 +87,7 @@ void CXTreeGridCtrl::Paint(HDC dc) {
 
 bool CXTreeGridCtrl::DrawnTop(const CXTreeNode* node, int& top) {
     bool found = false;
-    model_.ForEachDrawnRow([&](CXTreeNode* n, int rowTop) {
+    model_->ForEachDrawnRow([&](CXTreeNode* n, int rowTop) {
         if (!found && n == node) found = true, top = rowTop;
     });
     return found;

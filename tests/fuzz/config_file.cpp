@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/config_model.h"
+#include "dialogs/settings_model.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lc::Settings settings;
     lc::WindowConfig window;
     lc::ReadConfig(text, desktop, settings, window);
-    if (settings.gridSize < lc::kMinGridSize || settings.gridSize > lc::kMaxGridSize) __builtin_trap();
+    if (settings.gridSize < 0 || settings.gridSize > lc::kMaxGridSize) __builtin_trap();
 
     lc::Settings again;
     lc::WindowConfig againWindow;

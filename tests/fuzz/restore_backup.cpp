@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     lc::test::TestWorkspace ws;
     ws.AddPage(u"Mine", 0x123456);
-    lc::test::AddNode(*ws.NewPanel(u"W").tree, nullptr, u"keep", std::make_unique<lc::CXObjGroup>());
+    lc::test::AddNode(ws.NewPanel(u"W").tree(), nullptr, u"keep", std::make_unique<lc::CXObjGroup>());
     const std::vector<lc::Text> before = ws.PageTexts();
     if (lc::RestoreBackupBytes(ws, bytes)) {
         if (ws.PageCount() < 1 || ws.selected != 0) __builtin_trap();

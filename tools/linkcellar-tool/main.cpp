@@ -9,11 +9,13 @@
 #include "app/paths_model.h"
 #include "exchange/export_writer.h"
 #include "exchange/favorites.h"
+#include "exchange/firefox_backup.h"
 #include "exchange/html_bookmarks.h"
 #include "exchange/import_tree.h"
+#include "exchange/json_bookmarks.h"
 #include "model/backup.h"
 #include "model/page_file.h"
-#include "tools/linkcellar-tool/memory_pages.h"
+#include "model/workspace_doc.h"
 #include "util/file.h"
 
 #ifdef _WIN32
@@ -32,6 +34,8 @@ const char kUsageText[] =
     "usage: linkcellar-tool COMMAND ARGS\n"
     "  read-bookmarks FILE         item records of a Firefox bookmarks file\n"
     "  read-favorites FOLDER       item records of an Internet Explorer favourites folder\n"
+    "  read-chromium FILE          item records of a Chrome, Edge, Brave or Vivaldi Bookmarks file\n"
+    "  read-firefox-backup FILE    item records of a Firefox bookmark backup (.jsonlz4)\n"
     "  export OUT PAGEFILE...      HTML export of the page files\n"
     "  backup OUT PAGEFILE...      backup of the page files\n"
     "  restore BACKUP FOLDER       page files page01.ini, page02.ini, ... from a backup\n"
@@ -55,7 +59,7 @@ int PrintRecords(const CXImportFolder& root) {
     return kOk;
 }
 
-bool LoadPages(const std::vector<Text>& files, MemoryPages& pages, std::string& error) {
+bool LoadPages(const std::vector<Text>& files, CXWorkspaceDoc& pages, std::string& error) {
     for (const Text& file : files) {
         if (!LoadPage(pages, file)) {
             error = "cannot read page file " + Quoted(file);
@@ -68,7 +72,7 @@ bool LoadPages(const std::vector<Text>& files, MemoryPages& pages, std::string& 
 // Writes the restored pages as the organizer's next save after a restore would: every page and
 // config.ini go to temporary files first, and only when all are written do they replace the old
 // ones; page files past the restored ones are removed.
-int RestoreInto(const MemoryPages& pages, const Text& folder) {
+int RestoreInto(const CXPageSource& pages, const Text& folder) {
     std::vector<Text> written;
     auto discard = [&written] {
         for (const Text& path : written) DeleteOneFile(TemporaryPathOf(path));
@@ -121,8 +125,26 @@ int Run(const std::vector<Text>& args) {
             return Fail("no favourites in folder " + Quoted(rest[0]));
         return PrintRecords(root);
     }
+    if (command == "read-chromium" && rest.size() == 1) {
+        std::string bytes;
+        CXImportFolder root;
+        size_t unreadable = 0;
+        if (!ReadWholeFile(rest[0], bytes)) return Fail("cannot read bookmarks file " + Quoted(rest[0]));
+        if (!ReadChromiumBookmarks(bytes, root, unreadable))
+            return Fail("damaged bookmarks file " + Quoted(rest[0]));
+        return PrintRecords(root);
+    }
+    if (command == "read-firefox-backup" && rest.size() == 1) {
+        std::string bytes, json;
+        CXImportFolder root;
+        size_t unreadable = 0;
+        if (!ReadWholeFile(rest[0], bytes)) return Fail("cannot read backup " + Quoted(rest[0]));
+        if (!DecodeFirefoxBackup(bytes, json) || !ReadFirefoxJson(json, root, unreadable))
+            return Fail("damaged backup " + Quoted(rest[0]));
+        return PrintRecords(root);
+    }
     if ((command == "export" || command == "backup") && rest.size() >= 2) {
-        MemoryPages pages;
+        CXWorkspaceDoc pages;
         std::string error;
         if (!LoadPages(std::vector<Text>(rest.begin() + 1, rest.end()), pages, error)) return Fail(error);
         if (command == "export") {
@@ -138,14 +160,14 @@ int Run(const std::vector<Text>& args) {
     if (command == "restore" && rest.size() == 2) {
         std::string bytes;
         if (!ReadWholeFile(rest[0], bytes)) return Fail("cannot read backup " + Quoted(rest[0]));
-        MemoryPages pages;
+        CXWorkspaceDoc pages;
         if (!RestoreBackupBytes(pages, bytes)) return Fail("damaged backup " + Quoted(rest[0]));
         Text folder = rest[1];
         EnsureTrailingSeparator(folder);
         return RestoreInto(pages, folder);
     }
     if (command == "roundtrip" && rest.size() == 2) {
-        MemoryPages pages;
+        CXWorkspaceDoc pages;
         std::string error;
         if (!LoadPages({rest[0]}, pages, error)) return Fail(error);
         if (!SavePage(pages, 0, rest[1])) return Fail("cannot write page file " + Quoted(rest[1]));

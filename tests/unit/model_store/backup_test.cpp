@@ -36,12 +36,12 @@ std::string Inflate(const std::string& b, size_t at, size_t compressed, size_t s
 
 void FillTwoPages(TestWorkspace& ws) {
     ws.AddPage(u"Main", 0xE0CBB0);
-    CXTreeModel& tree = *ws.NewPanel(u"Links", {10, 20, 310, 220}, 0xA8D7B6).tree;
+    CXTreeModel& tree = ws.NewPanel(u"Links", {10, 20, 310, 220}, 0xA8D7B6).tree();
     CXTreeNode* g = AddNode(tree, nullptr, u"News", std::make_unique<CXObjGroup>());
     AddNode(tree, g, u"Example", std::make_unique<CXObjWeb>(u"https://example.org/"));
     AddNode(tree, nullptr, u"Todo", std::make_unique<CXObjText>(20, u"a\r\nabc=d"));
     ws.AddPage(u"Second \u0142", 0x102030);
-    AddNode(*ws.NewPanel(u"P").tree, nullptr, u"Docs", std::make_unique<CXObjFolder>(u"C:\\Docs\\"));
+    AddNode(ws.NewPanel(u"P").tree(), nullptr, u"Docs", std::make_unique<CXObjFolder>(u"C:\\Docs\\"));
 }
 
 TEST(Backup, FileNames) {
@@ -100,7 +100,7 @@ TEST(Backup, RestoreReplacesEveryPage) {
     TestWorkspace ws;
     for (int i = 0; i < 3; ++i) {
         ws.AddPage(u"old", kWhite);
-        AddNode(*ws.NewPanel(u"W").tree, nullptr, u"x", std::make_unique<CXObjGroup>());
+        AddNode(ws.NewPanel(u"W").tree(), nullptr, u"x", std::make_unique<CXObjGroup>());
     }
     ASSERT_TRUE(RestoreBackupBytes(ws, b));
     EXPECT_EQ(ws.deletes, 3);
@@ -152,6 +152,17 @@ TEST(Backup, DamagedBackupsLeaveTheWorkspaceUntouched) {
         {"noted size too large", [&](std::string& b) { SetU32(b, page1 + 4, U32(b, page1 + 4) + 2); }},
         {"noted size too small", [&](std::string& b) { SetU32(b, page1 + 4, U32(b, page1 + 4) - 2); }},
         {"noted size huge", [&](std::string& b) { SetU32(b, page1 + 4, 0xFFFFFFF0); }},
+        // More than a 32-bit process can hold, in a block long enough for deflate's ratio.
+        {"noted size beyond what can be held",
+         [&](std::string& b) {
+             const uint32_t filler = U32(b, 12), length = uint32_t(2) << 20;
+             b.insert(filler, std::string(length, 'x'));
+             SetU32(b, 12, filler + length);
+             const size_t entry = filler + length + 12;
+             SetU32(b, entry, filler);
+             SetU32(b, entry + 4, 0x7FFFFFF0);
+             SetU32(b, entry + 8, length);
+         }},
         {"noted size odd", [&](std::string& b) { SetU32(b, page1 + 4, U32(b, page1 + 4) - 1); }},
         {"corrupted page block", [&](std::string& b) { b[U32(b, page1) + 6] ^= 0x55; }},
         {"block cut short", [&](std::string& b) { SetU32(b, page0 + 8, U32(b, page0 + 8) - 4); }},
@@ -164,7 +175,7 @@ TEST(Backup, DamagedBackupsLeaveTheWorkspaceUntouched) {
         c.damage(damaged);
         TestWorkspace ws;
         ws.AddPage(u"Mine", 0x123456);
-        AddNode(*ws.NewPanel(u"W").tree, nullptr, u"keep", std::make_unique<CXObjGroup>());
+        AddNode(ws.NewPanel(u"W").tree(), nullptr, u"keep", std::make_unique<CXObjGroup>());
         const std::vector<Text> before = ws.PageTexts();
         EXPECT_FALSE(RestoreBackupBytes(ws, damaged));
         EXPECT_EQ(ws.deletes, 0);

@@ -33,7 +33,7 @@ void ReadText(TestWorkspace& ws, TextView text) {
 TEST(PageFile, WritesTheRecordLinesOfAPage) {
     TestWorkspace ws;
     ws.AddPage(u"Main", 0xE0CBB0);
-    CXTreeModel& tree = *ws.NewPanel(u"Links", {765, 180, 990, 645}, 0xA8D7B6).tree;
+    CXTreeModel& tree = ws.NewPanel(u"Links", {765, 180, 990, 645}, 0xA8D7B6).tree();
     CXTreeNode* news = AddNode(tree, nullptr, u"News", std::make_unique<CXObjGroup>());
     AddNode(tree, news, u"Example", std::make_unique<CXObjWeb>(u"https://example.org/"));
     AddNode(tree, nullptr, u"Todo", std::make_unique<CXObjText>(20, u"a\r\nb"));
@@ -138,31 +138,31 @@ TEST(PageFile, ReadPageBuildsPagesPanelsAndItems) {
              u"20\r\nbody\r\n"
              u"web=0,Search\tv\r\nq=$param$\r\nwnd=B\r\n\r\nstray block\r\ngrp=0,g\r\ngrp=1,inner");
     ASSERT_EQ(ws.PageCount(), 1);
-    EXPECT_EQ(ws.pages[0].name, u"Main");
-    EXPECT_EQ(ws.pages[0].colour, 0xE0CBB0u);
+    EXPECT_EQ(ws.Page(0)->name, u"Main");
+    EXPECT_EQ(ws.Page(0)->colour, 0xE0CBB0u);
     ASSERT_EQ(ws.PanelCount(0), 2);
-    const test::TestPanel& a = ws.pages[0].panels[0];
+    const CXDocPanel& a = *ws.Page(0)->panels[0];
     EXPECT_EQ(a.name, u"A");
     EXPECT_EQ(a.rect, (Rect{765, 180, 990, 645}));  // "col" before "pos" reads the same
     EXPECT_EQ(a.colour, 0xA8D7B6u);
-    const test::TestPanel& b = ws.pages[0].panels[1];
+    const CXDocPanel& b = *ws.Page(0)->panels[1];
     EXPECT_EQ(b.rect, kDefaultPanelRect);
     EXPECT_EQ(b.colour, kWhite);
 
-    const CXTreeNode* note = a.tree->Root()->firstChild;
+    const CXTreeNode* note = a.tree().Root()->firstChild;
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->Has(NF_NOTE));
     EXPECT_EQ(note->height, 17 + 20);
-    EXPECT_EQ(a.tree->GetNodeText(note, TK_BODY), u"body");
+    EXPECT_EQ(a.tree().GetNodeText(note, TK_BODY), u"body");
     const CXTreeNode* search = note->nextSibling;
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->Has(NF_PARAM));
-    EXPECT_EQ(a.tree->GetNodeText(search, TK_TARGET), u"q=v");
+    EXPECT_EQ(a.tree().GetNodeText(search, TK_TARGET), u"q=v");
     // Everything starts collapsed and unselected.
-    const CXTreeNode* group = b.tree->Root()->firstChild;
+    const CXTreeNode* group = b.tree().Root()->firstChild;
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->flags & (NF_EXPANDED | NF_SELECTED | NF_CURRENT), 0);
-    EXPECT_EQ(Outline(*b.tree), "0 g\n1 inner\n");
+    EXPECT_EQ(Outline(b.tree()), "0 g\n1 inner\n");
 }
 
 TEST(PageFile, PagesWithoutHeaderOrRecords) {
@@ -180,15 +180,15 @@ TEST(PageFile, PagesWithoutHeaderOrRecords) {
         TestWorkspace ws;
         ReadText(ws, c.text);
         ASSERT_EQ(ws.PageCount(), 1);
-        EXPECT_EQ(ws.pages[0].name, u"noname");
-        EXPECT_EQ(ws.pages[0].colour, kWhite);
+        EXPECT_EQ(ws.Page(0)->name, u"noname");
+        EXPECT_EQ(ws.Page(0)->colour, kWhite);
         EXPECT_EQ(ws.PanelCount(0), c.panels);
     }
     TestWorkspace ws;
     ReadText(ws, u"wnd=X\r\npos=1,2,3,4\r\ncol=000000");
-    EXPECT_EQ(ws.pages[0].panels[0].name, u"X");
-    EXPECT_EQ(ws.pages[0].panels[0].rect, (Rect{1, 2, 4, 6}));
-    EXPECT_EQ(ws.pages[0].panels[0].colour, 0u);
+    EXPECT_EQ(ws.Page(0)->panels[0]->name, u"X");
+    EXPECT_EQ(ws.Page(0)->panels[0]->rect, (Rect{1, 2, 4, 6}));
+    EXPECT_EQ(ws.Page(0)->panels[0]->colour, 0u);
 }
 
 class PageFiles : public ::testing::Test {

@@ -1,4 +1,4 @@
-// A page collection for tests: pages of panels, each panel owning a tree model.
+// The workspace document as the tests build and compare it.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "model/item.h"
 #include "model/page_file.h"
 #include "model/tree_model.h"
+#include "model/workspace_doc.h"
 
 namespace lc::test {
 
@@ -17,63 +18,26 @@ public:
     int TextWidth(TextView text) const override { return int(text.size()) * 6; }
 };
 
-struct TestPanel {
-    Text name;
-    Rect rect;
-    Colour colour = kWhite;
-    std::unique_ptr<CXTreeModel> tree;
-};
-
-struct TestPage {
-    Text name;
-    Colour colour = kWhite;
-    std::vector<TestPanel> panels;
-};
-
-class TestWorkspace : public CXPageCollection {
+// The workspace document, counting what a restore does to it.
+class TestWorkspace : public CXWorkspaceDoc {
 public:
-    int PageCount() const override { return int(pages.size()); }
-    Text PageName(int page) const override { return pages[size_t(page)].name; }
-    Colour PageColour(int page) const override { return pages[size_t(page)].colour; }
-    int PanelCount(int page) const override { return int(pages[size_t(page)].panels.size()); }
-    PanelData Panel(int page, int panel) const override {
-        const TestPanel& p = pages[size_t(page)].panels[size_t(panel)];
-        return {p.name, p.rect, p.colour, p.tree.get()};
-    }
-    void AddPage(TextView name, Colour colour) override { pages.push_back({Text(name), colour, {}}); }
-    CXTreeModel* AddPanelFromData(const CXArchive& record, TextView name) override {
-        TestPanel& panel = NewPanel(name);
-        ReadPanelRecord(record, panel.rect, panel.colour);
-        return panel.tree.get();
-    }
     void DeletePage(int index) override {
-        pages.erase(pages.begin() + index);
+        CXWorkspaceDoc::DeletePage(index);
         ++deletes;
     }
-    void SelectPage(int index) override { selected = index; }
-
-    // Building by hand.
-    TestPanel& NewPanel(TextView name, Rect rect = {}, Colour colour = kWhite) {
-        TestPanel panel{Text(name), rect, colour, std::make_unique<CXTreeModel>(metrics)};
-        panel.tree->SetClientRect({0, 0, 300, 400});
-        pages.back().panels.push_back(std::move(panel));
-        return pages.back().panels.back();
-    }
-    CXTreeModel& Tree(int page, int panel) { return *pages[size_t(page)].panels[size_t(panel)].tree; }
-
-    // The record stream of every page, for comparing whole workspaces.
-    std::vector<Text> PageTexts() const {
-        std::vector<Text> texts;
-        for (int i = 0; i < PageCount(); ++i) {
-            CXArchive archive;
-            WritePage(*this, i, archive);
-            texts.push_back(archive.text());
-        }
-        return texts;
+    void SelectPage(int index) override {
+        CXWorkspaceDoc::SelectPage(index);
+        selected = index;
     }
 
-    FixedMetrics metrics;
-    std::vector<TestPage> pages;
+    // A panel on the last page, its tree laid out as a 300 x 400 window would show it.
+    CXDocPanel& NewPanel(TextView name, Rect rect = {}, Colour colour = kWhite) {
+        CXDocPanel& panel = *AddPanel(PageCount() - 1, Text(name), rect, colour);
+        panel.tree().SetClientRect({0, 0, 300, 400});
+        return panel;
+    }
+    CXTreeModel& Tree(int page, int panel) { return Page(page)->panels[size_t(panel)]->tree(); }
+
     int selected = -1;
     int deletes = 0;
 };

@@ -1,0 +1,73 @@
+#include "model/link_edit.h"
+
+#include <memory>
+
+#include "model/item.h"
+#include "model/tree_model.h"
+
+namespace lc {
+
+CXTreeNode* AddLink(CXTreeModel& tree, CXTreeNode* parent, EditDialogKind kind, bool folder, TextView name,
+                    TextView target) {
+    CXTreeNode* under = parent ? parent : tree.Root();
+    CXTreeNode* node = tree.InsertNode(under, CleanName(name), CXTreeModel::kLast);
+    if (!node) return nullptr;
+    std::unique_ptr<CXObject> item;
+    if (kind == EditDialogKind::kWebLink)
+        item = std::make_unique<CXObjWeb>(Text(target));
+    else if (folder)
+        item = std::make_unique<CXObjFolder>(Text(target));
+    else
+        item = std::make_unique<CXObjFile>(Text(target));
+    tree.BindItem(node, std::move(item));
+    if (parent && parent != tree.Root() && !parent->IsExpanded()) tree.Expand(parent, true);
+    return node;
+}
+
+bool TreeHoldsNode(const CXTreeModel& tree, const CXTreeNode* node) {
+    if (!node) return false;
+    for (const CXTreeNode* n = tree.FirstInList(); n; n = n->nextInList) {
+        if (n == node) return true;
+    }
+    return false;
+}
+
+bool GetLinkProperties(const CXTreeModel& tree, const CXTreeNode* node, CXLinkProperties& properties) {
+    if (!node || !node->item) return false;
+    const auto* shortcut = dynamic_cast<const CXObjShortcut*>(node->item.get());
+    if (!shortcut) return false;
+    switch (node->item->TypeTag()) {
+        case TAG_WEB:
+            properties.kind = EditDialogKind::kWebLink;
+            properties.folder = false;
+            properties.name = tree.GetNodeText(node, TK_NAME);
+            break;
+        case TAG_FIL:
+        case TAG_DIR:
+            properties.kind = EditDialogKind::kFileLink;
+            properties.folder = node->item->TypeTag() == TAG_DIR;
+            properties.name = node->text;
+            break;
+        default: return false;
+    }
+    properties.target = shortcut->target;
+    return true;
+}
+
+void SetLinkProperties(CXTreeModel& tree, CXTreeNode* node, const CXLinkProperties& properties) {
+    if (!node || !node->item) return;
+    auto* shortcut = dynamic_cast<CXObjShortcut*>(node->item.get());
+    if (!shortcut) return;
+    shortcut->target = properties.target;
+    if (properties.kind == EditDialogKind::kWebLink &&
+        shortcut->target.find(kParamPlaceholder) == Text::npos) {
+        // Without a placeholder there is no parameter column: a parameter kept in the node text
+        // would show as part of the name.
+        node->text = CleanName(properties.name);
+    } else {
+        tree.SetNodeText(node, TK_NAME, properties.name);
+    }
+    tree.BindItem(node, node->item.get());
+}
+
+}  // namespace lc

@@ -1,0 +1,85 @@
+// The item, panel and page commands as code over the workspace document. What they need of the
+// screen (the property dialogs, the yes/no question, the shell) comes through CXCommandUi, so the
+// commands run the same under a window and in a native test. A window calls a command and then
+// does its own part (the in-place editor on a new item, the focus).
+#pragma once
+
+#include <vector>
+
+#include "model/link_edit.h"
+#include "model/rect.h"
+#include "model/workspace_doc.h"
+
+namespace lc {
+
+class CXCommandUi {
+public:
+    virtual ~CXCommandUi() = default;
+    // The page properties dialog in kEditModeAdd or kEditModeModify: name and colour in and out;
+    // true on "Ok".
+    virtual bool EditPage(int mode, Text& name, Colour& colour) = 0;
+    // The window (panel) properties dialog; adding, the colour comes in as the page's own.
+    virtual bool EditPanel(int mode, Text& name, Colour& colour) = 0;
+    // The internet or file shortcut dialog, chosen by link.kind (and link.folder).
+    virtual bool EditLink(int mode, CXLinkProperties& link) = 0;
+    // A question with the warning icon and Yes and No; true on Yes.
+    virtual bool AskYesNo(const Text& question) = 0;
+    // Hands a launch target to the shell; OpenAll opens them one after another without waiting.
+    virtual void Open(const Text& target) = 0;
+    virtual void OpenAll(const std::vector<Text>& targets) = 0;
+};
+
+class CXWorkspaceCommands {
+public:
+    static constexpr int kNewPanelWidth = 300, kNewPanelHeight = 200;
+    static constexpr int kNewNoteHeight = 150;
+
+    CXWorkspaceCommands(CXWorkspaceDoc& doc, CXCommandUi& ui) : doc_(doc), ui_(ui) {}
+
+    CXWorkspaceDoc& document() { return doc_; }
+    CXCommandUi& ui() { return ui_; }
+
+    // ---- pages
+    // The dialog in add mode; the new page goes last and is shown. Its index, or -1.
+    int AddPage(Colour offered);
+    bool EditPage(int index);
+    // Asks first; the last page is never deleted. The page before it (the first: the new first)
+    // is shown after.
+    bool DeletePage(int index);
+    bool RenamePage(int index, const Text& name);
+    // A tab dragged to another place.
+    bool MovePage(int from, int to);
+
+    // ---- panels
+    // The dialog in add mode; the panel goes at `at` of the page as shown (scrolled by its
+    // offsets), 300 x 200.
+    CXDocPanel* AddPanel(int page, Point at);
+    bool EditPanel(CXDocPanel& panel);
+    bool RenamePanel(CXDocPanel& panel, const Text& name);
+    // Asks first when `ask`.
+    bool DeletePanel(CXDocPanel& panel, bool ask);
+
+    // ---- items. `node` is where the command was given: a node of the panel's tree, or none.
+    // A group or note named "new" as the last child of node (the root without one), the node
+    // expanded; the window then opens the editor on it.
+    CXTreeNode* AddGroup(CXDocPanel& panel, CXTreeNode* node);
+    CXTreeNode* AddText(CXDocPanel& panel, CXTreeNode* node);
+    // The shortcut dialog in add mode; web, file or folder.
+    CXTreeNode* AddLink(CXDocPanel& panel, CXTreeNode* node, EditDialogKind kind, bool folder);
+    // The dialog of a web, file or folder shortcut with its values; nothing for other items.
+    bool EditProperties(CXDocPanel& panel, CXTreeNode* node);
+    // Asks first; nodes the quick filter hides stay.
+    bool DeleteSelected(CXDocPanel& panel);
+    // A web, file or folder shortcut through the shell (a web one with its parameter filled in).
+    bool Open(const CXTreeNode* node);
+    // Every selected top node, one after another.
+    void OpenSelected(CXDocPanel& panel);
+
+private:
+    CXTreeNode* AddNamedItem(CXDocPanel& panel, CXTreeNode* node, std::unique_ptr<CXObject> item);
+
+    CXWorkspaceDoc& doc_;
+    CXCommandUi& ui_;
+};
+
+}  // namespace lc

@@ -1,0 +1,291 @@
+#include "model/workspace_doc.h"
+
+#include <algorithm>
+
+#include "model/snap_model.h"
+#include "util/file.h"
+
+namespace lc {
+namespace {
+
+// The panel's rectangle snapped where its page shows it (scrolled by the page's offsets).
+Rect SnappedOnPage(const Rect& r, const CXDocPage& page, int grid) {
+    const int dx = page.horizontalOffset, dy = page.verticalOffset;
+    return Rect{SnapToGrid(r.left - dx, grid) + dx, SnapToGrid(r.top - dy, grid) + dy,
+                SnapToGrid(r.right - dx, grid) + dx, SnapToGrid(r.bottom - dy, grid) + dy};
+}
+
+}  // namespace
+
+// ---- panels
+
+CXDocPanel::CXDocPanel(CXWorkspaceDoc& doc, int fontHeight) : doc_(doc), tree_(fontHeight) {
+    tree_.SetWatcher(this);
+}
+
+CXDocPanel::~CXDocPanel() = default;
+
+void CXDocPanel::OnNodeDeleting(CXTreeNode* node, bool treeGoing) {
+    doc_.NodeDeleting(node, treeGoing);
+}
+
+int CXDocPage::IndexOf(const CXDocPanel* panel) const {
+    for (size_t i = 0; i < panels.size(); ++i) {
+        if (panels[i].get() == panel) return int(i);
+    }
+    return -1;
+}
+
+// ---- the document
+
+CXWorkspaceDoc::~CXWorkspaceDoc() {
+    // The views go before the document; what is left needs telling no one.
+    observers_.clear();
+    pages_.clear();
+}
+
+void CXWorkspaceDoc::AddObserver(CXWorkspaceObserver* observer) {
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void CXWorkspaceDoc::RemoveObserver(CXWorkspaceObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void CXWorkspaceDoc::Changed() {
+    Tell([](CXWorkspaceObserver& o) { o.OnWorkspaceChanged(); });
+}
+
+void CXWorkspaceDoc::NodeDeleting(CXTreeNode* node, bool treeGoing) {
+    Tell([node](CXWorkspaceObserver& o) { o.OnNodeDeleting(node); });
+    // A node deleted from a living tree is a change; a tree going is noted by whoever removed it.
+    if (!treeGoing) Changed();
+}
+
+CXDocPage* CXWorkspaceDoc::Page(int index) {
+    return index >= 0 && index < PageCount() ? pages_[size_t(index)].get() : nullptr;
+}
+
+const CXDocPage* CXWorkspaceDoc::Page(int index) const {
+    return index >= 0 && index < PageCount() ? pages_[size_t(index)].get() : nullptr;
+}
+
+int CXWorkspaceDoc::AppendPage(TextView name, Colour colour) {
+    auto page = std::make_unique<CXDocPage>();
+    page->name = Text(name);
+    page->colour = colour & 0xFFFFFF;
+    pages_.push_back(std::move(page));
+    const int index = PageCount() - 1;
+    Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    if (current_ < 0) {
+        current_ = index;
+        Tell([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
+    }
+    return index;
+}
+
+bool CXWorkspaceDoc::RemovePage(int index) {
+    if (!Page(index)) return false;
+    // Taken out first, so that no view finds the page while its nodes are announced.
+    std::unique_ptr<CXDocPage> gone = std::move(pages_[size_t(index)]);
+    pages_.erase(pages_.begin() + index);
+    const int before = current_;
+    if (current_ > index || current_ >= PageCount()) --current_;
+    if (PageCount() == 0) current_ = -1;
+    Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    if (before == index || current_ != before) Tell([this](CXWorkspaceObserver& o) { o.OnPageSelected(current_); });
+    gone.reset();
+    return true;
+}
+
+void CXWorkspaceDoc::MovePage(int from, int to) {
+    if (!Page(from) || !Page(to) || from == to) return;
+    CXDocPage* shown = Page(current_);
+    std::unique_ptr<CXDocPage> page = std::move(pages_[size_t(from)]);
+    pages_.erase(pages_.begin() + from);
+    pages_.insert(pages_.begin() + to, std::move(page));
+    for (int i = 0; i < PageCount(); ++i) {
+        if (pages_[size_t(i)].get() == shown) current_ = i;
+    }
+    Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+}
+
+void CXWorkspaceDoc::SetPageName(int index, const Text& name) {
+    if (CXDocPage* page = Page(index)) {
+        page->name = name;
+        Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    }
+}
+
+void CXWorkspaceDoc::SetPageColour(int index, Colour colour) {
+    if (CXDocPage* page = Page(index)) {
+        page->colour = colour & 0xFFFFFF;
+        Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    }
+}
+
+void CXWorkspaceDoc::SelectPage(int index) {
+    if (!Page(index)) return;
+    current_ = index;
+    Tell([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
+}
+
+CXDocPanel* CXWorkspaceDoc::AddPanel(int page, const Text& name, const Rect& rect, Colour colour) {
+    CXDocPage* p = Page(page);
+    if (!p) return nullptr;
+    auto panel = std::make_unique<CXDocPanel>(*this, fontHeight_);
+    panel->name = name;
+    panel->colour = colour & 0xFFFFFF;
+    panel->rect = grid_ >= 1 ? SnappedOnPage(rect, *p, grid_) : rect;
+    p->panels.push_back(std::move(panel));
+    Tell([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
+    return p->panels.back().get();
+}
+
+int CXWorkspaceDoc::PageOf(const CXDocPanel* panel, int* index) const {
+    for (int i = 0; i < PageCount(); ++i) {
+        const int at = pages_[size_t(i)]->IndexOf(panel);
+        if (at < 0) continue;
+        if (index) *index = at;
+        return i;
+    }
+    return -1;
+}
+
+bool CXWorkspaceDoc::RemovePanel(CXDocPanel* panel) {
+    int index = -1;
+    const int page = PageOf(panel, &index);
+    if (page < 0) return false;
+    auto& panels = pages_[size_t(page)]->panels;
+    std::unique_ptr<CXDocPanel> gone = std::move(panels[size_t(index)]);
+    panels.erase(panels.begin() + index);
+    // The view lets go of the panel's windows before its nodes are freed.
+    Tell([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
+    gone.reset();
+    Changed();
+    return true;
+}
+
+bool CXWorkspaceDoc::MovePanelToPage(CXDocPanel* panel, int page) {
+    int index = -1;
+    const int from = PageOf(panel, &index);
+    if (from < 0 || !Page(page) || from == page) return false;
+    auto& panels = pages_[size_t(from)]->panels;
+    std::unique_ptr<CXDocPanel> moving = std::move(panels[size_t(index)]);
+    panels.erase(panels.begin() + index);
+    Tell([from](CXWorkspaceObserver& o) { o.OnPanelsChanged(from); });
+    pages_[size_t(page)]->panels.push_back(std::move(moving));
+    Tell([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
+    Changed();
+    return true;
+}
+
+void CXWorkspaceDoc::ForEachPanel(const std::function<void(CXDocPanel&)>& f) {
+    for (const auto& page : pages_) {
+        for (const auto& panel : page->panels) f(*panel);
+    }
+}
+
+bool CXWorkspaceDoc::SnapPanels() {
+    if (grid_ < 1) return false;
+    bool moved = false;
+    for (const auto& page : pages_) {
+        for (const auto& panel : page->panels) {
+            const Rect snapped = SnappedOnPage(panel->rect, *page, grid_);
+            if (snapped == panel->rect) continue;
+            panel->rect = snapped;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+// ---- page files
+
+int CXWorkspaceDoc::LoadPages(int count, const std::function<Text(int)>& pathOf) {
+    int failures = 0;
+    lockedFiles_.clear();
+    for (int i = 0; i < count; ++i) {
+        const Text path = pathOf(i);
+        if (LoadPage(*this, path)) continue;
+        ++failures;
+        if (PathExists(path)) lockedFiles_.push_back(i);
+    }
+    loaded_ = true;
+    return failures;
+}
+
+int CXWorkspaceDoc::NextFileIndex(int index) const {
+    while (std::find(lockedFiles_.begin(), lockedFiles_.end(), index) != lockedFiles_.end()) ++index;
+    return index;
+}
+
+bool CXWorkspaceDoc::SavePages(const std::function<Text(int)>& pathOf) const {
+    if (!loaded_) return false;
+    bool ok = true;
+    int file = 0;
+    for (int i = 0; i < PageCount(); ++i) {
+        file = NextFileIndex(file);
+        if (!SavePage(*this, i, pathOf(file))) ok = false;
+        ++file;
+    }
+    return ok;
+}
+
+int CXWorkspaceDoc::StoredPageCount() const {
+    int file = 0;
+    for (int i = 0; i < PageCount(); ++i) file = NextFileIndex(file) + 1;
+    // A file kept right after the last page stays in the count, so it is read again next time.
+    return NextFileIndex(file);
+}
+
+// ---- CXPageCollection
+
+Text CXWorkspaceDoc::PageName(int page) const {
+    const CXDocPage* p = Page(page);
+    return p ? p->name : Text();
+}
+
+Colour CXWorkspaceDoc::PageColour(int page) const {
+    const CXDocPage* p = Page(page);
+    return p ? p->colour : kDefaultPageColour;
+}
+
+int CXWorkspaceDoc::PanelCount(int page) const {
+    const CXDocPage* p = Page(page);
+    return p ? int(p->panels.size()) : 0;
+}
+
+PanelData CXWorkspaceDoc::Panel(int page, int panel) const {
+    PanelData data;
+    const CXDocPage* p = Page(page);
+    if (!p || panel < 0 || panel >= int(p->panels.size())) return data;
+    const CXDocPanel& d = *p->panels[size_t(panel)];
+    data.name = d.name;
+    data.rect = d.rect;
+    data.colour = d.colour;
+    data.tree = &d.tree();
+    return data;
+}
+
+CXTreeModel* CXWorkspaceDoc::AddPanelFromData(const CXArchive& record, TextView name) {
+    if (pages_.empty()) return nullptr;
+    Rect rect;
+    Colour colour;
+    ReadPanelRecord(record, rect, colour);
+    CXDocPanel* panel = AddPanel(PageCount() - 1, Text(name), rect, colour);
+    return panel ? &panel->tree() : nullptr;
+}
+
+std::vector<Text> CXWorkspaceDoc::PageTexts() const {
+    std::vector<Text> texts;
+    for (int i = 0; i < PageCount(); ++i) {
+        CXArchive archive;
+        WritePage(*this, i, archive);
+        texts.push_back(archive.text());
+    }
+    return texts;
+}
+
+}  // namespace lc

@@ -1,0 +1,160 @@
+// The user's workspace as one document: pages in tab order, each with its name, colour, scroll
+// offsets and panels; each panel with its name, rectangle, colour, quick-filter text and its tree.
+// Page files, backups, export, import and find read and build it through the page collection;
+// windows are views of the page on screen and hear of changes through CXWorkspaceObserver.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/item.h"
+#include "model/page_file.h"
+#include "model/tree_model.h"
+
+namespace lc {
+
+class CXWorkspaceDoc;
+
+// What the document tells the program and its views. Each call is optional.
+class CXWorkspaceObserver {
+public:
+    virtual ~CXWorkspaceObserver() = default;
+    // Something that is saved changed (pages, panels, items, names, colours, places).
+    virtual void OnWorkspaceChanged() {}
+    // A node of some panel is about to be freed (a page or panel going takes its nodes with it).
+    virtual void OnNodeDeleting(CXTreeNode*) {}
+    // Pages were added, removed or reordered, or a page's name or colour changed.
+    virtual void OnPagesChanged() {}
+    // Another page is the current one (or the current one was replaced).
+    virtual void OnPageSelected(int) {}
+    // A panel was added to or removed from the page.
+    virtual void OnPanelsChanged(int) {}
+};
+
+// One panel. It is also the panel's item ("wnd"), so a panel dragged whole writes its own record.
+class CXDocPanel : public CXObjWindow, private CXTreeWatcher {
+public:
+    CXDocPanel(CXWorkspaceDoc& doc, int fontHeight);
+    ~CXDocPanel() override;
+    CXDocPanel(const CXDocPanel&) = delete;
+    CXDocPanel& operator=(const CXDocPanel&) = delete;
+
+    CXTreeModel& tree() { return tree_; }
+    const CXTreeModel& tree() const { return tree_; }
+    CXWorkspaceDoc& document() const { return doc_; }
+
+    // In the page's coordinates as if it were not scrolled, as the page file stores it. A view may
+    // show the panel elsewhere (larger than a stored size too small to use, say) without changing it.
+    Rect rect;
+    // The quick filter's text as the user left it; applied while edit mode is on.
+    Text filterText;
+
+private:
+    void OnNodeDeleting(CXTreeNode* node, bool treeGoing) override;
+
+    CXWorkspaceDoc& doc_;
+    CXTreeModel tree_;
+};
+
+struct CXDocPage {
+    Text name;
+    Colour colour = 0;
+    // What the page's view was scrolled by when it was last shown.
+    int horizontalOffset = 0;
+    int verticalOffset = 0;
+    std::vector<std::unique_ptr<CXDocPanel>> panels;
+
+    int IndexOf(const CXDocPanel* panel) const;
+};
+
+class CXWorkspaceDoc : public CXPageCollection {
+public:
+    static constexpr Colour kDefaultPageColour = 0xE0CBB0;  // red 176, green 203, blue 224
+
+    CXWorkspaceDoc() = default;
+    ~CXWorkspaceDoc() override;
+    CXWorkspaceDoc(const CXWorkspaceDoc&) = delete;
+    CXWorkspaceDoc& operator=(const CXWorkspaceDoc&) = delete;
+
+    void AddObserver(CXWorkspaceObserver* observer);
+    void RemoveObserver(CXWorkspaceObserver* observer);
+    // Tells every observer that something saved changed.
+    void Changed();
+
+    // The text height of the trees' rows (the tree font's); trees made later take it.
+    void SetFontHeight(int height) { fontHeight_ = height > 0 ? height : CXTreeModel::kDefaultFontHeight; }
+    // The grid panels snap to (none below 1). Panels added later snap to it; SnapPanels snaps every
+    // panel now and tells whether one moved.
+    void SetGrid(int grid) { grid_ = grid < 1 ? -1 : grid; }
+    int grid() const { return grid_; }
+    bool SnapPanels();
+
+    // ---- pages
+    CXDocPage* Page(int index);
+    const CXDocPage* Page(int index) const;
+    int current() const { return current_; }
+    // A page after the last one; it becomes current when it is the first. Returns its index.
+    int AppendPage(TextView name, Colour colour);
+    // Removes the page without asking; the current page stays current where it can, else the one
+    // before takes its place. Every node of its panels is announced before it goes.
+    bool RemovePage(int index);
+    // The page moves to `to`, the pages between shift by one; the current page stays current.
+    void MovePage(int from, int to);
+    void SetPageName(int index, const Text& name);
+    void SetPageColour(int index, Colour colour);
+
+    // ---- panels
+    CXDocPanel* AddPanel(int page, const Text& name, const Rect& rect, Colour colour);
+    bool RemovePanel(CXDocPanel* panel);
+    // The panel moves to the end of another page's panels, keeping its tree.
+    bool MovePanelToPage(CXDocPanel* panel, int page);
+    // The page holding the panel, or -1; the panel's index there in `index` when asked.
+    int PageOf(const CXDocPanel* panel, int* index = nullptr) const;
+    // Calls f(panel) for every panel of every page.
+    void ForEachPanel(const std::function<void(CXDocPanel&)>& f);
+
+    // ---- page files. pathOf gives the file of a file index (0: page01.ini).
+    // Loads files 0 to count - 1 and returns how many could not be loaded. A file that exists but
+    // cannot be opened keeps its number and is never written in this session.
+    int LoadPages(int count, const std::function<Text(int)>& pathOf);
+    // Every page to its file; false when one could not be written. Nothing before LoadPages.
+    bool SavePages(const std::function<Text(int)>& pathOf) const;
+    // The page count to keep in the configuration for the files SavePages writes.
+    int StoredPageCount() const;
+    bool loaded() const { return loaded_; }
+
+    // ---- CXPageCollection
+    int PageCount() const override { return int(pages_.size()); }
+    Text PageName(int page) const override;
+    Colour PageColour(int page) const override;
+    int PanelCount(int page) const override;
+    PanelData Panel(int page, int panel) const override;
+    void AddPage(TextView name, Colour colour) override { AppendPage(name, colour); }
+    CXTreeModel* AddPanelFromData(const CXArchive& record, TextView name) override;
+    void DeletePage(int index) override { RemovePage(index); }
+    void SelectPage(int index) override;
+
+    // The record stream of every page, for comparing whole workspaces.
+    std::vector<Text> PageTexts() const;
+
+private:
+    friend class CXDocPanel;
+    void NodeDeleting(CXTreeNode* node, bool treeGoing);
+    template <class F>
+    void Tell(F&& f) {
+        const std::vector<CXWorkspaceObserver*> observers = observers_;
+        for (CXWorkspaceObserver* o : observers) f(*o);
+    }
+    int NextFileIndex(int index) const;
+
+    std::vector<std::unique_ptr<CXDocPage>> pages_;
+    int current_ = -1;
+    int fontHeight_ = CXTreeModel::kDefaultFontHeight;
+    int grid_ = -1;
+    std::vector<CXWorkspaceObserver*> observers_;
+    bool loaded_ = false;
+    std::vector<int> lockedFiles_;  // file indexes that exist but could not be opened at start
+};
+
+}  // namespace lc

@@ -1,0 +1,268 @@
+// The workspace document and the commands over it, with the dialogs, the question and the shell
+// answered by a script.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "model/workspace_commands.h"
+#include "tests/unit/model_store/workspace_fixture.h"
+
+namespace lc {
+namespace {
+
+using test::AddNode;
+using test::Outline;
+using test::TestWorkspace;
+
+// Answers each dialog and question from its queue (none queued: cancelled / No) and records what
+// was asked and opened.
+class ScriptedUi : public CXCommandUi {
+public:
+    struct Values {
+        bool ok = true;
+        Text name;
+        Colour colour = 0;
+        Text target;
+    };
+    bool EditPage(int mode, Text& name, Colour& colour) override { return Answer(pages, mode, name, colour); }
+    bool EditPanel(int mode, Text& name, Colour& colour) override { return Answer(panels, mode, name, colour); }
+    bool EditLink(int mode, CXLinkProperties& link) override {
+        Colour unused = 0;
+        seenTarget = link.target;
+        if (!Answer(links, mode, link.name, unused)) return false;
+        link.target = lastTarget;
+        return true;
+    }
+    bool AskYesNo(const Text& question) override {
+        questions.push_back(question);
+        if (answers.empty()) return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    void Open(const Text& target) override { opened.push_back(target); }
+    void OpenAll(const std::vector<Text>& targets) override { openedAll = targets; }
+
+    std::deque<Values> pages, panels, links;
+    std::deque<bool> answers;
+    std::vector<Text> questions, opened, openedAll;
+    std::vector<int> modes;
+    Text seenName, seenTarget, lastTarget;
+    Colour seenColour = 0;
+
+private:
+    bool Answer(std::deque<Values>& queue, int mode, Text& name, Colour& colour) {
+        modes.push_back(mode);
+        seenName = name;
+        seenColour = colour;
+        if (queue.empty()) return false;
+        const Values v = queue.front();
+        queue.pop_front();
+        if (!v.ok) return false;
+        name = v.name;
+        colour = v.colour;
+        lastTarget = v.target;
+        return true;
+    }
+};
+
+// Counts the changes and page events the document reports.
+struct Events : CXWorkspaceObserver {
+    void OnWorkspaceChanged() override { ++changes; }
+    void OnNodeDeleting(CXTreeNode* node) override { deleted.push_back(node); }
+    void OnPageSelected(int index) override { selected.push_back(index); }
+    int changes = 0;
+    std::vector<CXTreeNode*> deleted;
+    std::vector<int> selected;
+};
+
+class Commands : public ::testing::Test {
+protected:
+    Commands() {
+        for (const char16_t* name : {u"One", u"Two", u"Three"}) {
+            ws.AddPage(name, 0x102030);
+            ws.NewPanel(u"P", {0, 0, 300, 200});
+        }
+        ws.AddObserver(&events);
+    }
+    CXDocPanel& PanelOf(int page) { return *ws.Page(page)->panels[0]; }
+
+    TestWorkspace ws;
+    ScriptedUi ui;
+    Events events;
+    CXWorkspaceCommands commands{ws, ui};
+};
+
+TEST_F(Commands, DeletingAPageAsksAndTheAnswerDecides) {
+    CXTreeNode* node = AddNode(PanelOf(1).tree(), nullptr, u"x", std::make_unique<CXObjGroup>());
+    ws.SelectPage(2);
+    events.selected.clear();
+
+    EXPECT_FALSE(commands.DeletePage(1));  // answered No
+    EXPECT_EQ(ui.questions, std::vector<Text>{u"Do you want to delete page 'Two'?"});
+    EXPECT_EQ(ws.PageCount(), 3);
+    EXPECT_EQ(events.changes, 0);
+
+    ui.answers = {true};
+    EXPECT_TRUE(commands.DeletePage(1));
+    ASSERT_EQ(ws.PageCount(), 2);
+    EXPECT_EQ(ws.PageName(1), u"Three");
+    // The page before the deleted one is shown, and the find results hear of its nodes.
+    EXPECT_EQ(ws.current(), 0);
+    EXPECT_EQ(events.selected.back(), 0);
+    EXPECT_EQ(events.deleted, std::vector<CXTreeNode*>{node});
+    EXPECT_GE(events.changes, 1);
+
+    ui.answers = {true};
+    EXPECT_TRUE(commands.DeletePage(0));
+    ui.answers = {true};
+    EXPECT_FALSE(commands.DeletePage(0));  // the last page stays, without a question
+    EXPECT_EQ(ws.PageCount(), 1);
+    EXPECT_EQ(ui.questions.size(), 3u);
+}
+
+TEST_F(Commands, PageAndPanelDialogsAddAndChangeOnlyOnOk) {
+    EXPECT_EQ(commands.AddPage(0xABCDEF), -1);  // cancelled
+    EXPECT_EQ(ui.seenColour, 0xABCDEFu);
+    ui.pages = {{true, u"New", 0x445566, u""}, {true, u"Renamed", 0x112233, u""}};
+    EXPECT_EQ(commands.AddPage(0), 3);
+    EXPECT_EQ(ws.current(), 3);
+    EXPECT_TRUE(commands.EditPage(0));
+    EXPECT_EQ(ui.seenName, u"One");
+    EXPECT_EQ(ws.PageName(0), u"Renamed");
+    EXPECT_EQ(ws.PageColour(0), 0x112233u);
+    EXPECT_EQ(ui.modes, (std::vector<int>{kEditModeAdd, kEditModeAdd, kEditModeModify}));
+
+    // A new panel lands where the page was clicked, counted from the page's unscrolled origin.
+    ws.Page(1)->horizontalOffset = 100;
+    ws.Page(1)->verticalOffset = 50;
+    ui.panels = {{true, u"W", 0x0000FF, u""}};
+    CXDocPanel* panel = commands.AddPanel(1, Point{10, 20});
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(ui.seenColour, 0x102030u);  // offered from the page's own colour
+    EXPECT_EQ(panel->rect, (Rect{110, 70, 410, 270}));
+    EXPECT_EQ(panel->colour, 0x0000FFu);
+
+    ui.panels = {{true, u"W2", 0x00FF00, u""}};
+    EXPECT_TRUE(commands.EditPanel(*panel));
+    EXPECT_EQ(ui.seenName, u"W");
+    EXPECT_EQ(panel->name, u"W2");
+    EXPECT_FALSE(commands.RenamePanel(*panel, u"W2"));  // no change, no change noted
+    const int changes = events.changes;
+    EXPECT_TRUE(commands.RenamePage(2, u"Third"));
+    EXPECT_EQ(events.changes, changes + 1);
+}
+
+TEST_F(Commands, DeletingAPanelOrItemsAsksFirst) {
+    CXDocPanel& panel = PanelOf(0);
+    CXTreeModel& tree = panel.tree();
+    CXTreeNode* a = AddNode(tree, nullptr, u"a", std::make_unique<CXObjGroup>());
+    AddNode(tree, nullptr, u"b", std::make_unique<CXObjGroup>());
+    tree.SelectOnly(a, false);
+
+    EXPECT_FALSE(commands.DeleteSelected(panel));
+    EXPECT_EQ(Outline(tree), "0 a\n0 b\n");
+    ui.answers = {true};
+    EXPECT_TRUE(commands.DeleteSelected(panel));
+    EXPECT_EQ(Outline(tree), "0 b\n");
+    EXPECT_EQ(ui.questions.back(), u"Delete selected items?");
+    EXPECT_EQ(events.deleted, std::vector<CXTreeNode*>{a});
+
+    EXPECT_FALSE(commands.DeletePanel(panel, true));
+    EXPECT_EQ(ui.questions.back(), u"Delete window 'P'?");
+    EXPECT_EQ(ws.PanelCount(0), 1);
+    ui.answers = {true};
+    EXPECT_TRUE(commands.DeletePanel(panel, true));
+    EXPECT_EQ(ws.PanelCount(0), 0);
+    EXPECT_EQ(events.deleted.size(), 2u);  // "b" went with its panel
+}
+
+TEST_F(Commands, NewItemsAndLinksGoUnderTheNodeAndExpandIt) {
+    CXDocPanel& panel = PanelOf(0);
+    CXTreeModel& tree = panel.tree();
+    CXTreeNode* group = commands.AddGroup(panel, nullptr);
+    ASSERT_NE(group, nullptr);
+    CXTreeNode* note = commands.AddText(panel, group);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(group->IsExpanded());
+    EXPECT_EQ(note->height, CXWorkspaceCommands::kNewNoteHeight);
+
+    ui.links = {{true, u"Search", 0, u"http://x/?q=$param$"}, {false, u"", 0, u""}};
+    CXTreeNode* web = commands.AddLink(panel, group, EditDialogKind::kWebLink, false);
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(commands.AddLink(panel, group, EditDialogKind::kFileLink, true), nullptr);  // cancelled
+    EXPECT_EQ(Outline(tree), "0 new\n1 new\n1 Search\n");
+
+    // Opening fills the parameter in, encoded; groups and notes open nothing.
+    tree.SetNodeText(web, TK_PARAM, u"a b");
+    EXPECT_TRUE(commands.Open(web));
+    EXPECT_FALSE(commands.Open(group));
+    EXPECT_EQ(ui.opened, std::vector<Text>{u"http://x/?q=a%20b"});
+
+    ui.links = {{true, u"Files", 0, u"C:\\Files\\"}};
+    CXTreeNode* folder = commands.AddLink(panel, nullptr, EditDialogKind::kFileLink, true);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->item->TypeTag(), TAG_DIR);
+    tree.SelectOnly(web, false);
+    tree.SetCurrent(folder, true);
+    commands.OpenSelected(panel);
+    EXPECT_EQ(ui.openedAll, (std::vector<Text>{u"http://x/?q=a%20b", u"C:\\Files\\"}));
+}
+
+TEST_F(Commands, PropertiesShowTheLinkAndStoreOnlyOnOk) {
+    CXDocPanel& panel = PanelOf(0);
+    CXTreeNode* web = AddNode(panel.tree(), nullptr, u"Old", std::make_unique<CXObjWeb>(u"http://old/"));
+    CXTreeNode* group = AddNode(panel.tree(), nullptr, u"g", std::make_unique<CXObjGroup>());
+
+    EXPECT_FALSE(commands.EditProperties(panel, web));  // cancelled
+    EXPECT_EQ(ui.seenName, u"Old");
+    EXPECT_EQ(ui.seenTarget, u"http://old/");
+    ui.links = {{true, u"New", 0, u"http://new/"}};
+    EXPECT_TRUE(commands.EditProperties(panel, web));
+    EXPECT_EQ(web->text, u"New");
+    EXPECT_EQ(panel.tree().GetNodeText(web, TK_TARGET), u"http://new/");
+    EXPECT_FALSE(commands.EditProperties(panel, group));  // no dialog for a group
+    EXPECT_EQ(ui.modes.size(), 2u);
+}
+
+TEST(WorkspaceDoc, PagesMoveAndPanelsChangePagesWithTheirTrees) {
+    TestWorkspace ws;
+    for (const char16_t* name : {u"A", u"B", u"C"}) ws.AddPage(name, kWhite);
+    ws.SelectPage(2);
+    ws.MovePage(2, 0);
+    EXPECT_EQ(ws.PageName(0), u"C");
+    EXPECT_EQ(ws.current(), 0);  // the shown page stays shown
+    ws.MovePage(1, 2);
+    EXPECT_EQ(ws.PageName(2), u"A");
+
+    CXDocPanel& panel = ws.NewPanel(u"P", {5, 5, 200, 100});
+    AddNode(panel.tree(), nullptr, u"kept", std::make_unique<CXObjGroup>());
+    const Text before = ws.PageTexts()[2];
+    ASSERT_TRUE(ws.MovePanelToPage(&panel, 1));
+    EXPECT_EQ(ws.PanelCount(2), 0);
+    EXPECT_EQ(ws.PageOf(&panel), 1);
+    EXPECT_EQ(Outline(panel.tree()), "0 kept\n");
+
+    // Removing the shown page shows the one before; a page before it keeps it shown.
+    ws.SelectPage(2);
+    ws.RemovePage(2);
+    EXPECT_EQ(ws.current(), 1);
+    ws.RemovePage(0);
+    EXPECT_EQ(ws.current(), 0);
+    EXPECT_EQ(ws.PageName(0), u"B");
+    EXPECT_NE(before, u"");
+}
+
+TEST(WorkspaceDoc, TheGridSnapsNewPanelsAndSnapPanelsSaysWhetherOneMoved) {
+    TestWorkspace ws;
+    ws.AddPage(u"A", kWhite);
+    CXDocPanel& loose = ws.NewPanel(u"P", {7, 22, 310, 218});
+    ws.SetGrid(15);
+    EXPECT_TRUE(ws.SnapPanels());
+    EXPECT_EQ(loose.rect, (Rect{0, 15, 300, 210}));
+    EXPECT_FALSE(ws.SnapPanels());
+    EXPECT_EQ(ws.NewPanel(u"Q", {31, 31, 331, 231}).rect, (Rect{30, 30, 330, 225}));
+}
+
+}  // namespace
+}  // namespace lc
