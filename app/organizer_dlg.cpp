@@ -143,6 +143,7 @@ bool CXOrganizerDlg::OnInitDialog() {
     AutoBackup(pages, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_), TheSettings().autoBackup);
     SetTaskbarMode(TheSettings().taskbarShow);
     SetEditMode(TheSettings().editMode != 0);
+    ApplyHotKey();
     StartTimer(kFocusTimer, kFocusDelay);
     StartTimer(kSaveTimer, kSaveInterval);
     // Saving is safe only now: before this, a session-end query answered while a start-up message
@@ -341,6 +342,12 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
     }
 }
 
+void CXOrganizerDlg::ApplyHotKey() {
+    const Text& key = TheSettings().hotKey;
+    if (hotKey_.Set(hwnd(), key) == CXGlobalHotKey::kTaken && hotKey_.FirstReport(key))
+        Post(kHotKeyTakenMessage, 0, 0);
+}
+
 void CXOrganizerDlg::OnTrayNotify(UINT mouseMessage) {
     if (mouseMessage == WM_LBUTTONDOWN || mouseMessage == WM_LBUTTONDBLCLK) {
         ToggleMainWindow();
@@ -502,7 +509,19 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_QUERYENDSESSION: SaveAllForEnd(); break;
         case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
-        case WM_DESTROY: ShowTrayIcon(false); break;
+        case WM_HOTKEY:
+            if (int(wp) == CXGlobalHotKey::kId) ToggleMainWindow();
+            return 0;
+        case kHotKeyTakenMessage: {
+            HotKey key;
+            ParseHotKey(TheSettings().hotKey, key);
+            CXMessageBox::Show(HotKeyTakenMessage(FormatHotKey(key)), kBoxOk, kIconWarning);
+            return 0;
+        }
+        case WM_DESTROY:
+            hotKey_.Release();
+            ShowTrayIcon(false);
+            break;
     }
     if (msg == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
         // The shell started again: its notification area knows no icon of ours.

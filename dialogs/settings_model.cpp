@@ -54,6 +54,7 @@ void ApplyGeneralPage(const GeneralPageValues& values, CXGeneralSettingsTarget& 
     target.SetEditMode(values.editMode);
     target.SetGridSnapping(values.gridSnap);
     target.SetTaskbarMode(values.taskbarChoice + 1);
+    target.SetHotKey(values.hotKey);
 }
 
 Text DefaultImportFolder(ImportBrowser browser, const KnownFolders& known) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/hotkey_model.h"
 #include "exchange/import_sources.h"
 #include "exchange/import_tree.h"
 #include "util/known_folders.h"
@@ -38,7 +39,7 @@ constexpr int kMaxGridSize = 100;
 int ParseGridSize(TextView text);
 
 // What "Ok" of the general page applies, in this order: grid size, edit mode, grid snapping (with
-// the new size), taskbar mode.
+// the new size), taskbar mode, the key that shows the organizer.
 class CXGeneralSettingsTarget {
 public:
     virtual ~CXGeneralSettingsTarget() = default;
@@ -46,6 +47,8 @@ public:
     virtual void SetEditMode(bool on) = 0;
     virtual void SetGridSnapping(bool on) = 0;
     virtual void SetTaskbarMode(int mode) = 0;
+    // Its text as the list shows it ("None" for no key).
+    virtual void SetHotKey(const Text& key) = 0;
 };
 
 struct GeneralPageValues {
@@ -53,6 +56,7 @@ struct GeneralPageValues {
     bool gridSnap = true;
     Text gridSize;
     int taskbarChoice = 0;  // index of the checked radio button, -1 for none
+    Text hotKey = kDefaultHotKeyText;
 };
 void ApplyGeneralPage(const GeneralPageValues& values, CXGeneralSettingsTarget& target);
 

@@ -32,16 +32,17 @@ public:
     void SetEditMode(bool on) override { log += std::string("edit ") + (on ? "on;" : "off;"); }
     void SetGridSnapping(bool on) override { log += std::string("snap ") + (on ? "on;" : "off;"); }
     void SetTaskbarMode(int mode) override { log += "taskbar " + std::to_string(mode) + ";"; }
+    void SetHotKey(const Text& key) override { log += "key " + Utf16ToUtf8(key) + ";"; }
     std::string log;
 };
 
 TEST(SettingsGeneral, OkAppliesTheSizeBeforeSnappingAndTheModeFromTheRadioChoice) {
     RecordingTarget target;
     ApplyGeneralPage({false, true, u"12abc", 1}, target);
-    EXPECT_EQ(target.log, "size 12;edit off;snap on;taskbar 2;");
+    EXPECT_EQ(target.log, "size 12;edit off;snap on;taskbar 2;key Ctrl+Alt+L;");
     RecordingTarget none;
-    ApplyGeneralPage({true, false, u"250", -1}, none);
-    EXPECT_EQ(none.log, "size 100;edit on;snap off;taskbar 0;");
+    ApplyGeneralPage({true, false, u"250", -1, u"None"}, none);
+    EXPECT_EQ(none.log, "size 100;edit on;snap off;taskbar 0;key None;");
 }
 
 // The workspace as the settings pages see it, over the test page collection.
