@@ -5,7 +5,9 @@
 
 #include "app/config_model.h"
 #include "app/find_host.h"
+#include "dialogs/command_ui.h"
 #include "dialogs/find_dlg.h"
+#include "model/workspace_doc.h"
 #include "uikit/dialog_base.h"
 #include "util/text.h"
 #include "win/gdi.h"
@@ -14,7 +16,7 @@
 
 namespace lc {
 
-class CXOrganizerDlg : public CXDialogBase, private CXToolbarActions {
+class CXOrganizerDlg : public CXDialogBase, private CXToolbarActions, private CXWorkspaceObserver {
 public:
     // System-menu entry, commands and timers of the main window.
     static constexpr UINT kAboutSysCommand = 16;
@@ -31,15 +33,19 @@ public:
     explicit CXOrganizerDlg(Text dataFolder = Text());
     ~CXOrganizerDlg() override;
 
-    // config.ini, then every page. Writes nothing before start-up has finished loading.
+    // config.ini, then every page. Writes nothing before start-up has finished loading. False when
+    // a page could not be written.
     bool SaveAll();
 
     // Every panel of every page follows, and the toolbar shows it.
     void SetEditMode(bool on) override;
     void SetGridSnapping(bool on) override;
     // 1: taskbar button only, 2: notification-area icon only, 3: both; others change nothing on
-    // screen. The value is kept in every case.
+    // screen. The value is kept in every case. Mode 2 keeps the button until the icon exists, so
+    // the window is never left without either.
     void SetTaskbarMode(int mode);
+    // The notification-area icon came or went: the taskbar mode applies again.
+    void SetTrayShown(bool shown);
     void SetStatusText(const Text& text);
     // The toolbar window, which answers the system menu's About entry and F1.
     void SetToolbarWindow(HWND toolbar) { toolbarWindow_ = toolbar; }
@@ -47,6 +53,8 @@ public:
     CXStatusBar& GetStatusBar() { return statusBar; }
     CDlgFind& GetFindDialog() { return findDialog; }
     CXPageArrayCtrl& GetPages() { return pages; }
+    CXWorkspaceDoc& GetDocument() { return document_; }
+    CXDialogUi& GetCommandUi() { return commandUi_; }
     const RECT& NormalRect() const { return normalRect; }
     bool startupDone() const { return startupDone_; }
     const Text& dataFolder() const { return dataFolder_; }
@@ -79,14 +87,28 @@ private:
     bool IsFindVisible() override { return findDialog.IsShown(); }
     void ShowFind(bool on) override { findDialog.ShowFind(on); }
     void SetFindText(const Text& text) override { findDialog.SetSearchText(text, CDlgFind::kSourceToolbar); }
+    // CXWorkspaceObserver
+    void OnWorkspaceChanged() override;
+    void OnNodeDeleting(CXTreeNode* node) override { findDialog.OnNodeDeleting(node); }
+    // A change to config.ini alone (a mode, the find dialog's place) after start-up.
+    void NoteConfigChanged();
 
     Text dataFolder_;
     CXStatusBar statusBar;
-    CXPageArrayCtrl pages;
+    // The workspace, then what its commands ask the screen, then its view.
+    CXWorkspaceDoc document_;
+    CXDialogUi commandUi_;
+    CXPageArrayCtrl pages{document_, commandUi_};
     Text statusText;
     int trayShown = 0;
     Icon programIcon;
     RECT normalRect{};
+    // Where config.ini placed the window when that lay on no monitor, and where it was shown
+    // instead: the stored place is saved again while the window has not been moved since.
+    RECT storedRect_{};
+    RECT reachRect_{};
+    bool placedIntoReach_ = false;
+    bool configSaved_ = true;  // whether the last SaveAll wrote config.ini
     // What config.ini said of the pages (read at start; the page collection gives them when saving)
     // and of the find dialog (which gives its own when saving).
     WindowConfig windowConfig_;

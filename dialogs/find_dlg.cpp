@@ -61,6 +61,7 @@ void CDlgFind::LayOut(int width, int height) {
 }
 
 void CDlgFind::ShowWindowOnly(bool show) {
+    if (host_ && shown_ != show) host_->OnPlaceChanged();
     shown_ = show;
     ShowWindow(hwnd(), show ? SW_SHOW : SW_HIDE);
     // No item tips over the trees while the dialog is up.
@@ -204,6 +205,9 @@ bool CDlgFind::PreTranslateMessage(MSG& msg) {
 LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_SIZE: LayOut(LOWORD(lp), HIWORD(lp)); break;
+        case WM_EXITSIZEMOVE:
+            if (host_) host_->OnPlaceChanged();
+            break;
         case WM_NOTIFY: {
             const auto& header = *reinterpret_cast<const NMHDR*>(lp);
             if (header.hwndFrom == list_.hwnd() && OnListNotify(header)) return 0;

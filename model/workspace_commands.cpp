@@ -59,9 +59,9 @@ bool CXWorkspaceCommands::RenamePage(int index, const Text& name) {
     return true;
 }
 
-bool CXWorkspaceCommands::MovePage(int from, int to) {
-    if (!doc_.Page(from) || !doc_.Page(to) || from == to) return false;
-    doc_.MovePage(from, to);
+bool CXWorkspaceCommands::SwapPages(int a, int b) {
+    if (!doc_.Page(a) || !doc_.Page(b) || a == b) return false;
+    doc_.SwapPages(a, b);
     doc_.Changed();
     return true;
 }

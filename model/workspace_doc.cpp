@@ -57,6 +57,12 @@ void CXWorkspaceDoc::Changed() {
     Tell([](CXWorkspaceObserver& o) { o.OnWorkspaceChanged(); });
 }
 
+void CXWorkspaceDoc::EndBatch() {
+    if (batch_ == 0 || --batch_ > 0) return;
+    Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    Tell([this](CXWorkspaceObserver& o) { o.OnPageSelected(current_); });
+}
+
 void CXWorkspaceDoc::NodeDeleting(CXTreeNode* node, bool treeGoing) {
     Tell([node](CXWorkspaceObserver& o) { o.OnNodeDeleting(node); });
     // A node deleted from a living tree is a change; a tree going is noted by whoever removed it.
@@ -77,10 +83,10 @@ int CXWorkspaceDoc::AppendPage(TextView name, Colour colour) {
     page->colour = colour & 0xFFFFFF;
     pages_.push_back(std::move(page));
     const int index = PageCount() - 1;
-    Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
     if (current_ < 0) {
         current_ = index;
-        Tell([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
+        TellStructure([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
     }
     return index;
 }
@@ -108,27 +114,44 @@ void CXWorkspaceDoc::MovePage(int from, int to) {
     for (int i = 0; i < PageCount(); ++i) {
         if (pages_[size_t(i)].get() == shown) current_ = i;
     }
-    Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+}
+
+void CXWorkspaceDoc::SwapPages(int a, int b) {
+    if (!Page(a) || !Page(b) || a == b) return;
+    std::swap(pages_[size_t(a)], pages_[size_t(b)]);
+    if (current_ == a)
+        current_ = b;
+    else if (current_ == b)
+        current_ = a;
+    TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+}
+
+int CXWorkspaceDoc::IndexOf(const CXDocPage* page) const {
+    for (int i = 0; i < PageCount(); ++i) {
+        if (pages_[size_t(i)].get() == page) return i;
+    }
+    return -1;
 }
 
 void CXWorkspaceDoc::SetPageName(int index, const Text& name) {
     if (CXDocPage* page = Page(index)) {
         page->name = name;
-        Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+        TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
     }
 }
 
 void CXWorkspaceDoc::SetPageColour(int index, Colour colour) {
     if (CXDocPage* page = Page(index)) {
         page->colour = colour & 0xFFFFFF;
-        Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+        TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
     }
 }
 
 void CXWorkspaceDoc::SelectPage(int index) {
     if (!Page(index)) return;
     current_ = index;
-    Tell([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
+    TellStructure([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
 }
 
 CXDocPanel* CXWorkspaceDoc::AddPanel(int page, const Text& name, const Rect& rect, Colour colour) {
@@ -139,7 +162,7 @@ CXDocPanel* CXWorkspaceDoc::AddPanel(int page, const Text& name, const Rect& rec
     panel->colour = colour & 0xFFFFFF;
     panel->rect = grid_ >= 1 ? SnappedOnPage(rect, *p, grid_) : rect;
     p->panels.push_back(std::move(panel));
-    Tell([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
+    TellStructure([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
     return p->panels.back().get();
 }
 

@@ -81,6 +81,11 @@ public:
     void RemoveObserver(CXWorkspaceObserver* observer);
     // Tells every observer that something saved changed.
     void Changed();
+    // Between the two, observers hear nothing of pages and panels added or of the page selected;
+    // at the end they hear once that the pages changed and which is current (loading a whole
+    // workspace). Whatever goes is always told at once, so no view keeps showing it.
+    void BeginBatch() { ++batch_; }
+    void EndBatch();
 
     // The text height of the trees' rows (the tree font's); trees made later take it.
     void SetFontHeight(int height) { fontHeight_ = height > 0 ? height : CXTreeModel::kDefaultFontHeight; }
@@ -101,6 +106,8 @@ public:
     bool RemovePage(int index);
     // The page moves to `to`, the pages between shift by one; the current page stays current.
     void MovePage(int from, int to);
+    // Two pages trade places (a tab dragged over another); the current page stays current.
+    void SwapPages(int a, int b);
     void SetPageName(int index, const Text& name);
     void SetPageColour(int index, Colour colour);
 
@@ -111,6 +118,7 @@ public:
     bool MovePanelToPage(CXDocPanel* panel, int page);
     // The page holding the panel, or -1; the panel's index there in `index` when asked.
     int PageOf(const CXDocPanel* panel, int* index = nullptr) const;
+    int IndexOf(const CXDocPage* page) const;
     // Calls f(panel) for every panel of every page.
     void ForEachPanel(const std::function<void(CXDocPanel&)>& f);
 
@@ -141,6 +149,11 @@ public:
 private:
     friend class CXDocPanel;
     void NodeDeleting(CXTreeNode* node, bool treeGoing);
+    // Page structure: kept back while a batch runs.
+    template <class F>
+    void TellStructure(F&& f) {
+        if (batch_ == 0) Tell(f);
+    }
     template <class F>
     void Tell(F&& f) {
         const std::vector<CXWorkspaceObserver*> observers = observers_;
@@ -153,6 +166,7 @@ private:
     int fontHeight_ = CXTreeModel::kDefaultFontHeight;
     int grid_ = -1;
     std::vector<CXWorkspaceObserver*> observers_;
+    int batch_ = 0;
     bool loaded_ = false;
     std::vector<int> lockedFiles_;  // file indexes that exist but could not be opened at start
 };

@@ -1,7 +1,7 @@
-// The workspace area of the main window: every page in tab order, one of them shown, the tab strip
-// with its "+" tab above them, the toolbar at the right end of the tab row and two scroll bars for
-// the shown page. It is also the page collection that page files, backups and export read and
-// build, and it keeps the edit mode and the grid that every panel follows.
+// The workspace area of the main window: the view of the workspace document. It shows the tab
+// strip with a tab for every page and the "+" tab, the toolbar at the right end of the tab row, the
+// window of the page on screen (only that page has windows) and two scroll bars for it. It keeps the
+// edit mode and the grid that every panel follows, and runs the page commands from the tabs.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialogs/toolbar.h"
-#include "model/page_file.h"
+#include "model/workspace_commands.h"
 #include "uikit/menu.h"
 #include "uikit/tab_header.h"
 #include "workspace/page_ctrl.h"
@@ -17,13 +17,16 @@
 
 namespace lc {
 
-class CXPageArrayCtrl : public Window, public CXPageCollection, private CXToolbarActions {
+class CXPageArrayCtrl : public Window,
+                        private CXPageOwner,
+                        private CXWorkspaceObserver,
+                        private CXToolbarActions {
 public:
     static constexpr int kId = 1003;
     static constexpr int kVerticalBarId = 1001, kHorizontalBarId = 1002;
-    static constexpr int kFirstPageId = 1001;
-    static constexpr Colour kDefaultPageColour = 0xE0CBB0;  // red 176, green 203, blue 224
-    static constexpr Colour kDefaultColour = Colour(-1);    // AddPage: the default page colour
+    static constexpr int kFirstPageId = 1001;  // the page on screen: 1001 for the first page, and so on
+    static constexpr Colour kDefaultPageColour = CXWorkspaceDoc::kDefaultPageColour;
+    static constexpr Colour kDefaultColour = Colour(-1);  // AppendPage: the default page colour
     static constexpr COLORREF kBandColour = RGB(207, 217, 226);
     static constexpr int kBandHeight = 5;
     static constexpr int kBarSize = 16;
@@ -32,18 +35,24 @@ public:
     static constexpr int kLineStep = 100;
     static constexpr int kWheelStep = 40;
 
-    CXPageArrayCtrl();
+    // Shows the document; the commands ask the screen through `ui`. Both outlive the view.
+    CXPageArrayCtrl(CXWorkspaceDoc& doc, CXCommandUi& ui);
     ~CXPageArrayCtrl() override;
 
-    // The visible child (control 1003) over `rect` of the parent, with toolbar, tabs and bars.
+    // The visible child (control 1003) over `rect` of the parent, with toolbar, tabs and bars, and
+    // the document's current page on screen.
     bool Create(const RECT& rect, HWND parent);
 
+    CXWorkspaceDoc& document() { return doc_; }
+    const CXWorkspaceDoc& document() const { return doc_; }
+    CXWorkspaceCommands& Commands() override { return commands_; }
+
     // ---- pages
-    // A page after the last one; kDefaultColour gives the default page colour.
+    // A page after the last one; kDefaultColour gives the default page colour. Its window when it
+    // is the page on screen (the first page is), else none.
     CXPageCtrl* AppendPage(TextView name, Colour colour);
-    void ShowPage(int index);
-    int IndexOfPage(const CXPageCtrl* page) const;
-    Text GetPageName(const CXPageCtrl* page) const;
+    // The page on screen, in the document and here; the tab strip follows.
+    void SelectPage(int index);
     void AddPageWithDialog();
     void EditPage(int index);
     void AskDeletePage(int index);
@@ -57,9 +66,11 @@ public:
     // The add-window command on the shown page, at the mouse pointer.
     void AddPanelAtCursor();
 
-    int current() const { return current_; }
-    CXPageCtrl* Page(int index) const;
-    CXPageCtrl* CurrentPage() const { return Page(current_); }
+    int current() const { return doc_.current(); }
+    // The window of the page on screen (none while no page could be shown).
+    CXPageCtrl* CurrentPage() const { return view_.get(); }
+    // The window of a panel of the document while its page is on screen.
+    CXGroupWnd* WindowOf(const CXDocPanel* panel) const;
 
     // ---- modes every panel follows
     // The tab strip's dragging, every panel's edit mode, then the toolbar's buttons.
@@ -76,27 +87,6 @@ public:
     // ---- keys the main window routes here: Ctrl+Tab, Ctrl+Shift+Tab, Tab, Shift+Tab; true when used
     bool HandleKey(int key, bool ctrl, bool shift);
 
-    // ---- page files. pathOf gives the file of a file index (0: page01.ini).
-    // Loads files 0 to count - 1 and returns how many could not be loaded. A file that exists but
-    // cannot be opened keeps its number and is never written in this session.
-    int LoadPages(int count, const std::function<Text(int)>& pathOf);
-    // Every page to its file; false when one could not be written. Nothing before LoadPages.
-    bool SavePages(const std::function<Text(int)>& pathOf);
-    // The page count to keep in the configuration for the files SavePages writes.
-    int StoredPageCount() const;
-
-    // ---- CXPageCollection
-    int PageCount() const override { return int(pages_.size()); }
-    Text PageName(int page) const override;
-    Colour PageColour(int page) const override;
-    int PanelCount(int page) const override;
-    // The panel's rectangle as if the page were not scrolled, so every panel is reachable again.
-    PanelData Panel(int page, int panel) const override;
-    void AddPage(TextView name, Colour colour) override { AppendPage(name, colour); }
-    CXTreeModel* AddPanelFromData(const CXArchive& record, TextView name) override;
-    void DeletePage(int index) override;
-    void SelectPage(int index) override;
-
     // ---- parts
     CXTabHeader& tabs() { return tabs_; }
     CDlgToolbar& toolbar() { return toolbar_; }
@@ -104,8 +94,6 @@ public:
     CXScrollCtrl& horizontalBar() { return horizontalBar_; }
     int headerHeight() const { return headerHeight_; }
     int toolbarWidth() const { return toolbarWidth_; }
-    // A page hands each new panel here for the drag notifications.
-    void AttachPanel(CXGroupWnd& panel);
 
     void Paint(HDC dc);
 
@@ -118,15 +106,33 @@ private:
     bool IsGridSnapping() override { return gridSnap_; }
     void SetGridSnapping(bool on) override { SetGridSnapping(on, gridSize_); }
 
-    static void OnPanelDrag(int code, void* context);
+    // CXPageOwner
+    bool EditModeOn() const override { return editMode_; }
+    int Grid() const override { return grid(); }
+    void OnPanelDragStep() override { UpdateScrollBars(); }
+    void OnPanelDragEnded() override { NormalizePanels(CurrentPage()); }
+    void FocusCollection() override;
+    void EditPageProperties(const CXDocPage& page) override;
+
+    // CXWorkspaceObserver
+    void OnPagesChanged() override;
+    void OnPageSelected(int index) override;
+    void OnPanelsChanged(int page) override;
+
+    // Makes the window of the document's current page, releasing the one shown before.
+    void ShowCurrentPage();
+    void SyncTabs();
+    // The edit mode's filter on every tree of the document (the shown ones through their windows).
+    void ApplyEditModeFilters();
     void OnTabEvent(int event, int index);
     void OnScroll();
     void Layout(int width, int height);
     void OnRenameDone(const CXEditRequest& request);
-    int NextFileIndex(int index) const;
+    RECT PageArea() const;
 
-    std::vector<std::unique_ptr<CXPageCtrl>> pages_;
-    int current_ = -1;
+    CXWorkspaceDoc& doc_;
+    CXWorkspaceCommands commands_;
+    std::unique_ptr<CXPageCtrl> view_;
     CXScrollCtrl verticalBar_;
     CXScrollCtrl horizontalBar_;
     RECT verticalBarRect_{};
@@ -139,9 +145,6 @@ private:
     bool editMode_ = true;
     bool gridSnap_ = true;
     int gridSize_ = 15;
-
-    bool loaded_ = false;
-    std::vector<int> lockedFiles_;  // file indexes that exist but could not be opened at start
 };
 
 }  // namespace lc

@@ -252,6 +252,52 @@ TEST(OrganizerFrame, MinimiseSessionEndAndTheMinuteTimerSave) {
     EXPECT_EQ(flagAfterTimer, 0);
 }
 
+TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesAloneAreSaved) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    const Text page = PageFilePath(0, folder.path());
+    int flagAfterFailure = -1, flagAfterRetry = -1, flagAfterMode = -1;
+    bool writtenOnRetry = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        // A folder in the page file's place: the page cannot be written.
+        DeleteOneFile(page);
+        CreateOneFolder(page);
+        ModifiedFlag().Set(1);
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        flagAfterFailure = ModifiedFlag().Get();
+        RemoveEmptyFolder(page);
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        flagAfterRetry = ModifiedFlag().Get();
+        writtenOnRetry = FileExists(page);
+        // Edit mode lives in config.ini only; switching it is still a change to save.
+        o.SetEditMode(false);
+        flagAfterMode = ModifiedFlag().Get();
+        o.SetEditMode(true);
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_EQ(flagAfterFailure, 1) << "kept for the next minute";
+    EXPECT_EQ(flagAfterRetry, 0);
+    EXPECT_TRUE(writtenOnRetry);
+    EXPECT_EQ(flagAfterMode, 1);
+}
+
+TEST(OrganizerFrame, APlaceOnNoMonitorIsShownOnOneAndStaysStored) {
+    test::TempFolder folder;
+    WriteConfig(folder, u"pos=6000,5000,700,500,0\r\n");
+    ScriptedOrganizer organizer(folder.path());
+    bool onMonitor = false;
+    RECT shown{};
+    organizer.script = [&](ScriptedOrganizer& o) {
+        onMonitor = MonitorFromWindow(o.hwnd(), MONITOR_DEFAULTTONULL) != nullptr;
+        shown = o.WindowRect();
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(onMonitor);
+    EXPECT_EQ(shown.right - shown.left, 700);
+    EXPECT_EQ(ConfigValue(folder, u"pos"), u"6000,5000,700,500") << "until the user moves it";
+}
+
 TEST(OrganizerFrame, NothingIsWrittenBeforeStartupHasLoaded) {
     test::TempFolder folder;
     ScriptedOrganizer organizer(folder.path());
@@ -270,22 +316,32 @@ TEST(OrganizerFrame, TaskbarModeSwitchesTheButtonAndKeepsTheWindowShown) {
         int setting;
     };
     std::vector<Seen> seen;
+    auto look = [&](ScriptedOrganizer& o) {
+        seen.push_back({(GetWindowLongW(o.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
+                        IsWindowVisible(o.hwnd()) != 0, TheSettings().taskbarShow});
+    };
     organizer.script = [&](ScriptedOrganizer& o) {
-        for (int mode : {2, 3, 2, 1, 7}) {
+        o.SetTaskbarMode(2);  // no tray icon yet: the button stays
+        look(o);
+        o.SetTrayShown(true);  // the icon is there: mode 2 takes the button away
+        look(o);
+        for (int mode : {3, 2, 1, 7}) {
             o.SetTaskbarMode(mode);
-            seen.push_back({(GetWindowLongW(o.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
-                            IsWindowVisible(o.hwnd()) != 0, TheSettings().taskbarShow});
+            look(o);
         }
+        o.SetTrayShown(false);
         o.SetTaskbarMode(1);
     };
     organizer.RunModal(nullptr);
-    ASSERT_EQ(seen.size(), 5u);
-    EXPECT_FALSE(seen[0].appWindow);
-    EXPECT_TRUE(seen[1].appWindow);
-    EXPECT_FALSE(seen[2].appWindow);
-    EXPECT_TRUE(seen[3].appWindow);
-    EXPECT_TRUE(seen[4].appWindow) << "an unknown mode changes nothing on screen";
-    EXPECT_EQ(seen[4].setting, 7) << "but is kept";
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_TRUE(seen[0].appWindow) << "never without a button and without an icon";
+    EXPECT_EQ(seen[0].setting, 2);
+    EXPECT_FALSE(seen[1].appWindow);
+    EXPECT_TRUE(seen[2].appWindow);
+    EXPECT_FALSE(seen[3].appWindow);
+    EXPECT_TRUE(seen[4].appWindow);
+    EXPECT_TRUE(seen[5].appWindow) << "an unknown mode changes nothing on screen";
+    EXPECT_EQ(seen[5].setting, 7) << "but is kept";
     for (const Seen& s : seen) EXPECT_TRUE(s.visible);
 }
 
