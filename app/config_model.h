@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/find_model.h"
 #include "model/archive.h"
 #include "util/text.h"
 
@@ -25,14 +26,11 @@ struct Settings {
 Settings& TheSettings();
 
 // What the main window and the find dialog keep of themselves in the file.
-struct WindowConfig {
+struct WindowConfig : FindPlacement {
     int pagCount = 0;
     int pagCurrent = 0;
     ConfigRect pos;
     int posState = -1;  // -1 missing or invalid (start maximised), 0 normal, 1 maximised, 2 minimised
-    int findOn = 0;
-    ConfigRect findPos;
-    bool findPosRead = false;  // false: centre a 550 x 250 rectangle on the main window
 };
 
 // Parses the text of config.ini (as ReadTextFile gives it). `desktopFolder` is the default of

@@ -19,7 +19,7 @@ bool CDialogMain::OnInitDialog() {
 }
 
 LRESULT CDialogMain::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_QUERYENDSESSION) organizer_.SaveAll();
+    if (msg == WM_QUERYENDSESSION) organizer_.SaveAllForEnd();
     return Dialog::OnMessage(msg, wp, lp);
 }
 

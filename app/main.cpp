@@ -2,17 +2,15 @@
 // organizer once installed.
 #include <windows.h>
 #include <commctrl.h>
-#include <ole2.h>
 
 #include "app/host_dlg.h"
 #include "app/startup.h"
+#include "win/com.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     // Drag and drop, shell links and the embedded browser control need OLE on this thread.
-    const HRESULT ole = OleInitialize(nullptr);
-    const int result = lc::IsSetupMode() ? lc::RunSetupMode(instance) : lc::RunNormalMode(instance);
-    if (SUCCEEDED(ole)) OleUninitialize();
-    return result;
+    const lc::OleSession ole;
+    return lc::IsSetupMode() ? lc::RunSetupMode(instance) : lc::RunNormalMode(instance);
 }

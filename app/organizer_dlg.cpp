@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/pack.h"
+#include "app/settings_host.h"
 #include "app/paths_model.h"
 #include "app/startup.h"
+#include "dialogs/about_dlg.h"
 #include "dialogs/edit_window.h"
 #include "model/backup.h"
 #include "resources/resource.h"
@@ -14,6 +16,7 @@
 #include "uikit/tooltip.h"
 #include "util/file.h"
 #include "win/known_folders.h"
+#include "win/shell.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -37,12 +40,9 @@ bool CanWriteToFolder(const Text& folder) {
         wchar_t name[40];
         wsprintfW(name, L"~lc%08lx%02lx.tmp", GetCurrentProcessId(), attempt);
         const Text path = folder + FromW(name);
-        const HANDLE file = CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            return true;
-        }
+        const KernelHandle file(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (file) return true;
         if (GetLastError() != ERROR_FILE_EXISTS) return false;
     }
     return false;
@@ -70,7 +70,6 @@ CXOrganizerDlg::~CXOrganizerDlg() {
         g_mainWindow = nullptr;
         SetStatusTextSink(nullptr);
     }
-    if (folderClaim_) CloseHandle(folderClaim_);
 }
 
 Text CXOrganizerDlg::PageFile(int index) const {
@@ -83,18 +82,18 @@ bool CXOrganizerDlg::ClaimDataFolder() {
     for (char16_t c : LowerAZ(dataFolder_)) hash = (hash ^ c) * 16777619u;
     wchar_t name[64];
     wsprintfW(name, L"Local\\Linkcellar-%08lx", static_cast<unsigned long>(hash));
-    folderClaim_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HWND), name);
+    folderClaim_.Reset(
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HWND), name));
     if (!folderClaim_) return true;
     const bool first = GetLastError() != ERROR_ALREADY_EXISTS;
-    if (auto* shared =
-            static_cast<HWND*>(MapViewOfFile(folderClaim_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(HWND)))) {
+    const MappedView view(MapViewOfFile(folderClaim_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(HWND)));
+    if (auto* shared = static_cast<HWND*>(view.get())) {
         if (first) {
             *shared = hwnd();
         } else if (IsWindow(*shared)) {
             ShowWindow(*shared, IsIconic(*shared) ? SW_RESTORE : SW_SHOW);
             SetForegroundWindow(*shared);
         }
-        UnmapViewOfFile(shared);
     }
     return first;
 }
@@ -275,14 +274,84 @@ void CXOrganizerDlg::SetGridSnapping(bool on) {
 
 void CXOrganizerDlg::SetTaskbarMode(int mode) {
     TheSettings().taskbarShow = mode;
-    if (mode == 1) ShowTaskbarButton(true);
-    if (mode == 2) ShowTaskbarButton(!trayShown);
-    if (mode == 3) ShowTaskbarButton(true);
+    if (mode < 1 || mode > 3) return;
+    ShowTrayIcon(mode != 1);
+    // Without an icon to come back by, the button stays.
+    ShowTaskbarButton(mode != 2 || !trayShown());
 }
 
-void CXOrganizerDlg::SetTrayShown(bool shown) {
-    trayShown = shown ? 1 : 0;
-    SetTaskbarMode(TheSettings().taskbarShow);
+void CXOrganizerDlg::ShowTrayIcon(bool on) {
+    if (on == trayShown()) return;
+    if (on) {
+        trayShown_ = trayIcon.Add(hwnd()) ? 1 : 0;
+    } else {
+        trayIcon.Remove();
+        trayShown_ = 0;
+    }
+}
+
+void CXOrganizerDlg::ToggleMainWindow() {
+    if (!IsWindowVisible(hwnd()) || IsIconic(hwnd())) {
+        ShowWindow(hwnd(), SW_SHOW);
+        ShowWindow(hwnd(), SW_RESTORE);
+        SetForegroundWindow(hwnd());
+        return;
+    }
+    // On top and uncovered when the window at each of five points inside it is this one or one
+    // of its children.
+    RECT r = WindowRect();
+    InflateRect(&r, -20, -20);
+    const POINT points[5] = {{r.left, r.top},
+                             {r.right, r.top},
+                             {r.left, r.bottom},
+                             {r.right, r.bottom},
+                             {(r.left + r.right) / 2, (r.top + r.bottom) / 2}};
+    for (const POINT& p : points) {
+        const HWND at = WindowFromPoint(p);
+        if (!at || (at != hwnd() && GetAncestor(at, GA_ROOT) != hwnd())) {
+            SetForegroundWindow(hwnd());
+            return;
+        }
+    }
+    ShowWindow(hwnd(), SW_MINIMIZE);
+    ShowWindow(hwnd(), SW_HIDE);
+    SaveAll();
+}
+
+Text CXOrganizerDlg::BuildTrayMenu(CXMenu& menu) const {
+    const bool shown = IsWindowVisible(hwnd()) && !IsIconic(hwnd());
+    menu.AddItem(shown ? "Hide Window" : "Show Window", kTrayToggle, true, kImageWindow);
+    menu.AddItem("Settings", kTraySettings, true, kImageSettings);
+    menu.AddSeparator();
+    menu.AddItem("Exit", kTrayExit, true, kImageCross);
+    return u"Options";
+}
+
+void CXOrganizerDlg::OnTrayCommand(int id) {
+    switch (id) {
+        case kTrayToggle: ToggleMainWindow(); break;
+        case kTraySettings:
+            // As the toolbar's button, which keeps a second dialog from opening.
+            if (toolbarWindow_) PostMessageW(toolbarWindow_, WM_COMMAND, MAKEWPARAM(kCommandSettings, BN_CLICKED), 0);
+            break;
+        case kTrayExit: OnCancel(); break;
+    }
+}
+
+void CXOrganizerDlg::OnTrayNotify(UINT mouseMessage) {
+    if (mouseMessage == WM_LBUTTONDOWN || mouseMessage == WM_LBUTTONDBLCLK) {
+        ToggleMainWindow();
+    } else if (mouseMessage == WM_RBUTTONUP) {
+        SetForegroundWindow(hwnd());
+        CXMenu menu;
+        const Text title = BuildTrayMenu(menu);
+        OnTrayCommand(ShowContextMenu(title, menu, hwnd()));
+    }
+}
+
+void CXOrganizerDlg::ShowSettings() {
+    CXOrganizerSettingsHost host(*this);
+    RunSettingsDialog(hwnd(), host);
 }
 
 void CXOrganizerDlg::ShowTaskbarButton(bool on) {
@@ -294,14 +363,24 @@ void CXOrganizerDlg::ShowTaskbarButton(bool on) {
     SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0, kKeep | SWP_SHOWWINDOW);
 }
 
+void CXOrganizerDlg::ShowAbout() {
+    CDlgAbout about(BuildAboutPage(AboutTextsFromPack(), ProgramFilePath()));
+    about.RunModal(hwnd());
+}
+
 void CXOrganizerDlg::SetStatusText(const Text& text) {
     statusText = text;
     statusBar.SetStatusText(text);
 }
 
+bool CXOrganizerDlg::SaveAllForEnd() {
+    if (TheEditFloat().IsOpen()) TheEditFloat().Close(1);
+    return SaveAll();
+}
+
 void CXOrganizerDlg::OnCancel() {
     // The files written before stay as they were where a page could not be written.
-    if (!SaveAll() && startupDone_) ShowError(u"Some pages cannot be saved");
+    if (!SaveAllForEnd() && startupDone_) ShowError(u"Some pages cannot be saved");
     EndModal(IDCANCEL);
 }
 
@@ -326,10 +405,7 @@ bool CXOrganizerDlg::PreTranslateMessage(MSG& msg) {
         if (msg.hwnd != TheEditFloat().hwnd()) OnGlobalKey(int(msg.wParam));
         return false;
     }
-    if (msg.message == WM_LBUTTONDOWN && TheEditFloat().IsOpen() && msg.hwnd != TheEditFloat().hwnd()) {
-        // A press into another of the kit's edits keeps the edited text; anywhere else drops it.
-        TheEditFloat().Close(dynamic_cast<CXEdit*>(Window::FromHandle(msg.hwnd)) ? 1 : 0);
-    }
+    if (msg.message == WM_LBUTTONDOWN) TheEditFloat().CloseForPressOn(msg.hwnd);
     return CXDialogBase::PreTranslateMessage(msg);
 }
 
@@ -353,7 +429,7 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             if ((wp & 0xFFF0) == SC_MINIMIZE) {
                 // Tray-only mode hides the window into its icon, but never without an icon to come back by.
-                if (TheSettings().taskbarShow == 2 && trayShown) {
+                if (TheSettings().taskbarShow == 2 && trayShown()) {
                     Post(WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
                     SaveAll();
                 }
@@ -413,7 +489,19 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             break;
-        case WM_QUERYENDSESSION: SaveAll(); break;
+        case WM_QUERYENDSESSION: SaveAllForEnd(); break;
+        case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
+        case WM_DESTROY: ShowTrayIcon(false); break;
+    }
+    if (msg == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
+        // The shell started again: its notification area knows no icon of ours.
+        // An icon that could not be added before may be added now.
+        if (trayShown()) {
+            trayIcon.Add(hwnd());
+        } else {
+            SetTaskbarMode(TheSettings().taskbarShow);
+        }
+        return 0;
     }
     return CXDialogBase::OnMessage(msg, wp, lp);
 }

@@ -6,11 +6,13 @@
 #include "app/config_model.h"
 #include "app/find_host.h"
 #include "dialogs/command_ui.h"
+#include "app/tray_icon.h"
 #include "dialogs/find_dlg.h"
 #include "model/workspace_doc.h"
 #include "uikit/dialog_base.h"
 #include "util/text.h"
 #include "win/gdi.h"
+#include "win/handles.h"
 #include "workspace/page_array.h"
 #include "workspace/status_bar.h"
 
@@ -24,6 +26,9 @@ public:
     static constexpr int kCommandAbout = 2010;
     static constexpr int kCommandAddPage = 2027;   // Ctrl+T
     static constexpr int kCommandAddPanel = 2028;  // Ctrl+W
+    static constexpr int kCommandSettings = 2007;  // the toolbar's Settings button
+    // The tray menu.
+    static constexpr int kTrayToggle = 8, kTraySettings = 9, kTrayExit = 10;
     static constexpr UINT_PTR kFocusTimer = 2;     // 10 ms, once: take the keyboard focus
     static constexpr UINT_PTR kSaveTimer = 5;      // every minute: save when something changed
     static constexpr UINT kFocusDelay = 10;
@@ -36,16 +41,27 @@ public:
     // config.ini, then every page. Writes nothing before start-up has finished loading. False when
     // a page could not be written.
     bool SaveAll();
+    // The same after an open in-place editor has been accepted: the program is about to end, and
+    // what is typed there is kept like everything else.
+    bool SaveAllForEnd();
 
     // Every panel of every page follows, and the toolbar shows it.
     void SetEditMode(bool on) override;
     void SetGridSnapping(bool on) override;
     // 1: taskbar button only, 2: notification-area icon only, 3: both; others change nothing on
-    // screen. The value is kept in every case. Mode 2 keeps the button until the icon exists, so
-    // the window is never left without either.
+    // screen. The value is kept in every case. Mode 2 keeps the button while the icon cannot be
+    // shown, so the window is never left without either.
     void SetTaskbarMode(int mode);
-    // The notification-area icon came or went: the taskbar mode applies again.
-    void SetTrayShown(bool shown);
+    // Adds or removes the notification-area icon; nothing when it is so already.
+    void ShowTrayIcon(bool on);
+    bool trayShown() const { return trayShown_ != 0; }
+    // Shows a hidden or minimised window; hides (and saves) one that is on top and uncovered;
+    // brings a covered one to the front.
+    void ToggleMainWindow();
+    // The tray menu's entries; returns its title.
+    Text BuildTrayMenu(CXMenu& menu) const;
+    // What a tray menu entry does.
+    void OnTrayCommand(int id);
     void SetStatusText(const Text& text);
     // The toolbar window, which answers the system menu's About entry and F1.
     void SetToolbarWindow(HWND toolbar) { toolbarWindow_ = toolbar; }
@@ -92,6 +108,10 @@ private:
     void OnNodeDeleting(CXTreeNode* node) override { findDialog.OnNodeDeleting(node); }
     // A change to config.ini alone (a mode, the find dialog's place) after start-up.
     void NoteConfigChanged();
+    void ShowHelp() override { pages.toolbar().ShowHelpWindow(); }
+    void ShowAbout() override;
+    void ShowSettings() override;
+    void OnTrayNotify(UINT mouseMessage);
 
     Text dataFolder_;
     CXStatusBar statusBar;
@@ -100,7 +120,8 @@ private:
     CXDialogUi commandUi_;
     CXPageArrayCtrl pages{document_, commandUi_};
     Text statusText;
-    int trayShown = 0;
+    int trayShown_ = 0;
+    CXSysTrayIcon trayIcon;
     Icon programIcon;
     RECT normalRect{};
     // Where config.ini placed the window when that lay on no monitor, and where it was shown
@@ -118,7 +139,7 @@ private:
     UINT taskbarCreatedMessage_ = 0;
     HWND toolbarWindow_ = nullptr;  // the toolbar, which serves About and Help
     bool startupDone_ = false;
-    HANDLE folderClaim_ = nullptr;  // names this organizer as the one of its data folder
+    KernelHandle folderClaim_;  // names this organizer as the one of its data folder
 };
 
 // The one main window while it exists, else null.

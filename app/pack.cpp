@@ -29,4 +29,9 @@ const char* Entry(int index) { return Pack().Entry(index); }
 size_t EntrySize(int index) { return Pack().EntrySize(index); }
 Text EntryText(int index) { return Widen(std::string_view(Entry(index), EntrySize(index))); }
 
+AboutTexts AboutTextsFromPack() {
+    auto entry = [](int index) { return std::string(Entry(index), EntrySize(index)); };
+    return AboutTexts{entry(1), entry(6), entry(8), entry(9), entry(10), entry(11)};
+}
+
 }  // namespace lc

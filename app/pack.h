@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "dialogs/about_model.h"
 #include "util/text.h"
 
 namespace lc {
@@ -13,5 +14,7 @@ const char* Entry(int index);
 size_t EntrySize(int index);
 // An 8-bit text entry widened byte by byte.
 Text EntryText(int index);
+// The About page template and the texts that fill it in (entries 1, 6, 8, 9, 10 and 11).
+AboutTexts AboutTextsFromPack();
 
 }  // namespace lc

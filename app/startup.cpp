@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/paths_model.h"
+#include "win/shell.h"
 
 // The setup marker lives in initialised data as the bytes 77 EE EE 11. The installer finds it by
 // those bytes and writes zeros over them in the installed copy.
@@ -18,17 +19,8 @@ bool IsSetupMode() {
 }
 
 Text DataFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    while (true) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (n == 0) return Text();
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return DataFolderOf(Text(reinterpret_cast<const char16_t*>(path.c_str()), path.size()));
+    const Text program = ProgramFilePath();
+    return program.empty() ? Text() : DataFolderOf(program);
 }
 
 Text ConfigFilePath() { return ConfigFilePath(DataFolder()); }

@@ -323,6 +323,38 @@ void BM_LoadLinearity(benchmark::State& state) {
 BENCHMARK(BM_LoadLinearity)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 
+// Saving stays linear: one page of 1,000,000 items against one of 100,000, per item, the record text
+// and its file bytes made as a save makes them (the best of several tries each).
+void BM_SaveLinearity(benchmark::State& state) {
+    const auto savePerItem = [](int items) {
+        test::TestWorkspace ws;
+        CXArchive in;
+        in.SetText(OnePanelText(items));
+        in.LoadText();
+        ReadPage(in, ws);
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            const auto t0 = Clock::now();
+            CXArchive out;
+            WritePage(ws, 0, out);
+            const std::string bytes = TextFileBytes(out.text());
+            const auto t1 = Clock::now();
+            benchmark::DoNotOptimize(bytes.data());
+            best = std::min(best, Seconds(t0, t1));
+        }
+        return best / items;
+    };
+    double small = 0, large = 0;
+    for (auto _ : state) {
+        small = savePerItem(100000);
+        large = savePerItem(1000000);
+    }
+    state.counters["ns_per_item_100k"] = 1e9 * small;
+    state.counters["ns_per_item_1m"] = 1e9 * large;
+    state.counters["ratio_per_item_1m_vs_100k"] = large / small;
+}
+BENCHMARK(BM_SaveLinearity)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // ---- parsing alone: decoding the file bytes and indexing the record stream ----
 
 const std::vector<std::string>& WorkspaceFileBytes() {

@@ -2,7 +2,12 @@
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "LC_FUZZ needs clang (configure with CXX=clang++)")
 endif()
-target_compile_options(lc_portable PRIVATE -fsanitize=fuzzer-no-link,address,undefined -g)
+foreach(layer ${LC_LAYERS})
+    get_target_property(type ${layer} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+        target_compile_options(${layer} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -g)
+    endif()
+endforeach()
 
 file(GLOB LC_FUZZ_SRC CONFIGURE_DEPENDS ${LC_ROOT}/tests/fuzz/*.cpp)
 list(FILTER LC_FUZZ_SRC EXCLUDE REGEX "replay_main\\.cpp$")

@@ -7,6 +7,14 @@ if(LC_SANITIZE)
 endif()
 
 find_package(GTest REQUIRED)
+find_package(Python3 COMPONENTS Interpreter)
+
+# Includes point down the layers only; the check runs on the sources, so one tree is enough.
+if(Python3_FOUND AND NOT LC_SANITIZE)
+    add_test(NAME include_directions COMMAND ${Python3_EXECUTABLE} ${LC_ROOT}/scripts/check_includes.py ${LC_ROOT})
+    add_test(NAME include_check COMMAND ${Python3_EXECUTABLE} ${LC_ROOT}/tests/tool/include_check_test.py
+             ${LC_ROOT}/scripts/check_includes.py)
+endif()
 
 # Build-time tools (the resource-pack builder, the command-line companion ...): one folder or file each.
 add_executable(lc-pack tools/lc_pack.cpp)
@@ -17,7 +25,6 @@ if(LC_TOOL_SRC)
     add_executable(linkcellar-tool ${LC_TOOL_SRC})
     target_link_libraries(linkcellar-tool PRIVATE lc_portable)
     set_target_properties(linkcellar-tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-    find_package(Python3 COMPONENTS Interpreter)
     if(Python3_FOUND)
         add_test(NAME linkcellar_tool COMMAND ${Python3_EXECUTABLE} ${LC_ROOT}/tests/tool/tool_test.py
                  $<TARGET_FILE:linkcellar-tool> $<TARGET_FILE:lc-pack>)
@@ -39,6 +46,14 @@ foreach(dir ${LC_UNIT_DIRS})
     endif()
 endforeach()
 
+# The import tests make real Firefox backups with Debian's LZ4 library as the reference compressor.
+find_path(LC_LZ4_INCLUDE lz4.h REQUIRED)
+find_library(LC_LZ4_LIBRARY lz4 REQUIRED)
+if(TARGET unit_exchange)
+    target_include_directories(unit_exchange PRIVATE ${LC_LZ4_INCLUDE})
+    target_link_libraries(unit_exchange PRIVATE ${LC_LZ4_LIBRARY})
+endif()
+
 # Benchmarks: one binary per file under bench/.
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
@@ -59,6 +74,12 @@ foreach(src ${LC_FUZZ_SRC})
     add_executable(replay_${name} ${src} ${LC_ROOT}/tests/fuzz/replay_main.cpp)
     target_link_libraries(replay_${name} PRIVATE lc_portable)
 endforeach()
+
+# The import benchmark sets our LZ4 decoder against Debian's liblz4 on the same block.
+if(TARGET bench_browser_import)
+    target_include_directories(bench_browser_import PRIVATE ${LC_LZ4_INCLUDE})
+    target_link_libraries(bench_browser_import PRIVATE ${LC_LZ4_LIBRARY})
+endif()
 
 # The bookmarks benchmark measures Debian's gumbo HTML parser beside the reader when it is installed.
 if(TARGET bench_bookmarks)

@@ -6,30 +6,13 @@ if(NOT LC_PACKTOOL)
     message(FATAL_ERROR "LC_PACKTOOL must name the native lc-pack tool (build the native tree first)")
 endif()
 
-add_compile_definitions(UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601 NOMINMAX WIN32_LEAN_AND_MEAN)
-set(LC_SYSTEM_LIBS comctl32 gdi32 user32 kernel32 shell32 ole32 oleaut32 uuid wininet msimg32 comdlg32
-    shlwapi advapi32 msi ws2_32)
-
-# The thin Win32 layer.
-file(GLOB LC_WIN_SRC CONFIGURE_DEPENDS win/*.cpp)
-add_library(lc_win STATIC ${LC_WIN_SRC})
-target_link_libraries(lc_win PUBLIC lc_portable ${LC_SYSTEM_LIBS})
-
-# Everything with windows above the Win32 layer, less the program's entry point.
-file(GLOB LC_APP_SRC CONFIGURE_DEPENDS uikit/*.cpp workspace/*.cpp dialogs/*.cpp setup/*.cpp app/*.cpp)
-list(FILTER LC_APP_SRC EXCLUDE REGEX "_model\\.cpp$")
-list(FILTER LC_APP_SRC EXCLUDE REGEX "app/main\\.cpp$")
-add_library(lc_app STATIC ${LC_APP_SRC})
-target_link_libraries(lc_app PUBLIC lc_win)
-target_compile_definitions(lc_app PRIVATE LC_WEB_HOST="${LC_WEB_HOST}")
-
 # The uninstaller, built first because the organizer carries it in its resource pack.
 file(GLOB LC_UNINST_SRC CONFIGURE_DEPENDS uninstaller/*.cpp)
 list(FILTER LC_UNINST_SRC EXCLUDE REGEX "_model\\.cpp$")
 add_executable(uninstall-linkcellar WIN32 ${LC_UNINST_SRC} resources/uninstaller.rc)
 set_property(SOURCE resources/uninstaller.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${LC_ROOT}/resources)
 target_link_options(uninstall-linkcellar PRIVATE -municode -s)
-target_link_libraries(uninstall-linkcellar PRIVATE lc_win)
+target_link_libraries(uninstall-linkcellar PRIVATE lc_uninstaller lc_win)
 set_target_properties(uninstall-linkcellar PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The resource pack: built from resources/pack by the native tool, compressed, compiled in as data.
@@ -63,7 +46,7 @@ file(GLOB LC_TOOL_SRC CONFIGURE_DEPENDS tools/linkcellar-tool/*.cpp)
 if(LC_TOOL_SRC)
     add_executable(linkcellar-tool ${LC_TOOL_SRC})
     target_link_options(linkcellar-tool PRIVATE -municode)
-    target_link_libraries(linkcellar-tool PRIVATE lc_win)
+    target_link_libraries(linkcellar-tool PRIVATE lc_app)
     set_target_properties(linkcellar-tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
 

@@ -9,6 +9,7 @@
 #include "model/tree_model.h"
 #include "resources/dialogs_ids.h"
 #include "util/file.h"
+#include "win/handles.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -21,12 +22,10 @@ bool PlatformPickFolder(HWND owner, const Text& title, Text& folder) {
     info.hwndOwner = owner;
     info.lpszTitle = W(title);
     info.ulFlags = BIF_RETURNONLYFSDIRS;
-    LPITEMIDLIST chosen = SHBrowseForFolderW(&info);
+    const CoTaskMemory<ITEMIDLIST> chosen(SHBrowseForFolderW(&info));
     if (!chosen) return false;
     wchar_t path[MAX_PATH] = {};
-    const bool ok = SHGetPathFromIDListW(chosen, path) != 0;
-    CoTaskMemFree(chosen);
-    if (!ok) return false;
+    if (!SHGetPathFromIDListW(chosen.get(), path)) return false;
     folder = FromW(path);
     return true;
 }

@@ -223,7 +223,7 @@ LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return CXDialogBase::OnMessage(msg, wp, lp);
 }
 
-void CDlgFind::PlaceFromSettings(const WindowConfig& config) {
+void CDlgFind::PlaceFromSettings(const FindPlacement& config) {
     if (!hwnd()) return;
     RECT main{};
     if (const HWND owner = GetWindow(hwnd(), GW_OWNER)) GetWindowRect(owner, &main);
@@ -234,7 +234,7 @@ void CDlgFind::PlaceFromSettings(const WindowConfig& config) {
     if (config.findOn) ShowFind(true);
 }
 
-void CDlgFind::StoreSettings(WindowConfig& config) const {
+void CDlgFind::StoreSettings(FindPlacement& config) const {
     config.findOn = shown_ ? 1 : 0;
     if (!hwnd()) return;
     const RECT r = WindowRect();

@@ -12,7 +12,6 @@
 // OnNodeDeleting, so that a row of a deleted item is never followed.
 #pragma once
 
-#include "app/config_model.h"
 #include "dialogs/find_model.h"
 #include "uikit/dialog_base.h"
 #include "uikit/edit.h"
@@ -46,8 +45,8 @@ public:
     bool IsShown() const { return shown_; }
 
     // At start: the stored place (or 550 x 250 centred on the main window), shown when it was.
-    void PlaceFromSettings(const WindowConfig& config);
-    void StoreSettings(WindowConfig& config) const;
+    void PlaceFromSettings(const FindPlacement& config);
+    void StoreSettings(FindPlacement& config) const;
 
     void OnNodeDeleting(const CXTreeNode* node) { results_.ForgetNode(node); }
 

@@ -35,7 +35,48 @@ Text LinkOf(const CXTreeNode& node) {
     return shortcut ? shortcut->target : Text();
 }
 
+CXFindRow MakeRow(const CXFindPanel& panel, const Text& pageText, const CXTreeNode* node, size_t entry) {
+    CXFindRow row;
+    row.name = panel.tree->GetNodeText(node, TK_NAME);
+    row.window = panel.name;
+    row.page = pageText;
+    row.link = LinkOf(*node);
+    row.icon = node->item ? node->item->IconIndex() : node->icon;
+    row.entry = int(entry);
+    return row;
+}
+
+// The form in which two targets count as the same.
+Text DuplicateKey(TextView target) {
+    if (!target.empty() && (target.back() == u'/' || target.back() == u'\\')) target.remove_suffix(1);
+    return LowerAZ(target);
+}
+
+// Calls visit(pageText, panel, node) for every node of every panel, page by page, each tree from top
+// to bottom.
+template <typename Visit>
+void ForEachNode(const CXFindHost& host, Visit visit) {
+    const int pages = host.PageCount();
+    for (int page = 0; page < pages; ++page) {
+        const Text pageText = host.PageText(page);
+        const int panels = host.PanelCount(page);
+        for (int i = 0; i < panels; ++i) {
+            const CXFindPanel panel = host.PanelAt(page, i);
+            if (!panel.tree) continue;
+            for (CXTreeNode* top = panel.tree->Root()->firstChild; top; top = top->nextSibling)
+                for (CXTreeNode* n = top; n; n = NextInSubtree(n, top)) visit(pageText, panel, n);
+        }
+    }
+}
+
 }  // namespace
+
+size_t CXFindResults::AddEntry(const CXFindPanel& panel, CXTreeNode* node) {
+    if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() + kGrowthStep);
+    byNode_[node] = entries_.size();
+    entries_.push_back({panel.key, node});
+    return entries_.size() - 1;
+}
 
 void CXFindResults::Clear() {
     entries_.clear();
@@ -56,21 +97,53 @@ void CXFindResults::Search(const CXFindHost& host, TextView text, std::vector<CX
             if (!panel.tree) continue;
             found.clear();
             panel.tree->FindNodes(text, found);
-            for (CXTreeNode* node : found) {
-                if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() + kGrowthStep);
-                CXFindRow row;
-                row.name = panel.tree->GetNodeText(node, TK_NAME);
-                row.window = panel.name;
-                row.page = pageText;
-                row.link = LinkOf(*node);
-                row.icon = node->item ? node->item->IconIndex() : node->icon;
-                row.entry = int(entries_.size());
-                byNode_[node] = entries_.size();
-                entries_.push_back({panel.key, node});
-                rows.push_back(std::move(row));
-            }
+            for (CXTreeNode* node : found) rows.push_back(MakeRow(panel, pageText, node, AddEntry(panel, node)));
         }
     }
+}
+
+void CXFindResults::SearchDuplicates(const CXFindHost& host, std::vector<CXFindRow>& rows) {
+    Clear();
+    rows.clear();
+    struct Link {
+        Text pageText;
+        CXFindPanel panel;
+        CXTreeNode* node;
+    };
+    std::vector<Text> order;  // targets in the order they first appear
+    std::unordered_map<Text, std::vector<Link>> byTarget;
+    ForEachNode(host, [&](const Text& pageText, const CXFindPanel& panel, CXTreeNode* node) {
+        const Text target = LinkOf(*node);
+        if (target.empty()) return;
+        Text key = DuplicateKey(target);
+        std::vector<Link>& links = byTarget[key];
+        if (links.empty()) order.push_back(std::move(key));
+        links.push_back({pageText, panel, node});
+    });
+    for (const Text& key : order) {
+        const std::vector<Link>& links = byTarget[key];
+        if (links.size() < 2) continue;
+        for (const Link& l : links) rows.push_back(MakeRow(l.panel, l.pageText, l.node, AddEntry(l.panel, l.node)));
+    }
+}
+
+void CXFindResults::CollectWebLinks(const CXFindHost& host, std::vector<Text>& addresses) {
+    Clear();
+    addresses.clear();
+    ForEachNode(host, [&](const Text&, const CXFindPanel& panel, CXTreeNode* node) {
+        if (!node->item || node->item->TypeTag() != TAG_WEB) return;
+        Text address;
+        if (!LaunchTarget(*node->item, node->text, node->flags, address)) return;
+        AddEntry(panel, node);
+        addresses.push_back(std::move(address));
+    });
+}
+
+bool CXFindResults::RowOf(const CXFindHost& host, int entry, CXFindRow& row) const {
+    Live live;
+    if (!Resolve(host, entry, live)) return false;
+    row = MakeRow(live.panel, host.PageText(live.page), live.node, size_t(entry));
+    return true;
 }
 
 void CXFindResults::ForgetNode(const CXTreeNode* node) {

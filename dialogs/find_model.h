@@ -67,6 +67,16 @@ public:
     // Empties the table, then adds every node whose search text contains the text (A to Z folded),
     // page by page and panel by panel; an empty text finds nothing. The rows come in table order.
     void Search(const CXFindHost& host, TextView text, std::vector<CXFindRow>& rows);
+    // Empties the table, then adds every web, file and folder shortcut whose target is stored more
+    // than once across all pages (compared A to Z folded and without one trailing slash or
+    // backslash), the shortcuts of one target together, targets in the order they first appear.
+    void SearchDuplicates(const CXFindHost& host, std::vector<CXFindRow>& rows);
+    // Empties the table, then puts every internet shortcut into it without making rows: `addresses`
+    // gets each one's launch address, entry by entry, for a check whose failures become rows later
+    // through RowOf.
+    void CollectWebLinks(const CXFindHost& host, std::vector<Text>& addresses);
+    // The row of a live entry; false for a dead one.
+    bool RowOf(const CXFindHost& host, int entry, CXFindRow& row) const;
     void Clear();
     size_t Count() const { return entries_.size(); }
 
@@ -84,6 +94,7 @@ public:
     bool Resolve(const CXFindHost& host, int entry, Live& live) const;
 
 private:
+    size_t AddEntry(const CXFindPanel& panel, CXTreeNode* node);
     struct Entry {
         const void* panel = nullptr;
         CXTreeNode* node = nullptr;  // null once forgotten
@@ -105,5 +116,12 @@ Text FindResultLine(TextView searchText, size_t count);
 Text CutMenuTitle(TextView text);
 // Where the dialog opens without a stored place: 550 x 250 centred on the main window.
 Rect DefaultFindRect(const Rect& mainWindow);
+
+// What the dialog keeps of itself in the configuration.
+struct FindPlacement {
+    int findOn = 0;
+    Rect findPos;
+    bool findPosRead = false;  // false: centre a 550 x 250 rectangle on the main window
+};
 
 }  // namespace lc

@@ -23,27 +23,47 @@ bool IsUrlFileName(const Text& name) {
     return name.size() > 4 && EqualsNoCaseAZ(TextView(name).substr(name.size() - 4), u".url");
 }
 
+// The value of the first URL line after the section heading, up to its carriage return. With
+// `ownSection`, the line must come before the next section heading.
+std::optional<std::string_view> UrlLine(std::string_view head, std::string_view heading, bool ownSection) {
+    const size_t section = head.find(heading);
+    if (section == std::string_view::npos) return std::nullopt;
+    const size_t line = head.find("\nURL=", section);
+    if (line == std::string_view::npos) return std::nullopt;
+    if (ownSection && head.substr(section + heading.size(), line - section - heading.size()).find("\n[") !=
+                          std::string_view::npos)
+        return std::nullopt;
+    const size_t start = line + 5;
+    const size_t end = head.find('\r', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    return head.substr(start, end - start);
+}
+
 }  // namespace
 
 std::optional<Text> ParseUrlFile(std::string_view bytes) {
     const std::string_view head = bytes.substr(0, kUrlFileReadLimit);
-    const size_t section = head.find("[InternetShortcut]");
-    if (section == std::string_view::npos) return std::nullopt;
-    const size_t line = head.find("\nURL=", section);
-    if (line == std::string_view::npos) return std::nullopt;
-    const size_t start = line + 5;
-    const size_t end = head.find('\r', start);
-    if (end == std::string_view::npos) return std::nullopt;
-    return Widen(head.substr(start, end - start));
+    const std::optional<std::string_view> ansi = UrlLine(head, "[InternetShortcut]", false);
+    if (!ansi) return std::nullopt;
+    // An address the ANSI code page cannot hold is written there with "?" in its place; the full
+    // address stands in UTF-7 in a section of its own.
+    const std::optional<std::string_view> unicode = UrlLine(head, "[InternetShortcut.W]", true);
+    if (unicode && !unicode->empty()) {
+        Text decoded = Utf7ToUtf16(*unicode);
+        // Line breaks or other controls hidden in the encoding make no address.
+        if (std::none_of(decoded.begin(), decoded.end(), [](char16_t c) { return c < 0x20; })) return decoded;
+    }
+    return Widen(*ansi);
 }
 
 std::optional<Text> ReadUrlFile(const Text& path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return std::nullopt;
+    if (!ReadFileHead(path, kUrlFileReadLimit, bytes)) return std::nullopt;
     return ParseUrlFile(bytes);
 }
 
-bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLinks* existing) {
+bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLinks* existing,
+                     size_t* unreadable) {
     // Folders still to read, each with the import folder it fills; no recursion, however deep.
     struct Pending {
         CXImportFolder* into;
@@ -67,7 +87,10 @@ bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLin
         std::stable_sort(folders.begin(), folders.end(), NameLessNoCase);
         for (const Text& name : files) {
             std::optional<Text> target = ReadUrlFile(job.path + name);
-            if (!target) continue;
+            if (!target) {
+                if (unreadable) ++*unreadable;
+                continue;
+            }
             if (existing && existing->count(LowerAZ(*target))) continue;
             job.into->AddLink(CleanName(TextView(name).substr(0, name.size() - 4)), std::move(*target));
         }

@@ -5,7 +5,7 @@
 
 #include "exchange/html_bookmarks.h"
 #include "exchange/import_folder.h"
-#include "exchange/known_folders.h"
+#include "util/known_folders.h"
 
 namespace lc {
 
@@ -16,8 +16,10 @@ std::optional<Text> ParseUrlFile(std::string_view bytes);
 
 // Fills the root from the folder (ending with a backslash): .url files become links, folders
 // subfolders, both sorted by name; links in `existing` are left out and, with that set, empty folders
-// pruned. Folder links and junctions are not followed. False when the root stays empty.
-bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLinks* existing);
+// pruned. Folder links and junctions are not followed. False when the root stays empty. Each .url
+// file that gives no target adds one to `unreadable` when that is given.
+bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLinks* existing,
+                     size_t* unreadable = nullptr);
 
 // The Favorites folder with a trailing separator, or empty.
 Text FavoritesFolder(const KnownFolders& known);

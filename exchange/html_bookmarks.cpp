@@ -7,10 +7,6 @@
 namespace lc {
 namespace {
 
-bool StartsWith(TextView s, TextView prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
-
 // The tag name as the reader compares it: low bytes only, A to Z folded.
 std::string TagName(TextView name) {
     std::string out = Narrow(name);
@@ -37,11 +33,14 @@ void CXHTMLParserMFBookmarks::OnTag(TextView name, int count, const HtmlAttribut
     } else if (tag == "h3") {
         inFolderTitle_ = true;
     } else if (tag == "a") {
+        keyword_.clear();
+        bool href = false;
         for (int i = 0; i < count; ++i) {
-            if (EqualsNoCaseAZ(attributes[i].name, u"href")) {
+            if (!href && EqualsNoCaseAZ(attributes[i].name, u"href")) {
                 href_.assign(attributes[i].value);
-                inLink_ = true;
-                break;
+                inLink_ = href = true;
+            } else if (EqualsNoCaseAZ(attributes[i].name, u"shortcuturl")) {
+                keyword_.assign(attributes[i].value);
             }
         }
     }
@@ -58,9 +57,11 @@ void CXHTMLParserMFBookmarks::OnText(TextView text) {
     CXImportFolder* folder = lastChain_[at];
     if (inLink_) {
         inLink_ = false;
-        if (!StartsWith(href_, u"http") && !StartsWith(href_, u"ftp") && !StartsWith(href_, u"file")) return;
-        if (existing_ && existing_->count(LowerAZ(href_))) return;
-        folder->AddLink(CleanName(text), href_);
+        if (!IsImportableAddress(href_)) return;
+        Text name = CleanName(text), url = href_;
+        ApplyKeyword(name, url, CleanName(keyword_));
+        if (existing_ && existing_->count(LowerAZ(url))) return;
+        folder->AddLink(std::move(name), std::move(url));
         return;
     }
     inFolderTitle_ = false;

@@ -1,16 +1,12 @@
 // The reader of a Firefox bookmarks file (the Netscape bookmark file form of HTML).
 #pragma once
 
-#include <unordered_set>
 #include <vector>
 
 #include "exchange/html_parser.h"
 #include "exchange/import_folder.h"
 
 namespace lc {
-
-// Targets of the links already in the workspace, folded to lower case (A to Z only).
-using ExistingLinks = std::unordered_set<Text>;
 
 class CXHTMLParserMFBookmarks : public CXHTMLParser {
 public:
@@ -31,6 +27,7 @@ private:
     bool inLink_ = false;
     bool inFolderTitle_ = false;
     Text href_;
+    Text keyword_;  // of the last link tag, empty when it has none
     // The root and then, at each step, the last subfolder of the folder before: the current folder is
     // found at depth - 1 without walking down from the root for every text.
     std::vector<CXImportFolder*> lastChain_;

@@ -1,5 +1,7 @@
 #include "exchange/html_parser.h"
 
+#include <new>
+
 #include "util/file.h"
 
 namespace lc {
@@ -37,7 +39,13 @@ Text DecodeHtmlFile(std::string_view bytes) {
 bool CXHTMLParser::LoadFile(const Text& path) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return false;
-    LoadBytes(bytes);
+    // The decoded text needs as much room again; without it the file counts as unreadable.
+    try {
+        LoadBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        document_.clear();
+        return false;
+    }
     return true;
 }
 
@@ -75,7 +83,7 @@ void CXHTMLParser::Parse() {
                 SkipPast(u'>');  // processing instructions and stray "<"
             }
         } else {
-            SkipWhite();
+            if (!keepWhite_) SkipWhite();
             const size_t start = pos_;
             while (!AtEnd() && document_[pos_] != u'<') ++pos_;
             if (pos_ > start) OnText(TextView(document_).substr(start, pos_ - start));

@@ -28,6 +28,9 @@ public:
 
     // Runs over the whole document from its start.
     void Parse();
+    // Off (the default): white space before a text is dropped, and runs of only white space are not
+    // reported. On: texts come with all their white space, as a renderer needs it between words.
+    void SetKeepWhiteSpace(bool on) { keepWhite_ = on; }
 
 protected:
     virtual void OnComment(TextView /*text*/) {}
@@ -49,6 +52,7 @@ private:
     // Where the next "-->" was last found, so that many unclosed comments stay linear.
     size_t commentEndCache_ = 0;
     bool commentEndKnown_ = false;
+    bool keepWhite_ = false;
     HtmlAttribute attributes_[kMaxAttributes];
 };
 

@@ -19,6 +19,18 @@ CXImportFolder* CXImportFolder::AddSubfolder(Text folderTitle) {
     return subfolders.back().get();
 }
 
+bool IsImportableAddress(TextView url) {
+    for (TextView scheme : {TextView(u"http"), TextView(u"ftp"), TextView(u"file")})
+        if (url.substr(0, scheme.size()) == scheme) return true;
+    return false;
+}
+
+void ApplyKeyword(Text& name, Text& url, TextView keyword) {
+    if (keyword.empty() || url.find(u"%s") == Text::npos) return;
+    url = ReplaceAll(url, u"%s", u"$param$");
+    name += u" (" + Text(keyword) + u")";
+}
+
 namespace {
 
 bool TitleLess(const std::unique_ptr<CXImportFolder>& a, const std::unique_ptr<CXImportFolder>& b) {
@@ -79,6 +91,21 @@ size_t CountLinks(const CXImportFolder& root) {
         for (const auto& sub : folder->subfolders) pending.push_back(sub.get());
     }
     return count;
+}
+
+size_t RemoveLinksIn(CXImportFolder& root, const ExistingLinks& existing) {
+    size_t removed = 0;
+    std::vector<CXImportFolder*> pending{&root};
+    while (!pending.empty()) {
+        CXImportFolder* folder = pending.back();
+        pending.pop_back();
+        const size_t before = folder->links.size();
+        std::erase_if(folder->links,
+                      [&existing](const ImportLink& link) { return existing.count(LowerAZ(link.url)) != 0; });
+        removed += before - folder->links.size();
+        for (auto& sub : folder->subfolders) pending.push_back(sub.get());
+    }
+    return removed;
 }
 
 }  // namespace lc

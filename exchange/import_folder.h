@@ -2,11 +2,15 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "util/text.h"
 
 namespace lc {
+
+// Targets of the links already in the workspace, folded to lower case (A to Z only).
+using ExistingLinks = std::unordered_set<Text>;
 
 struct ImportLink {
     Text name;
@@ -30,11 +34,21 @@ public:
     Text title;  // empty for the root
 };
 
+// The addresses an import takes: web, FTP and file links, the scheme compared with case as browsers
+// write it. Scripts, browser pages and place queries stay behind.
+bool IsImportableAddress(TextView url);
+// A keyword search (a keyword given and "%s" in the address) becomes an internet shortcut with a
+// parameter: "$param$" takes the place of "%s" and the keyword follows the name in brackets.
+void ApplyKeyword(Text& name, Text& url, TextView keyword);
+
 // Links by name in code-unit order with case; subfolders by title with A to Z folded; all levels.
 void SortImportFolder(CXImportFolder& root);
 // Removes, at every level below the root, folders left with neither links nor subfolders.
 void PruneImportFolder(CXImportFolder& root);
 // The links of the folder and of all folders below it.
 size_t CountLinks(const CXImportFolder& root);
+// Removes, at every level, the links whose target folded to lower case is in the set; returns how
+// many went.
+size_t RemoveLinksIn(CXImportFolder& root, const ExistingLinks& existing);
 
 }  // namespace lc

@@ -38,7 +38,12 @@ void WriteImportTree(const CXImportFolder& root, CXArchive& archive) {
 }
 
 Text ImportPanelPosition(bool besideFirst) {
-    return besideFirst ? u"510,15,500,300" : u"0,15,500,300";
+    return ImportPanelPositionAt(besideFirst ? 1 : 0);
+}
+
+Text ImportPanelPositionAt(int panelsBefore) {
+    constexpr int kStep = 510;
+    return FromInt(static_cast<long long>(panelsBefore) * kStep) + u",15,500,300";
 }
 
 Text ImportPanelName(ImportBrowser browser) {

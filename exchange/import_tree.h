@@ -23,6 +23,8 @@ enum class ImportBrowser { kInternetExplorer, kFirefox };
 constexpr Colour kImportPanelColour = 0xCFB19D;
 // "0,15,500,300" for the first panel of a run, "510,15,500,300" for a second beside it.
 Text ImportPanelPosition(bool besideFirst);
+// The same for any number of panels side by side: each one 510 pixels right of the one before.
+Text ImportPanelPositionAt(int panelsBefore);
 Text ImportPanelName(ImportBrowser browser);
 // The panel's records (an empty "wnd", its position and colour) followed by the tree's items.
 void WriteImportPanel(const CXImportFolder& root, TextView position, CXArchive& archive);

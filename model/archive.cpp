@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "model/item.h"
 #include "util/file.h"
@@ -44,10 +45,6 @@ size_t FindLineEnd(const char16_t* t, size_t from, size_t n) {
     }
     while (i < n && !IsLineEnd(t[i])) ++i;
     return i;
-}
-
-void AppendAscii(Text& out, std::string_view s) {
-    for (char c : s) out.push_back(char16_t(static_cast<unsigned char>(c)));
 }
 
 }  // namespace
@@ -142,7 +139,12 @@ Text TextFromFileBytes(std::string_view bytes) {
 bool ReadTextFile(const Text& path, Text& text) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return false;
-    text = TextFromFileBytes(bytes);
+    // The text is as large again as the bytes; no room for it is a file that cannot be read.
+    try {
+        text = TextFromFileBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -359,7 +361,7 @@ int CXArchiveIni::GetRect(std::string_view name, Rect& rect, const Rect* def) co
 }
 
 void CXArchiveIni::PutText(std::string_view name, TextView value) {
-    AppendAscii(text_, name);
+    text_ += Widen(name);
     text_.push_back(u'=');
     text_.append(value);
     text_ += u"\r\n";

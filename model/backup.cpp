@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <new>
 
 #include "util/file.h"
 #include "util/mem_alloc_grow.h"
@@ -16,6 +17,10 @@ constexpr char kSignature[6] = {'b', 'k', 'p', ' ', 'v', '1'};
 // Deflate cannot expand data by more than about 1032 : 1; a noted size beyond this bound cannot
 // be right and is refused before anything is allocated for it.
 constexpr uint64_t kMaxInflateRatio = 1100;
+// A 32-bit process cannot hold more: a backup that claims more decompressed bytes, in one block or in
+// all of them together, is refused before anything is allocated for it.
+constexpr uint64_t kMaxBlockSize = uint64_t(256) << 20;
+constexpr uint64_t kMaxRestoreSize = uint64_t(512) << 20;
 
 void PutU32(std::string& bytes, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = char((v >> (8 * i)) & 0xFF);
@@ -55,9 +60,9 @@ bool AppendBlock(std::string& bytes, std::string_view data, CXMemAllocGrow& scra
 // block is damaged.
 bool InflateBlock(std::string_view file, const DirEntry& e, std::string& data) {
     if (uint64_t(e.offset) + e.compressed > file.size() || e.offset < kBackupHeaderSize) return false;
-    if (e.size > uint64_t(e.compressed) * kMaxInflateRatio + 64) return false;
+    if (e.size > uint64_t(e.compressed) * kMaxInflateRatio + 64 || e.size > kMaxBlockSize) return false;
     // One byte of room beyond the noted size shows a block that holds more than it says.
-    data.resize(size_t(e.size) + 1);
+    if (!AssignNoThrow(data, size_t(e.size) + 1)) return false;
     uLongf produced = uLongf(data.size());
     const int rc = uncompress(reinterpret_cast<Bytef*>(data.data()), &produced,
                               reinterpret_cast<const Bytef*>(file.data() + e.offset), uLong(e.compressed));
@@ -118,7 +123,11 @@ bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& config
     return WriteFileAtomic(path, bytes);
 }
 
-bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file) {
+namespace {
+
+// Every page of the backup as a parsed record stream; false when anything is damaged or cannot be
+// held in memory.
+bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchive>>& restored) {
     if (file.size() < kBackupHeaderSize ||
         file.compare(0, sizeof kSignature, kSignature, sizeof kSignature) != 0)
         return false;
@@ -127,8 +136,11 @@ bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file) {
     if (count == 0 || dirOffset < kBackupHeaderSize) return false;
     if (uint64_t(dirOffset) + (uint64_t(count) + 1) * kBackupEntrySize > file.size()) return false;
 
-    // Everything is read and checked before the first page goes.
-    std::vector<std::unique_ptr<CXArchive>> restored;
+    uint64_t claimed = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        claimed += GetU32(file, dirOffset + size_t(i) * kBackupEntrySize + 4);
+        if (claimed > kMaxRestoreSize) return false;
+    }
     restored.reserve(count);
     std::string data;
     for (uint32_t i = 0; i <= count; ++i) {
@@ -146,7 +158,19 @@ bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file) {
         archive->LoadText();
         restored.push_back(std::move(archive));
     }
+    return true;
+}
 
+}  // namespace
+
+bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file) {
+    // Everything is read and checked before the first page goes.
+    std::vector<std::unique_ptr<CXArchive>> restored;
+    try {
+        if (!ReadBackupPages(file, restored)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (int i = pages.PageCount() - 1; i >= 0; --i) pages.DeletePage(i);
     for (auto& archive : restored) ReadPage(*archive, pages);
     pages.SelectPage(0);

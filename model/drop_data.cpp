@@ -73,10 +73,14 @@ void WriteTextRecord(const Text& text, CXArchive& records, CXDropFileSystem& fil
 void ReadDropData(const DropData& data, CXArchive& records, CXDropFileSystem& files) {
     switch (data.kind) {
         case DK_OWN: {
+            // The block may be larger than what was written: the text ends at its first zero.
             Text text;
-            text.resize(data.ownBytes.size() / 2);
-            for (size_t i = 0; i < text.size(); ++i)
-                text[i] = char16_t(uint8_t(data.ownBytes[2 * i]) | (uint8_t(data.ownBytes[2 * i + 1]) << 8));
+            text.reserve(data.ownBytes.size() / 2);
+            for (size_t i = 0; i + 1 < data.ownBytes.size(); i += 2) {
+                const char16_t c = char16_t(uint8_t(data.ownBytes[i]) | (uint8_t(data.ownBytes[i + 1]) << 8));
+                if (c == 0) break;
+                text.push_back(c);
+            }
             if (!records.text().empty() && !text.empty()) records.text() += u"\r\n";
             records.text() += text;
             break;

@@ -45,7 +45,8 @@ public:
     bool ResolveShellLink(const Text&, Text&) override { return false; }
 };
 
-// Appends the item records for the dropped data to `records`.
+// Appends the item records for the dropped data to `records`. The own format's text ends at its
+// first zero character.
 void ReadDropData(const DropData& data, CXArchive& records, CXDropFileSystem& files);
 // A level-0 file or folder shortcut record for a path. The name is the part after the last
 // backslash, for a file without its extension; the whole path when that leaves nothing.

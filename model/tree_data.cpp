@@ -48,8 +48,36 @@ void CXTreeModel::ClearDraggedMarks() {
     Redraw();
 }
 
+bool CXTreeModel::CanInsertWhole(CXArchive& records, const CXTreeNode* parent, int unwrap) const {
+    if (!parent) parent = &root_;
+    // Open parents as InsertFromData keeps them: entry k lies at the parent's level + k.
+    const long long parentLevel = parent == &root_ ? -1 : (long long)parent->level;
+    size_t open = 1;
+    records.Reset();
+    TypeTag tag = 0;
+    int level = 0;
+    TextView name;
+    bool whole = true;
+    while (whole && records.NextItem(tag, level, name)) {
+        if (level < 0) {  // an item record without its level
+            whole = false;
+            break;
+        }
+        const long long index = (long long)level - unwrap;
+        if (index < 0) continue;
+        if (index >= (long long)open || parentLevel + index >= (long long)kMaxNodeLevel) {
+            whole = false;
+            break;
+        }
+        open = size_t(index) + 2;
+    }
+    records.Reset();
+    return whole;
+}
+
 bool CXTreeModel::InsertFromData(CXArchive& records, CXTreeNode* parent, CXTreeNode* position, int unwrap) {
     if (!parent) parent = &root_;
+    if (!CanInsertWhole(records, parent, unwrap)) return false;
     std::vector<CXTreeNode*> open{parent};
     CXTreeNode* p0 = position;
     CXTreeNode* previousParent = parent;

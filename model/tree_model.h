@@ -224,9 +224,12 @@ public:
     // Clears NF_DRAGGED on every node and on the root.
     void ClearDraggedMarks();
     // Inserts the item records of the archive under parent at position (as InsertNode); records
-    // whose level is below unwrap are skipped. False when a record jumped more than one level down
-    // (what was inserted stays).
+    // whose level is below unwrap are skipped. Records that cannot be inserted whole (an item record
+    // without a level, one that jumps more than one level down, or one nested deeper than a level
+    // can count) insert nothing: the answer is false and the tree stays as it was.
     bool InsertFromData(CXArchive& records, CXTreeNode* parent, CXTreeNode* position, int unwrap);
+    // Whether InsertFromData would insert every record under that parent.
+    bool CanInsertWhole(CXArchive& records, const CXTreeNode* parent, int unwrap) const;
 
     // ---- Dropping (tree_drop.cpp)
     // A drag hovers at p (client coordinates): decides the drop node and mode; false where nothing

@@ -204,6 +204,17 @@ bool CXWorkspaceDoc::MovePanelToPage(CXDocPanel* panel, int page) {
     return true;
 }
 
+void CXWorkspaceDoc::ShiftPanels(int page, int dx, int dy) {
+    CXDocPage* p = Page(page);
+    if (!p || (dx == 0 && dy == 0)) return;
+    for (const auto& panel : p->panels) {
+        Rect& r = panel->rect;
+        r = Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+        if (grid_ >= 1) r = SnappedOnPage(r, *p, grid_);
+    }
+    Tell([page](CXWorkspaceObserver& o) { o.OnPanelsMoved(page); });
+}
+
 void CXWorkspaceDoc::ForEachPanel(const std::function<void(CXDocPanel&)>& f) {
     for (const auto& page : pages_) {
         for (const auto& panel : page->panels) f(*panel);

@@ -30,6 +30,8 @@ public:
     virtual void OnPageSelected(int) {}
     // A panel was added to or removed from the page.
     virtual void OnPanelsChanged(int) {}
+    // The page's panels were moved by the document (not by a view).
+    virtual void OnPanelsMoved(int) {}
 };
 
 // One panel. It is also the panel's item ("wnd"), so a panel dragged whole writes its own record.
@@ -116,6 +118,8 @@ public:
     bool RemovePanel(CXDocPanel* panel);
     // The panel moves to the end of another page's panels, keeping its tree.
     bool MovePanelToPage(CXDocPanel* panel, int page);
+    // Moves every panel of the page by (dx, dy), each snapped to the grid after.
+    void ShiftPanels(int page, int dx, int dy);
     // The page holding the panel, or -1; the panel's index there in `index` when asked.
     int PageOf(const CXDocPanel* panel, int* index = nullptr) const;
     int IndexOf(const CXDocPage* page) const;

@@ -1,4 +1,5 @@
-// Resource identifiers of the property dialogs, the colour picker and the find dialog.
+// Resource identifiers of the property dialogs, the colour picker, the find dialog, help and about,
+// and the settings.
 #pragma once
 
 #define IDD_EDIT_PAGE 131
@@ -8,6 +9,11 @@
 #define IDD_FIND 138
 #define IDD_EDIT_WINDOW 139
 #define IDD_EDIT_FILE_LINK 143
+#define IDD_ABOUT 100
+#define IDD_HELP 150
+
+// The web view of the help and about dialogs.
+#define IDC_WEB_VIEW 1003
 
 // Property dialogs.
 #define IDC_ED_NAME 2001
@@ -34,3 +40,41 @@
 #define IDC_FD_LIST 2006
 #define IDC_FD_RESULT 2029
 #define IDC_FD_LABEL 2044
+
+// Settings dialog and its pages.
+#define IDD_SETTINGS 144
+#define IDD_SETTINGS_GENERAL 145
+#define IDD_SETTINGS_IMPORT 146
+#define IDD_SETTINGS_EXPORT 147
+#define IDD_SETTINGS_BACKUP 148
+#define IDC_SET_TABS 1002
+#define IDC_SET_HEADING 2045
+
+#define IDC_SG_SNAP 2009
+#define IDC_SG_EDIT_MODE 2010
+#define IDC_SG_GRID_SIZE 2011
+#define IDC_SG_TASKBAR 2030
+#define IDC_SG_TRAY 2031
+#define IDC_SG_BOTH 2032
+
+#define IDC_SI_IE_FOLDER 2012
+#define IDC_SI_IE_BROWSE 2013
+#define IDC_SI_IE 2014
+#define IDC_SI_FF 2015
+#define IDC_SI_FF_FOLDER 2016
+#define IDC_SI_FF_BROWSE 2017
+#define IDC_SI_EXCLUDE 2018
+#define IDC_SI_TARGET 2019
+
+#define IDC_SE_BROWSE 2008
+#define IDC_SE_PAGE 2019
+#define IDC_SE_FOLDER 2020
+#define IDC_SE_FILE 2021
+#define IDC_SE_VIEW 2022
+
+#define IDC_SB_LIST 2006
+#define IDC_SB_BROWSE 2009
+#define IDC_SB_NAME 2021
+#define IDC_SB_RESTORE 2023
+#define IDC_SB_BACKUP 2024
+#define IDC_SB_FOLDER 2026

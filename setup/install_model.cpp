@@ -2,6 +2,7 @@
 
 #include "exchange/favorites.h"
 #include "exchange/html_bookmarks.h"
+#include "exchange/import_sources.h"
 #include "exchange/import_tree.h"
 #include "model/archive.h"
 #include "util/file.h"
@@ -154,7 +155,8 @@ void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& opti
     firefox.enabled = options.importFirefox;
     if (firefox.enabled) {
         CXImportFolder root;
-        ReadBookmarks(options.firefoxProfileFolder, root, nullptr);
+        size_t unreadable = 0;
+        ReadFirefoxProfile(options.firefoxProfileFolder, root, unreadable);
         firefox.pageLines = ImportTreeAsPageLines(root);
     }
     WriteTextFile(pageFilePath, FillPlaceholderText(page, ie, firefox));

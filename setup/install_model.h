@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "exchange/import_folder.h"
-#include "exchange/known_folders.h"
+#include "util/known_folders.h"
 #include "util/text.h"
+#include "win/registry.h"
+#include "win/shell_link.h"
 
 namespace lc {
 
@@ -70,16 +72,6 @@ Text ImportTreeAsPageLines(const CXImportFolder& root);
 // Reads the two browsers as the options say and fills the placeholders of the page file.
 void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& options);
 
-struct ShortcutSpec {
-    Text linkPath;
-    Text folder;
-    Text target;
-    Text description;
-    Text workingDirectory;
-    Text arguments;
-    Text iconPath;
-    int iconIndex = 0;
-};
 ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target);
 
 // The uninstall log: UTF-8 lines of a letter, a blank and a full path, each ending with CR LF. The
@@ -95,14 +87,6 @@ private:
 };
 std::string UninstallLogLine(char letter, const Text& path);
 
-// The values of the system's uninstall entry.
-struct UninstallEntry {
-    Text keyPath;  // under HKEY_LOCAL_MACHINE
-    Text displayName;
-    Text uninstallString;  // the uninstaller's path in double quotes
-    Text publisher;
-    unsigned noModify = 1;
-};
 UninstallEntry MakeUninstallEntry(TextView uninstallKeyPath, TextView versionText,
                                   const Text& uninstallerPath);
 

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""Makes the program's bitmaps and icons in resources/images/.
+"""Makes the program's bitmaps, icons and logos in resources/images/.
 
 Run with Debian's /usr/bin/python3 (python3-pil) and the tango-icon-theme
 package installed:  /usr/bin/python3 tools/gen_images.py [OUTPUT_FOLDER]
 
 The strips and the skin are 24-bit BMPs keyed on #ff00ff: half-transparent
 edge pixels are blended against the kit's light background #e2ecfd, and what
-stays mostly transparent becomes the key colour.
+stays mostly transparent becomes the key colour. The two logos of the About
+page are PNGs with an alpha channel, lettered in DejaVu Sans (fonts-dejavu-core).
 """
 
 import math
@@ -14,9 +15,10 @@ import os
 import struct
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 TANGO = "/usr/share/icons/Tango/16x16"
+FONTS = "/usr/share/fonts/truetype/dejavu"
 KEY = (255, 0, 255)
 BLEND_BG = (0xE2, 0xEC, 0xFD)
 SS = 8  # supersampling factor for drawn shapes
@@ -539,6 +541,45 @@ def write_ico(path, images):
         f.write(out)
 
 
+# ------------------------------------------------------------------ logos
+
+def lettering(size, bold=True):
+    return ImageFont.truetype(os.path.join(FONTS, "DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"), size)
+
+
+def lettered(size, texts):
+    """Texts drawn SS times larger and scaled down, for smooth edges at any size.
+    texts: (x, y, text, pixel size, bold, colour) in the final picture's pixels."""
+    w, h = size
+    big = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    for x, y, text, px, bold, colour in texts:
+        d.text((x * SS, y * SS), text, font=lettering(px * SS, bold), fill=colour + (255,))
+    return big.convert("RGBa").resize((w, h), Image.BOX).convert("RGBA")
+
+
+def product_logo():
+    """The product's name beside its 48-pixel icon, on a transparent ground."""
+    im = Image.new("RGBA", (232, 60), (0, 0, 0, 0))
+    im.alpha_composite(icon_image(48, False), (4, 6))
+    im.alpha_composite(lettered(im.size, [(60, 5, "Linkcellar", 29, True, (0x1F, 0x4E, 0x8C)),
+                                          (62, 40, "your links in their place", 11, False, (0x60, 0x60, 0x80))]))
+    return im
+
+
+def maker_logo():
+    """The maker's mark: a rounded orange square with a white Q, and the name."""
+    im = Image.new("RGBA", (132, 32), (0, 0, 0, 0))
+
+    def square(d, s):
+        d.rounded_rectangle([0, 0, 28 * s - 1, 28 * s - 1], radius=6 * s, fill=ORANGE + (255,))
+    im.alpha_composite(supersampled(28, square), (2, 2))
+    im.alpha_composite(lettered(im.size, [(7, 3, "Q", 21, True, (255, 255, 255)),
+                                          (36, 2, "Quarnel", 14, True, (0x31, 0x6A, 0xC5)),
+                                          (36, 17, "Labs", 11, False, (0x60, 0x60, 0x80))]))
+    return im
+
+
 # ------------------------------------------------------------------ main
 
 def main():
@@ -550,6 +591,8 @@ def main():
     skin().save(os.path.join(out, "skin.bmp"))
     write_ico(os.path.join(out, "linkcellar.ico"), [icon_image(n, False) for n in (16, 32, 48)])
     write_ico(os.path.join(out, "tray.ico"), [icon_image(n, True) for n in (16, 32)])
+    product_logo().save(os.path.join(out, "logo.png"))
+    maker_logo().save(os.path.join(out, "mark.png"))
 
 
 if __name__ == "__main__":

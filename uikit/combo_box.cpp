@@ -12,7 +12,10 @@ bool CXComboBox::Create(HWND parent, const RECT& rect, int id, DWORD style) {
 }
 
 int CXComboBox::AddEntry(const std::string& text, int value) {
-    const Text wide = Widen(text);
+    return AddEntry(Widen(text), value);
+}
+
+int CXComboBox::AddEntry(const Text& wide, int value) {
     const LRESULT index = Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(wide)));
     if (index < 0) return -1;
     Send(CB_SETITEMDATA, WPARAM(index), LPARAM(value));

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "util/text.h"
 #include "win/window.h"
 
 namespace lc {
@@ -19,6 +20,7 @@ public:
 
     // Appends an entry; its index, or -1.
     int AddEntry(const std::string& text, int value);
+    int AddEntry(const Text& text, int value);  // names of the user's own, such as page names
     // Selects the first entry with the value and returns its index; without one, selects nothing,
     // keeps value 0 and an empty text and returns -1.
     int SelectByValue(int value);

@@ -78,15 +78,14 @@ std::string CXEdit::GetTextA() const {
 
 void CXEdit::PaintFrame() {
     if (frameStyle_ == kFrameNone) return;
-    const HDC dc = GetWindowDC(hwnd());
-    if (!dc) return;
+    const WindowDC dc(hwnd());
+    if (!dc.dc()) return;
     RECT r = WindowRect();
     OffsetRect(&r, -r.left, -r.top);
-    DrawFrameRect(dc, r, CColor::kFrame);
+    DrawFrameRect(dc.dc(), r, CColor::kFrame);
     InflateRect(&r, -1, -1);
     const bool doubled = frameStyle_ == kFrameFocus && GetFocus() == hwnd();
-    DrawFrameRect(dc, r, doubled ? CColor::kFrame : CColor::kEditBackground);
-    ReleaseDC(hwnd(), dc);
+    DrawFrameRect(dc.dc(), r, doubled ? CColor::kFrame : CColor::kEditBackground);
 }
 
 bool CXEdit::OnReflected(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
@@ -130,9 +129,18 @@ LRESULT CXEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return r;
         }
         case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_CHAR:
             if (locked_) return 0;
+            if (wp == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+                Send(EM_SETSEL, 0, -1);
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+            if (locked_) return 0;
+            break;
+        case WM_CHAR:
+            // Ctrl+A has selected the whole text on its key; its character would only beep.
+            if (locked_ || wp == 1) return 0;
             break;
         case WM_DESTROY:
             if (!pending_) text_ = GetWindowTextOf(hwnd());

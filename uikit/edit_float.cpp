@@ -65,7 +65,8 @@ bool CXEditFloat::Open(const CXEditRequest& request) {
         Send(EM_SETSEL, 0, -1);
         Send(EM_SCROLLCARET);
     }
-    ShowStatusText(request.multiLine ? u"Esc to cancel edit" : u"Enter to change, Esc to cancel edit");
+    ShowStatusText(request.multiLine ? u"Ctrl+Enter or click elsewhere to change, Esc to cancel edit"
+                                     : u"Enter to change, Esc to cancel edit");
     return true;
 }
 
@@ -87,11 +88,22 @@ void CXEditFloat::Close(int committed) {
     }
 }
 
+int CXEditFloat::CommitWhenLeavingFor(HWND next) const {
+    // A note body can hold much typing and has no Enter to accept it: leaving it keeps it.
+    if (request_.multiLine) return 1;
+    Window* window = FromHandle(next);
+    return window && window != this && dynamic_cast<const CXEdit*>(window) != nullptr ? 1 : 0;
+}
+
+void CXEditFloat::CloseForPressOn(HWND target) {
+    if (active_ && target != hwnd()) Close(CommitWhenLeavingFor(target));
+}
+
 LRESULT CXEditFloat::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_GETDLGCODE: return Default(msg, wp, lp) | DLGC_WANTALLKEYS;
         case WM_KEYDOWN:
-            if (wp == VK_RETURN && !request_.multiLine) {
+            if (wp == VK_RETURN && (!request_.multiLine || GetKeyState(VK_CONTROL) < 0)) {
                 Close(1);
                 return 0;
             }
@@ -99,21 +111,13 @@ LRESULT CXEditFloat::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 Close(0);
                 return 0;
             }
-            if (wp == 'A' && GetKeyState(VK_CONTROL) < 0) {
-                Send(EM_SETSEL, 0, -1);
-                return 0;
-            }
             break;
         case WM_CHAR:
-            if ((wp == '\r' && !request_.multiLine) || wp == 27 || wp == 1) return 0;
+            // Ctrl+Enter arrives as a line feed once the editor has closed on its key.
+            if ((wp == '\r' && !request_.multiLine) || wp == '\n' || wp == 27) return 0;
             break;
         case WM_KILLFOCUS:
-            if (active_) {
-                // Into another of our edits the rename is kept; anywhere else it is dropped.
-                Window* next = FromHandle(reinterpret_cast<HWND>(wp));
-                const bool intoEdit = next && next != this && dynamic_cast<CXEdit*>(next) != nullptr;
-                Close(intoEdit ? 1 : 0);
-            }
+            if (active_) Close(CommitWhenLeavingFor(reinterpret_cast<HWND>(wp)));
             break;
     }
     return CXEdit::OnMessage(msg, wp, lp);

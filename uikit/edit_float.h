@@ -1,7 +1,8 @@
 // The one floating in-place editor of the program, opened over a tree item, a panel caption or a
-// page tab to rename it. Enter accepts (single-line requests), Escape discards, and losing the
-// focus discards, except to another of the kit's edits, which accepts. The completion function of
-// the request runs exactly once, when the editor closes.
+// page tab to rename it, or over a note's body. Enter (Ctrl+Enter for multi-line requests) accepts
+// and Escape discards. Losing the focus discards a single-line request, except to another of the
+// kit's edits, and accepts a multi-line one. The completion function of the request runs exactly
+// once, when the editor closes.
 #pragma once
 
 #include <functional>
@@ -30,6 +31,9 @@ public:
     bool Open(const CXEditRequest& request);
     // Ends the open request with the editor's text and the flag, and lets the window go.
     void Close(int committed);
+    // A mouse press on another window: closes an open editor with what leaving it for that window
+    // means (see the class comment).
+    void CloseForPressOn(HWND target);
     bool IsOpen() const { return active_; }
     const CXEditRequest& request() const { return request_; }
 
@@ -38,6 +42,8 @@ protected:
     bool IsFloating() const override { return true; }
 
 private:
+    int CommitWhenLeavingFor(HWND next) const;
+
     CXEditRequest request_;
     bool active_ = false;
 };

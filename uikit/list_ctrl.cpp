@@ -253,12 +253,11 @@ bool CXListCtrlU::OnReflected(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
 }
 
 void CXListCtrlU::PaintFrame() {
-    const HDC dc = GetWindowDC(hwnd());
-    if (!dc) return;
+    const WindowDC dc(hwnd());
+    if (!dc.dc()) return;
     RECT r = WindowRect();
     OffsetRect(&r, -r.left, -r.top);
-    DrawFocusFrame(dc, r, hwnd());
-    ReleaseDC(hwnd(), dc);
+    DrawFocusFrame(dc.dc(), r, hwnd());
 }
 
 LRESULT CXListCtrlU::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

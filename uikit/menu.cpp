@@ -21,14 +21,9 @@ bool IsSeparator(const CXMenuEntry& e) {
     return e.id == -1 && e.text.empty();
 }
 
-void DrawLine(HDC dc, RECT r, const std::wstring& text, COLORREF colour, UINT align) {
+void DrawLine(HDC dc, RECT r, const Text& text, COLORREF colour, UINT align) {
     SetTextColor(dc, colour);
-    DrawTextW(dc, text.c_str(), int(text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-}
-
-std::wstring Wide(const std::string& s) {
-    const Text t = Widen(s);
-    return std::wstring(W(t), t.size());
+    DrawTextW(dc, W(text), int(text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 }  // namespace
@@ -110,10 +105,10 @@ bool CXMenu::OnMeasureItem(MEASUREITEMSTRUCT& item) {
         item.itemHeight = kSeparatorHeight;
         return true;
     }
-    const std::wstring text = Wide(entry.text);
+    const Text text = Widen(entry.text);
     SIZE size{};
-    GetTextExtentPoint32W(dc.dc(), text.c_str(), int(text.size()), &size);
-    const bool hasTab = text.find(L'\t') != std::wstring::npos;
+    GetTextExtentPoint32W(dc.dc(), W(text), int(text.size()), &size);
+    const bool hasTab = text.find(u'\t') != Text::npos;
     item.itemWidth = UINT(size.cx + (hasTab ? 10 : 0) + 30);
     item.itemHeight = kItemHeight;
     return true;
@@ -159,9 +154,9 @@ bool CXMenu::OnDrawItem(const DRAWITEMSTRUCT& item) {
     }
     r.left += 25;
     const COLORREF textColour = entry.enabled ? CColor::kMenuText : CColor::kMenuGreyText;
-    const std::wstring text = Wide(entry.text);
-    const size_t tab = text.find(L'\t');
-    if (tab == std::wstring::npos) {
+    const Text text = Widen(entry.text);
+    const size_t tab = text.find(u'\t');
+    if (tab == Text::npos) {
         DrawLine(dc, r, text, textColour, DT_LEFT);
         return true;
     }

@@ -10,8 +10,11 @@
 
 namespace lc {
 
-// Reads the whole file (opened for reading, sharing reading and writing with others).
+// Reads the whole file (opened for reading, sharing reading and writing with others). A file too
+// large to be held in memory is a read failure.
 bool ReadWholeFile(const Text& path, std::string& bytes);
+// Reads at most the first `limit` bytes of the file.
+bool ReadFileHead(const Text& path, size_t limit, std::string& bytes);
 
 // Writes the bytes to a temporary file in the same folder, flushes it, and moves it over `path` in one
 // step. Every write, the flush and the close are checked; on any failure the old file stays as it was,
@@ -30,8 +33,12 @@ struct FolderEntry {
     bool isFolder = false;
     bool isLink = false;  // symbolic link or junction: never followed by folder walks
 };
-// Lists the entries of a folder (without "." and ".."); false when it cannot be read.
+// Lists the entries of a folder (without "." and ".."); false when it cannot be read. An empty
+// folder path names no folder (never the current directory) and lists nothing.
 bool ListFolder(const Text& folder, std::vector<FolderEntry>& entries);
+
+// Makes `bytes` `size` bytes long; false, and `bytes` empty, when there is no memory for it.
+bool AssignNoThrow(std::string& bytes, size_t size);
 
 // Appends a backslash when the text is not empty and ends with neither a backslash nor a slash.
 void EnsureTrailingSeparator(Text& path);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,7 +33,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool ReadWholeFile(const Text& path, std::string& bytes) {
+namespace {
+
+bool ReadHead(const Text& path, uint64_t limit, std::string& bytes) {
     const int fd = ::open(Native(path).c_str(), O_RDONLY);
     if (fd < 0) return false;
     struct stat st {};
@@ -39,21 +43,32 @@ bool ReadWholeFile(const Text& path, std::string& bytes) {
         ::close(fd);
         return false;
     }
-    bytes.clear();
-    bytes.reserve(size_t(st.st_size));
-    char buf[65536];
-    while (true) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+    // As on Windows: a file too large to hold is a file that cannot be read.
+    const uint64_t want = std::min<uint64_t>(uint64_t(st.st_size), limit);
+    if (want > 0x7FFFFFFF || !AssignNoThrow(bytes, size_t(want))) {
+        ::close(fd);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             ::close(fd);
             return false;
         }
         if (n == 0) break;
-        bytes.append(buf, size_t(n));
+        done += size_t(n);
     }
     ::close(fd);
+    bytes.resize(done);
     return true;
 }
+
+}  // namespace
+
+bool ReadWholeFile(const Text& path, std::string& bytes) { return ReadHead(path, UINT64_MAX, bytes); }
+
+bool ReadFileHead(const Text& path, size_t limit, std::string& bytes) { return ReadHead(path, limit, bytes); }
 
 bool WriteFileAtomic(const Text& path, std::string_view bytes) {
     const std::string target = Native(path);
@@ -94,6 +109,8 @@ bool DeleteOneFile(const Text& path) { return ::unlink(Native(path).c_str()) == 
 bool RemoveEmptyFolder(const Text& path) { return ::rmdir(Native(path).c_str()) == 0; }
 
 bool ListFolder(const Text& folder, std::vector<FolderEntry>& entries) {
+    entries.clear();
+    if (folder.empty()) return false;
     std::string dir = Native(folder);
     DIR* d = ::opendir(dir.c_str());
     if (!d) return false;

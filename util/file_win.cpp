@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "util/file.h"
 
@@ -34,13 +35,18 @@ private:
 
 }  // namespace
 
-bool ReadWholeFile(const Text& path, std::string& bytes) {
+namespace {
+
+bool ReadHead(const Text& path, uint64_t limit, std::string& bytes) {
     Handle f(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f.valid()) return false;
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(f.get(), &size) || size.QuadPart > 0x7FFFFFFF) return false;
-    bytes.assign(size_t(size.QuadPart), '\0');
+    if (!GetFileSizeEx(f.get(), &size)) return false;
+    const uint64_t want = std::min<uint64_t>(uint64_t(size.QuadPart), limit);
+    if (want > 0x7FFFFFFF) return false;
+    // A 32-bit process may not find room for a large file: that is a file it cannot read.
+    if (!AssignNoThrow(bytes, size_t(want))) return false;
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD got = 0;
@@ -52,6 +58,12 @@ bool ReadWholeFile(const Text& path, std::string& bytes) {
     bytes.resize(done);
     return true;
 }
+
+}  // namespace
+
+bool ReadWholeFile(const Text& path, std::string& bytes) { return ReadHead(path, UINT64_MAX, bytes); }
+
+bool ReadFileHead(const Text& path, size_t limit, std::string& bytes) { return ReadHead(path, limit, bytes); }
 
 bool WriteFileAtomic(const Text& path, std::string_view bytes) {
     const Text temp = path + u".tmp" + FromInt(long(GetCurrentProcessId()));
@@ -95,6 +107,8 @@ bool DeleteOneFile(const Text& path) { return DeleteFileW(W(path)) != 0; }
 bool RemoveEmptyFolder(const Text& path) { return RemoveDirectoryW(W(path)) != 0; }
 
 bool ListFolder(const Text& folder, std::vector<FolderEntry>& entries) {
+    entries.clear();
+    if (folder.empty()) return false;
     Text pattern = folder;
     EnsureTrailingSeparator(pattern);
     pattern += u"*";

@@ -214,4 +214,48 @@ Text ReplaceAll(TextView s, TextView from, TextView to) {
     return out;
 }
 
+namespace {
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+}  // namespace
+
+Text Utf7ToUtf16(std::string_view s) {
+    Text out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i++];
+        if (c != '+') {
+            out.push_back(char16_t(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (i < s.size() && s[i] == '-') {
+            out.push_back(u'+');
+            ++i;
+            continue;
+        }
+        uint32_t bits = 0;
+        int count = 0;
+        for (int v; i < s.size() && (v = Base64Value(s[i])) >= 0; ++i) {
+            bits = (bits << 6) | uint32_t(v);
+            count += 6;
+            if (count >= 16) {
+                count -= 16;
+                out.push_back(char16_t(bits >> count));
+                bits &= (1u << count) - 1;
+            }
+        }
+        if (i < s.size() && s[i] == '-') ++i;
+    }
+    return out;
+}
+
 }  // namespace lc

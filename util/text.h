@@ -27,9 +27,16 @@ bool IsValidUtf8(std::string_view s);
 // byte without checking the bytes that follow (four-byte ones as surrogate pairs); any other byte is
 // the character with its own code; a sequence cut off by the end of the input ends the text.
 Text Utf8ToUtf16Lenient(std::string_view s);
+// UTF-7 (as Windows writes Unicode into .url files) to UTF-16: "+" opens a run of modified base64
+// holding UTF-16 code units, which ends at the first other character ("-" there is swallowed);
+// "+-" stands for "+". Bits left over at the end of a run are dropped; other bytes stand for
+// themselves.
+Text Utf7ToUtf16(std::string_view s);
 
 // Case folding of A to Z only; everything else is left as it is.
-inline char16_t LowerAZ(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+inline char16_t LowerAZ(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 Text LowerAZ(TextView s);
 bool EqualsNoCaseAZ(TextView a, TextView b);
 bool EqualsNoCaseAZ(std::string_view a, std::string_view b);

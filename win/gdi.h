@@ -128,6 +128,22 @@ private:
     HDC dc_;
 };
 
+// GetWindowDC and ReleaseDC: the whole window, frame included.
+class WindowDC {
+public:
+    explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(GetWindowDC(hwnd)) {}
+    ~WindowDC() {
+        if (dc_) ReleaseDC(hwnd_, dc_);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HWND hwnd_;
+    HDC dc_;
+};
+
 // A memory device compatible with `like` (null: the screen). A bitmap selected with SelectBitmap
 // is deselected before the device is deleted; the bitmap itself belongs to the caller.
 class MemoryDC {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "win/handles.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -30,24 +31,23 @@ struct FetchJob {
 bool RunRequest(FetchJob& job) {
     const DWORD flags = INTERNET_FLAG_TRANSFER_BINARY | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                         INTERNET_FLAG_NO_UI;
-    HINTERNET request = InternetOpenUrlW(job.session, W(job.url), nullptr, 0, flags, 0);
+    const InternetHandle request(InternetOpenUrlW(job.session, W(job.url), nullptr, 0, flags, 0));
     if (!request) return false;
     DWORD status = 0, size = sizeof status;
-    bool ok =
-        HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
-        status == HTTP_STATUS_OK;
+    bool ok = HttpQueryInfoW(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                             nullptr) &&
+              status == HTTP_STATUS_OK;
     char chunk[kChunkBytes];
     while (ok && job.body.size() < kFetchMaxBytes) {
         DWORD got = 0;
         const DWORD want = DWORD(std::min<size_t>(kChunkBytes, kFetchMaxBytes - job.body.size()));
-        if (!InternetReadFile(request, chunk, want, &got))
+        if (!InternetReadFile(request.get(), chunk, want, &got))
             ok = false;
         else if (got == 0)
             break;
         else
             job.body.append(chunk, got);
     }
-    InternetCloseHandle(request);
     return ok;
 }
 
@@ -61,26 +61,25 @@ DWORD WINAPI RequestThread(void* param) {
 }  // namespace
 
 bool FetchUrlText(const Text& url, std::string& body, unsigned timeoutMs) {
-    HINTERNET session = InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    InternetHandle session(InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session) return false;
     DWORD timeout = timeoutMs;
     for (DWORD option :
          {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
-        InternetSetOptionW(session, option, &timeout, sizeof timeout);
+        InternetSetOptionW(session.get(), option, &timeout, sizeof timeout);
 
     FetchJob* job = new FetchJob;
-    job->session = session;
+    job->session = session.get();
     job->url = url;
-    HANDLE thread = CreateThread(nullptr, 0, RequestThread, job, 0, nullptr);
+    KernelHandle thread(CreateThread(nullptr, 0, RequestThread, job, 0, nullptr));
     if (!thread) {
         delete job;
-        InternetCloseHandle(session);
         return false;
     }
-    const bool finished = WaitForSingleObject(thread, timeoutMs) == WAIT_OBJECT_0;
-    CloseHandle(thread);
+    const bool finished = WaitForSingleObject(thread.get(), timeoutMs) == WAIT_OBJECT_0;
+    thread.Reset();
     // Closing the session also ends what is still pending on it.
-    InternetCloseHandle(session);
+    session.Reset();
     const bool ok = finished && job->ok;
     if (ok) body = std::move(job->body);
     job->Release();

@@ -4,6 +4,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include "win/handles.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -12,10 +13,9 @@ namespace {
 // The folder's current path, and its default path when it has no current one.
 Text KnownFolderPath(REFKNOWNFOLDERID id) {
     for (DWORD flags : {DWORD(0), DWORD(KF_FLAG_DEFAULT_PATH)}) {
-        PWSTR path = nullptr;
-        const HRESULT hr = SHGetKnownFolderPath(id, flags, nullptr, &path);
-        Text result = SUCCEEDED(hr) && path ? FromW(path) : Text();
-        CoTaskMemFree(path);
+        CoTaskMemory<wchar_t> path;
+        const HRESULT hr = SHGetKnownFolderPath(id, flags, nullptr, path.Out());
+        const Text result = SUCCEEDED(hr) && path ? FromW(path.get()) : Text();
         if (!result.empty()) return result;
     }
     return Text();
@@ -28,6 +28,9 @@ Text ShellKnownFolders::Favorites() const {
 }
 Text ShellKnownFolders::RoamingAppData() const {
     return KnownFolderPath(FOLDERID_RoamingAppData);
+}
+Text ShellKnownFolders::LocalAppData() const {
+    return KnownFolderPath(FOLDERID_LocalAppData);
 }
 Text ShellKnownFolders::Desktop() const {
     return KnownFolderPath(FOLDERID_Desktop);

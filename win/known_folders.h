@@ -1,7 +1,7 @@
 // The shell's known folders behind the portable KnownFolders interface.
 #pragma once
 
-#include "exchange/known_folders.h"
+#include "util/known_folders.h"
 
 namespace lc {
 
@@ -10,6 +10,7 @@ class ShellKnownFolders : public KnownFolders {
 public:
     Text Favorites() const override;
     Text RoamingAppData() const override;
+    Text LocalAppData() const override;
     Text Desktop() const override;
     Text ProgramFiles() const override;
     Text StartMenuPrograms() const override;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "win/handles.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -17,41 +18,39 @@ bool SetString(HKEY key, const wchar_t* name, const Text& value) {
 }  // namespace
 
 void WriteUninstallEntry(const UninstallEntry& entry) {
-    HKEY key = nullptr;
+    RegistryKey key;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, W(entry.keyPath), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+                        KEY_READ | KEY_WRITE, nullptr, key.Out(), nullptr) != ERROR_SUCCESS)
         return;
-    SetString(key, L"DisplayName", entry.displayName);
-    SetString(key, L"UninstallString", entry.uninstallString);
+    SetString(key.get(), L"DisplayName", entry.displayName);
+    SetString(key.get(), L"UninstallString", entry.uninstallString);
     const DWORD noModify = entry.noModify;
-    RegSetValueExW(key, L"NoModify", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&noModify), sizeof noModify);
-    SetString(key, L"Publisher", entry.publisher);
-    RegCloseKey(key);
+    RegSetValueExW(key.get(), L"NoModify", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&noModify),
+                   sizeof noModify);
+    SetString(key.get(), L"Publisher", entry.publisher);
 }
 
 bool DeleteUninstallEntry(const Text& parentKeyPath, const Text& name) {
-    HKEY parent = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(parentKeyPath), 0, KEY_READ | KEY_WRITE, &parent) !=
+    RegistryKey parent;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(parentKeyPath), 0, KEY_READ | KEY_WRITE, parent.Out()) !=
         ERROR_SUCCESS)
         return false;
-    const LONG result = RegDeleteKeyW(parent, W(name));
-    RegCloseKey(parent);
+    const LONG result = RegDeleteKeyW(parent.get(), W(name));
     return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
 }
 
 bool ReadMachineString(const Text& keyPath, const Text& valueName, Text& value) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(keyPath), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegistryKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(keyPath), 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return false;
     DWORD type = 0, bytes = 0;
-    bool ok = RegQueryValueExW(key, W(valueName), nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
+    bool ok = RegQueryValueExW(key.get(), W(valueName), nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
               type == REG_SZ;
     if (ok) {
         std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-        ok = RegQueryValueExW(key, W(valueName), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+        ok = RegQueryValueExW(key.get(), W(valueName), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
                               &bytes) == ERROR_SUCCESS;
         if (ok) value = FromW(buffer.data());
     }
-    RegCloseKey(key);
     return ok;
 }
 

@@ -1,9 +1,18 @@
 // The system's uninstall entry under HKEY_LOCAL_MACHINE, written and read as UTF-16.
 #pragma once
 
-#include "setup/install_model.h"
+#include "util/text.h"
 
 namespace lc {
+
+// The values of the system's uninstall entry.
+struct UninstallEntry {
+    Text keyPath;  // under HKEY_LOCAL_MACHINE
+    Text displayName;
+    Text uninstallString;  // the uninstaller's path in double quotes
+    Text publisher;
+    unsigned noModify = 1;
+};
 
 // Creates or opens the key and sets "DisplayName", "UninstallString", "NoModify" and "Publisher" in
 // this order. Failures are not reported: the installation goes on without the entry.

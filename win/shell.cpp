@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "win/handles.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -28,28 +29,32 @@ bool ResolveAdvertised(const Text& path, Text& target) {
 }
 
 bool ResolveThroughShellLink(const Text& path, Text& target) {
-    IShellLinkW* link = nullptr;
+    ComPtr<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&link))))
+                                link.OutVoid())))
         return false;
-    bool ok = false;
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        if (SUCCEEDED(file->Load(W(path), STGM_READ))) {
-            // The shell's own limit for a link's path; longer targets cannot be stored in a link.
-            wchar_t buffer[MAX_PATH + 1] = {};
-            if (link->GetPath(buffer, MAX_PATH, nullptr, SLGP_UNCPRIORITY) == S_OK && buffer[0]) {
-                target = FromW(buffer);
-                ok = true;
-            }
-        }
-        file->Release();
-    }
-    link->Release();
-    return ok;
+    ComPtr<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid())) ||
+        FAILED(file->Load(W(path), STGM_READ)))
+        return false;
+    // The shell's own limit for a link's path; longer targets cannot be stored in a link.
+    wchar_t buffer[MAX_PATH + 1] = {};
+    if (link->GetPath(buffer, MAX_PATH, nullptr, SLGP_UNCPRIORITY) != S_OK || !buffer[0]) return false;
+    target = FromW(buffer);
+    return true;
 }
 
 }  // namespace
+
+Text ProgramFilePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (n == 0) return Text();
+        if (n < path.size()) return FromW(path.c_str(), n);
+        path.resize(path.size() * 2);
+    }
+}
 
 void ShellOpen(const Text& target) {
     ShellExecuteW(nullptr, L"open", W(target), nullptr, nullptr, SW_SHOWNORMAL);

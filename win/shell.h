@@ -14,6 +14,9 @@ void ShellOpen(const Text& target);
 // path. False, and the target unchanged, for anything else. COM must be initialised.
 bool ResolveShellLink(const Text& path, Text& target);
 
+// The full path of the running program file (empty when unknown).
+Text ProgramFilePath();
+
 // False when the path's attributes cannot be read.
 bool GetPathAttributes(const Text& path, bool& isFolder);
 

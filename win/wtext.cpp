@@ -1,5 +1,6 @@
 #include "win/wtext.h"
 
+#include <string>
 #include <vector>
 
 namespace lc {
@@ -14,6 +15,15 @@ Text GetWindowTextOf(HWND hwnd) {
 
 bool SetWindowTextOf(HWND hwnd, const Text& text) {
     return SetWindowTextW(hwnd, W(text)) != 0;
+}
+
+Text AnsiToText(std::string_view s) {
+    if (s.empty()) return Text();
+    const int length = MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0);
+    if (length <= 0) return Widen(s);
+    std::wstring out(size_t(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), out.data(), length);
+    return FromW(out.c_str(), out.size());
 }
 
 Text LoadStringResource(int id) {

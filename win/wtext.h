@@ -23,6 +23,8 @@ inline Text FromW(const wchar_t* s, size_t n) {
 // The whole window text, however long.
 Text GetWindowTextOf(HWND hwnd);
 bool SetWindowTextOf(HWND hwnd, const Text& text);
+// 8-bit text in the system's ANSI code page (the platform's conversion, not a byte widening).
+Text AnsiToText(std::string_view s);
 // A string resource of the program, empty when it is missing.
 Text LoadStringResource(int id);
 

@@ -106,11 +106,16 @@ bool CXGroupWnd::IsActive() const {
     return tree_.hwnd() && GetFocus() == tree_.hwnd();
 }
 
-void CXGroupWnd::Activate() {
+void CXGroupWnd::Raise() {
     if (!hwnd()) return;
     const HWND root = GetAncestor(hwnd(), GA_ROOT);
     if (root && GetForegroundWindow() != root) SetForegroundWindow(root);
     SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CXGroupWnd::Activate() {
+    if (!hwnd()) return;
+    Raise();
     if (tree_.hwnd()) SetFocus(tree_.hwnd());
     Invalidate();
 }
@@ -244,7 +249,12 @@ bool CXGroupWnd::PreTranslateMessage(MSG& msg) {
             }
             break;
         case WM_LBUTTONDOWN:
-            if (!IsActive()) Activate();
+            // An edit pressed (the filter's, or the open in-place editor) takes the focus itself:
+            // moving it to the tree first would end an edit the press is meant to keep.
+            if (dynamic_cast<CXEdit*>(FromHandle(msg.hwnd)))
+                Raise();
+            else if (!IsActive())
+                Activate();
             break;
         case WM_LBUTTONDBLCLK:
             // Only the panel's own caption renames; a double click in the tree opens an item.

@@ -48,7 +48,9 @@ public:
     // its tree and its filter bar; the filter bar shows while edit mode is on.
     bool Create(const RECT& rect, CXPanelOwner* page, CXDocPanel& panel, int id, bool editMode);
 
-    // Main window to the foreground, this panel to the top, the keyboard focus into its tree.
+    // Main window to the foreground and this panel to the top; Activate also puts the keyboard focus
+    // into its tree.
+    void Raise();
     void Activate();
     bool IsActive() const;
     void LayoutChildren();

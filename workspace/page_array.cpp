@@ -94,6 +94,13 @@ void CXPageArrayCtrl::OnPanelsChanged(int page) {
     }
 }
 
+void CXPageArrayCtrl::OnPanelsMoved(int page) {
+    if (view_ && doc_.Page(page) == &view_->doc()) {
+        view_->PlacePanels();
+        UpdateScrollBars();
+    }
+}
+
 RECT CXPageArrayCtrl::PageArea() const {
     RECT area = ClientRect();
     area.top += headerHeight_;

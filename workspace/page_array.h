@@ -118,6 +118,7 @@ private:
     void OnPagesChanged() override;
     void OnPageSelected(int index) override;
     void OnPanelsChanged(int page) override;
+    void OnPanelsMoved(int page) override;
 
     // Makes the window of the document's current page, releasing the one shown before.
     void ShowCurrentPage();

@@ -70,6 +70,39 @@ with tempfile.TemporaryDirectory() as tmp:
           r.returncode == 0 and "grp=0,Tools\r\n" in text and "web=1,Ex\u00e4mple\r\nhttps://example.org/" in text,
           repr(text))
 
+    chromium = tmp / "Bookmarks"
+    chromium.write_text('{"roots": {"bookmark_bar": {"type": "folder", "name": "Bar", "children": ['
+                        '{"type": "url", "name": "Caf\u00e9", "url": "https://cafe.example/"}]}}}')
+    r = run("read-chromium", chromium)
+    check("read-chromium prints the records",
+          r.returncode == 0 and r.stdout.decode("utf-8") == "grp=0,Bar\r\nweb=1,Caf\u00e9\r\nhttps://cafe.example/",
+          r)
+    cut = tmp / "Cut"
+    cut.write_bytes(chromium.read_bytes()[:40])
+    r = run("read-chromium", cut)
+    check("read-chromium refuses a file cut short", r.returncode == 1 and not r.stdout, r)
+
+    def jsonlz4(data):
+        # One LZ4 sequence of literals only: a valid block any decoder must take.
+        n = len(data)
+        block = bytes([min(n, 15) << 4])
+        if n >= 15:
+            rest = n - 15
+            block += b"\xff" * (rest // 255) + bytes([rest % 255])
+        return b"mozLz40\0" + n.to_bytes(4, "little") + block + data
+
+    tree = (b'{"root":"placesRoot","children":[{"root":"bookmarksMenuFolder","type":"text/x-moz-place-container",'
+            b'"children":[{"title":"Search","type":"text/x-moz-place","keyword":"s",'
+            b'"uri":"https://s.example/?q=%s"}]}]}')
+    backup = tmp / "bookmarks-2026-12-18.jsonlz4"
+    backup.write_bytes(jsonlz4(tree))
+    r = run("read-firefox-backup", backup)
+    check("read-firefox-backup prints keyword searches with a parameter",
+          r.returncode == 0 and r.stdout == b"web=0,Search (s)\r\nhttps://s.example/?q=$param$", r)
+    backup.write_bytes(jsonlz4(tree)[:-1])
+    r = run("read-firefox-backup", backup)
+    check("read-firefox-backup refuses a damaged block", r.returncode == 1 and not r.stdout, r)
+
     r = run("export", tmp / "export.htm", default_page)
     check("export writes a UTF-16 document",
           r.returncode == 0 and (tmp / "export.htm").read_bytes()[:2] == b"\xff\xfe", r.stderr)

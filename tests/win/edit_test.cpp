@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "kit_host.h"
@@ -189,7 +190,7 @@ TEST_F(FloatTest, AnotherOpenDiscardsTheFirstAndMultiLineKeepsEnter) {
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].committed, 0);
     EXPECT_EQ(ended[0].text, u"first");
-    EXPECT_EQ(status.back(), u"Esc to cancel edit");
+    EXPECT_EQ(status.back(), u"Ctrl+Enter or click elsewhere to change, Esc to cancel edit");
     EXPECT_TRUE(TheEditFloat().IsOpen());
     SendMessageW(editor(), WM_KEYDOWN, VK_END, 1);
     SendMessageW(editor(), WM_KEYDOWN, VK_RETURN, 1);
@@ -198,6 +199,74 @@ TEST_F(FloatTest, AnotherOpenDiscardsTheFirstAndMultiLineKeepsEnter) {
     TheEditFloat().Close(1);
     ASSERT_EQ(ended.size(), 2u);
     EXPECT_EQ(ended[1].text, u"second\r\n");
+}
+
+// Keys as the user presses them, so that the edit sees Ctrl held.
+void CtrlKey(HWND hwnd, WPARAM key) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(hwnd, WM_KEYDOWN, key, 1);
+    SendMessageW(hwnd, WM_CHAR, key == 'A' ? 1 : '\n', 1);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+TEST_F(FloatTest, ANoteBodyIsKeptByCtrlEnterAndByLeavingItAnywhere) {
+    // How the body editor ends, and whether the text is kept: only Escape throws it away.
+    const struct {
+        const char* how;
+        std::function<void()> end;
+        int committed;
+    } cases[] = {
+        {"Ctrl+Enter", [this] { CtrlKey(editor(), VK_RETURN); }, 1},
+        {"focus elsewhere", [this] { SetFocus(host.hwnd()); }, 1},
+        {"press elsewhere", [this] { TheEditFloat().CloseForPressOn(host.hwnd()); }, 1},
+        {"Escape", [this] { SendMessageW(editor(), WM_KEYDOWN, VK_ESCAPE, 1); }, 0},
+    };
+    for (const auto& c : cases) {
+        ended.clear();
+        ASSERT_TRUE(Open(u"milk", true)) << c.how;
+        SendMessageW(editor(), EM_SETSEL, 4, 4);
+        Type(editor(), L" and bread");
+        c.end();
+        ASSERT_EQ(ended.size(), 1u) << c.how;
+        EXPECT_EQ(ended[0].committed, c.committed) << c.how;
+        EXPECT_EQ(ended[0].text, u"milk and bread") << c.how << ": no line break from Ctrl+Enter";
+        EXPECT_FALSE(TheEditFloat().IsOpen());
+    }
+    // A press on the editor itself (the second click of a double click) leaves it open.
+    ASSERT_TRUE(Open(u"milk", true));
+    TheEditFloat().CloseForPressOn(editor());
+    EXPECT_TRUE(TheEditFloat().IsOpen());
+}
+
+TEST_F(FloatTest, APressDecidesARenameByWhereItLands) {
+    ASSERT_TRUE(Open(u"a"));
+    TheEditFloat().CloseForPressOn(other.hwnd());
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].committed, 1) << "into another edit";
+    ASSERT_TRUE(Open(u"b"));
+    TheEditFloat().CloseForPressOn(host.hwnd());
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[1].committed, 0) << "anywhere else";
+    TheEditFloat().CloseForPressOn(host.hwnd());
+    EXPECT_EQ(ended.size(), 2u) << "nothing open, nothing ended";
+}
+
+TEST_F(EditTest, CtrlASelectsTheWholeTextOfEveryEdit) {
+    CXEdit edit;
+    edit.SetText(u"several words here");
+    ASSERT_TRUE(edit.Create(host.hwnd(), RECT{10, 10, 200, 32}, kId));
+    SetFocus(edit.hwnd());
+    SendMessageW(edit.hwnd(), EM_SETSEL, 3, 3);
+    CtrlKey(edit.hwnd(), 'A');
+    DWORD from = 1, to = 0;
+    SendMessageW(edit.hwnd(), EM_GETSEL, WPARAM(&from), LPARAM(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 18u);
+    EXPECT_EQ(edit.GetText(), u"several words here") << "the key's character is not typed";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/config_model.h"
 #include "dialogs/find_dlg.h"
 #include "kit_host.h"
 #include "model/item.h"

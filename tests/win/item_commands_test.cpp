@@ -238,6 +238,56 @@ TEST(ItemCommands, NewGroupsAndNotesAreNamedNewAndRenamedAtOnce) {
     EXPECT_TRUE(Opened().empty()) << "a note opens nothing";
 }
 
+TEST(ItemCommands, TypedTextOutlivesAPressElsewhereInThePanel) {
+    Items f;
+    CXTreeNode* note = f.Add(u"Memo", std::make_unique<CXObjText>(40, u"milk"));
+    CXTreeNode* group = f.Add(u"Stuff", std::make_unique<CXObjGroup>());
+    CXTreeGridCtrl& tree = f.panel->tree();
+    const HWND filterEdit = f.panel->filterBar().edit().hwnd();
+    enum Editor { kName, kCaption, kBody };
+    enum Target { kFilterEdit, kTreeSpace, kEditorItself };
+    const struct {
+        Editor editor;
+        Target target;
+        bool kept;
+    } cases[] = {
+        {kName, kFilterEdit, true}, {kCaption, kFilterEdit, true}, {kBody, kTreeSpace, true},
+        {kName, kTreeSpace, false}, {kBody, kEditorItself, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "editor " << c.editor << ", press on " << c.target);
+        SetFocus(tree.hwnd());
+        switch (c.editor) {
+            case kName: tree.BeginEdit(group, true, EK_NAME); break;
+            case kCaption: f.panel->BeginRename(); break;
+            case kBody: tree.BeginEdit(note, false, EK_BODY); break;
+        }
+        ASSERT_TRUE(TheEditFloat().IsOpen());
+        SetWindowTextW(TheEditFloat().hwnd(), L"typed");
+        const HWND target = c.target == kFilterEdit  ? filterEdit
+                            : c.target == kTreeSpace ? tree.hwnd()
+                                                     : TheEditFloat().hwnd();
+        const LPARAM at = c.target == kTreeSpace ? MAKELPARAM(150, 250) : MAKELPARAM(5, 5);
+        // The release first: the tree's press waits for it in a loop of its own.
+        PostMessageW(target, WM_LBUTTONUP, 0, at);
+        MSG press{target, WM_LBUTTONDOWN, MK_LBUTTON, at, GetTickCount(), {}};
+        DispatchThreadMessage(press);
+        test::Pump();
+        if (c.target == kEditorItself) {
+            EXPECT_TRUE(TheEditFloat().IsOpen()) << "the second press of a double click";
+            TheEditFloat().Close(1);
+        }
+        const Text now = c.editor == kName      ? f.m().GetNodeText(group, TK_NAME)
+                         : c.editor == kCaption ? f.panel->GetName()
+                                                : f.m().GetNodeText(note, TK_BODY);
+        EXPECT_EQ(now == u"typed", c.kept) << Utf16ToUtf8(now);
+        EXPECT_FALSE(TheEditFloat().IsOpen());
+        f.m().SetNodeText(group, TK_NAME, u"Stuff");
+        f.m().SetNodeText(note, TK_BODY, u"milk");
+        f.panel->SetName(u"Links");
+    }
+}
+
 // The toolbar's buttons and box, as the main window routes them to the find dialog.
 class FindActions : public CXToolbarActions {
 public:

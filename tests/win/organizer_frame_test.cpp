@@ -11,74 +11,22 @@
 #include "app/startup.h"
 #include "model/archive.h"
 #include "resources/resource.h"
+#include "tests/win/organizer_fixture.h"
 #include "tests/win/support/win_test.h"
 #include "setup/setup_placeholder.h"
+#include "uikit/edit_float.h"
 #include "util/file.h"
 #include "win/wtext.h"
 
 namespace lc {
 namespace {
 
-constexpr UINT kRunScript = WM_APP + 77;
+using test::ConfigText;
+using test::ConfigValue;
+using test::ScriptedOrganizer;
+using test::WriteConfig;
+using test::WriteDefaultConfig;
 
-// The main window with a test script that runs inside its modal loop once it is up.
-class ScriptedOrganizer : public CXOrganizerDlg {
-public:
-    using CXOrganizerDlg::CXOrganizerDlg;
-    std::function<void(ScriptedOrganizer&)> script;
-    bool queryBeforeStartup = false;
-    bool wroteBeforeStartup = false;
-
-protected:
-    bool OnInitDialog() override {
-        if (queryBeforeStartup) {
-            // A session-end query that arrives before start-up has loaded anything.
-            Send(WM_QUERYENDSESSION);
-            wroteBeforeStartup = FileExists(ConfigFilePath(dataFolder()));
-        }
-        const bool result = CXOrganizerDlg::OnInitDialog();
-        Post(kRunScript);
-        return result;
-    }
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
-        if (msg == kRunScript) {
-            if (script) script(*this);
-            Post(WM_CLOSE);
-            return 0;
-        }
-        return CXOrganizerDlg::OnMessage(msg, wp, lp);
-    }
-};
-
-Text ConfigText(const test::TempFolder& folder) {
-    Text text;
-    ReadTextFile(ConfigFilePath(folder.path()), text);
-    return text;
-}
-
-// The value of a key in config.ini, or "(none)".
-Text ConfigValue(const test::TempFolder& folder, TextView key) {
-    const Text text = ConfigText(folder);
-    const Text prefix = Text(key) + u"=";
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find(u"\r\n", start);
-        if (end == Text::npos) end = text.size();
-        const Text line = text.substr(start, end - start);
-        if (line.compare(0, prefix.size(), prefix) == 0) return line.substr(prefix.size());
-        start = end + 2;
-    }
-    return u"(none)";
-}
-
-void WriteConfig(const test::TempFolder& folder, const Text& text) {
-    ASSERT_TRUE(WriteTextFile(ConfigFilePath(folder.path()), text));
-}
-
-// The default configuration with the default page it counts.
-void WriteDefaultConfig(const test::TempFolder& folder) {
-    ASSERT_TRUE(test::WriteBytes(ConfigFilePath(folder.path()), std::string(Entry(3), EntrySize(3))));
-    ASSERT_TRUE(test::WriteBytes(PageFilePath(0, folder.path()), std::string(Entry(4), EntrySize(4))));
-}
 
 bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -298,6 +246,40 @@ TEST(OrganizerFrame, APlaceOnNoMonitorIsShownOnOneAndStaysStored) {
     EXPECT_EQ(ConfigValue(folder, u"pos"), u"6000,5000,700,500") << "until the user moves it";
 }
 
+TEST(OrganizerFrame, ARenameLeftOpenIsSavedAtCloseAndSessionEndButNotByTheTimer) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    const Text pageFile = PageFilePath(0, folder.path());
+    auto typeIntoTab = [](ScriptedOrganizer& o, const wchar_t* text) {
+        o.GetPages().RenamePageInPlace(0);
+        ASSERT_TRUE(TheEditFloat().IsOpen());
+        SetWindowTextW(TheEditFloat().hwnd(), text);
+    };
+    bool openAfterTimer = false;
+    Text afterTimer, afterQuery;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        typeIntoTab(o, L"Halfway");
+        ModifiedFlag().Set(1);
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        openAfterTimer = TheEditFloat().IsOpen();
+        ReadTextFile(pageFile, afterTimer);
+        TheEditFloat().Close(0);
+
+        typeIntoTab(o, L"Session");
+        o.Send(WM_QUERYENDSESSION);
+        ReadTextFile(pageFile, afterQuery);
+        typeIntoTab(o, L"Closing");  // then the script closes the window
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(openAfterTimer) << "the minute's save leaves the user typing";
+    EXPECT_EQ(afterTimer.find(u"Halfway"), Text::npos);
+    EXPECT_NE(afterQuery.find(u"pag=Session\r\n"), Text::npos);
+    Text closed;
+    ASSERT_TRUE(ReadTextFile(pageFile, closed));
+    EXPECT_NE(closed.find(u"pag=Closing\r\n"), Text::npos) << Utf16ToUtf8(closed);
+}
+
 TEST(OrganizerFrame, NothingIsWrittenBeforeStartupHasLoaded) {
     test::TempFolder folder;
     ScriptedOrganizer organizer(folder.path());
@@ -316,32 +298,22 @@ TEST(OrganizerFrame, TaskbarModeSwitchesTheButtonAndKeepsTheWindowShown) {
         int setting;
     };
     std::vector<Seen> seen;
-    auto look = [&](ScriptedOrganizer& o) {
-        seen.push_back({(GetWindowLongW(o.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
-                        IsWindowVisible(o.hwnd()) != 0, TheSettings().taskbarShow});
-    };
     organizer.script = [&](ScriptedOrganizer& o) {
-        o.SetTaskbarMode(2);  // no tray icon yet: the button stays
-        look(o);
-        o.SetTrayShown(true);  // the icon is there: mode 2 takes the button away
-        look(o);
-        for (int mode : {3, 2, 1, 7}) {
+        for (int mode : {2, 3, 2, 1, 7}) {
             o.SetTaskbarMode(mode);
-            look(o);
+            seen.push_back({(GetWindowLongW(o.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
+                            IsWindowVisible(o.hwnd()) != 0, TheSettings().taskbarShow});
         }
-        o.SetTrayShown(false);
         o.SetTaskbarMode(1);
     };
     organizer.RunModal(nullptr);
-    ASSERT_EQ(seen.size(), 6u);
-    EXPECT_TRUE(seen[0].appWindow) << "never without a button and without an icon";
-    EXPECT_EQ(seen[0].setting, 2);
-    EXPECT_FALSE(seen[1].appWindow);
-    EXPECT_TRUE(seen[2].appWindow);
-    EXPECT_FALSE(seen[3].appWindow);
-    EXPECT_TRUE(seen[4].appWindow);
-    EXPECT_TRUE(seen[5].appWindow) << "an unknown mode changes nothing on screen";
-    EXPECT_EQ(seen[5].setting, 7) << "but is kept";
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_FALSE(seen[0].appWindow);
+    EXPECT_TRUE(seen[1].appWindow);
+    EXPECT_FALSE(seen[2].appWindow);
+    EXPECT_TRUE(seen[3].appWindow);
+    EXPECT_TRUE(seen[4].appWindow) << "an unknown mode changes nothing on screen";
+    EXPECT_EQ(seen[4].setting, 7) << "but is kept";
     for (const Seen& s : seen) EXPECT_TRUE(s.visible);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/favorites.h"
+#include "setup/install_model.h"
 #include "util/file.h"
 #include "win/com.h"
 #include "win/known_folders.h"
@@ -82,7 +83,7 @@ TEST(SetupPlatform, KnownFolders) {
     OleSession ole;
     const ShellKnownFolders known;
     for (const Text& folder : {known.Desktop(), known.ProgramFiles(), known.Profile(), known.RoamingAppData(),
-                               known.StartMenuPrograms(), known.Favorites()}) {
+                               known.LocalAppData(), known.StartMenuPrograms(), known.Favorites()}) {
         ASSERT_FALSE(folder.empty());
         EXPECT_NE(folder.back(), u'\\') << Utf16ToUtf8(folder);
     }

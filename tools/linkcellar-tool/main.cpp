@@ -8,8 +8,10 @@
 #include "app/paths_model.h"
 #include "exchange/export_writer.h"
 #include "exchange/favorites.h"
+#include "exchange/firefox_backup.h"
 #include "exchange/html_bookmarks.h"
 #include "exchange/import_tree.h"
+#include "exchange/json_bookmarks.h"
 #include "model/backup.h"
 #include "model/page_file.h"
 #include "model/workspace_doc.h"
@@ -31,6 +33,8 @@ const char kUsageText[] =
     "usage: linkcellar-tool COMMAND ARGS\n"
     "  read-bookmarks FILE         item records of a Firefox bookmarks file\n"
     "  read-favorites FOLDER       item records of an Internet Explorer favourites folder\n"
+    "  read-chromium FILE          item records of a Chrome, Edge, Brave or Vivaldi Bookmarks file\n"
+    "  read-firefox-backup FILE    item records of a Firefox bookmark backup (.jsonlz4)\n"
     "  export OUT PAGEFILE...      HTML export of the page files\n"
     "  backup OUT PAGEFILE...      backup of the page files\n"
     "  restore BACKUP FOLDER       page files page01.ini, page02.ini, ... from a backup\n"
@@ -81,6 +85,24 @@ int Run(const std::vector<Text>& args) {
         CXImportFolder root;
         if (!ImportFavorites(root, folder, nullptr))
             return Fail("no favourites in folder " + Quoted(rest[0]));
+        return PrintRecords(root);
+    }
+    if (command == "read-chromium" && rest.size() == 1) {
+        std::string bytes;
+        CXImportFolder root;
+        size_t unreadable = 0;
+        if (!ReadWholeFile(rest[0], bytes)) return Fail("cannot read bookmarks file " + Quoted(rest[0]));
+        if (!ReadChromiumBookmarks(bytes, root, unreadable))
+            return Fail("damaged bookmarks file " + Quoted(rest[0]));
+        return PrintRecords(root);
+    }
+    if (command == "read-firefox-backup" && rest.size() == 1) {
+        std::string bytes, json;
+        CXImportFolder root;
+        size_t unreadable = 0;
+        if (!ReadWholeFile(rest[0], bytes)) return Fail("cannot read backup " + Quoted(rest[0]));
+        if (!DecodeFirefoxBackup(bytes, json) || !ReadFirefoxJson(json, root, unreadable))
+            return Fail("damaged backup " + Quoted(rest[0]));
         return PrintRecords(root);
     }
     if ((command == "export" || command == "backup") && rest.size() >= 2) {

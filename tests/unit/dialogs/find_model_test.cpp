@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dialogs/find_model.h"
+#include "dialogs/keyword_model.h"
 #include "tests/unit/model_tree/tree_support.h"
 
 namespace lc {
@@ -198,6 +199,85 @@ TEST(FindModelTexts, ResultLineMenuTitleAndDefaultPlace) {
     EXPECT_EQ(CutMenuTitle(Text(60, u'y')), Text(46, u'y') + u" ...");
     EXPECT_EQ(CutMenuTitle(Text(51, u'z')), Text(46, u'z') + u" ...");
     EXPECT_EQ(DefaultFindRect({100, 50, 1100, 850}), (Rect{325, 325, 875, 575}));
+}
+
+TEST_F(FindFixture, DuplicatesAreTargetsStoredMoreThanOnceFoldedAndWithoutATrailingSlash) {
+    auto& p = ws.AddPanel(0, u"P");
+    auto& q = ws.AddPanel(1, u"Q");
+    FakeWorkspace::Add(p, u"News", Web(u"https://News.example/"));
+    FakeWorkspace::Add(p, u"Docs", Folder(u"C:\\Docs\\"));
+    FakeWorkspace::Add(p, u"Once", Web(u"https://once.example/"));
+    FakeWorkspace::Add(p, u"Note", std::make_unique<CXObjText>(0, Text(u"https://news.example")));
+    CXTreeNode* group = FakeWorkspace::Add(q, u"Group", std::make_unique<CXObjGroup>());
+    FakeWorkspace::Add(q, u"news again", Web(u"https://news.example"), group);
+    FakeWorkspace::Add(q, u"docs again", Folder(u"c:\\docs"));
+    FakeWorkspace::Add(q, u"\u00e9 one", Web(u"http://\u00e9.example/"));
+    FakeWorkspace::Add(q, u"\u00c9 two", Web(u"http://\u00c9.example/"));  // only A to Z fold
+
+    results.SearchDuplicates(ws, rows);
+    std::vector<Text> names;
+    for (const CXFindRow& r : rows) names.push_back(r.name);
+    EXPECT_EQ(names, (std::vector<Text>{u"News", u"news again", u"Docs", u"docs again"}));
+    EXPECT_EQ(rows[1].page, u"Page2");
+    EXPECT_EQ(rows[1].link, u"https://news.example");
+    // The rows are live entries: Locate finds the item inside its collapsed group.
+    EXPECT_TRUE(LocateMatch(ws, results, rows[1].entry));
+    EXPECT_EQ(ws.revealed->text, u"news again");
+}
+
+TEST_F(FindFixture, CollectedWebLinksBecomeRowsOnlyWhileTheirItemsLive) {
+    auto& p = ws.AddPanel(0, u"P");
+    CXTreeNode* a = FakeWorkspace::Add(p, u"A", Web(u"https://a.example/"));
+    FakeWorkspace::Add(p, u"Docs", Folder(u"C:\\Docs\\"));
+    CXTreeNode* dict = FakeWorkspace::Add(p, u"Dict", Web(u"https://dict.example/$param$"));
+    p.tree.SetNodeText(dict, TK_PARAM, u"red fox");
+    std::vector<Text> addresses;
+    results.CollectWebLinks(ws, addresses);
+    EXPECT_EQ(addresses, (std::vector<Text>{u"https://a.example/", u"https://dict.example/red%20fox"}));
+    CXFindRow row;
+    ASSERT_TRUE(results.RowOf(ws, 1, row));
+    EXPECT_EQ(row.name, u"Dict");
+    EXPECT_EQ(row.entry, 1);
+    p.tree.DeleteNode(a);
+    EXPECT_FALSE(results.RowOf(ws, 0, row));
+}
+
+TEST(KeywordLaunch, NamesQueriesAndTargets) {
+    struct NameCase {
+        const char16_t* name;
+        const char16_t* keyword;
+    };
+    for (const NameCase& c : {NameCase{u"[g] Google", u"g"}, NameCase{u"[WIKI]Wikipedia", u"wiki"},
+                              NameCase{u"[] empty", u""}, NameCase{u"[a b] spaced", u""},
+                              NameCase{u"no [k] at start", u""}, NameCase{u"[open", u""}})
+        EXPECT_EQ(NameKeyword(c.name), c.keyword) << Narrow(c.name);
+
+    Text keyword, rest;
+    ASSERT_TRUE(SplitKeywordQuery(u"  G   red  fox ", keyword, rest));
+    EXPECT_EQ(keyword, u"g");
+    EXPECT_EQ(rest, u"red  fox");
+    EXPECT_FALSE(SplitKeywordQuery(u"g", keyword, rest));
+    EXPECT_FALSE(SplitKeywordQuery(u"g   ", keyword, rest));
+    EXPECT_FALSE(SplitKeywordQuery(u"", keyword, rest));
+}
+
+TEST_F(FindFixture, KeywordFindsTheFirstShortcutWithAPlaceholder) {
+    auto& p = ws.AddPanel(0, u"P");
+    auto& q = ws.AddPanel(1, u"Q");
+    FakeWorkspace::Add(p, u"[g] Plain", Web(u"https://plain.example/"));  // no placeholder
+    FakeWorkspace::Add(p, u"[g] Folder", Folder(u"C:\\g\\"));
+    CXTreeNode* group = FakeWorkspace::Add(q, u"Search", std::make_unique<CXObjGroup>());
+    CXTreeNode* google = FakeWorkspace::Add(q, u"[G] Google\t", Web(u"https://g.example/?q=$param$&x=$param$"), group);
+    FakeWorkspace::Add(q, u"[g] Later", Web(u"https://later.example/$param$"));
+
+    CXFindPanel panel;
+    CXTreeNode* node = nullptr;
+    ASSERT_TRUE(FindKeywordShortcut(ws, u"g", panel, node));
+    EXPECT_EQ(node, google);
+    EXPECT_EQ(panel.name, u"Q");
+    EXPECT_EQ(KeywordLaunchTarget(*node, u"red fox & co"),
+              u"https://g.example/?q=red%20fox%20%26%20co&x=red%20fox%20%26%20co");
+    EXPECT_FALSE(FindKeywordShortcut(ws, u"none", panel, node));
 }
 
 }  // namespace

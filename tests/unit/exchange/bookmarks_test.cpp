@@ -60,6 +60,19 @@ TEST(Bookmarks, WhichLinksAreKept) {
               (Lines{"Tom &amp; Jerry = file:///c:/x.txt", "line break here  = https://b.example/"}));
 }
 
+TEST(Bookmarks, KeywordSearchesTakeAParameter) {
+    const std::string html =
+        "<DL><DT><A SHORTCUTURL=\"w\" HREF=\"https://w.example/?s=%s&amp;t=%s\">Wiki</A>"
+        "<DT><A HREF=\"https://plain.example/?q=%s\">No keyword</A>"
+        "<DT><A HREF=\"https://home.example/\" shortcuturl=\"h\">Keyword only</A></DL>";
+    const ExistingLinks existing{u"https://w.example/?s=$param$&amp;t=$param$"};
+    EXPECT_EQ(Read(html),
+              (Lines{"Keyword only = https://home.example/", "No keyword = https://plain.example/?q=%s",
+                     "Wiki (w) = https://w.example/?s=$param$&amp;t=$param$"}));
+    // The link as the workspace would hold it is the one that counts as already present.
+    EXPECT_EQ(Read(html, &existing).size(), 2u);
+}
+
 TEST(Bookmarks, LinkWithoutTextTakesTheNextRun) {
     const std::string html =
         "<DL><DT><A HREF=\"http://a.example/\"></A><DD>its description"

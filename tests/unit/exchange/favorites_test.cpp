@@ -32,6 +32,16 @@ TEST(UrlFile, Target) {
         // Only the first 10,240 bytes are read.
         {"[InternetShortcut]\r\n" + std::string(10240 - 28, ';') + "\nURL=ab\r\n", u"ab"},
         {"[InternetShortcut]\r\n" + std::string(10240 - 27, ';') + "\nURL=ab\r\n", nullptr},
+        // The Unicode section's UTF-7 address wins over the ANSI one with its question marks...
+        {UrlFile("http://caf?.example/") + "[InternetShortcut.W]\r\nURL=http://caf+AOk-.example/\r\n",
+         u"http://caf\u00e9.example/"},
+        // ...unless it is empty, belongs to another section, or hides a line break.
+        {UrlFile("http://a.example/") + "[InternetShortcut.W]\r\nURL=\r\n", u"http://a.example/"},
+        {UrlFile("http://a.example/") + "[InternetShortcut.W]\r\n[Other]\r\nURL=http://b/\r\n",
+         u"http://a.example/"},
+        {UrlFile("http://a.example/") + "[InternetShortcut.W]\r\nURL=x+AA0ACg-y\r\n", u"http://a.example/"},
+        // Without the main section there is no target.
+        {"[InternetShortcut.W]\r\nURL=http://a/\r\n", nullptr},
     };
     for (const auto& c : cases) {
         const std::optional<Text> target = ParseUrlFile(c.bytes);

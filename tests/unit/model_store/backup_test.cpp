@@ -152,6 +152,17 @@ TEST(Backup, DamagedBackupsLeaveTheWorkspaceUntouched) {
         {"noted size too large", [&](std::string& b) { SetU32(b, page1 + 4, U32(b, page1 + 4) + 2); }},
         {"noted size too small", [&](std::string& b) { SetU32(b, page1 + 4, U32(b, page1 + 4) - 2); }},
         {"noted size huge", [&](std::string& b) { SetU32(b, page1 + 4, 0xFFFFFFF0); }},
+        // More than a 32-bit process can hold, in a block long enough for deflate's ratio.
+        {"noted size beyond what can be held",
+         [&](std::string& b) {
+             const uint32_t filler = U32(b, 12), length = uint32_t(2) << 20;
+             b.insert(filler, std::string(length, 'x'));
+             SetU32(b, 12, filler + length);
+             const size_t entry = filler + length + 12;
+             SetU32(b, entry, filler);
+             SetU32(b, entry + 4, 0x7FFFFFF0);
+             SetU32(b, entry + 8, length);
+         }},
         {"noted size odd", [&](std::string& b) { SetU32(b, page1 + 4, U32(b, page1 + 4) - 1); }},
         {"corrupted page block", [&](std::string& b) { b[U32(b, page1) + 6] ^= 0x55; }},
         {"block cut short", [&](std::string& b) { SetU32(b, page0 + 8, U32(b, page0 + 8) - 4); }},

@@ -79,12 +79,13 @@ TEST(TreeData, InsertFollowsTheLevelRules) {
     const Case cases[] = {
         {"levels open and close groups", u"grp=0,A|grp=1,B|grp=2,C|grp=1,D|grp=0,E", 0, true,
          u"A* .B ..C .D E*"},
-        {"a jump of two levels makes a sibling and stops", u"grp=0,A|grp=2,B|grp=0,C", 0, false, u"A* B"},
-        {"a deeper jump under a child", u"grp=0,A|grp=1,B|grp=3,C|grp=1,D", 0, false, u"A* .B .C"},
-        {"a first record below level 0 goes to the parent and stops", u"grp=1,A|grp=0,B", 0, false, u"A*"},
+        // Damaged data inserts nothing, so that a moving drag source keeps its items.
+        {"a jump of two levels", u"grp=0,A|grp=2,B|grp=0,C", 0, false, u""},
+        {"a deeper jump under a child", u"grp=0,A|grp=1,B|grp=3,C|grp=1,D", 0, false, u""},
+        {"a first record below level 0", u"grp=1,A|grp=0,B", 0, false, u""},
+        {"a record without a level", u"grp=x|grp=0,A", 0, false, u""},
         {"unwrap skips the panel record and lifts its items", u"wnd=Panel|grp=1,A|grp=2,B|grp=1,C", 1, true,
          u"A* .B C*"},
-        {"records without a level are skipped", u"grp=x|grp=0,A", 0, true, u"A*"},
         {"names lose line breaks and TABs", u"grp=0,a\tb", 0, true, u"a b*"},
     };
     for (const Case& c : cases) {
@@ -152,13 +153,19 @@ TEST(TreeData, WrittenRecordsInsertBackToTheSameText) {
     EXPECT_EQ(second.text(), first.text());
 }
 
-TEST(TreeData, NestingStopsWhereLevelsRunOut) {
+TEST(TreeData, NestingDeeperThanLevelsCountInsertsNothing) {
+    const auto nested = [](int levels) {
+        Text text;
+        for (int level = 0; level < levels; ++level) text += u"grp=" + FromInt(level) + u",n|";
+        return text;
+    };
     TreeFixture f;
-    Text text;
-    for (int level = 0; level < 70000; ++level) text += u"grp=" + FromInt(level) + u",n|";
     CXArchive records;
-    LoadRecords(records, text);
+    LoadRecords(records, nested(70000));
     EXPECT_FALSE(f.tree.InsertFromData(records, f.tree.Root(), CXTreeModel::kLast, 0));
+    EXPECT_EQ(f.tree.NodeCount(), 0u);
+    LoadRecords(records, nested(int(kMaxNodeLevel) + 1));
+    EXPECT_TRUE(f.tree.InsertFromData(records, f.tree.Root(), CXTreeModel::kLast, 0));
     EXPECT_EQ(f.tree.NodeCount(), size_t(kMaxNodeLevel) + 1);
     CXArchive out;
     f.tree.WriteAll(out, 0, true);  // no recursion: deep trees write and free without running out of stack

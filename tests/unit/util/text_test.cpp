@@ -25,8 +25,28 @@ TEST(Text, MalformedUtf8) {
     EXPECT_FALSE(IsValidUtf8("\xC0\x80"));  // overlong
     EXPECT_TRUE(IsValidUtf8("plain"));
     EXPECT_EQ(Utf8ToUtf16("ab\xE2\x82"), u"ab");  // cut off by the end: the text ends there
-    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFD" u"b");
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b"),
+              u"a\uFFFD"
+              u"b");
     EXPECT_EQ(Utf16ToUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone surrogate
+}
+
+TEST(Text, Utf7AsWindowsWritesIt) {
+    struct Case {
+        const char* utf7;
+        const char16_t* text;
+    } cases[] = {
+        {"http://caf+AOk-.example/", u"http://caf\u00e9.example/"},
+        {"a+-b", u"a+b"},
+        {"+ZeVnLIqe-", u"\u65e5\u672c\u8a9e"},
+        {"+2D3eAA-x", u"\U0001F600x"},  // a surrogate pair spans the run
+        {"+AOk.", u"\u00e9."},          // the run ends at any other character, which stays
+        {"+AOkA", u"\u00e9"},           // bits left at the end are dropped
+        {"+", u""},
+        {"\xe9", u"\u00e9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf7ToUtf16(c.utf7), c.text) << c.utf7;
 }
 
 TEST(Text, FoldsOnlyAToZ) {

@@ -11,6 +11,8 @@ public:
     virtual ~KnownFolders() = default;
     virtual Text Favorites() const = 0;
     virtual Text RoamingAppData() const = 0;
+    // Where the Chromium-family browsers keep their profiles; none unless the platform says.
+    virtual Text LocalAppData() const { return Text(); }
     virtual Text Desktop() const = 0;
     virtual Text ProgramFiles() const = 0;
     virtual Text StartMenuPrograms() const = 0;

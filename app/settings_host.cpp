@@ -1,0 +1,53 @@
+#include "app/settings_host.h"
+
+#include "app/organizer_dlg.h"
+#include "app/paths_model.h"
+
+namespace lc {
+
+SettingsSnapshot CXOrganizerSettingsHost::Current() const {
+    const Settings& settings = TheSettings();
+    SettingsSnapshot now;
+    now.editMode = settings.editMode != 0;
+    now.gridSnap = settings.gridSnap != 0;
+    now.gridSize = settings.gridSize;
+    now.taskbarMode = settings.taskbarShow;
+    now.exportFolder = settings.exportFolder;
+    now.exportFile = settings.exportFile;
+    now.backupFolder = BackupFolderPath(main_.dataFolder());
+    now.configFile = ConfigFilePath(main_.dataFolder());
+    return now;
+}
+
+void CXOrganizerSettingsHost::OpenFile(const Text& path) {
+    // The same opener as the items', which tests replace.
+    main_.GetCommandUi().Open(path);
+}
+
+void CXOrganizerSettingsHost::SetGridSize(int size) { TheSettings().gridSize = size; }
+void CXOrganizerSettingsHost::SetEditMode(bool on) { main_.SetEditMode(on); }
+void CXOrganizerSettingsHost::SetGridSnapping(bool on) { main_.SetGridSnapping(on); }
+void CXOrganizerSettingsHost::SetTaskbarMode(int mode) { main_.SetTaskbarMode(mode); }
+
+CXPageCollection& CXOrganizerSettingsHost::Pages() { return main_.GetDocument(); }
+
+int CXOrganizerSettingsHost::CurrentPage() const { return main_.GetDocument().current(); }
+
+CXTreeModel* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& record, TextView name) {
+    Rect rect;
+    Colour colour;
+    ReadPanelRecord(record, rect, colour);
+    CXDocPanel* panel = main_.GetDocument().AddPanel(page, Text(name), rect, colour);
+    return panel ? &panel->tree() : nullptr;
+}
+
+void CXOrganizerSettingsHost::MovePanelsDown(int page, int dy) {
+    main_.GetDocument().ShiftPanels(page, 0, dy);
+}
+
+void CXOrganizerSettingsHost::PagesChanged() {
+    main_.GetPages().UpdateScrollBars();
+    main_.GetDocument().Changed();
+}
+
+}  // namespace lc

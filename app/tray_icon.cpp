@@ -1,0 +1,44 @@
+#include "app/tray_icon.h"
+
+#include <cstring>
+
+#include "resources/resource.h"
+
+namespace lc {
+
+static_assert(sizeof(NOTIFYICONDATAA) >= CXSysTrayIcon::kRecordSize, "the record holds the fields used");
+
+CXSysTrayIcon::CXSysTrayIcon() : NOTIFYICONDATAA{} {
+    cbSize = kRecordSize;
+}
+
+CXSysTrayIcon::~CXSysTrayIcon() {
+    if (hWnd) Remove();
+}
+
+bool CXSysTrayIcon::Add(HWND owner) {
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    HICON icon = LoadIconW(module, MAKEINTRESOURCEW(IDI_TRAY));
+    if (!icon) icon = LoadIconW(module, MAKEINTRESOURCEW(IDI_PROGRAM));
+    hWnd = owner;
+    uID = kIconId;
+    uFlags = NIF_MESSAGE | NIF_ICON;
+    uCallbackMessage = kCallbackMessage;
+    hIcon = icon;
+    const bool added = Shell_NotifyIconA(NIM_ADD, this) != FALSE;
+    if (icon) DestroyIcon(icon);
+    hIcon = nullptr;
+    uFlags = NIF_TIP;
+    std::strncpy(szTip, kTip, sizeof szTip - 1);
+    szTip[sizeof szTip - 1] = '\0';
+    Shell_NotifyIconA(NIM_MODIFY, this);
+    return added;
+}
+
+void CXSysTrayIcon::Remove() {
+    uFlags = 0;
+    Shell_NotifyIconA(NIM_DELETE, this);
+    hWnd = nullptr;
+}
+
+}  // namespace lc

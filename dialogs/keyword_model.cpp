@@ -1,0 +1,75 @@
+#include "dialogs/keyword_model.h"
+
+#include "model/item.h"
+#include "model/tree_model.h"
+
+namespace lc {
+
+namespace {
+
+bool IsSpace(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+const CXObjWeb* WebWithPlaceholder(const CXTreeNode& node) {
+    if (!node.item || node.item->TypeTag() != TAG_WEB) return nullptr;
+    const auto* web = static_cast<const CXObjWeb*>(node.item.get());
+    return web->target.find(kParamPlaceholder) == Text::npos ? nullptr : web;
+}
+
+}  // namespace
+
+Text NameKeyword(TextView name) {
+    if (name.size() < 3 || name[0] != u'[') return Text();
+    const size_t close = name.find(u']');
+    if (close == TextView::npos || close < 2) return Text();
+    const TextView word = name.substr(1, close - 1);
+    for (const char16_t c : word)
+        if (IsSpace(c)) return Text();
+    return LowerAZ(word);
+}
+
+bool SplitKeywordQuery(TextView text, Text& keyword, Text& rest) {
+    size_t start = 0;
+    while (start < text.size() && IsSpace(text[start])) ++start;
+    size_t end = start;
+    while (end < text.size() && !IsSpace(text[end])) ++end;
+    if (end == start || end >= text.size()) return false;
+    size_t restStart = end;
+    while (restStart < text.size() && IsSpace(text[restStart])) ++restStart;
+    size_t restEnd = text.size();
+    while (restEnd > restStart && IsSpace(text[restEnd - 1])) --restEnd;
+    if (restEnd == restStart) return false;
+    keyword = LowerAZ(text.substr(start, end - start));
+    rest.assign(text.substr(restStart, restEnd - restStart));
+    return true;
+}
+
+bool FindKeywordShortcut(const CXFindHost& host, TextView keyword, CXFindPanel& panel, CXTreeNode*& node) {
+    const Text wanted = LowerAZ(keyword);
+    if (wanted.empty()) return false;
+    const int pages = host.PageCount();
+    for (int page = 0; page < pages; ++page) {
+        const int panels = host.PanelCount(page);
+        for (int i = 0; i < panels; ++i) {
+            CXFindPanel p = host.PanelAt(page, i);
+            if (!p.tree) continue;
+            for (CXTreeNode* top = p.tree->Root()->firstChild; top; top = top->nextSibling) {
+                for (CXTreeNode* n = top; n; n = NextInSubtree(n, top)) {
+                    if (!WebWithPlaceholder(*n) || NameKeyword(NamePart(n->text, n->flags)) != wanted) continue;
+                    panel = std::move(p);
+                    node = n;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+Text KeywordLaunchTarget(const CXTreeNode& node, TextView rest) {
+    const CXObjWeb* web = WebWithPlaceholder(node);
+    return web ? ReplaceParam(web->target, PercentEncode(rest)) : Text();
+}
+
+}  // namespace lc

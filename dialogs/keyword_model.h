@@ -1,0 +1,26 @@
+// Keyword launch from the toolbar's find box: "g red fox" opens the internet shortcut whose name
+// starts with the keyword in brackets ("[g] Google search") with "red fox" as its parameter.
+#pragma once
+
+#include "dialogs/find_model.h"
+#include "util/text.h"
+
+namespace lc {
+
+// The keyword of a name that starts with a bracketed word without spaces ("[g] Google" gives "g"),
+// folded A to Z; empty when the name has none.
+Text NameKeyword(TextView name);
+
+// "keyword rest of the words": false when the text has no keyword followed by a space and a rest
+// that is not blank. The rest keeps its inner spaces; spaces around it are dropped.
+bool SplitKeywordQuery(TextView text, Text& keyword, Text& rest);
+
+// The first internet shortcut, page by page and top to bottom, whose target holds the parameter
+// placeholder and whose name carries the keyword (A to Z folded).
+bool FindKeywordShortcut(const CXFindHost& host, TextView keyword, CXFindPanel& panel, CXTreeNode*& node);
+
+// What opening the shortcut with the rest as its parameter launches: every placeholder replaced by
+// the percent-encoded rest.
+Text KeywordLaunchTarget(const CXTreeNode& node, TextView rest);
+
+}  // namespace lc

@@ -1,0 +1,53 @@
+#include "dialogs/settings_export.h"
+
+#include "dialogs/edit_file_link.h"
+#include "exchange/export_writer.h"
+#include "resources/dialogs_ids.h"
+#include "uikit/look.h"
+#include "uikit/message_box.h"
+#include "util/file.h"
+
+namespace lc {
+
+CDlgSettingsExport::CDlgSettingsExport(CDlgSettings& owner) : CXSettingsPage(IDD_SETTINGS_EXPORT, owner) {}
+
+bool CDlgSettingsExport::OnInitDialog() {
+    CXSettingsPage::OnInitDialog();
+    folder_.SetText(state().exportFolder);
+    folder_.AttachItem(hwnd(), IDC_SE_FOLDER);
+    file_.SetText(state().exportFile);
+    file_.AttachItem(hwnd(), IDC_SE_FILE);
+    view_.AttachItem(hwnd(), IDC_SE_VIEW);
+    view_.SetCheck(1);
+    pages_.AttachItem(hwnd(), IDC_SE_PAGE);
+    pages_.AddEntry(std::string("- All Pages -"), kAllPages);
+    const CXPageCollection& pages = host().Pages();
+    for (int i = 0; i < pages.PageCount(); ++i) pages_.AddEntry(pages.PageName(i), i);
+    pages_.SelectByValue(host().CurrentPage());
+    AttachButton(browse_, IDC_SE_BROWSE, -1);
+    AttachButton(export_, IDOK, kImageTick);
+    return false;
+}
+
+void CDlgSettingsExport::Export() {
+    const Text path = ExportFilePath(folder_.GetText(), file_.GetText());
+    if (FileExists(path) && CXMessageBox::Show(FileExistsQuestion(path), kBoxYesNo, kIconWarning) != kResultYes)
+        return;
+    const int page = pages_.SelectedValue();
+    if (!WriteExport(path, ExportPagesOf(host().Pages(), page))) {
+        CXMessageBox::Show(u"Cannot create file '" + path + u"'", kBoxOk, kIconError);
+        return;
+    }
+    CloseSettings(u"Export done", kIconInfo, view_.value() ? path : Text());
+}
+
+LRESULT CDlgSettingsExport::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_COMMAND && LOWORD(wp) == IDC_SE_BROWSE && HIWORD(wp) == BN_CLICKED) {
+        Text folder;
+        if (BrowseForFolder(hwnd(), u"Select folder", folder)) folder_.SetText(folder);
+        return 0;
+    }
+    return CXSettingsPage::OnMessage(msg, wp, lp);
+}
+
+}  // namespace lc

@@ -1,0 +1,70 @@
+#include "dialogs/settings_import.h"
+
+#include "dialogs/edit_file_link.h"
+#include "resources/dialogs_ids.h"
+#include "uikit/look.h"
+#include "uikit/message_box.h"
+#include "win/known_folders.h"
+
+namespace lc {
+
+CDlgSettingsImport::CDlgSettingsImport(CDlgSettings& owner) : CXSettingsPage(IDD_SETTINGS_IMPORT, owner) {}
+
+bool CDlgSettingsImport::OnInitDialog() {
+    CXSettingsPage::OnInitDialog();
+    const ShellKnownFolders known;
+    for (size_t i = 0; i < std::size(kSources); ++i) {
+        const SourceIds& ids = kSources[i];
+        SourceRow& row = rows_[i];
+        const Text folder = DefaultImportFolder(ids.browser, known);
+        row.folder.SetText(folder);
+        row.folder.AttachItem(hwnd(), ids.folder);
+        row.check.AttachItem(hwnd(), ids.check);
+        row.check.SetCheck(folder.empty() ? 0 : 1);
+        AttachButton(row.browse, ids.browse, -1);
+    }
+    exclude_.AttachItem(hwnd(), IDC_SI_EXCLUDE);
+    exclude_.SetCheck(1);
+    target_.AttachItem(hwnd(), IDC_SI_TARGET);
+    target_.AddEntry(std::string("- New Page -"), kNewPage);
+    const CXPageCollection& pages = host().Pages();
+    for (int i = 0; i < pages.PageCount(); ++i) target_.AddEntry(pages.PageName(i), i);
+    target_.SelectByValue(kNewPage);
+    AttachButton(import_, IDOK, kImageTick);
+    return false;
+}
+
+void CDlgSettingsImport::Import() {
+    ImportRequest request;
+    for (size_t i = 0; i < std::size(kSources); ++i) {
+        const Text folder = rows_[i].folder.GetText();
+        if (rows_[i].check.value() && !folder.empty()) request.sources.push_back({kSources[i].browser, folder});
+    }
+    if (request.sources.empty()) {
+        CXMessageBox::Show(std::string_view(kNothingToImport), kBoxOk, kIconError);
+        return;
+    }
+    request.targetPage = target_.SelectedValue();
+    request.excludeExisting = exclude_.value() != 0;
+    ImportOutcome outcome;
+    {
+        const HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        outcome = RunImport(request, host());
+        SetCursor(previous);
+    }
+    CloseSettings(Widen(outcome.message), outcome.failed ? kIconWarning : kIconInfo);
+}
+
+LRESULT CDlgSettingsImport::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
+        for (size_t i = 0; i < std::size(kSources); ++i) {
+            if (LOWORD(wp) != kSources[i].browse) continue;
+            Text folder;
+            if (BrowseForFolder(hwnd(), u"Select folder", folder)) rows_[i].folder.SetText(folder);
+            return 0;
+        }
+    }
+    return CXSettingsPage::OnMessage(msg, wp, lp);
+}
+
+}  // namespace lc

@@ -1,0 +1,49 @@
+// The "Import / Update" page: which browsers' links to import, from which folders, and into which
+// page. Each browser is one row of a check box, a folder and a "..." button; a new source is one
+// more row in the table of the page.
+#pragma once
+
+#include <iterator>
+
+#include "dialogs/settings.h"
+#include "resources/dialogs_ids.h"
+#include "uikit/combo_box.h"
+
+namespace lc {
+
+class CDlgSettingsImport : public CXSettingsPage {
+public:
+    static constexpr int kNewPage = -1;
+
+    explicit CDlgSettingsImport(CDlgSettings& owner);
+    // The "Import" button.
+    void Import();
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override { Import(); }
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    // The browsers in their order on the page, with the controls of each one's row.
+    struct SourceIds {
+        ImportBrowser browser;
+        int check, folder, browse;
+    };
+    static constexpr SourceIds kSources[] = {
+        {ImportBrowser::kInternetExplorer, IDC_SI_IE, IDC_SI_IE_FOLDER, IDC_SI_IE_BROWSE},
+        {ImportBrowser::kFirefox, IDC_SI_FF, IDC_SI_FF_FOLDER, IDC_SI_FF_BROWSE},
+    };
+    struct SourceRow {
+        CXCheckBox check;
+        CXEdit folder;
+        CXButton browse;
+    };
+
+    SourceRow rows_[std::size(kSources)];
+    CXCheckBox exclude_;
+    CXComboBox target_;
+    CXButton import_;
+};
+
+}  // namespace lc

@@ -1,0 +1,141 @@
+#include "dialogs/settings_model.h"
+
+#include <algorithm>
+
+#include "exchange/favorites.h"
+#include "exchange/html_bookmarks.h"
+#include "util/file.h"
+
+namespace lc {
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// Builds the imported panel on the chosen page from the records the reader wrote; the page record
+// the page reader expects first is not there, and no page is added.
+class PanelOnPage : public CXPageBuilder {
+public:
+    PanelOnPage(CXSettingsWorkspace& workspace, int page, TextView name)
+        : workspace_(workspace), page_(page), name_(name) {}
+    void AddPage(TextView, Colour) override {}
+    CXTreeModel* AddPanelFromData(const CXArchive& record, TextView) override {
+        CXTreeModel* tree = workspace_.AddPanelOnPage(page_, record, name_);
+        made_ = made_ || tree;
+        return tree;
+    }
+    bool made() const { return made_; }
+
+private:
+    CXSettingsWorkspace& workspace_;
+    int page_;
+    Text name_;
+    bool made_ = false;
+};
+
+}  // namespace
+
+int ParseGridSize(TextView text) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    long long value = 0;
+    // Only the range matters beyond 100, so the digits stop counting there.
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min<long long>(value * 10 + (text[i] - u'0'), kMaxGridSize + 1);
+    if (negative) value = -value;
+    return int(std::clamp<long long>(value, 0, kMaxGridSize));
+}
+
+void ApplyGeneralPage(const GeneralPageValues& values, CXGeneralSettingsTarget& target) {
+    target.SetGridSize(ParseGridSize(values.gridSize));
+    target.SetEditMode(values.editMode);
+    target.SetGridSnapping(values.gridSnap);
+    target.SetTaskbarMode(values.taskbarChoice + 1);
+}
+
+Text DefaultImportFolder(ImportBrowser browser, const KnownFolders& known) {
+    return browser == ImportBrowser::kInternetExplorer ? FavoritesFolder(known) : FirefoxProfileFolder(known);
+}
+
+ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& workspace) {
+    CXPageCollection& pages = workspace.Pages();
+    const int before = workspace.CurrentPage();
+    int target = request.targetPage;
+    const bool newPage = target < 0 || target >= pages.PageCount();
+    bool changed = false;
+    if (newPage) {
+        pages.AddPage(Widen(kImportPageName), kImportPageColour);
+        target = pages.PageCount() - 1;
+        changed = true;
+    } else {
+        std::vector<int> tops;
+        for (int i = 0; i < pages.PanelCount(target); ++i) tops.push_back(pages.Panel(target, i).rect.top);
+        const int shift = ImportShiftDown(tops);
+        if (shift > 0) {
+            workspace.MovePanelsDown(target, shift);
+            changed = true;
+        }
+    }
+    pages.SelectPage(target);
+    const ExistingLinks existing = ExistingLinksOf(pages);
+
+    ImportOutcome outcome;
+    for (const ImportSource& source : request.sources) {
+        CXArchive records;
+        const int count = ReadBrowserPanel(source.browser, source.folder,
+                                           request.excludeExisting ? &existing : nullptr,
+                                           ImportPanelPositionAt(outcome.panels), records);
+        if (count > 0) {
+            CXArchive parsed;
+            parsed.text() = records.text();
+            parsed.LoadText();
+            PanelOnPage builder(workspace, target, ImportPanelName(source.browser));
+            ReadPage(parsed, builder);
+            if (builder.made()) {
+                ++outcome.panels;
+                changed = true;
+            }
+        }
+        if (count < 0) outcome.failed = true;
+        outcome.message += ImportResultLine(source.browser, count) + "\n";
+    }
+    // A page made for the import and left empty would only be clutter the user has to delete.
+    if (newPage && outcome.panels == 0) {
+        pages.DeletePage(target);
+        pages.SelectPage(std::clamp(before, 0, pages.PageCount() - 1));
+    }
+    if (changed) workspace.PagesChanged();
+    return outcome;
+}
+
+Text ExportFilePath(const Text& folder, const Text& fileName) {
+    Text path = folder;
+    EnsureTrailingSeparator(path);
+    return path + fileName + u".htm";
+}
+
+Text BackupFilePath(const Text& folder, const Text& name) {
+    // A folder typed without its closing backslash still names the folder, as the list reads it.
+    Text path = folder;
+    EnsureTrailingSeparator(path);
+    path += name;
+    if (!EqualsNoCaseAZ(LastCharacters(path), u".bkp")) path += u".bkp";
+    return path;
+}
+
+std::vector<Text> ListBackupFiles(const Text& folder) {
+    std::vector<FolderEntry> entries;
+    std::vector<Text> names;
+    if (!ListFolder(folder, entries)) return names;
+    for (FolderEntry& e : entries)
+        if (!e.isFolder && e.name.size() >= 4 && EqualsNoCaseAZ(LastCharacters(e.name), u".bkp"))
+            names.push_back(std::move(e.name));
+    return names;
+}
+
+Text FileExistsQuestion(const Text& path) {
+    return u"The file '" + path + u"' already exists.\nReplace existing file?";
+}
+
+}  // namespace lc

@@ -1,0 +1,106 @@
+// What the settings pages decide, without windows: the general values and their order of applying,
+// where an import puts its panels and what it reports, the export and backup paths and the
+// backup list. The pages reach the workspace through the page collection and the small interface
+// below, which the main window implements.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "exchange/import_tree.h"
+#include "util/known_folders.h"
+#include "model/page_file.h"
+#include "util/text.h"
+
+namespace lc {
+
+// What the settings pages need of the workspace beyond reading and rebuilding its pages.
+class CXSettingsWorkspace {
+public:
+    virtual ~CXSettingsWorkspace() = default;
+    virtual CXPageCollection& Pages() = 0;
+    virtual int CurrentPage() const = 0;
+    // A panel from the panel record (position and colour) added to the page; its tree for the
+    // items, or none when no panel could be made.
+    virtual CXTreeModel* AddPanelOnPage(int page, const CXArchive& record, TextView name) = 0;
+    // Moves every panel of the page down, each snapped to the grid when snapping is on.
+    virtual void MovePanelsDown(int page, int dy) = 0;
+    // After an import or a restore: lay the pages out again and note the change for the next save.
+    virtual void PagesChanged() = 0;
+};
+
+// ---- general page
+
+// The grid size as typed: leading blanks, an optional sign and the leading digits (0 without
+// any), then kept within 0 to 100. 0 means no snapping while it stays so.
+constexpr int kMaxGridSize = 100;
+int ParseGridSize(TextView text);
+
+// What "Ok" of the general page applies, in this order: grid size, edit mode, grid snapping (with
+// the new size), taskbar mode.
+class CXGeneralSettingsTarget {
+public:
+    virtual ~CXGeneralSettingsTarget() = default;
+    virtual void SetGridSize(int size) = 0;
+    virtual void SetEditMode(bool on) = 0;
+    virtual void SetGridSnapping(bool on) = 0;
+    virtual void SetTaskbarMode(int mode) = 0;
+};
+
+struct GeneralPageValues {
+    bool editMode = true;
+    bool gridSnap = true;
+    Text gridSize;
+    int taskbarChoice = 0;  // index of the checked radio button, -1 for none
+};
+void ApplyGeneralPage(const GeneralPageValues& values, CXGeneralSettingsTarget& target);
+
+// ---- import
+
+constexpr char kNothingToImport[] = "There is nothing selected to import";
+constexpr char kImportPageName[] = "Imported links";
+constexpr Colour kImportPageColour = 0xE0CBB0;  // red 176, green 203, blue 224
+
+// One browser that takes part, with the folder its links are read from.
+struct ImportSource {
+    ImportBrowser browser;
+    Text folder;
+};
+
+// Where a browser's links are found on this system (empty when nowhere).
+Text DefaultImportFolder(ImportBrowser browser, const KnownFolders& known);
+
+struct ImportRequest {
+    std::vector<ImportSource> sources;  // in the order of the page
+    int targetPage = -1;                // -1: a new page "Imported links"
+    bool excludeExisting = true;
+};
+
+struct ImportOutcome {
+    std::string message;  // one line per source, each ended by a line feed
+    bool failed = false;  // a source could not be read
+    int panels = 0;       // panels made
+};
+
+// Chooses the target page (a new one, or the chosen one with its panels moved down so that the
+// strip above y = 315 is free), builds the set of links already present, then imports every
+// source as a panel, side by side from the left. A new page that received no panel is removed
+// again.
+ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& workspace);
+
+// ---- export
+
+// The folder (a backslash added when it ends with no separator), the file name and ".htm".
+Text ExportFilePath(const Text& folder, const Text& fileName);
+
+// ---- backup
+
+// The folder (a backslash added when it ends with no separator) and the name, ".bkp" appended unless the name ends with it in any letter case.
+Text BackupFilePath(const Text& folder, const Text& name);
+// The names of the files "*.bkp" of the folder (not folders), in the order of the listing.
+std::vector<Text> ListBackupFiles(const Text& folder);
+
+// Messages of the settings pages.
+Text FileExistsQuestion(const Text& path);
+
+}  // namespace lc

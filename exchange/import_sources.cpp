@@ -1,0 +1,255 @@
+#include "exchange/import_sources.h"
+
+#include <algorithm>
+#include <map>
+
+#include "exchange/favorites.h"
+#include "exchange/firefox_backup.h"
+#include "exchange/html_bookmarks.h"
+#include "exchange/import_tree.h"
+#include "exchange/json_bookmarks.h"
+#include "util/file.h"
+
+namespace lc {
+namespace {
+
+constexpr char16_t kChromiumBookmarks[] = u"Bookmarks";
+
+// The Chromium family under the local application data folder.
+const struct {
+    const char16_t* folder;  // ends with the "User Data" folder
+    const char16_t* name;
+} kChromiumBrowsers[] = {
+    {u"Google\\Chrome\\User Data\\", u"Google Chrome"},
+    {u"Microsoft\\Edge\\User Data\\", u"Microsoft Edge"},
+    {u"BraveSoftware\\Brave-Browser\\User Data\\", u"Brave"},
+    {u"Vivaldi\\User Data\\", u"Vivaldi"},
+    {u"Chromium\\User Data\\", u"Chromium"},
+};
+
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Names with runs of digits compared as numbers ("Profile 2" before "Profile 10"), letters A to Z
+// without case.
+bool NaturalLess(TextView a, TextView b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (IsDigit(a[i]) && IsDigit(b[j])) {
+            size_t ei = i, ej = j;
+            while (ei < a.size() && a[ei] == u'0') ++ei;
+            while (ej < b.size() && b[ej] == u'0') ++ej;
+            size_t ni = ei, nj = ej;
+            while (ni < a.size() && IsDigit(a[ni])) ++ni;
+            while (nj < b.size() && IsDigit(b[nj])) ++nj;
+            if (ni - ei != nj - ej) return ni - ei < nj - ej;
+            const int c = a.substr(ei, ni - ei).compare(b.substr(ej, nj - ej));
+            if (c != 0) return c < 0;
+            i = ni, j = nj;
+            continue;
+        }
+        const char16_t x = LowerAZ(a[i]), y = LowerAZ(b[j]);
+        if (x != y) return x < y;
+        ++i, ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+// The subfolders of the folder that pass the test, in natural order.
+std::vector<Text> Subfolders(const Text& folder, bool (*take)(const Text& path)) {
+    std::vector<FolderEntry> entries;
+    std::vector<Text> names;
+    if (!ListFolder(folder, entries)) return names;
+    for (auto& e : entries)
+        if (e.isFolder && !e.isLink && !e.name.empty() && e.name[0] != u'.' && take(folder + e.name + u"\\"))
+            names.push_back(std::move(e.name));
+    std::sort(names.begin(), names.end(), [](const Text& a, const Text& b) { return NaturalLess(a, b); });
+    return names;
+}
+
+bool HasFirefoxBookmarks(const Text& profile) {
+    return FileExists(profile + u"bookmarks.html") || !FirefoxBackupFiles(profile).empty();
+}
+
+bool HasChromiumBookmarks(const Text& profile) {
+    return FileExists(profile + kChromiumBookmarks);
+}
+
+Text WithProfile(const Text& browser, const Text& profile) {
+    return browser + u" (" + profile + u")";
+}
+
+void AddFirefoxSources(const KnownFolders& known, std::vector<BookmarkSource>& sources) {
+    Text appData = known.RoamingAppData();
+    if (appData.empty()) return;
+    EnsureTrailingSeparator(appData);
+    const Text profiles = appData + u"Mozilla\\Firefox\\Profiles\\";
+    const std::vector<Text> names = Subfolders(profiles, HasFirefoxBookmarks);
+    for (const Text& folder : names) {
+        // Firefox names profile folders "<random>.<profile name>".
+        const size_t dot = folder.find(u'.');
+        const Text profile = dot == Text::npos ? folder : folder.substr(dot + 1);
+        sources.push_back(
+            {names.size() == 1 ? Text(u"Mozilla Firefox") : WithProfile(u"Mozilla Firefox", profile),
+             ImportFormat::kFirefoxProfile, profiles + folder + u"\\"});
+    }
+}
+
+void AddChromiumSources(const KnownFolders& known, std::vector<BookmarkSource>& sources) {
+    Text local = known.LocalAppData();
+    if (local.empty()) return;
+    EnsureTrailingSeparator(local);
+    for (const auto& browser : kChromiumBrowsers) {
+        const Text userData = local + browser.folder;
+        std::vector<Text> names = Subfolders(userData, HasChromiumBookmarks);
+        // The first profile a browser makes is "Default"; it leads.
+        std::stable_partition(names.begin(), names.end(), [](const Text& n) { return n == u"Default"; });
+        std::map<Text, Text> given;
+        if (names.size() > 1) {
+            std::string state;
+            if (ReadWholeFile(userData + u"Local State", state))
+                for (auto& [folder, name] : ChromiumProfileNames(state)) given[folder] = std::move(name);
+        }
+        for (const Text& folder : names) {
+            const auto it = given.find(folder);
+            const Text profile = it != given.end() ? it->second : folder;
+            sources.push_back({names.size() == 1 ? Text(browser.name) : WithProfile(browser.name, profile),
+                               ImportFormat::kChromiumProfile, userData + folder + u"\\"});
+        }
+    }
+}
+
+Text FileTitle(const Text& path) {
+    const size_t slash = path.find_last_of(u"\\/");
+    Text name = slash == Text::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind(u'.');
+    if (dot != Text::npos && dot > 0) name.resize(dot);
+    return name;
+}
+
+bool ReadChromiumFile(const Text& path, CXImportFolder& root, size_t& unreadable) {
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) && ReadChromiumBookmarks(bytes, root, unreadable)) return true;
+    ++unreadable;
+    return false;
+}
+
+// A picked file is read by what it holds, whatever its name.
+bool ReadAnyBookmarksFile(const Text& path, CXImportFolder& root, size_t& unreadable) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ++unreadable;
+        return false;
+    }
+    bool read = false;
+    std::string json;
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (DecodeFirefoxBackup(bytes, json)) {
+        read = ReadFirefoxJson(json, root, unreadable);
+    } else if (first != std::string::npos && bytes[first] == '{') {
+        read = ReadChromiumBookmarks(bytes, root, unreadable) || ReadFirefoxJson(bytes, root, unreadable);
+    } else if (bytes.compare(0, 7, std::string_view("mozLz40", 7)) != 0) {
+        CXHTMLParserMFBookmarks parser(root, nullptr);
+        parser.LoadBytes(bytes);
+        parser.Parse();
+        SortImportFolder(root);
+        read = true;
+    }
+    if (!read) ++unreadable;
+    return read;
+}
+
+}  // namespace
+
+bool ReadFirefoxProfile(const Text& profileFolder, CXImportFolder& root, size_t& unreadable) {
+    const Text html = profileFolder + u"bookmarks.html";
+    if (FileExists(html)) {
+        if (ReadBookmarks(profileFolder, root, nullptr)) return true;
+        ++unreadable;
+        return false;
+    }
+    for (const Text& backup : FirefoxBackupFiles(profileFolder)) {
+        if (ReadFirefoxBackupFile(backup, root, unreadable)) return true;
+        ++unreadable;
+    }
+    return false;
+}
+
+std::vector<BookmarkSource> FindImportSources(const KnownFolders& known) {
+    std::vector<BookmarkSource> sources;
+    const Text favorites = FavoritesFolder(known);
+    if (!favorites.empty() && FolderExists(favorites))
+        sources.push_back({u"Internet Explorer", ImportFormat::kFavorites, favorites});
+    AddFirefoxSources(known, sources);
+    AddChromiumSources(known, sources);
+    return sources;
+}
+
+BookmarkSource BookmarksFileSource(const Text& path) {
+    return {FileTitle(path), ImportFormat::kBookmarksFile, path};
+}
+
+ImportResult ReadImportSource(const BookmarkSource& source, const ExistingLinks* existing) {
+    ImportResult result;
+    result.source = source;
+    CXImportFolder& root = *result.root;
+    size_t& unreadable = result.counts.unreadable;
+    switch (source.format) {
+        case ImportFormat::kFavorites:
+            result.read = ImportFavorites(root, source.path, nullptr, &unreadable);
+            break;
+        case ImportFormat::kFirefoxProfile:
+            result.read = ReadFirefoxProfile(source.path, root, unreadable);
+            break;
+        case ImportFormat::kChromiumProfile:
+            result.read = ReadChromiumFile(source.path + kChromiumBookmarks, root, unreadable);
+            break;
+        case ImportFormat::kBookmarksFile:
+            result.read = ReadAnyBookmarksFile(source.path, root, unreadable);
+            break;
+    }
+    if (!result.read) return result;
+    result.counts.found = CountLinks(root);
+    if (existing) {
+        result.counts.present = RemoveLinksIn(root, *existing);
+        PruneImportFolder(root);
+    }
+    result.counts.imported = result.counts.found - result.counts.present;
+    return result;
+}
+
+std::vector<ImportResult> ReadImportSources(const KnownFolders& known, const ExistingLinks* existing) {
+    std::vector<ImportResult> results;
+    for (const BookmarkSource& source : FindImportSources(known))
+        results.push_back(ReadImportSource(source, existing));
+    return results;
+}
+
+Text ImportReportLine(const ImportResult& result) {
+    const ImportCounts& c = result.counts;
+    auto n = [](size_t v) { return FromInt((long long)(v)); };
+    if (!result.read)
+        return u"Import from " + result.source.name + u" failed (" + n(c.unreadable) + u" unreadable)";
+    return n(c.imported) + u" links imported from " + result.source.name + u" (" + n(c.found) + u" found, " +
+           n(c.present) + u" already present, " + n(c.unreadable) + u" unreadable)";
+}
+
+Text ImportReport(const std::vector<ImportResult>& results, bool& anyFailed) {
+    Text report;
+    anyFailed = false;
+    for (const ImportResult& result : results) {
+        report += ImportReportLine(result) + u"\n";
+        anyFailed = anyFailed || !result.read;
+    }
+    return report;
+}
+
+int WriteImportResult(const ImportResult& result, TextView position, CXArchive& archive) {
+    if (!result.read) return -1;
+    if (result.counts.imported == 0) return 0;
+    WriteImportPanel(*result.root, position, archive);
+    return int(std::min<size_t>(result.counts.imported, 0x7FFFFFFF));
+}
+
+}  // namespace lc

@@ -1,0 +1,240 @@
+// Layout of web view documents with a font whose every character is half its size wide.
+#include <gtest/gtest.h>
+
+#include "uikit/web_layout_model.h"
+
+namespace lc {
+namespace {
+
+class HalfWidth : public CXWebMetrics {
+public:
+    int TextWidth(const WebFont& font, TextView text) override { return int(text.size()) * font.size / 2; }
+    int Ascent(const WebFont& font) override { return font.size - font.size / 4; }
+    int Descent(const WebFont& font) override { return font.size / 4; }
+    bool ImageSize(TextView source, int& width, int& height) override {
+        if (source != u"pic.png") return false;
+        width = 16;
+        height = 16;
+        return true;
+    }
+};
+
+struct Laid {
+    WebDom dom;
+    WebLayout layout;
+    const WebDrawItem* Text(TextView text) const {
+        for (const WebDrawItem& item : layout.items) {
+            if (item.kind == WebDrawItem::kText && item.text == text) return &item;
+        }
+        return nullptr;
+    }
+    std::vector<const WebDrawItem*> Fills(std::uint32_t colour) const {
+        std::vector<const WebDrawItem*> out;
+        for (const WebDrawItem& item : layout.items) {
+            if (item.kind == WebDrawItem::kFill && item.colour == colour) out.push_back(&item);
+        }
+        return out;
+    }
+};
+
+// Font 12 px: 6 px a character, lines 12 px high unless a line height says otherwise.
+Laid Lay(const char16_t* html, int width = 120, int height = 100) {
+    Laid laid;
+    ParseHtml(html, laid.dom);
+    ApplyStyles(laid.dom);
+    HalfWidth metrics;
+    LayoutWebPage(laid.dom, width, height, metrics, laid.layout);
+    return laid;
+}
+
+const char16_t* kPlain = u"<style>body { margin: 0 }</style>";
+
+TEST(WebLayout, WordsWrapAtTheWidthAndSpacesCollapse) {
+    const Laid l = Lay((Text(kPlain) + u"<p style='margin:0'>aaaa  bbbb\n <b>cc</b>cc dddddddddddddddddddddd e</p>").c_str(), 60);
+    // "aaaa bbbb" is 54 px, "cccc" joins no more; the long word stands alone on its line.
+    const WebDrawItem* first = l.Text(u"aaaa bbbb");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->rect.left, 0);
+    EXPECT_EQ(first->rect.top, 0);
+    const WebDrawItem* bold = l.Text(u"cc");
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(bold->rect.top, 12);
+    EXPECT_EQ(bold->rect.left, 0);
+    // The space that ends a line takes no room on it.
+    ASSERT_TRUE(l.Text(u"dddddddddddddddddddddd"));
+    EXPECT_EQ(l.Text(u"dddddddddddddddddddddd")->rect.top, 24);
+    ASSERT_TRUE(l.Text(u"e"));
+    EXPECT_EQ(l.Text(u"e")->rect.top, 36);
+    EXPECT_EQ(l.layout.height, 48);
+    EXPECT_EQ(l.layout.fonts[size_t(bold->font)].bold, true);
+}
+
+TEST(WebLayout, BlocksStackWithCollapsedMarginsPaddingAndBorders) {
+    const Laid l = Lay((Text(kPlain) +
+                        u"<div style='margin:0 0 10px'>a</div><div style='margin:20px 5px 0; padding:3px; "
+                        u"border:2px solid #000001; background:#000002'>b</div><p style='margin:4px 0'>c</p>")
+                           .c_str());
+    EXPECT_EQ(l.Text(u"a")->rect.top, 0);
+    // 12 + max(10, 20) = 32 for the box; text inside border and padding.
+    const auto background = l.Fills(0x020000);
+    ASSERT_EQ(background.size(), 1u);
+    EXPECT_EQ(background[0]->rect.top, 32);
+    EXPECT_EQ(background[0]->rect.left, 5);
+    EXPECT_EQ(background[0]->rect.right, 115);
+    EXPECT_EQ(background[0]->rect.bottom, 32 + 2 + 3 + 12 + 3 + 2);
+    EXPECT_EQ(l.Fills(0x010000).size(), 4u);
+    EXPECT_EQ(l.Text(u"b")->rect.top, 37);
+    EXPECT_EQ(l.Text(u"b")->rect.left, 10);
+    EXPECT_EQ(l.Text(u"c")->rect.top, 54 + 4);
+}
+
+TEST(WebLayout, AlignmentCentredPagesAndLineHeight) {
+    const Laid l = Lay((Text(kPlain) +
+                        u"<div style='max-width:60px; margin:0 auto; background:#000003'><p style='margin:0; "
+                        u"text-align:center'>ab</p><p style='margin:0; text-align:right; line-height:200%'>cd</p></div>")
+                           .c_str());
+    const auto page = l.Fills(0x030000);
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0]->rect.left, 30);
+    EXPECT_EQ(page[0]->rect.right, 90);
+    EXPECT_EQ(l.Text(u"ab")->rect.left, 30 + 24);
+    EXPECT_EQ(l.Text(u"cd")->rect.left, 90 - 12);
+    // A 24 px line puts half the extra 12 px above the text.
+    EXPECT_EQ(l.Text(u"cd")->rect.top, 12 + 6);
+    EXPECT_EQ(page[0]->rect.bottom, 36);
+}
+
+TEST(WebLayout, ListsNumberTheirItemsBesideTheText) {
+    const Laid l = Lay((Text(kPlain) + u"<ol style='margin:0;padding-left:30px'><li>one<li>two</ol>"
+                                       u"<ul style='margin:0;padding-left:30px'><li>dot</ul>")
+                           .c_str());
+    const WebDrawItem* one = l.Text(u"1.");
+    const WebDrawItem* two = l.Text(u"2.");
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->rect.top, l.Text(u"one")->rect.top);
+    EXPECT_EQ(two->rect.top, l.Text(u"two")->rect.top);
+    EXPECT_LT(one->rect.right, 30);
+    ASSERT_TRUE(l.Text(u"\u2022"));
+    EXPECT_EQ(l.Text(u"\u2022")->rect.top, 24);
+    EXPECT_EQ(l.Text(u"dot")->rect.left, 30);
+}
+
+TEST(WebLayout, TablesSizeColumnsToContent) {
+    // A full-width table with a fixed, unbroken first column: the rest goes to the second.
+    const Laid l = Lay((Text(kPlain) +
+                        u"<style>table { border-collapse: collapse; width: 100% } td { border: 1px solid #000004; "
+                        u"padding: 0 2px; vertical-align: top } td.k { width: 30px; white-space: nowrap }</style>"
+                        u"<table><tr><td class=k>F1 key</td><td>opens the help window</td></tr>"
+                        u"<tr><td class=k>x</td><td>y</td></tr></table>")
+                           .c_str(),
+                       200);
+    const WebDrawItem* key = l.Text(u"F1 key");
+    const WebDrawItem* text = l.Text(u"opens the help window");
+    ASSERT_TRUE(key && text);
+    EXPECT_EQ(key->rect.left, 3);
+    // "F1 key" is 36 px, wider than the 30 asked: the column takes 36 + 6 of padding and border.
+    EXPECT_EQ(text->rect.left, 42 - 1 + 3);
+    EXPECT_EQ(text->rect.top, 1);
+    EXPECT_EQ(l.Text(u"y")->rect.top, 1 + 12 + 1);
+    const auto borders = l.Fills(0x040000);
+    ASSERT_FALSE(borders.empty());
+    int right = 0;
+    for (const WebDrawItem* b : borders) right = std::max(right, b->rect.right);
+    EXPECT_EQ(right, 200);
+
+    // Without a width, a table is as wide as its content; cells share a row's height.
+    const Laid narrow = Lay((Text(kPlain) + u"<table style='border-spacing:0'><tr><td style='padding:0'>ab<br>cd</td>"
+                                            u"<td style='padding:0'>e</td></tr></table>")
+                                .c_str());
+    EXPECT_EQ(narrow.Text(u"e")->rect.left, 12);
+    EXPECT_EQ(narrow.Text(u"e")->rect.top, 6) << "middle of a 24 px row";
+    EXPECT_EQ(narrow.layout.height, 24);
+}
+
+TEST(WebLayout, AFullHeightTableCentresItsCell) {
+    const Laid l = Lay(u"<style>html, body { height: 100%; } body { margin: 0; background-color: #e2ecfd; "
+                       u"overflow: hidden } table.f { width: 100%; height: 100%; border-collapse: collapse; } "
+                       u"td.c { text-align: center; vertical-align: middle; padding: 8px }</style>"
+                       u"<body oncontextmenu=\"return false\"><table class=f><tr><td class=c>"
+                       u"<img src=\"pic.png\" alt=\"L\"><div>Version 1.0</div><img src=missing.png alt=\"Maker\">"
+                       u"</td></tr></table></body>",
+                       200, 100);
+    EXPECT_EQ(l.layout.canvas, 0xfdece2u);
+    EXPECT_FALSE(l.layout.scrolls);
+    const WebDrawItem* version = l.Text(u"Version 1.0");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->rect.left, 100 - 33);
+    const WebDrawItem* picture = nullptr;
+    for (const WebDrawItem& item : l.layout.items) {
+        if (item.kind == WebDrawItem::kImage) picture = &item;
+    }
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->text, u"pic.png");
+    EXPECT_EQ(picture->rect.left, 92);
+    EXPECT_EQ(picture->rect.right - picture->rect.left, 16);
+    // A picture that cannot be had shows its alternative text.
+    ASSERT_TRUE(l.Text(u"Maker"));
+    // The picture's line is 16 over the baseline and the font's 3 below; with the two text lines and
+    // the padding 59 px, centred in 100.
+    EXPECT_EQ(picture->rect.top, 20 + 8);
+    EXPECT_EQ(l.layout.height, 100);
+}
+
+TEST(WebLayout, LinksAndAnchorsAreFound) {
+    const Laid l = Lay((Text(kPlain) + u"<p style='margin:0'><a href='#two'>go to two</a></p><p style='margin:0'>x</p>"
+                                       u"<a name=two></a><h2 id=h style='margin:0;font-size:12px'>Two</h2>"
+                                       u"<a href='https://x/'><img src=pic.png></a>")
+                           .c_str(),
+                       200);
+    ASSERT_GE(l.layout.links.size(), 2u);
+    EXPECT_EQ(l.layout.links[0].href, u"#two");
+    EXPECT_EQ(l.layout.links[0].rect.left, 0);
+    EXPECT_EQ(l.layout.links[0].rect.right, 54);
+    EXPECT_EQ(l.layout.links[1].href, u"https://x/");
+    EXPECT_EQ(l.layout.links[1].rect.right - l.layout.links[1].rect.left, 16);
+    ASSERT_EQ(l.layout.anchors.count(u"two"), 1u);
+    EXPECT_EQ(l.layout.anchors.at(u"two"), 24);
+    EXPECT_EQ(l.layout.anchors.at(u"h"), 24);
+    EXPECT_TRUE(l.layout.scrolls);
+}
+
+TEST(WebLayout, InlineBoxesGetTheirBackgroundUnderTheText) {
+    const Laid l = Lay((Text(kPlain) + u"<p style='margin:0'>Press <span style='border:1px solid #000005; "
+                                       u"padding:0 4px; background:#000006'>F1</span> now</p>")
+                           .c_str(),
+                       200);
+    const auto back = l.Fills(0x060000);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->rect.left, 36);
+    EXPECT_EQ(back[0]->rect.right, 36 + 1 + 4 + 12 + 4 + 1);
+    EXPECT_EQ(l.Text(u"F1")->rect.left, 36 + 5);
+    EXPECT_EQ(l.Text(u" now")->rect.left, 36 + 22);
+    size_t backIndex = 0, textIndex = 0;
+    for (size_t i = 0; i < l.layout.items.size(); ++i) {
+        if (&l.layout.items[i] == back[0]) backIndex = i;
+        if (&l.layout.items[i] == l.Text(u"F1")) textIndex = i;
+    }
+    EXPECT_LT(backIndex, textIndex);
+}
+
+TEST(WebLayout, TheHelpDocumentsShapeLaysOut) {
+    // Nested lists, tables in a centred page, empty documents: nothing is lost or misplaced.
+    const Laid empty = Lay(u"");
+    EXPECT_EQ(empty.layout.height, 0);
+    EXPECT_TRUE(empty.layout.items.empty());
+    const Laid l = Lay(u"<body><div id=page style='max-width:300px;margin:0 auto'><h1>Title</h1><ul><li>a<ul><li>b</ul>"
+                       u"<li>c</ul><table border=1><tr><th>k<th>v<tr><td>1<td>2</table><p>end</div>",
+                       400);
+    for (const char16_t* text : {u"Title", u"a", u"b", u"c", u"k", u"v", u"1", u"2", u"end"}) {
+        ASSERT_TRUE(l.Text(text)) << Narrow(text);
+    }
+    EXPECT_LT(l.Text(u"Title")->rect.bottom, l.Text(u"a")->rect.top);
+    EXPECT_GT(l.Text(u"b")->rect.left, l.Text(u"a")->rect.left);
+    EXPECT_LT(l.Text(u"b")->rect.top, l.Text(u"c")->rect.top);
+    EXPECT_EQ(l.Text(u"k")->rect.top, l.Text(u"v")->rect.top);
+    EXPECT_LT(l.Text(u"2")->rect.bottom, l.Text(u"end")->rect.top);
+    EXPECT_GT(l.layout.height, l.Text(u"end")->rect.bottom);
+}
+
+}  // namespace
+}  // namespace lc

@@ -1,0 +1,145 @@
+// The notification-area icon of the main window: the taskbar modes, the clicks on the icon, its
+// menu and the icon's return after the taskbar is made anew.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "app/organizer_dlg.h"
+#include "app/startup.h"
+#include "tests/win/organizer_fixture.h"
+
+namespace lc {
+namespace {
+
+using test::ScriptedOrganizer;
+using test::WriteDefaultConfig;
+
+// Whether the shell holds an icon of the window: only an existing icon can be modified.
+bool IconShown(HWND window) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = CXSysTrayIcon::kRecordSize;
+    data.hWnd = window;
+    data.uID = CXSysTrayIcon::kIconId;
+    data.uFlags = NIF_TIP;
+    lstrcpyA(data.szTip, "Linkcellar");
+    return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+
+bool AppWindow(HWND window) {
+    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0;
+}
+
+void ClickIcon(CXOrganizerDlg& o, UINT mouse) {
+    o.Send(CXSysTrayIcon::kCallbackMessage, CXSysTrayIcon::kIconId, mouse);
+}
+
+Text TrayMenuFirstEntry(CXOrganizerDlg& o) {
+    CXMenu menu;
+    EXPECT_EQ(o.BuildTrayMenu(menu), u"Options");
+    EXPECT_EQ(menu.entries().size(), 4u);
+    return Widen(menu.entries()[0].text);
+}
+
+TEST(OrganizerTray, TaskbarModesShowTheIconAndTheButton) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    organizer.script = [&](ScriptedOrganizer& o) {
+        EXPECT_FALSE(IconShown(o.hwnd()));
+        o.SetTaskbarMode(2);
+        EXPECT_TRUE(o.trayShown());
+        EXPECT_TRUE(IconShown(o.hwnd()));
+        EXPECT_FALSE(AppWindow(o.hwnd()));
+        // Both: the same icon stays, the button comes back.
+        o.SetTaskbarMode(3);
+        EXPECT_TRUE(IconShown(o.hwnd()));
+        EXPECT_TRUE(AppWindow(o.hwnd()));
+        EXPECT_TRUE(IsWindowVisible(o.hwnd()));
+
+        // The shell starts again without our icon; its broadcast brings it back.
+        NOTIFYICONDATAA gone{};
+        gone.cbSize = CXSysTrayIcon::kRecordSize;
+        gone.hWnd = o.hwnd();
+        gone.uID = CXSysTrayIcon::kIconId;
+        Shell_NotifyIconA(NIM_DELETE, &gone);
+        ASSERT_FALSE(IconShown(o.hwnd()));
+        o.Send(RegisterWindowMessageW(L"TaskbarCreated"));
+        EXPECT_TRUE(IconShown(o.hwnd()));
+
+        o.SetTaskbarMode(1);
+        EXPECT_FALSE(o.trayShown());
+        EXPECT_FALSE(IconShown(o.hwnd()));
+        EXPECT_TRUE(AppWindow(o.hwnd()));
+        // Without an icon nothing comes back after the shell restarts.
+        o.Send(RegisterWindowMessageW(L"TaskbarCreated"));
+        EXPECT_FALSE(IconShown(o.hwnd()));
+    };
+    organizer.RunModal(nullptr);
+}
+
+TEST(OrganizerTray, ClicksOnTheIconHideAndSaveThenShow) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    const Text config = ConfigFilePath(folder.path());
+    organizer.script = [&](ScriptedOrganizer& o) {
+        o.SetTaskbarMode(2);
+        // Away from the top left corner, where Wine shows its window of notification icons.
+        MoveWindow(o.hwnd(), 400, 300, 600, 400, TRUE);
+        SetForegroundWindow(o.hwnd());
+        EXPECT_EQ(TrayMenuFirstEntry(o), u"Hide Window");
+        DeleteOneFile(config);
+        ClickIcon(o, WM_LBUTTONDOWN);
+        EXPECT_FALSE(IsWindowVisible(o.hwnd()));
+        EXPECT_TRUE(FileExists(config)) << "hiding into the icon saves";
+        EXPECT_EQ(TrayMenuFirstEntry(o), u"Show Window");
+
+        ClickIcon(o, WM_LBUTTONDOWN);
+        EXPECT_TRUE(IsWindowVisible(o.hwnd()));
+        EXPECT_FALSE(IsIconic(o.hwnd()));
+        // The right button's release opens the menu; a button-up of the left one does nothing.
+        ClickIcon(o, WM_LBUTTONUP);
+        EXPECT_TRUE(IsWindowVisible(o.hwnd()));
+
+        // The menu's first entry toggles as the click does.
+        o.OnTrayCommand(CXOrganizerDlg::kTrayToggle);
+        EXPECT_FALSE(IsWindowVisible(o.hwnd()));
+        o.OnTrayCommand(CXOrganizerDlg::kTrayToggle);
+        EXPECT_TRUE(IsWindowVisible(o.hwnd()));
+
+        // A window that covers a corner only brings the main window to the front.
+        RECT r = o.WindowRect();
+        Window cover;
+        cover.Create(Window::kDefaultClass, WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE,
+                     RECT{r.left, r.top, r.left + 60, r.top + 60}, nullptr);
+        ClickIcon(o, WM_LBUTTONDOWN);
+        EXPECT_TRUE(IsWindowVisible(o.hwnd()));
+        cover.Destroy();
+    };
+    organizer.RunModal(nullptr);
+}
+
+TEST(OrganizerTray, ExitFromTheMenuSavesAndEndsTheProgram) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    const Text config = ConfigFilePath(folder.path());
+    bool iconBefore = false;
+    HWND window = nullptr;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        o.SetTaskbarMode(3);
+        iconBefore = IconShown(o.hwnd());
+        window = o.hwnd();
+        DeleteOneFile(config);
+        o.OnTrayCommand(CXOrganizerDlg::kTrayExit);
+    };
+    EXPECT_EQ(organizer.RunModal(nullptr), IDCANCEL);
+    EXPECT_TRUE(iconBefore);
+    EXPECT_TRUE(FileExists(config));
+    EXPECT_EQ(test::ConfigValue(folder, u"taskbarShow"), u"3");
+    EXPECT_FALSE(IconShown(window)) << "the icon goes with the window";
+}
+
+}  // namespace
+}  // namespace lc

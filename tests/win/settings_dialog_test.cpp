@@ -1,0 +1,411 @@
+// The settings dialog in the running program, opened by the toolbar's Settings button and driven
+// with real clicks and typing: the general page applied by "Ok", the import into a new and an
+// existing page, the export with its replace question, and backup and restore.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogs/settings.h"
+#include "dialogs/settings_backup.h"
+#include "model/backup.h"
+#include "resources/dialogs_ids.h"
+#include "resources/uikit_ids.h"
+#include "resources/workspace_ids.h"
+#include "tests/win/dialog_script.h"
+#include "tests/win/organizer_fixture.h"
+#include "workspace/group_wnd.h"
+
+namespace lc {
+namespace {
+
+using test::ClickAt;
+using test::ClickControl;
+using test::Script;
+using test::ScriptedOrganizer;
+using test::TypeInto;
+using test::WriteDefaultConfig;
+using Step = Script::Step;
+
+CDlgSettings* SettingsDialog() {
+    return dynamic_cast<CDlgSettings*>(Window::FromHandle(test::FindThreadWindow(L"Settings")));
+}
+
+HWND PageItem(int tab, int id) {
+    CDlgSettings* dialog = SettingsDialog();
+    return dialog ? GetDlgItem(dialog->page(tab)->hwnd(), id) : nullptr;
+}
+
+// Steps shared by the tests: each one posts input or waits for what the program shows.
+struct Steps {
+    explicit Steps(CXOrganizerDlg& main) : main_(main) {}
+
+    Step Open() {
+        return [this] {
+            if (SettingsDialog()) return true;
+            if (!posted_) ClickControl(main_.GetPages().toolbar().hwnd(), IDC_TB_SETTINGS);
+            posted_ = true;
+            return false;
+        };
+    }
+    static Step Shown() {
+        return [] { return SettingsDialog() && IsWindowVisible(SettingsDialog()->hwnd()); };
+    }
+    static Step Tab(int tab) {
+        return [tab] {
+            CDlgSettings* d = SettingsDialog();
+            if (!d) return false;
+            if (d->tabs().current() == tab) return true;
+            const HWND button = d->tabs().button(tab).hwnd();
+            RECT r;
+            GetClientRect(button, &r);
+            ClickAt(button, r.right / 2, r.bottom / 2);
+            return false;
+        };
+    }
+    static Step Type(int tab, int id, Text text) {
+        return [tab, id, text] {
+            TypeInto(PageItem(tab, id), text);
+            return true;
+        };
+    }
+    // Clicks a check box until it shows the state.
+    static Step Check(int tab, int id, bool on) {
+        return [tab, id, on] {
+            const HWND box = PageItem(tab, id);
+            if ((SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == on) return true;
+            ClickControl(GetParent(box), id);
+            return false;
+        };
+    }
+    static Step Click(int tab, int id) {
+        return [tab, id] {
+            ClickControl(SettingsDialog()->page(tab)->hwnd(), id);
+            return true;
+        };
+    }
+    static Step ClickFrame(int id) {
+        return [id] {
+            ClickControl(SettingsDialog()->hwnd(), id);
+            return true;
+        };
+    }
+    // Answers the message box with this title by one of its buttons, keeping its text.
+    static Step Answer(const wchar_t* title, int button, Text* text = nullptr) {
+        return [title, button, text] {
+            const HWND box = test::FindThreadWindow(title);
+            if (!box) return false;
+            if (text) *text = test::StaticTexts(box);
+            PostMessageW(box, WM_COMMAND, button, 0);
+            return true;
+        };
+    }
+    static Step Closed() {
+        return [] { return SettingsDialog() == nullptr; };
+    }
+    static Step Do(std::function<void()> action) {
+        return [action] {
+            action();
+            return true;
+        };
+    }
+    void Reopen() { posted_ = false; }
+
+    // Runs the steps inside the main window's loop; false when they did not finish in time.
+    static bool Run(std::vector<Step> steps) {
+        Script script(std::move(steps), 30000);
+        test::PumpUntil([&] { return script.done() || script.timedOut(); }, 40000);
+        EXPECT_TRUE(script.done()) << "reached step " << script.reached();
+        return script.done();
+    }
+
+private:
+    CXOrganizerDlg& main_;
+    bool posted_ = false;
+};
+
+std::vector<RECT> PanelRects(CXPageArrayCtrl& pages, int page) {
+    std::vector<RECT> rects;
+    for (int i = 0; i < pages.document().PanelCount(page); ++i) {
+        const Rect r = pages.document().Panel(page, i).rect;
+        rects.push_back(RECT{r.left, r.top, r.right, r.bottom});
+    }
+    return rects;
+}
+
+TEST(SettingsDialog, GeneralPageIsAppliedOnlyByOk) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    std::vector<int> sizes;
+    bool okOnBackup = true, okBackOnGeneral = false, filterBarShown = true, appWindow = true;
+    bool snappedTo12 = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        Steps s(o);
+        CXPageArrayCtrl& pages = o.GetPages();
+        auto applied = [&] { return Steps::Do([&] { sizes.push_back(TheSettings().gridSize); }); };
+        Steps::Run({s.Open(), Steps::Shown(),
+                    Steps::Do([] { test::SaveShot(SettingsDialog()->hwnd(), "settings-general"); }),
+                    Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, u"250"),
+                    Steps::Check(CDlgSettings::kTabGeneral, IDC_SG_EDIT_MODE, false),
+                    Steps::Click(CDlgSettings::kTabGeneral, IDC_SG_TRAY), Steps::ClickFrame(IDOK), Steps::Closed(),
+                    applied(), Steps::Do([&] {
+                        filterBarShown = false;
+                        for (int i = 0; i < pages.CurrentPage()->PanelCount(); ++i)
+                            filterBarShown |= IsWindowVisible(pages.CurrentPage()->Panel(i)->filterBar().hwnd()) != 0;
+                        appWindow = (GetWindowLongW(o.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0;
+                        o.SetTaskbarMode(1);
+                        s.Reopen();
+                    })});
+        for (const char16_t* typed : {u"-5", u"12abc", u"abc"}) {
+            Steps::Run({s.Open(), Steps::Shown(), Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, typed),
+                        Steps::ClickFrame(IDOK), Steps::Closed(), applied(), Steps::Do([&] {
+                            if (TheSettings().gridSize == 12) {
+                                snappedTo12 = true;
+                                for (const RECT& r : PanelRects(pages, 0))
+                                    snappedTo12 = snappedTo12 && r.left % 12 == 0 && r.top % 12 == 0;
+                            }
+                            s.Reopen();
+                        })});
+        }
+        // "Ok" belongs to the general page; Cancel applies nothing.
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, u"40"),
+                    Steps::Tab(CDlgSettings::kTabBackup),
+                    Steps::Do([&] { okOnBackup = IsWindowVisible(GetDlgItem(SettingsDialog()->hwnd(), IDOK)); }),
+                    Steps::Tab(CDlgSettings::kTabGeneral),
+                    Steps::Do([&] { okBackOnGeneral = IsWindowVisible(GetDlgItem(SettingsDialog()->hwnd(), IDOK)); }),
+                    Steps::ClickFrame(IDCANCEL), Steps::Closed(), applied()});
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_EQ(sizes, (std::vector<int>{100, 0, 12, 0, 0}));
+    EXPECT_FALSE(filterBarShown) << "edit mode off hides every filter bar";
+    EXPECT_FALSE(appWindow) << "System Tray takes the window off the taskbar";
+    EXPECT_TRUE(snappedTo12);
+    EXPECT_FALSE(okOnBackup);
+    EXPECT_TRUE(okBackOnGeneral);
+    EXPECT_EQ(test::ConfigValue(folder, u"editMode"), u"0");
+}
+
+std::string UrlFile(const std::string& url) { return "[InternetShortcut]\r\nURL=" + url + "\r\n"; }
+
+// A Favorites folder (b, A and the folder Zed with c) and a Firefox profile with two bookmarks.
+struct BrowserFolders {
+    BrowserFolders() {
+        CreateOneFolder(favorites);
+        CreateOneFolder(favorites + u"Zed\\");
+        CreateOneFolder(profile);
+        test::WriteBytes(favorites + u"b.url", UrlFile("http://b.example/"));
+        test::WriteBytes(favorites + u"A.url", UrlFile("http://a.example/"));
+        test::WriteBytes(favorites + u"Zed\\c.url", UrlFile("http://c.example/"));
+        test::WriteBytes(profile + u"bookmarks.html",
+                         "<DL><p><DT><A HREF=\"http://a.example/\">Again A</A>"
+                         "<DT><A HREF=\"http://f.example/\">Fox</A></DL>");
+    }
+    test::TempFolder root;
+    Text favorites = root.path() + u"Favorites\\";
+    Text profile = root.path() + u"profile\\";
+};
+
+constexpr int kImport = CDlgSettings::kTabImport;
+
+TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    BrowserFolders browsers;
+    ScriptedOrganizer organizer(folder.path());
+    Text newPageText, existingText, nothingText;
+    std::vector<RECT> newPanels, mainBefore, mainAfter;
+    Text newPageName;
+    bool stayedOpen = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        Steps s(o);
+        CXPageArrayCtrl& pages = o.GetPages();
+        // Both browsers into a new page, links already present left out (there are none).
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kImport), Steps::Check(kImport, IDC_SI_IE, true),
+                    Steps::Type(kImport, IDC_SI_IE_FOLDER, browsers.favorites), Steps::Check(kImport, IDC_SI_FF, true),
+                    Steps::Type(kImport, IDC_SI_FF_FOLDER, browsers.profile), Steps::Click(kImport, IDOK),
+                    Steps::Answer(L"Info", IDC_MB_BUTTON1, &newPageText), Steps::Closed(), Steps::Do([&] {
+                        newPageName = pages.document().PageCount() > 1 ? pages.document().PageName(1) : Text();
+                        newPanels = PanelRects(pages, pages.document().PageCount() - 1);
+                        mainBefore = PanelRects(pages, 0);
+                        s.Reopen();
+                    })});
+        // Firefox alone into "Main", links present or not: its panels make room above y = 315.
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kImport), Steps::Check(kImport, IDC_SI_IE, false),
+                    Steps::Check(kImport, IDC_SI_FF, true), Steps::Type(kImport, IDC_SI_FF_FOLDER, browsers.profile),
+                    Steps::Check(kImport, IDC_SI_EXCLUDE, false), Steps::Do([] {
+                        SendMessageW(PageItem(kImport, IDC_SI_TARGET), CB_SETCURSEL, 1, 0);
+                    }),
+                    Steps::Click(kImport, IDOK), Steps::Answer(L"Info", IDC_MB_BUTTON1, &existingText),
+                    Steps::Closed(), Steps::Do([&] {
+                        mainAfter = PanelRects(pages, 0);
+                        s.Reopen();
+                    })});
+        // Nothing checked: an error, and the page stays open.
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kImport), Steps::Check(kImport, IDC_SI_IE, false),
+                    Steps::Check(kImport, IDC_SI_FF, false), Steps::Click(kImport, IDOK),
+                    Steps::Answer(L"Error", IDC_MB_BUTTON1, &nothingText),
+                    Steps::Do([&] { stayedOpen = SettingsDialog() != nullptr; }), Steps::ClickFrame(IDCANCEL),
+                    Steps::Closed()});
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_EQ(newPageText, u"3 links imported from Internet Explorer\n2 links imported from Mozilla Firefox\n");
+    EXPECT_EQ(newPageName, u"Imported links");
+    ASSERT_EQ(newPanels.size(), 2u);
+    EXPECT_EQ(newPanels[0].left, 0);
+    EXPECT_EQ(newPanels[0].top, 15);
+    EXPECT_EQ(newPanels[1].left, 510);
+    EXPECT_EQ(newPanels[1].top, 15);
+    EXPECT_EQ(existingText, u"2 links imported from Mozilla Firefox\n");
+    ASSERT_EQ(mainAfter.size(), mainBefore.size() + 1);
+    int top = 315;
+    for (const RECT& r : mainBefore) top = std::min<int>(top, r.top);
+    for (size_t i = 0; i < mainBefore.size(); ++i) EXPECT_EQ(mainAfter[i].top, mainBefore[i].top + 315 - top);
+    EXPECT_EQ(mainAfter.back().top, 15);
+    EXPECT_EQ(nothingText, u"There is nothing selected to import");
+    EXPECT_TRUE(stayedOpen);
+}
+
+Text g_opened;
+void RecordOpen(const Text& target) { g_opened = target; }
+
+constexpr int kExport = CDlgSettings::kTabExport;
+
+TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    test::TempFolder out;
+    ScriptedOrganizer organizer(folder.path());
+    organizer.GetCommandUi().shellOpen = &RecordOpen;
+    g_opened.clear();
+    Text doneText, question, openedFirst;
+    std::string allPages, afterNo, onePage;
+    bool openAfterNo = false;
+    const Text file = out.path() + u"links.htm";
+    organizer.script = [&](ScriptedOrganizer& o) {
+        Steps s(o);
+        o.GetPages().AppendPage(u"Second", CXPageArrayCtrl::kDefaultColour);
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kExport), Steps::Do([] {
+                        SendMessageW(PageItem(kExport, IDC_SE_PAGE), CB_SETCURSEL, 0, 0);
+                    }),
+                    Steps::Type(kExport, IDC_SE_FOLDER, out.path()), Steps::Type(kExport, IDC_SE_FILE, u"links"),
+                    Steps::Click(kExport, IDOK), Steps::Answer(L"Info", IDC_MB_BUTTON1, &doneText), Steps::Closed(),
+                    Steps::Do([&] {
+                        allPages = test::ReadBytes(file);
+                        openedFirst = g_opened;
+                        g_opened.clear();
+                        s.Reopen();
+                    })});
+        // The shown page alone to the same file: No keeps the old file and the page open, Yes replaces.
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kExport), Steps::Check(kExport, IDC_SE_VIEW, false),
+                    Steps::Type(kExport, IDC_SE_FOLDER, out.path()), Steps::Type(kExport, IDC_SE_FILE, u"links"),
+                    Steps::Click(kExport, IDOK), Steps::Answer(L"Warning", IDC_MB_BUTTON2, &question),
+                    Steps::Do([&] {
+                        afterNo = test::ReadBytes(file);
+                        openAfterNo = SettingsDialog() != nullptr;
+                    }),
+                    Steps::Click(kExport, IDOK), Steps::Answer(L"Warning", IDC_MB_BUTTON1),
+                    Steps::Answer(L"Info", IDC_MB_BUTTON1), Steps::Closed(),
+                    Steps::Do([&] { onePage = test::ReadBytes(file); })});
+    };
+    organizer.RunModal(nullptr);
+    auto holds = [](const std::string& bytes, const char16_t* text) {
+        const Text t(text);
+        std::string wide;
+        for (char16_t c : t) wide += {char(c & 0xFF), char(c >> 8)};
+        return bytes.find(wide) != std::string::npos;
+    };
+    EXPECT_EQ(doneText, u"Export done");
+    EXPECT_EQ(openedFirst, file);
+    EXPECT_EQ(allPages.substr(0, 2), "\xFF\xFE");
+    EXPECT_TRUE(holds(allPages, u"<h1>Main</h1>\r\n"));
+    EXPECT_TRUE(holds(allPages, u"<h1>Second</h1>"));
+    EXPECT_EQ(question, u"The file '" + file + u"' already exists.\nReplace existing file?");
+    EXPECT_EQ(afterNo, allPages);
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_TRUE(holds(onePage, u"<h1>Main</h1>"));
+    EXPECT_FALSE(holds(onePage, u"<h1>Second</h1>"));
+    EXPECT_TRUE(g_opened.empty()) << "not opened with the check box cleared";
+}
+
+constexpr int kBackup = CDlgSettings::kTabBackup;
+
+// Clicks the list row with this name.
+Step ClickRow(Text name) {
+    return [name] {
+        auto* page = dynamic_cast<CDlgSettingsBackup*>(SettingsDialog()->page(kBackup));
+        CXListCtrlU& list = page->list();
+        for (int row = 0; row < list.RowCount(); ++row) {
+            if (list.rows()[row].TextAt(0) != name) continue;
+            RECT r{LVIR_BOUNDS, 0, 0, 0};
+            list.Send(LVM_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&r));
+            ClickAt(list.hwnd(), r.left + 20, (r.top + r.bottom) / 2);
+            return true;
+        }
+        return false;
+    };
+}
+
+std::vector<Text> PageNames(CXPageArrayCtrl& pages) {
+    std::vector<Text> names;
+    for (int i = 0; i < pages.document().PageCount(); ++i) names.push_back(pages.document().PageName(i));
+    return names;
+}
+
+TEST(SettingsDialog, BackupThenRestoreAndADamagedBackupRefused) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    const Text backupFolder = folder.path() + u"Backup\\";
+    Text backupText, restoreQuestion, restoreText, damagedText, nameAfterClick;
+    bool restoreDisabledAtFirst = false;
+    std::vector<Text> afterRestore, beforeDamaged, afterDamaged;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        Steps s(o);
+        CXPageArrayCtrl& pages = o.GetPages();
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kBackup), Steps::Do([&] {
+                        restoreDisabledAtFirst = !IsWindowEnabled(PageItem(kBackup, IDC_SB_RESTORE));
+                    }),
+                    Steps::Type(kBackup, IDC_SB_NAME, u"mybackup"), Steps::Click(kBackup, IDC_SB_BACKUP),
+                    Steps::Answer(L"Info", IDC_MB_BUTTON1, &backupText), Steps::Closed(), Steps::Do([&] {
+                        pages.AppendPage(u"Later", CXPageArrayCtrl::kDefaultColour);
+                        s.Reopen();
+                    })});
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kBackup), ClickRow(u"mybackup.bkp"), Steps::Do([&] {
+                        nameAfterClick = test::TextOf(PageItem(kBackup, IDC_SB_NAME));
+                    }),
+                    Steps::Click(kBackup, IDC_SB_RESTORE), Steps::Answer(L"Warning", IDC_MB_BUTTON1, &restoreQuestion),
+                    Steps::Answer(L"Info", IDC_MB_BUTTON1, &restoreText), Steps::Closed(), Steps::Do([&] {
+                        afterRestore = PageNames(pages);
+                        pages.AppendPage(u"Kept", CXPageArrayCtrl::kDefaultColour);
+                        beforeDamaged = PageNames(pages);
+                        // A backup whose page claims more bytes than a 32-bit process can hold.
+                        std::string bytes = test::ReadBytes(backupFolder + u"mybackup.bkp");
+                        const uint32_t dir = uint32_t(uint8_t(bytes[12])) | uint32_t(uint8_t(bytes[13])) << 8 |
+                                             uint32_t(uint8_t(bytes[14])) << 16 | uint32_t(uint8_t(bytes[15])) << 24;
+                        for (int i = 0; i < 4; ++i) bytes[dir + 4 + i] = char(i == 3 ? 0x7F : 0xF0);
+                        test::WriteBytes(backupFolder + u"damaged.bkp", bytes);
+                        s.Reopen();
+                    })});
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kBackup), ClickRow(u"damaged.bkp"),
+                    Steps::Click(kBackup, IDC_SB_RESTORE), Steps::Answer(L"Warning", IDC_MB_BUTTON1),
+                    Steps::Answer(L"Error", IDC_MB_BUTTON1, &damagedText), Steps::Closed(),
+                    Steps::Do([&] { afterDamaged = PageNames(pages); })});
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(restoreDisabledAtFirst);
+    EXPECT_EQ(backupText, u"Backup done");
+    EXPECT_TRUE(FileExists(backupFolder + u"mybackup.bkp"));
+    EXPECT_EQ(nameAfterClick, u"mybackup.bkp");
+    EXPECT_EQ(restoreQuestion, u"This will DELETE all your current pages!\nDo you want to continue?");
+    EXPECT_EQ(restoreText, u"Restore done");
+    EXPECT_EQ(afterRestore, (std::vector<Text>{u"Main"}));
+    EXPECT_EQ(damagedText, u"Restore failed");
+    EXPECT_EQ(afterDamaged, beforeDamaged);
+}
+
+}  // namespace
+}  // namespace lc

@@ -1,0 +1,890 @@
+#include "uikit/web_layout_model.h"
+
+#include <algorithm>
+
+#include "uikit/look_model.h"
+
+namespace lc {
+namespace {
+
+bool IsWhite(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+bool IsBlockLevel(WebDisplay d) {
+    return d == WebDisplay::kBlock || d == WebDisplay::kListItem || d == WebDisplay::kTable ||
+           d == WebDisplay::kRowGroup || d == WebDisplay::kRow || d == WebDisplay::kCell;
+}
+
+struct Atom {
+    enum Kind : std::uint8_t { kWord, kSpace, kImage, kBreak, kOpen, kClose, kAnchor };
+    Kind kind = kWord;
+    const WebNode* node = nullptr;  // whose style the atom takes
+    Text text;                      // word, space, anchor name
+    int width = 0;
+    int height = 0;                 // image
+    const Text* href = nullptr;
+    bool breakable = false;         // space: a line may end here
+};
+
+bool Visible(const Atom& a) {
+    return a.kind == Atom::kWord || a.kind == Atom::kImage;
+}
+
+const Text* NearestHref(const WebNode* node) {
+    for (; node; node = node->parent) {
+        if (node->tag == u"a") {
+            if (const Text* href = node->Attribute(u"href")) return href;
+        }
+    }
+    return nullptr;
+}
+
+bool HasInlineBox(const WebStyle& s) {
+    return s.hasBackground || s.border[kLeft] || s.border[kRight] || s.border[kTop] || s.border[kBottom] ||
+           s.padding[kLeft] || s.padding[kRight];
+}
+
+class Layouter {
+public:
+    Layouter(CXWebMetrics& metrics, WebLayout& out) : metrics_(metrics), out_(out) {}
+
+    int LayoutContent(const WebNode& box, int x, int y, int width, int definite);
+
+private:
+    struct FontInfo {
+        int ascent = 0;
+        int descent = 0;
+        int space = 0;
+    };
+    struct OpenBox {
+        const WebNode* node;
+        int start;
+        bool firstFragment;
+    };
+
+    int FontIndex(const WebStyle& s);
+    const FontInfo& Info(int font) { return infos_[size_t(font)]; }
+    const FontInfo& InfoOf(const WebStyle& s) { return Info(FontIndex(s)); }
+    // The line's share above and below the baseline for text in this style (half the leading each).
+    void TextExtent(const WebStyle& s, int& above, int& below);
+
+    void AddText(TextView text, const WebNode& node, const Text* href, std::vector<Atom>& atoms);
+    void CollectElement(const WebNode& element, const Text* href, std::vector<Atom>& atoms);
+    void LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int x, int& y, int width);
+    void PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& line, const WebNode& block, int x, int& y,
+                   int width, int indent);
+    void LayoutBlockChild(const WebNode& child, int x, int& y, int width, int& pendingMargin, int definite,
+                          int listIndex);
+    int LayoutTable(const WebNode& table, int x, int y, int width, int definite);
+    void Intrinsic(const WebNode& box, int& minWidth, int& maxWidth);
+    void InlineIntrinsic(const std::vector<Atom>& atoms, int& minWidth, int& maxWidth);
+
+    struct Grid {
+        std::vector<std::vector<const WebNode*>> rows;
+        int columns = 0;
+        std::vector<int> minW, maxW;
+        std::vector<bool> fixed;
+        int extras = 0;  // borders, padding and spacing of the table itself
+        int overlap = 0;
+        int spacing = 0;
+    };
+    void MeasureTable(const WebNode& table, Grid& grid);
+
+    size_t ReserveFill() {
+        out_.items.push_back(WebDrawItem{});
+        return out_.items.size() - 1;
+    }
+    void SetFill(size_t slot, const WebRect& r, std::uint32_t colour) {
+        out_.items[slot] = WebDrawItem{WebDrawItem::kFill, r, colour, -1, Text()};
+    }
+    void Fill(const WebRect& r, std::uint32_t colour) {
+        if (r.right > r.left && r.bottom > r.top) out_.items.push_back(WebDrawItem{WebDrawItem::kFill, r, colour, -1, Text()});
+    }
+    void Borders(const WebStyle& s, const WebRect& r, bool left = true, bool right = true) {
+        if (s.border[kTop]) Fill({r.left, r.top, r.right, r.top + s.border[kTop]}, s.borderColor[kTop]);
+        if (s.border[kBottom]) Fill({r.left, r.bottom - s.border[kBottom], r.right, r.bottom}, s.borderColor[kBottom]);
+        if (left && s.border[kLeft]) Fill({r.left, r.top, r.left + s.border[kLeft], r.bottom}, s.borderColor[kLeft]);
+        if (right && s.border[kRight]) Fill({r.right - s.border[kRight], r.top, r.right, r.bottom}, s.borderColor[kRight]);
+    }
+    void Anchor(const WebNode& node, int y) {
+        for (const char16_t* name : {u"id", u"name"}) {
+            const Text* value = node.Attribute(name);
+            if (value && !value->empty()) anchors_.emplace_back(*value, y);
+        }
+    }
+
+    CXWebMetrics& metrics_;
+    WebLayout& out_;
+    std::vector<FontInfo> infos_;
+    std::vector<std::pair<Text, int>> anchors_;
+    std::vector<OpenBox> openBoxes_;  // inline boxes that go on from one line to the next
+    int firstBaseline_ = -1;
+    bool wantBaseline_ = false;
+
+public:
+    void Finish() {
+        for (auto& [name, y] : anchors_) out_.anchors.emplace(name, y);
+    }
+};
+
+int Layouter::FontIndex(const WebStyle& s) {
+    const WebFont font{s.face, s.fontSize, s.bold, s.italic, s.underline};
+    for (size_t i = 0; i < out_.fonts.size(); ++i) {
+        if (out_.fonts[i] == font) return int(i);
+    }
+    out_.fonts.push_back(font);
+    FontInfo info;
+    info.ascent = metrics_.Ascent(font);
+    info.descent = metrics_.Descent(font);
+    info.space = metrics_.TextWidth(font, u" ");
+    infos_.push_back(info);
+    return int(out_.fonts.size() - 1);
+}
+
+void Layouter::TextExtent(const WebStyle& s, int& above, int& below) {
+    const FontInfo& f = InfoOf(s);
+    const int natural = f.ascent + f.descent;
+    int line = natural;
+    if (s.linePx > 0) line = s.linePx;
+    else if (s.lineFactor > 0) line = int(float(s.fontSize) * s.lineFactor + 0.5f);
+    const int half = (line - natural) / 2;
+    above = f.ascent + half;
+    below = line - above;
+}
+
+void Layouter::AddText(TextView text, const WebNode& node, const Text* href, std::vector<Atom>& atoms) {
+    const WebStyle& s = node.style;
+    const int font = FontIndex(s);
+    const WebFont& wf = out_.fonts[size_t(font)];
+    auto word = [&](TextView w) {
+        Atom a;
+        a.kind = Atom::kWord;
+        a.node = &node;
+        a.text = Text(w);
+        a.width = metrics_.TextWidth(wf, w);
+        a.href = href;
+        atoms.push_back(std::move(a));
+    };
+    if (s.pre) {
+        size_t pos = 0;
+        while (pos <= text.size()) {
+            size_t end = text.find(u'\n', pos);
+            if (end == TextView::npos) end = text.size();
+            TextView line = text.substr(pos, end - pos);
+            if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+            Text expanded;
+            for (const char16_t c : line) expanded += c == u'\t' ? Text(4, u' ') : Text(1, c);
+            if (!expanded.empty()) word(expanded);
+            if (end < text.size()) {
+                Atom br;
+                br.kind = Atom::kBreak;
+                br.node = &node;
+                atoms.push_back(br);
+            }
+            pos = end + 1;
+        }
+        return;
+    }
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (IsWhite(text[pos])) {
+            while (pos < text.size() && IsWhite(text[pos])) ++pos;
+            // One space stands for any run, also across element boundaries.
+            bool afterSpace = false;
+            for (auto it = atoms.rbegin(); it != atoms.rend(); ++it) {
+                if (it->kind == Atom::kOpen || it->kind == Atom::kClose || it->kind == Atom::kAnchor) continue;
+                afterSpace = it->kind == Atom::kSpace || it->kind == Atom::kBreak;
+                break;
+            }
+            if (afterSpace || atoms.empty()) continue;
+            Atom a;
+            a.kind = Atom::kSpace;
+            a.node = &node;
+            a.text = u" ";
+            a.width = Info(font).space;
+            a.href = href;
+            a.breakable = !s.nowrap;
+            atoms.push_back(std::move(a));
+            continue;
+        }
+        const size_t start = pos;
+        while (pos < text.size() && !IsWhite(text[pos])) ++pos;
+        word(text.substr(start, pos - start));
+    }
+}
+
+void Layouter::CollectElement(const WebNode& element, const Text* href, std::vector<Atom>& atoms) {
+    const WebStyle& s = element.style;
+    if (s.display == WebDisplay::kNone) return;
+    if (element.Attribute(u"id") || element.Attribute(u"name")) {
+        for (const char16_t* name : {u"id", u"name"}) {
+            const Text* value = element.Attribute(name);
+            if (!value || value->empty()) continue;
+            Atom a;
+            a.kind = Atom::kAnchor;
+            a.node = &element;
+            a.text = *value;
+            atoms.push_back(std::move(a));
+        }
+    }
+    if (element.tag == u"br") {
+        Atom a;
+        a.kind = Atom::kBreak;
+        a.node = &element;
+        atoms.push_back(a);
+        return;
+    }
+    if (element.tag == u"img") {
+        const Text* src = element.Attribute(u"src");
+        int w = 0, h = 0;
+        const bool known = src && metrics_.ImageSize(*src, w, h);
+        const int fontSize = element.parent ? element.parent->style.fontSize : s.fontSize;
+        if (s.width.unit != WebLength::kAuto || s.height.unit != WebLength::kAuto) {
+            const int sw = s.width.Resolve(fontSize, -1), sh = s.height.Resolve(fontSize, -1);
+            // One given side keeps the picture's proportions.
+            if (sw >= 0 && sh >= 0) w = sw, h = sh;
+            else if (sw >= 0) h = known && w ? h * sw / w : sw, w = sw;
+            else if (sh >= 0) w = known && h ? w * sh / h : sh, h = sh;
+        } else if (!known) {
+            const Text* alt = element.Attribute(u"alt");
+            if (alt && !alt->empty()) AddText(*alt, element, href, atoms);
+            return;
+        }
+        Atom a;
+        a.kind = Atom::kImage;
+        a.node = &element;
+        a.text = src ? *src : Text();
+        a.width = std::max(0, w);
+        a.height = std::max(0, h);
+        a.href = href;
+        atoms.push_back(std::move(a));
+        return;
+    }
+    if (element.tag == u"a") {
+        if (const Text* own = element.Attribute(u"href")) href = own;
+    }
+    const bool box = HasInlineBox(s);
+    if (box) {
+        Atom open;
+        open.kind = Atom::kOpen;
+        open.node = &element;
+        open.width = s.margin[kLeft].Resolve(0) + s.border[kLeft] + s.padding[kLeft];
+        open.href = href;
+        atoms.push_back(open);
+    }
+    for (const auto& child : element.children) {
+        if (child->IsText()) AddText(child->text, *child, href, atoms);
+        else CollectElement(*child, href, atoms);
+    }
+    if (box) {
+        Atom close;
+        close.kind = Atom::kClose;
+        close.node = &element;
+        close.width = s.margin[kRight].Resolve(0) + s.border[kRight] + s.padding[kRight];
+        close.href = href;
+        atoms.push_back(close);
+    }
+}
+
+void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int x, int& y, int width) {
+    openBoxes_.clear();
+    std::vector<size_t> line, segment;
+    int lineWidth = 0, segmentWidth = 0;
+    bool first = true;
+    auto lineHasVisible = [&]() {
+        for (const size_t i : line) {
+            if (Visible(atoms[i])) return true;
+        }
+        return false;
+    };
+    auto finish = [&](bool forced) {
+        const bool visible = lineHasVisible();
+        if (!visible && !forced) {
+            // Nothing to show: anchors keep their place, no line is made.
+            for (const size_t i : line) {
+                if (atoms[i].kind == Atom::kAnchor) anchors_.emplace_back(atoms[i].text, y);
+            }
+        } else {
+            PlaceLine(atoms, line, block, x, y, width, first ? block.style.textIndent : 0);
+            first = false;
+        }
+        line.clear();
+        lineWidth = 0;
+    };
+    auto commit = [&]() {
+        int trailing = 0;
+        for (auto it = segment.rbegin(); it != segment.rend(); ++it) {
+            const Atom& a = atoms[*it];
+            if (a.kind == Atom::kSpace) trailing += a.width;
+            else if (Visible(a)) break;
+        }
+        const int available = width - (first ? block.style.textIndent : 0);
+        if (lineHasVisible() && lineWidth + segmentWidth - trailing > available) finish(false);
+        for (const size_t i : segment) {
+            if (atoms[i].kind == Atom::kSpace && !lineHasVisible()) continue;
+            line.push_back(i);
+            lineWidth += atoms[i].width;
+        }
+        segment.clear();
+        segmentWidth = 0;
+    };
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        const Atom& a = atoms[i];
+        if (a.kind == Atom::kBreak) {
+            commit();
+            // A break at the very end of a block makes no empty line.
+            bool more = false;
+            for (size_t j = i + 1; j < atoms.size() && !more; ++j) more = Visible(atoms[j]) || atoms[j].kind == Atom::kBreak;
+            finish(more || lineHasVisible());
+            continue;
+        }
+        segment.push_back(i);
+        segmentWidth += a.width;
+        if (a.kind == Atom::kSpace && a.breakable) commit();
+    }
+    commit();
+    if (!line.empty()) finish(false);
+    openBoxes_.clear();
+}
+
+void Layouter::PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& line, const WebNode& block, int x,
+                         int& y, int width, int indent) {
+    // Spaces at the end of a line take no room.
+    while (!line.empty()) {
+        const Atom& a = atoms[line.back()];
+        if (a.kind == Atom::kSpace) line.pop_back();
+        else if (a.kind == Atom::kClose || a.kind == Atom::kAnchor) {
+            // Look past markers for a trailing space.
+            size_t k = line.size() - 1;
+            while (k > 0 && (atoms[line[k]].kind == Atom::kClose || atoms[line[k]].kind == Atom::kAnchor)) --k;
+            if (atoms[line[k]].kind == Atom::kSpace) line.erase(line.begin() + long(k));
+            else break;
+        } else break;
+    }
+    int above = 0, below = 0;
+    TextExtent(block.style, above, below);  // the block's own line, even around a picture alone
+    int lineWidth = 0;
+    for (const size_t i : line) {
+        const Atom& a = atoms[i];
+        lineWidth += a.width;
+        if (a.kind == Atom::kWord || a.kind == Atom::kSpace) {
+            int ab, be;
+            TextExtent(a.node->style, ab, be);
+            above = std::max(above, ab);
+            below = std::max(below, be);
+        } else if (a.kind == Atom::kImage) {
+            const WebStyle& s = a.node->style;
+            int up = a.height + s.valignPx, down = -s.valignPx;
+            if (s.valign == 2) {
+                const int half = (a.node->parent ? a.node->parent->style.fontSize : s.fontSize) / 4;
+                up = a.height / 2 + half;
+                down = a.height - up;
+            }
+            above = std::max(above, up);
+            below = std::max(below, down);
+        }
+    }
+    const int top = y, baseline = y + above, bottom = baseline + below;
+    int cursor = x + indent;
+    const int free = width - indent - lineWidth;
+    if (free > 0 && block.style.align == 1) cursor += free / 2;
+    if (free > 0 && block.style.align == 2) cursor += free;
+    if (wantBaseline_ && firstBaseline_ < 0) firstBaseline_ = baseline;
+
+    // Positions first, so that the inline boxes' backgrounds go under the text.
+    std::vector<int> at(line.size());
+    for (size_t k = 0; k < line.size(); ++k) {
+        at[k] = cursor;
+        cursor += atoms[line[k]].width;
+    }
+    const int lineEnd = cursor;
+    auto boxRect = [&](const WebNode& node, int left, int right) {
+        const WebStyle& s = node.style;
+        const FontInfo& f = InfoOf(s);
+        return WebRect{left, baseline - f.ascent - s.padding[kTop] - s.border[kTop], right,
+                       baseline + f.descent + s.padding[kBottom] + s.border[kBottom]};
+    };
+    auto paintBox = [&](const OpenBox& box, int right, bool last) {
+        const WebStyle& s = box.node->style;
+        const WebRect r = boxRect(*box.node, box.start, right);
+        if (s.hasBackground) Fill(r, s.background);
+        Borders(s, r, box.firstFragment, last);
+    };
+    std::vector<OpenBox> open = openBoxes_;
+    for (OpenBox& box : open) {
+        box.start = x + indent;
+        box.firstFragment = false;
+    }
+    for (size_t k = 0; k < line.size(); ++k) {
+        const Atom& a = atoms[line[k]];
+        if (a.kind == Atom::kOpen) {
+            open.push_back(OpenBox{a.node, at[k] + a.node->style.margin[kLeft].Resolve(0), true});
+        } else if (a.kind == Atom::kClose) {
+            for (size_t b = open.size(); b-- > 0;) {
+                if (open[b].node == a.node) {
+                    paintBox(open[b], at[k] + a.width - a.node->style.margin[kRight].Resolve(0), true);
+                    open.erase(open.begin() + long(b));
+                    break;
+                }
+            }
+        }
+    }
+    for (const OpenBox& box : open) paintBox(box, lineEnd, false);
+    openBoxes_ = open;
+
+    // Text runs of one style and link, pictures, links and anchors.
+    for (size_t k = 0; k < line.size();) {
+        const Atom& a = atoms[line[k]];
+        if (a.kind == Atom::kAnchor) {
+            anchors_.emplace_back(a.text, top);
+            ++k;
+            continue;
+        }
+        if (a.kind == Atom::kImage) {
+            const WebStyle& s = a.node->style;
+            int up = a.height + s.valignPx;
+            if (s.valign == 2) up = a.height / 2 + (a.node->parent ? a.node->parent->style.fontSize : s.fontSize) / 4;
+            const WebRect r{at[k], baseline - up, at[k] + a.width, baseline - up + a.height};
+            out_.items.push_back(WebDrawItem{WebDrawItem::kImage, r, 0, -1, a.text});
+            if (a.href) out_.links.push_back(WebLink{r, *a.href});
+            ++k;
+            continue;
+        }
+        if (a.kind != Atom::kWord && a.kind != Atom::kSpace) {
+            ++k;
+            continue;
+        }
+        Text run;
+        const int start = at[k];
+        size_t j = k;
+        while (j < line.size()) {
+            const Atom& b = atoms[line[j]];
+            if ((b.kind != Atom::kWord && b.kind != Atom::kSpace) || b.node != a.node || b.href != a.href) break;
+            run += b.text;
+            ++j;
+        }
+        const int end = j < line.size() ? at[j] : lineEnd;
+        const WebStyle& s = a.node->style;
+        const int font = FontIndex(s);
+        const FontInfo& f = Info(font);
+        out_.items.push_back(
+            WebDrawItem{WebDrawItem::kText, {start, baseline - f.ascent, end, baseline + f.descent}, s.color, font, run});
+        if (a.href) {
+            const WebRect r{start, top, end, bottom};
+            if (!out_.links.empty() && out_.links.back().href == *a.href && out_.links.back().rect.top == top &&
+                out_.links.back().rect.right >= start - 8)
+                out_.links.back().rect.right = end;
+            else
+                out_.links.push_back(WebLink{r, *a.href});
+        }
+        k = j;
+    }
+    y = bottom;
+}
+
+int Layouter::LayoutContent(const WebNode& box, int x, int y, int width, int definite) {
+    int cy = y, pendingMargin = 0, listIndex = 0;
+    std::vector<Atom> atoms;
+    const Text* href = NearestHref(&box);
+    auto flush = [&]() {
+        if (atoms.empty()) return;
+        for (const Atom& a : atoms) {
+            if (Visible(a)) {
+                cy += pendingMargin;
+                pendingMargin = 0;
+                break;
+            }
+        }
+        LayoutInline(atoms, box, x, cy, width);
+        atoms.clear();
+    };
+    for (const auto& child : box.children) {
+        if (child->IsText()) {
+            AddText(child->text, *child, href, atoms);
+            continue;
+        }
+        const WebDisplay display = child->style.display;
+        if (display == WebDisplay::kNone) continue;
+        if (IsBlockLevel(display)) {
+            flush();
+            if (display == WebDisplay::kListItem) ++listIndex;
+            LayoutBlockChild(*child, x, cy, width, pendingMargin, definite, listIndex);
+        } else {
+            CollectElement(*child, href, atoms);
+        }
+    }
+    flush();
+    cy += pendingMargin;
+    return cy - y;
+}
+
+void Layouter::LayoutBlockChild(const WebNode& child, int x, int& y, int width, int& pendingMargin, int definite,
+                                int listIndex) {
+    const WebStyle& s = child.style;
+    const int mt = s.margin[kTop].Resolve(width), mb = s.margin[kBottom].Resolve(width);
+    // Margins of neighbouring blocks overlap: the larger one is the gap.
+    y += std::max(pendingMargin, mt);
+    pendingMargin = 0;
+    Anchor(child, y);
+    int own = -1;  // the block's height when it is fixed
+    if (s.height.unit == WebLength::kPx) own = int(s.height.value);
+    else if (s.height.unit == WebLength::kPercent && definite >= 0) own = s.height.Resolve(definite);
+    if (s.display == WebDisplay::kTable) {
+        y += LayoutTable(child, x, y, width, own >= 0 ? own : -1);
+        pendingMargin = mb;
+        return;
+    }
+    const int bl = s.border[kLeft], br = s.border[kRight], bt = s.border[kTop], bb = s.border[kBottom];
+    const int pl = s.padding[kLeft], pr = s.padding[kRight], pt = s.padding[kTop], pb = s.padding[kBottom];
+    const bool autoLeft = s.margin[kLeft].unit == WebLength::kAuto, autoRight = s.margin[kRight].unit == WebLength::kAuto;
+    int ml = s.margin[kLeft].Resolve(width), mr = s.margin[kRight].Resolve(width);
+    int contentWidth = s.width.unit != WebLength::kAuto ? s.width.Resolve(width) : width - ml - mr - bl - br - pl - pr;
+    if (s.maxWidth.unit != WebLength::kAuto) contentWidth = std::min(contentWidth, s.maxWidth.Resolve(width));
+    contentWidth = std::max(0, contentWidth);
+    const int boxWidth = contentWidth + bl + br + pl + pr;
+    if (autoLeft && autoRight) ml = std::max(0, (width - boxWidth) / 2);
+    else if (autoLeft) ml = std::max(0, width - boxWidth - mr);
+    const int left = x + ml;
+    const size_t background = s.hasBackground ? ReserveFill() : size_t(-1);
+
+    const bool listItem = s.display == WebDisplay::kListItem && !s.listNone;
+    const int savedBaseline = firstBaseline_;
+    const bool savedWant = wantBaseline_;
+    if (listItem) {
+        firstBaseline_ = -1;
+        wantBaseline_ = true;
+    }
+    int contentHeight = LayoutContent(child, left + bl + pl, y + bt + pt, contentWidth, own);
+    if (own >= 0) contentHeight = std::max(contentHeight, own);
+    contentHeight = std::max(contentHeight, s.minHeight);
+    const WebRect r{left, y, left + boxWidth, y + bt + pt + contentHeight + pb + bb};
+    if (background != size_t(-1)) SetFill(background, r, s.background);
+    Borders(s, r);
+
+    if (listItem) {
+        const bool ordered = child.parent && child.parent->tag == u"ol";
+        const Text marker = ordered ? FromInt(listIndex) + u"." : Text(u"\u2022");
+        const int font = FontIndex(s);
+        const FontInfo& f = Info(font);
+        const int baseline = firstBaseline_ >= 0 ? firstBaseline_ : r.top + bt + pt + f.ascent;
+        const int markerWidth = metrics_.TextWidth(out_.fonts[size_t(font)], marker);
+        const int right = left + bl + pl - (ordered ? 4 : 6);
+        out_.items.push_back(WebDrawItem{WebDrawItem::kText,
+                                         {right - markerWidth, baseline - f.ascent, right, baseline + f.descent},
+                                         s.color, font, marker});
+        firstBaseline_ = savedBaseline;
+        wantBaseline_ = savedWant;
+    }
+    y = r.bottom;
+    pendingMargin = mb;
+}
+
+void Layouter::InlineIntrinsic(const std::vector<Atom>& atoms, int& minWidth, int& maxWidth) {
+    int segment = 0, line = 0;
+    for (const Atom& a : atoms) {
+        if (a.kind == Atom::kBreak) {
+            minWidth = std::max(minWidth, segment);
+            maxWidth = std::max(maxWidth, line);
+            segment = line = 0;
+            continue;
+        }
+        if (a.kind == Atom::kSpace && a.breakable) {
+            minWidth = std::max(minWidth, segment);
+            segment = 0;
+            line += a.width;
+            continue;
+        }
+        segment += a.width;
+        line += a.width;
+    }
+    minWidth = std::max(minWidth, segment);
+    maxWidth = std::max(maxWidth, line);
+}
+
+void Layouter::Intrinsic(const WebNode& box, int& minWidth, int& maxWidth) {
+    minWidth = maxWidth = 0;
+    std::vector<Atom> atoms;
+    const Text* href = NearestHref(&box);
+    for (const auto& child : box.children) {
+        if (child->IsText()) {
+            AddText(child->text, *child, href, atoms);
+            continue;
+        }
+        const WebStyle& s = child->style;
+        if (s.display == WebDisplay::kNone) continue;
+        if (!IsBlockLevel(s.display)) {
+            CollectElement(*child, href, atoms);
+            continue;
+        }
+        InlineIntrinsic(atoms, minWidth, maxWidth);
+        atoms.clear();
+        int cmin = 0, cmax = 0;
+        if (s.display == WebDisplay::kTable) {
+            Grid grid;
+            MeasureTable(*child, grid);
+            for (int c = 0; c < grid.columns; ++c) {
+                cmin += grid.minW[size_t(c)];
+                cmax += grid.maxW[size_t(c)];
+            }
+            cmin += grid.extras;
+            cmax += grid.extras;
+        } else {
+            Intrinsic(*child, cmin, cmax);
+            const int extra = s.border[kLeft] + s.border[kRight] + s.padding[kLeft] + s.padding[kRight];
+            cmin += extra;
+            cmax += extra;
+        }
+        if (s.width.unit == WebLength::kPx) cmin = cmax = std::max(cmin, int(s.width.value));
+        const int margins = s.margin[kLeft].Resolve(0) + s.margin[kRight].Resolve(0);
+        minWidth = std::max(minWidth, cmin + margins);
+        maxWidth = std::max(maxWidth, cmax + margins);
+    }
+    InlineIntrinsic(atoms, minWidth, maxWidth);
+    maxWidth = std::max(maxWidth, minWidth);
+}
+
+void Layouter::MeasureTable(const WebNode& table, Grid& grid) {
+    const WebStyle& ts = table.style;
+    for (const auto& child : table.children) {
+        if (child->style.display == WebDisplay::kRow) {
+            grid.rows.emplace_back();
+        } else if (child->style.display == WebDisplay::kRowGroup) {
+            for (const auto& row : child->children) {
+                if (row->style.display == WebDisplay::kRow) grid.rows.emplace_back();
+                else continue;
+                for (const auto& cell : row->children) {
+                    if (cell->style.display == WebDisplay::kCell) grid.rows.back().push_back(cell.get());
+                }
+            }
+            continue;
+        } else {
+            continue;
+        }
+        for (const auto& cell : child->children) {
+            if (cell->style.display == WebDisplay::kCell) grid.rows.back().push_back(cell.get());
+        }
+    }
+    auto span = [](const WebNode& cell) { return std::clamp(ToInt(cell.Attribute(u"colspan") ? *cell.Attribute(u"colspan") : Text(u"1")), 1, 100); };
+    for (const auto& row : grid.rows) {
+        int count = 0;
+        for (const WebNode* cell : row) count += span(*cell);
+        grid.columns = std::max(grid.columns, count);
+    }
+    grid.minW.assign(size_t(grid.columns), 0);
+    grid.maxW.assign(size_t(grid.columns), 0);
+    grid.fixed.assign(size_t(grid.columns), false);
+    int cellBorder = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        // Single cells first, then the spanning ones share out what their columns lack.
+        for (const auto& row : grid.rows) {
+            int column = 0;
+            for (const WebNode* cell : row) {
+                const int n = span(*cell);
+                if ((n == 1) != (pass == 0)) {
+                    column += n;
+                    continue;
+                }
+                const WebStyle& s = cell->style;
+                cellBorder = std::max({cellBorder, s.border[kLeft], s.border[kRight]});
+                const int extra = s.border[kLeft] + s.border[kRight] + s.padding[kLeft] + s.padding[kRight];
+                int cmin = 0, cmax = 0;
+                Intrinsic(*cell, cmin, cmax);
+                cmin += extra;
+                cmax += extra;
+                const bool fixed = s.width.unit == WebLength::kPx;
+                if (fixed) cmax = std::max(cmin, int(s.width.value) + extra);
+                if (n == 1) {
+                    grid.minW[size_t(column)] = std::max(grid.minW[size_t(column)], cmin);
+                    grid.maxW[size_t(column)] = std::max(grid.maxW[size_t(column)], cmax);
+                    if (fixed) grid.fixed[size_t(column)] = true;
+                } else {
+                    int haveMin = 0, haveMax = 0;
+                    for (int c = column; c < column + n && c < grid.columns; ++c) {
+                        haveMin += grid.minW[size_t(c)];
+                        haveMax += grid.maxW[size_t(c)];
+                    }
+                    for (int c = column; c < column + n && c < grid.columns; ++c) {
+                        if (cmin > haveMin) grid.minW[size_t(c)] += (cmin - haveMin) / n;
+                        if (cmax > haveMax) grid.maxW[size_t(c)] += (cmax - haveMax) / n;
+                        grid.maxW[size_t(c)] = std::max(grid.maxW[size_t(c)], grid.minW[size_t(c)]);
+                    }
+                }
+                column += n;
+            }
+        }
+    }
+    grid.spacing = ts.collapse ? 0 : ts.spacing;
+    grid.overlap = ts.collapse ? cellBorder : 0;
+    const int gaps = grid.columns + 1;
+    grid.extras = ts.border[kLeft] + ts.border[kRight] + ts.padding[kLeft] + ts.padding[kRight] +
+                  grid.spacing * gaps - grid.overlap * std::max(0, grid.columns - 1);
+}
+
+int Layouter::LayoutTable(const WebNode& table, int x, int y, int width, int definite) {
+    const WebStyle& s = table.style;
+    Grid grid;
+    MeasureTable(table, grid);
+    const int columns = grid.columns;
+    int sumMin = 0, sumMax = 0;
+    for (int c = 0; c < columns; ++c) {
+        sumMin += grid.minW[size_t(c)];
+        sumMax += grid.maxW[size_t(c)];
+    }
+    const bool autoLeft = s.margin[kLeft].unit == WebLength::kAuto, autoRight = s.margin[kRight].unit == WebLength::kAuto;
+    int ml = s.margin[kLeft].Resolve(width), mr = s.margin[kRight].Resolve(width);
+    const bool given = s.width.unit != WebLength::kAuto;
+    int target = given ? s.width.Resolve(width) : std::min(width - ml - mr, sumMax + grid.extras);
+    target = std::max(target, sumMin + grid.extras);
+    const int room = target - grid.extras;
+    std::vector<int> w(size_t(columns), 0);
+    if (room <= sumMin) {
+        w = grid.minW;
+    } else if (room >= sumMax) {
+        w = grid.maxW;
+        int extra = room - sumMax;
+        // Spare room goes to the columns of no fixed width when there are such columns.
+        int share = 0;
+        bool anyFree = false;
+        for (int c = 0; c < columns; ++c) anyFree = anyFree || !grid.fixed[size_t(c)];
+        for (int c = 0; c < columns; ++c) {
+            if (!anyFree || !grid.fixed[size_t(c)]) share += std::max(1, grid.maxW[size_t(c)]);
+        }
+        for (int c = 0; c < columns && share > 0; ++c) {
+            if (anyFree && grid.fixed[size_t(c)]) continue;
+            const int add = int(long(extra) * std::max(1, grid.maxW[size_t(c)]) / share);
+            w[size_t(c)] += add;
+        }
+        // Rounding leftovers to the last column that takes a share.
+        int used = 0;
+        for (int c = 0; c < columns; ++c) used += w[size_t(c)];
+        for (int c = columns - 1; c >= 0; --c) {
+            if (!anyFree || !grid.fixed[size_t(c)]) {
+                w[size_t(c)] += room - used;
+                break;
+            }
+        }
+    } else {
+        const int span = sumMax - sumMin, extra = room - sumMin;
+        int used = 0;
+        for (int c = 0; c < columns; ++c) {
+            w[size_t(c)] = grid.minW[size_t(c)] + int(long(grid.maxW[size_t(c)] - grid.minW[size_t(c)]) * extra / span);
+            used += w[size_t(c)];
+        }
+        if (columns > 0) w[size_t(columns - 1)] += room - used;
+    }
+    int tableWidth = grid.extras;
+    for (const int cw : w) tableWidth += cw;
+    if (autoLeft && autoRight) ml = std::max(0, (width - tableWidth) / 2);
+    else if (autoLeft) ml = std::max(0, width - tableWidth - mr);
+    const int left = x + ml;
+    const size_t background = s.hasBackground ? ReserveFill() : size_t(-1);
+    const int bt = s.border[kTop] + s.padding[kTop], bb = s.border[kBottom] + s.padding[kBottom];
+    const int inner = left + s.border[kLeft] + s.padding[kLeft] + grid.spacing;
+    const int step = grid.spacing - grid.overlap;  // from one cell's end to the next one's start
+
+    struct Placed {
+        const WebNode* cell;
+        int left, width, height;
+        size_t background, items, links, anchors, end, linksEnd, anchorsEnd;
+    };
+    std::vector<std::vector<Placed>> placed(grid.rows.size());
+    std::vector<int> rowHeight(grid.rows.size(), 0);
+    auto span = [](const WebNode& cell) { return std::clamp(ToInt(cell.Attribute(u"colspan") ? *cell.Attribute(u"colspan") : Text(u"1")), 1, 100); };
+    for (size_t r = 0; r < grid.rows.size(); ++r) {
+        int column = 0;
+        for (const WebNode* cell : grid.rows[r]) {
+            const int n = std::min(span(*cell), columns - column);
+            if (n <= 0) break;
+            int cx = inner;
+            for (int c = 0; c < column; ++c) cx += w[size_t(c)] + step;
+            int cw = 0;
+            for (int c = column; c < column + n; ++c) cw += w[size_t(c)];
+            cw += (n - 1) * step;
+            column += n;
+            const WebStyle& cs = cell->style;
+            Placed p{cell, cx, cw, 0, cs.hasBackground ? ReserveFill() : size_t(-1), 0, 0, 0, 0, 0, 0};
+            p.items = out_.items.size();
+            p.links = out_.links.size();
+            p.anchors = anchors_.size();
+            const int padX = cs.border[kLeft] + cs.padding[kLeft] + cs.border[kRight] + cs.padding[kRight];
+            const int padTop = cs.border[kTop] + cs.padding[kTop], padBottom = cs.border[kBottom] + cs.padding[kBottom];
+            Anchor(*cell, 0);
+            const int content = LayoutContent(*cell, cx + cs.border[kLeft] + cs.padding[kLeft], padTop, std::max(0, cw - padX), -1);
+            p.height = padTop + content + padBottom;
+            if (cs.height.unit == WebLength::kPx) p.height = std::max(p.height, int(cs.height.value));
+            p.end = out_.items.size();
+            p.linksEnd = out_.links.size();
+            p.anchorsEnd = anchors_.size();
+            rowHeight[r] = std::max(rowHeight[r], p.height);
+            placed[r].push_back(p);
+        }
+    }
+    const int rows = int(grid.rows.size());
+    int height = bt + bb + grid.spacing * 2 - (rows > 0 ? 0 : grid.spacing);
+    for (int r = 0; r < rows; ++r) height += rowHeight[size_t(r)] + (r > 0 ? step : 0);
+    if (definite > height && rows > 0) {
+        // A table of a given height shares what it has over among its rows.
+        const int extra = definite - height;
+        for (int r = 0; r < rows; ++r) rowHeight[size_t(r)] += extra / rows + (r == rows - 1 ? extra % rows : 0);
+        height = definite;
+    }
+    int rowTop = y + bt + grid.spacing;
+    for (size_t r = 0; r < placed.size(); ++r) {
+        for (const Placed& p : placed[r]) {
+            const WebStyle& cs = p.cell->style;
+            int dy = rowTop;
+            if (cs.valign == 2) dy += (rowHeight[r] - p.height) / 2;
+            else if (cs.valign == 3) dy += rowHeight[r] - p.height;
+            // Only this cell's own items move: later cells' items come after p.end.
+            for (size_t i = p.items; i < p.end; ++i) {
+                out_.items[i].rect.top += dy;
+                out_.items[i].rect.bottom += dy;
+            }
+            for (size_t i = p.links; i < p.linksEnd; ++i) {
+                out_.links[i].rect.top += dy;
+                out_.links[i].rect.bottom += dy;
+            }
+            for (size_t i = p.anchors; i < p.anchorsEnd; ++i) anchors_[i].second += dy;
+            const WebRect cellRect{p.left, rowTop, p.left + p.width, rowTop + rowHeight[r]};
+            if (p.background != size_t(-1)) SetFill(p.background, cellRect, cs.background);
+            Borders(cs, cellRect);
+        }
+        rowTop += rowHeight[r] + step;
+    }
+    const WebRect tableRect{left, y, left + tableWidth, y + height};
+    if (background != size_t(-1)) SetFill(background, tableRect, s.background);
+    Borders(s, tableRect);
+    return height;
+}
+
+const WebNode* FindTag(const WebNode& node, TextView tag, int depth = 0) {
+    if (node.tag == tag) return &node;
+    if (depth > 3) return nullptr;  // html, head and body sit near the top
+    for (const auto& child : node.children) {
+        if (const WebNode* found = FindTag(*child, tag, depth + 1)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void LayoutWebPage(const WebDom& dom, int width, int height, CXWebMetrics& metrics, WebLayout& out) {
+    out = WebLayout();
+    out.width = width;
+    if (!dom.root) return;
+    Layouter layouter(metrics, out);
+    out.height = layouter.LayoutContent(*dom.root, 0, 0, std::max(0, width), std::max(0, height));
+    layouter.Finish();
+    const WebNode* body = FindTag(*dom.root, u"body");
+    const WebNode* html = FindTag(*dom.root, u"html");
+    out.canvas = Rgb(0xFF, 0xFF, 0xFF);
+    if (html && html->style.hasBackground) out.canvas = html->style.background;
+    if (body && body->style.hasBackground) out.canvas = body->style.background;
+    out.scrolls = !((body && body->style.overflowHidden) || (html && html->style.overflowHidden));
+    if (const WebNode* title = FindTag(*dom.root, u"title", -2)) {
+        for (const auto& child : title->children) out.title += child->text;
+    }
+}
+
+}  // namespace lc

@@ -1,0 +1,996 @@
+#include "uikit/web_page_model.h"
+
+#include <algorithm>
+
+#include "exchange/html_parser.h"
+#include "uikit/look_model.h"
+#include "uikit/mhtml_model.h"
+
+namespace lc {
+namespace {
+
+bool IsWhite(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+TextView Trim(TextView s) {
+    while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsWhite(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool OneOf(TextView tag, std::initializer_list<const char16_t*> names) {
+    for (const char16_t* name : names) {
+        if (tag == name) return true;
+    }
+    return false;
+}
+
+bool IsVoid(TextView tag) {
+    return OneOf(tag, {u"br", u"img", u"hr", u"meta", u"link", u"input", u"area", u"base", u"col", u"param",
+                       u"wbr", u"basefont", u"frame"});
+}
+
+// Elements that start a block and so end an open paragraph.
+bool ClosesParagraph(TextView tag) {
+    return OneOf(tag, {u"p", u"div", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"ul", u"ol", u"dl", u"table",
+                       u"pre", u"hr", u"blockquote", u"center", u"form", u"address", u"li", u"dt", u"dd"});
+}
+
+struct NamedReference {
+    const char16_t* name;
+    char16_t value;
+};
+constexpr NamedReference kReferences[] = {
+    {u"amp", u'&'},     {u"lt", u'<'},       {u"gt", u'>'},      {u"quot", u'"'},    {u"apos", u'\''},
+    {u"nbsp", 0xA0},    {u"middot", 0xB7},   {u"copy", 0xA9},    {u"reg", 0xAE},     {u"trade", 0x2122},
+    {u"mdash", 0x2014}, {u"ndash", 0x2013},  {u"hellip", 0x2026}, {u"laquo", 0xAB},  {u"raquo", 0xBB},
+    {u"bull", 0x2022},  {u"rarr", 0x2192},   {u"larr", 0x2190},  {u"lsquo", 0x2018}, {u"rsquo", 0x2019},
+    {u"ldquo", 0x201C}, {u"rdquo", 0x201D},  {u"times", 0xD7},   {u"deg", 0xB0},     {u"sect", 0xA7},
+    {u"euro", 0x20AC},  {u"auml", 0xE4},     {u"ouml", 0xF6},    {u"uuml", 0xFC},    {u"szlig", 0xDF},
+    {u"eacute", 0xE9},  {u"egrave", 0xE8},   {u"agrave", 0xE0},  {u"ccedil", 0xE7},  {u"shy", 0xAD},
+};
+
+// The tree builder over the tokenizer.
+class DomBuilder : public CXHTMLParser {
+public:
+    explicit DomBuilder(WebDom& dom) : dom_(dom) {
+        dom_.root = std::make_unique<WebNode>();
+        dom_.root->tag = u"#document";
+        current_ = dom_.root.get();
+        SetKeepWhiteSpace(true);
+    }
+
+protected:
+    void OnText(TextView text) override {
+        if (inScript_ || inStyle_) return;
+        auto node = std::make_unique<WebNode>();
+        node->text = DecodeEntities(text);
+        Add(std::move(node));
+    }
+
+    void OnTag(TextView rawName, int count, const HtmlAttribute* attributes) override {
+        const bool end = !rawName.empty() && rawName[0] == u'/';
+        const Text name = LowerAZ(end ? rawName.substr(1) : rawName);
+        if (inScript_ || inStyle_) {
+            if (end && name == (inScript_ ? u"script" : u"style")) inScript_ = inStyle_ = false;
+            return;
+        }
+        if (name.empty()) return;
+        if (end) {
+            Close(name);
+            return;
+        }
+        if (name == u"script") {
+            inScript_ = true;
+            return;
+        }
+        if (name == u"style") {
+            inStyle_ = true;
+            return;
+        }
+        if (ClosesParagraph(name)) CloseWithin(u"p", {u"td", u"th", u"li", u"div", u"body", u"table", u"blockquote"});
+        if (name == u"li") CloseWithin(u"li", {u"ul", u"ol", u"table"});
+        if (name == u"dt" || name == u"dd") {
+            CloseWithin(u"dt", {u"dl"});
+            CloseWithin(u"dd", {u"dl"});
+        }
+        if (name == u"td" || name == u"th") {
+            CloseWithin(u"td", {u"tr", u"table"});
+            CloseWithin(u"th", {u"tr", u"table"});
+        }
+        if (name == u"tr") CloseWithin(u"tr", {u"table"});
+        if (name == u"tbody" || name == u"thead" || name == u"tfoot") {
+            CloseWithin(u"tr", {u"table"});
+            CloseWithin(u"tbody", {u"table"});
+            CloseWithin(u"thead", {u"table"});
+        }
+        // A head or body tag that arrives again is not a new element.
+        if ((name == u"html" || name == u"body" || name == u"head") && Find(name)) return;
+        auto node = std::make_unique<WebNode>();
+        node->tag = name;
+        for (int i = 0; i < count; ++i) {
+            const Text attrName = LowerAZ(attributes[i].name);
+            if (attrName.empty() || attrName == u"/") continue;
+            node->attributes.emplace_back(attrName, DecodeEntities(attributes[i].value));
+        }
+        WebNode* added = Add(std::move(node));
+        if (!IsVoid(name)) current_ = added;
+    }
+
+private:
+    WebNode* Add(std::unique_ptr<WebNode> node) {
+        node->parent = current_;
+        current_->children.push_back(std::move(node));
+        return current_->children.back().get();
+    }
+
+    WebNode* Find(TextView name) const {
+        for (WebNode* n = current_; n && n != dom_.root.get(); n = n->parent) {
+            if (n->tag == name) return n;
+        }
+        return nullptr;
+    }
+
+    void Close(TextView name) {
+        if (WebNode* open = Find(name)) current_ = open->parent;
+    }
+
+    // Closes an open element of the name unless one of the boundaries comes first.
+    void CloseWithin(TextView name, std::initializer_list<const char16_t*> boundaries) {
+        for (WebNode* n = current_; n && n != dom_.root.get(); n = n->parent) {
+            if (n->tag == name) {
+                current_ = n->parent;
+                return;
+            }
+            if (OneOf(n->tag, boundaries)) return;
+        }
+    }
+
+    WebDom& dom_;
+    WebNode* current_;
+    bool inScript_ = false;
+    bool inStyle_ = false;
+};
+
+// ---- Style sheet -------------------------------------------------------------------------------
+
+struct Compound {
+    Text tag;  // empty: any
+    Text id;
+    std::vector<Text> classes;
+    bool never = false;      // a pseudo-class or attribute test the view cannot meet
+    bool linkOnly = false;   // ":link", ":visited"
+    bool child = false;      // joined to the part before it by ">"
+};
+
+struct Rule {
+    std::vector<Compound> chain;  // left to right
+    int weight = 0;
+    int order = 0;
+    std::vector<std::pair<Text, Text>> declarations;
+};
+
+bool IsNameChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+           c == u'_' || c > 0x7F;
+}
+
+bool ParseCompound(TextView s, Compound& out) {
+    size_t i = 0;
+    auto name = [&]() {
+        const size_t start = i;
+        while (i < s.size() && IsNameChar(s[i])) ++i;
+        return Text(s.substr(start, i - start));
+    };
+    if (i < s.size() && s[i] == u'*') ++i;
+    else out.tag = LowerAZ(name());
+    while (i < s.size()) {
+        const char16_t c = s[i++];
+        if (c == u'.') out.classes.push_back(name());
+        else if (c == u'#') out.id = name();
+        else if (c == u':') {
+            if (i < s.size() && s[i] == u':') ++i;
+            const Text pseudo = LowerAZ(name());
+            if (pseudo == u"link" || pseudo == u"visited") out.linkOnly = true;
+            else out.never = true;
+        } else if (c == u'[') {
+            out.never = true;
+            while (i < s.size() && s[i] != u']') ++i;
+            if (i < s.size()) ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::pair<Text, Text>> ParseDeclarations(TextView block) {
+    std::vector<std::pair<Text, Text>> out;
+    size_t pos = 0;
+    while (pos < block.size()) {
+        size_t end = block.find(u';', pos);
+        if (end == TextView::npos) end = block.size();
+        const TextView declaration = block.substr(pos, end - pos);
+        pos = end + 1;
+        const size_t colon = declaration.find(u':');
+        if (colon == TextView::npos) continue;
+        Text value(Trim(declaration.substr(colon + 1)));
+        const size_t important = LowerAZ(value).find(u"!important");
+        if (important != Text::npos) value = Text(Trim(TextView(value).substr(0, important)));
+        out.emplace_back(LowerAZ(Trim(declaration.substr(0, colon))), value);
+    }
+    return out;
+}
+
+void ParseSheet(TextView css, std::vector<Rule>& rules) {
+    // Comments out first.
+    Text text;
+    for (size_t i = 0; i < css.size(); ++i) {
+        if (css[i] == u'/' && i + 1 < css.size() && css[i + 1] == u'*') {
+            const size_t end = css.find(u"*/", i + 2);
+            if (end == TextView::npos) break;
+            i = end + 1;
+            continue;
+        }
+        text += css[i];
+    }
+    size_t pos = 0;
+    int order = 0;
+    while (pos < text.size()) {
+        const size_t open = text.find(u'{', pos);
+        if (open == Text::npos) break;
+        const TextView prelude = Trim(TextView(text).substr(pos, open - pos));
+        if (!prelude.empty() && prelude[0] == u'@') {
+            // An at-rule's block is skipped whole, nested braces included.
+            int depth = 0;
+            size_t i = open;
+            for (; i < text.size(); ++i) {
+                if (text[i] == u'{') ++depth;
+                else if (text[i] == u'}' && --depth == 0) break;
+            }
+            pos = i + 1;
+            continue;
+        }
+        size_t close = text.find(u'}', open);
+        if (close == Text::npos) close = text.size();
+        const auto declarations = ParseDeclarations(TextView(text).substr(open + 1, close - open - 1));
+        pos = close + 1;
+        size_t start = 0;
+        while (start <= prelude.size()) {
+            size_t comma = prelude.find(u',', start);
+            if (comma == TextView::npos) comma = prelude.size();
+            const TextView selector = Trim(prelude.substr(start, comma - start));
+            start = comma + 1;
+            if (selector.empty()) continue;
+            Rule rule;
+            bool ok = true, child = false;
+            size_t i = 0;
+            while (i < selector.size() && ok) {
+                while (i < selector.size() && IsWhite(selector[i])) ++i;
+                if (i < selector.size() && selector[i] == u'>') {
+                    child = true;
+                    ++i;
+                    continue;
+                }
+                const size_t partStart = i;
+                while (i < selector.size() && !IsWhite(selector[i]) && selector[i] != u'>') ++i;
+                if (i == partStart) break;
+                Compound part;
+                ok = ParseCompound(selector.substr(partStart, i - partStart), part);
+                part.child = child;
+                child = false;
+                rule.chain.push_back(std::move(part));
+            }
+            if (!ok || rule.chain.empty()) continue;
+            for (const Compound& part : rule.chain) {
+                rule.weight += (part.id.empty() ? 0 : 10000) + 100 * int(part.classes.size()) +
+                               (part.linkOnly ? 100 : 0) + (part.tag.empty() ? 0 : 1);
+            }
+            rule.order = order++;
+            rule.declarations = declarations;
+            rules.push_back(std::move(rule));
+        }
+    }
+    std::stable_sort(rules.begin(), rules.end(), [](const Rule& a, const Rule& b) { return a.weight < b.weight; });
+}
+
+bool HasClass(const WebNode& node, TextView name) {
+    const Text* value = node.Attribute(u"class");
+    if (!value) return false;
+    size_t pos = 0;
+    while (pos < value->size()) {
+        while (pos < value->size() && IsWhite((*value)[pos])) ++pos;
+        const size_t start = pos;
+        while (pos < value->size() && !IsWhite((*value)[pos])) ++pos;
+        if (pos > start && TextView(*value).substr(start, pos - start) == name) return true;
+    }
+    return false;
+}
+
+bool Matches(const Compound& part, const WebNode& node) {
+    if (part.never || node.IsText()) return false;
+    if (!part.tag.empty() && part.tag != node.tag) return false;
+    if (!part.id.empty()) {
+        const Text* id = node.Attribute(u"id");
+        if (!id || *id != part.id) return false;
+    }
+    for (const Text& name : part.classes) {
+        if (!HasClass(node, name)) return false;
+    }
+    if (part.linkOnly && !(node.tag == u"a" && node.Attribute(u"href"))) return false;
+    return true;
+}
+
+bool Matches(const Rule& rule, const WebNode& node) {
+    int i = int(rule.chain.size()) - 1;
+    if (!Matches(rule.chain[size_t(i)], node)) return false;
+    const WebNode* at = node.parent;
+    bool direct = rule.chain[size_t(i)].child;
+    for (--i; i >= 0; --i) {
+        const Compound& part = rule.chain[size_t(i)];
+        while (at && !Matches(part, *at)) {
+            if (direct) return false;
+            at = at->parent;
+        }
+        if (!at) return false;
+        direct = part.child;
+        at = at->parent;
+    }
+    return true;
+}
+
+// ---- Values ------------------------------------------------------------------------------------
+
+// A length: px (or no unit), pt, em (of `em`), %; "auto".
+bool ParseLength(TextView s, int em, WebLength& out) {
+    s = Trim(s);
+    if (EqualsNoCaseAZ(s, u"auto")) {
+        out = WebLength{0, WebLength::kAuto};
+        return true;
+    }
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
+    float value = 0, scale = 0;
+    bool digits = false;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+            if (scale == 0) value = value * 10 + float(c - u'0');
+            else {
+                value += float(c - u'0') * scale;
+                scale /= 10;
+            }
+        } else if (c == u'.' && scale == 0) {
+            scale = 0.1f;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (negative) value = -value;
+    const Text unit = LowerAZ(Trim(s.substr(i)));
+    if (unit.empty() || unit == u"px") out = WebLength{value, WebLength::kPx};
+    else if (unit == u"%") out = WebLength{value, WebLength::kPercent};
+    else if (unit == u"pt") out = WebLength{value * 4 / 3, WebLength::kPx};
+    else if (unit == u"em") out = WebLength{value * float(em), WebLength::kPx};
+    else if (unit == u"ex") out = WebLength{value * float(em) / 2, WebLength::kPx};
+    else return false;
+    return true;
+}
+
+int Px(TextView s, int em, int fallback = 0) {
+    WebLength l;
+    if (!ParseLength(s, em, l) || l.unit != WebLength::kPx) return fallback;
+    return int(l.value + (l.value < 0 ? -0.5f : 0.5f));
+}
+
+std::vector<TextView> Words(TextView s) {
+    std::vector<TextView> out;
+    size_t pos = 0;
+    while (pos < s.size()) {
+        while (pos < s.size() && IsWhite(s[pos])) ++pos;
+        const size_t start = pos;
+        if (pos < s.size() && (s[pos] == u'"' || s[pos] == u'\'')) {
+            const char16_t quote = s[pos];
+            const size_t end = s.find(quote, pos + 1);
+            pos = end == TextView::npos ? s.size() : end + 1;
+        } else {
+            while (pos < s.size() && !IsWhite(s[pos])) ++pos;
+        }
+        if (pos > start) out.push_back(s.substr(start, pos - start));
+    }
+    return out;
+}
+
+// One to four lengths for the four sides, as margin and padding take them.
+template <class Set>
+void FourSides(TextView value, Set set) {
+    const std::vector<TextView> w = Words(value);
+    if (w.empty() || w.size() > 4) return;
+    const TextView top = w[0], right = w.size() > 1 ? w[1] : top, bottom = w.size() > 2 ? w[2] : top,
+                   left = w.size() > 3 ? w[3] : right;
+    set(kTop, top);
+    set(kRight, right);
+    set(kBottom, bottom);
+    set(kLeft, left);
+}
+
+int BorderWidth(TextView word, int em) {
+    if (EqualsNoCaseAZ(word, u"thin")) return 1;
+    if (EqualsNoCaseAZ(word, u"medium")) return 3;
+    if (EqualsNoCaseAZ(word, u"thick")) return 5;
+    return Px(word, em, -1);
+}
+
+// "1px solid #7c9fc1" in any order; a style of none or hidden takes the border away.
+void ApplyBorder(WebStyle& s, int side, TextView value) {
+    int width = 3;
+    bool none = false;
+    std::uint32_t colour = s.color;
+    for (const TextView word : Words(value)) {
+        std::uint32_t c;
+        const int w = BorderWidth(word, s.fontSize);
+        if (w >= 0) width = w;
+        else if (ParseColor(word, c)) colour = c;
+        else if (EqualsNoCaseAZ(word, u"none") || EqualsNoCaseAZ(word, u"hidden")) none = true;
+    }
+    s.border[side] = none ? 0 : width;
+    s.borderColor[side] = colour;
+}
+
+const Text kGenericSans = u"Arial";
+
+void ApplyFontFamily(WebStyle& s, TextView value) {
+    size_t pos = 0;
+    while (pos <= value.size()) {
+        size_t comma = value.find(u',', pos);
+        if (comma == TextView::npos) comma = value.size();
+        TextView family = Trim(value.substr(pos, comma - pos));
+        pos = comma + 1;
+        if (family.size() >= 2 && (family.front() == u'"' || family.front() == u'\'')) family = family.substr(1, family.size() - 2);
+        if (family.empty()) continue;
+        const Text lower = LowerAZ(family);
+        if (lower == u"sans-serif") s.face = kGenericSans;
+        else if (lower == u"serif") s.face = u"Times New Roman";
+        else if (lower == u"monospace") s.face = u"Courier New";
+        else s.face = Text(family);
+        return;
+    }
+}
+
+void ApplyDeclaration(WebStyle& s, const WebStyle& parent, const Text& name, TextView value) {
+    const int em = s.fontSize;
+    std::uint32_t colour;
+    WebLength length;
+    if (name == u"color") {
+        if (ParseColor(value, colour)) s.color = colour;
+    } else if (name == u"background-color" || name == u"background") {
+        for (const TextView word : Words(value)) {
+            if (ParseColor(word, colour)) {
+                s.hasBackground = true;
+                s.background = colour;
+            } else if (EqualsNoCaseAZ(word, u"transparent") || EqualsNoCaseAZ(word, u"none")) {
+                s.hasBackground = false;
+            }
+        }
+    } else if (name == u"font-size") {
+        const Text lower = LowerAZ(Trim(value));
+        static const std::pair<const char16_t*, int> kKeywords[] = {
+            {u"xx-small", 9}, {u"x-small", 10}, {u"small", 13}, {u"medium", 16}, {u"large", 18}, {u"x-large", 24},
+            {u"xx-large", 32}};
+        bool done = false;
+        for (const auto& [word, px] : kKeywords) {
+            if (lower == word) {
+                s.fontSize = px;
+                done = true;
+            }
+        }
+        if (lower == u"smaller") s.fontSize = parent.fontSize * 5 / 6, done = true;
+        if (lower == u"larger") s.fontSize = parent.fontSize * 6 / 5, done = true;
+        if (!done && ParseLength(value, parent.fontSize, length)) {
+            const int px = length.Resolve(parent.fontSize, parent.fontSize);
+            if (length.unit == WebLength::kPercent) s.fontSize = parent.fontSize * int(length.value) / 100;
+            else if (px > 0) s.fontSize = px;
+        }
+        if (s.fontSize < 1) s.fontSize = 1;
+    } else if (name == u"font-weight") {
+        const Text lower = LowerAZ(Trim(value));
+        s.bold = lower == u"bold" || lower == u"bolder" || ToInt(lower) >= 600;
+    } else if (name == u"font-style") {
+        const Text lower = LowerAZ(Trim(value));
+        s.italic = lower == u"italic" || lower == u"oblique";
+    } else if (name == u"font-family") {
+        ApplyFontFamily(s, value);
+    } else if (name == u"font") {
+        // "bold 12px Tahoma, sans-serif": weight and style words, the size, then the families.
+        const std::vector<TextView> words = Words(value);
+        for (size_t i = 0; i < words.size(); ++i) {
+            const Text lower = LowerAZ(words[i]);
+            if (lower == u"bold") s.bold = true;
+            else if (lower == u"italic") s.italic = true;
+            else if (ParseLength(words[i].substr(0, words[i].find(u'/')), parent.fontSize, length)) {
+                s.fontSize = std::max(1, length.unit == WebLength::kPercent ? parent.fontSize * int(length.value) / 100
+                                                                           : int(length.value));
+                const size_t rest = value.find(words[i]) + words[i].size();
+                ApplyFontFamily(s, value.substr(std::min(rest, value.size())));
+                break;
+            }
+        }
+    } else if (name == u"text-decoration") {
+        s.underline = LowerAZ(value).find(u"underline") != Text::npos;
+    } else if (name == u"text-align") {
+        const Text lower = LowerAZ(Trim(value));
+        s.align = lower == u"center" ? 1 : lower == u"right" ? 2 : 0;
+    } else if (name == u"vertical-align") {
+        const Text lower = LowerAZ(Trim(value));
+        s.valignPx = 0;
+        if (lower == u"top" || lower == u"text-top") s.valign = 1;
+        else if (lower == u"middle") s.valign = 2;
+        else if (lower == u"bottom" || lower == u"text-bottom") s.valign = 3;
+        else if (ParseLength(value, em, length) && length.unit == WebLength::kPx) {
+            s.valign = 0;
+            s.valignPx = int(length.value);
+        } else {
+            s.valign = 0;
+        }
+    } else if (name == u"white-space") {
+        const Text lower = LowerAZ(Trim(value));
+        s.nowrap = lower == u"nowrap" || lower == u"pre";
+        s.pre = lower == u"pre" || lower == u"pre-wrap";
+    } else if (name == u"margin") {
+        FourSides(value, [&](int side, TextView v) {
+            if (ParseLength(v, em, length)) s.margin[side] = length;
+        });
+    } else if (name.size() > 7 && name.substr(0, 7) == u"margin-") {
+        const Text side = name.substr(7);
+        const int i = side == u"top" ? kTop : side == u"right" ? kRight : side == u"bottom" ? kBottom : side == u"left" ? kLeft : -1;
+        if (i >= 0 && ParseLength(value, em, length)) s.margin[i] = length;
+    } else if (name == u"padding") {
+        FourSides(value, [&](int side, TextView v) { s.padding[side] = std::max(0, Px(v, em)); });
+    } else if (name.size() > 8 && name.substr(0, 8) == u"padding-") {
+        const Text side = name.substr(8);
+        const int i = side == u"top" ? kTop : side == u"right" ? kRight : side == u"bottom" ? kBottom : side == u"left" ? kLeft : -1;
+        if (i >= 0) s.padding[i] = std::max(0, Px(value, em));
+    } else if (name == u"border") {
+        for (int side = 0; side < 4; ++side) ApplyBorder(s, side, value);
+    } else if (name == u"border-width") {
+        FourSides(value, [&](int side, TextView v) { s.border[side] = std::max(0, BorderWidth(v, em)); });
+    } else if (name == u"border-color") {
+        FourSides(value, [&](int side, TextView v) {
+            if (ParseColor(v, colour)) s.borderColor[side] = colour;
+        });
+    } else if (name == u"border-style") {
+        FourSides(value, [&](int side, TextView v) {
+            if (EqualsNoCaseAZ(v, u"none") || EqualsNoCaseAZ(v, u"hidden")) s.border[side] = 0;
+        });
+    } else if (name == u"border-collapse") {
+        s.collapse = EqualsNoCaseAZ(Trim(value), u"collapse");
+    } else if (name == u"border-spacing") {
+        s.spacing = std::max(0, Px(value, em));
+    } else if (name.size() > 7 && name.substr(0, 7) == u"border-") {
+        // border-top, border-top-width, border-bottom-color ...
+        const TextView rest = TextView(name).substr(7);
+        const size_t dash = rest.find(u'-');
+        const TextView sideName = rest.substr(0, dash);
+        const int i = sideName == u"top" ? kTop : sideName == u"right" ? kRight : sideName == u"bottom" ? kBottom
+                    : sideName == u"left" ? kLeft : -1;
+        if (i < 0) return;
+        const TextView what = dash == TextView::npos ? TextView() : rest.substr(dash + 1);
+        if (what.empty()) ApplyBorder(s, i, value);
+        else if (what == u"width") s.border[i] = std::max(0, BorderWidth(Trim(value), em));
+        else if (what == u"color" && ParseColor(value, colour)) s.borderColor[i] = colour;
+        else if (what == u"style" && (EqualsNoCaseAZ(Trim(value), u"none") || EqualsNoCaseAZ(Trim(value), u"hidden")))
+            s.border[i] = 0;
+    } else if (name == u"width") {
+        if (ParseLength(value, em, length)) s.width = length;
+    } else if (name == u"height") {
+        if (ParseLength(value, em, length)) s.height = length;
+    } else if (name == u"max-width") {
+        if (ParseLength(value, em, length)) s.maxWidth = length;
+    } else if (name == u"min-height") {
+        s.minHeight = std::max(0, Px(value, em));
+    } else if (name == u"line-height") {
+        const Text lower = LowerAZ(Trim(value));
+        s.lineFactor = 0;
+        s.linePx = 0;
+        if (lower == u"normal") return;
+        if (ParseLength(value, em, length)) {
+            if (length.unit == WebLength::kPercent) s.lineFactor = length.value / 100;
+            else if (lower.find_first_not_of(u"0123456789.") == Text::npos) s.lineFactor = length.value;
+            else s.linePx = int(length.value);
+        }
+    } else if (name == u"text-indent") {
+        s.textIndent = Px(value, em);
+    } else if (name == u"display") {
+        const Text lower = LowerAZ(Trim(value));
+        if (lower == u"none") s.display = WebDisplay::kNone;
+        else if (lower == u"block") s.display = WebDisplay::kBlock;
+        else if (lower == u"inline" || lower == u"inline-block") s.display = WebDisplay::kInline;
+        else if (lower == u"list-item") s.display = WebDisplay::kListItem;
+        else if (lower == u"table") s.display = WebDisplay::kTable;
+        else if (lower == u"table-row") s.display = WebDisplay::kRow;
+        else if (lower == u"table-cell") s.display = WebDisplay::kCell;
+    } else if (name == u"list-style" || name == u"list-style-type") {
+        s.listNone = LowerAZ(value).find(u"none") != Text::npos;
+    } else if (name == u"overflow") {
+        s.overflowHidden = EqualsNoCaseAZ(Trim(value), u"hidden");
+    }
+}
+
+// The style every tag has before the page's own rules.
+void ApplyTagDefaults(WebNode& node, const WebStyle& parent) {
+    WebStyle& s = node.style;
+    const Text& t = node.tag;
+    auto heading = [&](int percent, float marginEm) {
+        s.display = WebDisplay::kBlock;
+        s.bold = true;
+        s.fontSize = std::max(1, parent.fontSize * percent / 100);
+        const float m = marginEm * float(s.fontSize);
+        s.margin[kTop] = s.margin[kBottom] = WebLength{m, WebLength::kPx};
+    };
+    auto verticalMargins = [&](float em) {
+        s.margin[kTop] = s.margin[kBottom] = WebLength{em * float(s.fontSize), WebLength::kPx};
+    };
+    if (OneOf(t, {u"head", u"title", u"meta", u"link", u"script", u"style", u"base"})) {
+        s.display = WebDisplay::kNone;
+    } else if (OneOf(t, {u"html", u"div", u"center", u"form", u"address", u"dl", u"dt", u"noscript"})) {
+        s.display = WebDisplay::kBlock;
+    } else if (t == u"body") {
+        s.display = WebDisplay::kBlock;
+        for (WebLength& m : s.margin) m = WebLength{8, WebLength::kPx};
+    } else if (t == u"p") {
+        s.display = WebDisplay::kBlock;
+        verticalMargins(1);
+    } else if (t == u"h1") heading(200, 0.67f);
+    else if (t == u"h2") heading(150, 0.83f);
+    else if (t == u"h3") heading(117, 1);
+    else if (t == u"h4") heading(100, 1.33f);
+    else if (t == u"h5") heading(83, 1.67f);
+    else if (t == u"h6") heading(67, 2.33f);
+    else if (t == u"ul" || t == u"ol") {
+        s.display = WebDisplay::kBlock;
+        verticalMargins(1);
+        s.padding[kLeft] = 40;
+    } else if (t == u"li") {
+        s.display = WebDisplay::kListItem;
+    } else if (t == u"dd") {
+        s.display = WebDisplay::kBlock;
+        s.margin[kLeft] = WebLength{40, WebLength::kPx};
+    } else if (t == u"blockquote") {
+        s.display = WebDisplay::kBlock;
+        verticalMargins(1);
+        s.margin[kLeft] = s.margin[kRight] = WebLength{40, WebLength::kPx};
+    } else if (t == u"pre") {
+        s.display = WebDisplay::kBlock;
+        s.face = u"Courier New";
+        s.pre = s.nowrap = true;
+        verticalMargins(1);
+    } else if (t == u"hr") {
+        s.display = WebDisplay::kBlock;
+        verticalMargins(0.5f);
+        for (int side = 0; side < 4; ++side) {
+            s.border[side] = 1;
+            s.borderColor[side] = side == kTop || side == kLeft ? Rgb(0x9a, 0x9a, 0x9a) : Rgb(0xee, 0xee, 0xee);
+        }
+    } else if (t == u"table") {
+        s.display = WebDisplay::kTable;
+    } else if (t == u"tr") {
+        s.display = WebDisplay::kRow;
+    } else if (OneOf(t, {u"tbody", u"thead", u"tfoot"})) {
+        s.display = WebDisplay::kRowGroup;
+    } else if (t == u"td" || t == u"th") {
+        s.display = WebDisplay::kCell;
+        s.valign = 2;
+        for (int& p : s.padding) p = 1;
+        if (t == u"th") {
+            s.bold = true;
+            s.align = 1;
+        }
+    } else if (t == u"b" || t == u"strong") {
+        s.bold = true;
+    } else if (OneOf(t, {u"i", u"em", u"cite", u"var", u"dfn"})) {
+        s.italic = true;
+    } else if (t == u"u" || t == u"ins") {
+        s.underline = true;
+    } else if (OneOf(t, {u"code", u"tt", u"kbd", u"samp"})) {
+        s.face = u"Courier New";
+    } else if (t == u"small") {
+        s.fontSize = std::max(1, parent.fontSize * 5 / 6);
+    } else if (t == u"big") {
+        s.fontSize = parent.fontSize * 6 / 5;
+    } else if (t == u"a" && node.Attribute(u"href")) {
+        s.color = Rgb(0x00, 0x00, 0xee);
+        s.underline = true;
+    }
+}
+
+const WebNode* AncestorTable(const WebNode& node) {
+    for (const WebNode* n = node.parent; n; n = n->parent) {
+        if (n->tag == u"table") return n;
+    }
+    return nullptr;
+}
+
+// The old attributes for looks: align, bgcolor, width, height, color, border, cellpadding ...
+void ApplyAttributes(WebNode& node) {
+    WebStyle& s = node.style;
+    WebLength length;
+    std::uint32_t colour;
+    for (const auto& [name, value] : node.attributes) {
+        if (name == u"align") {
+            const Text lower = LowerAZ(value);
+            if (node.tag == u"img" || node.tag == u"table") {
+                if (lower == u"center" && node.tag == u"table")
+                    s.margin[kLeft] = s.margin[kRight] = WebLength{0, WebLength::kAuto};
+            } else {
+                s.align = lower == u"center" ? 1 : lower == u"right" ? 2 : 0;
+            }
+        } else if (name == u"valign") {
+            const Text lower = LowerAZ(value);
+            s.valign = lower == u"top" ? 1 : lower == u"bottom" ? 3 : lower == u"middle" ? 2 : 0;
+        } else if (name == u"bgcolor") {
+            if (ParseColor(value, colour)) {
+                s.hasBackground = true;
+                s.background = colour;
+            }
+        } else if (name == u"color" && node.tag == u"font") {
+            if (ParseColor(value, colour)) s.color = colour;
+        } else if (name == u"face" && node.tag == u"font") {
+            ApplyFontFamily(s, value);
+        } else if (name == u"size" && node.tag == u"font") {
+            static const int kSizes[] = {10, 13, 16, 18, 24, 32, 48};
+            int size = ToInt(value);
+            if (!value.empty() && (value[0] == u'+' || value[0] == u'-')) size += 3;
+            s.fontSize = kSizes[std::clamp(size, 1, 7) - 1];
+        } else if ((name == u"width" || name == u"height") && node.tag != u"font") {
+            if (ParseLength(value, s.fontSize, length)) (name == u"width" ? s.width : s.height) = length;
+        } else if (name == u"border" && node.tag == u"table") {
+            const int width = value.empty() ? 1 : std::max(0, ToInt(value));
+            for (int side = 0; side < 4; ++side) {
+                s.border[side] = width;
+                s.borderColor[side] = Rgb(0x80, 0x80, 0x80);
+            }
+        } else if (name == u"cellspacing" && node.tag == u"table") {
+            s.spacing = std::max(0, ToInt(value));
+        }
+    }
+    if (node.tag == u"td" || node.tag == u"th") {
+        if (const WebNode* table = AncestorTable(node)) {
+            if (const Text* padding = table->Attribute(u"cellpadding"))
+                for (int& p : s.padding) p = std::max(0, ToInt(*padding));
+            const Text* border = table->Attribute(u"border");
+            if (border && (border->empty() || ToInt(*border) > 0)) {
+                for (int side = 0; side < 4; ++side) {
+                    s.border[side] = 1;
+                    s.borderColor[side] = Rgb(0x80, 0x80, 0x80);
+                }
+            }
+        }
+    }
+}
+
+void StyleTree(WebNode& node, const WebStyle& parent, const std::vector<Rule>& rules) {
+    WebStyle& s = node.style;
+    // Inherited values come from the parent; the rest start over.
+    WebStyle fresh;
+    fresh.color = parent.color;
+    fresh.face = parent.face;
+    fresh.fontSize = parent.fontSize;
+    fresh.bold = parent.bold;
+    fresh.italic = parent.italic;
+    fresh.underline = parent.underline;
+    fresh.align = parent.align;
+    fresh.nowrap = parent.nowrap;
+    fresh.pre = parent.pre;
+    fresh.lineFactor = parent.lineFactor;
+    fresh.linePx = parent.linePx;
+    fresh.textIndent = parent.textIndent;
+    fresh.listNone = parent.listNone;
+    s = fresh;
+    if (!node.IsText()) {
+        ApplyTagDefaults(node, parent);
+        ApplyAttributes(node);
+        for (const Rule& rule : rules) {
+            if (!Matches(rule, node)) continue;
+            for (const auto& [name, value] : rule.declarations) ApplyDeclaration(s, parent, name, value);
+        }
+        if (const Text* inline_ = node.Attribute(u"style")) {
+            for (const auto& [name, value] : ParseDeclarations(*inline_)) ApplyDeclaration(s, parent, name, value);
+        }
+    }
+    for (auto& child : node.children) StyleTree(*child, s, rules);
+}
+
+}  // namespace
+
+const Text* WebNode::Attribute(TextView name) const {
+    for (const auto& [key, value] : attributes) {
+        if (key == name) return &value;
+    }
+    return nullptr;
+}
+
+Text DecodeEntities(TextView s) {
+    Text out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != u'&') {
+            out += s[i];
+            continue;
+        }
+        const size_t semi = s.find(u';', i + 1);
+        if (semi == TextView::npos || semi - i > 10) {
+            out += s[i];
+            continue;
+        }
+        const TextView name = s.substr(i + 1, semi - i - 1);
+        long code = -1;
+        if (!name.empty() && name[0] == u'#') {
+            const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+            code = 0;
+            const TextView digits = name.substr(hex ? 2 : 1);
+            if (digits.empty()) code = -1;
+            for (const char16_t c : digits) {
+                int d = -1;
+                if (c >= u'0' && c <= u'9') d = c - u'0';
+                else if (hex && LowerAZ(c) >= u'a' && LowerAZ(c) <= u'f') d = LowerAZ(c) - u'a' + 10;
+                if (d < 0 || code > 0x10FFFF) {
+                    code = -1;
+                    break;
+                }
+                code = code * (hex ? 16 : 10) + d;
+            }
+            if (code > 0x10FFFF || code == 0) code = -1;
+        } else {
+            for (const NamedReference& ref : kReferences) {
+                if (name == ref.name) code = ref.value;
+            }
+        }
+        if (code < 0) {
+            out += s[i];
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += char16_t(0xD800 + (code >> 10));
+            out += char16_t(0xDC00 + (code & 0x3FF));
+        } else {
+            out += char16_t(code);
+        }
+        i = semi;
+    }
+    return out;
+}
+
+bool ParseColor(TextView s, std::uint32_t& colour) {
+    s = Trim(s);
+    if (!s.empty() && s[0] == u'#') {
+        const TextView hex = s.substr(1);
+        int v[6];
+        for (size_t i = 0; i < hex.size() && i < 6; ++i) {
+            const char16_t c = LowerAZ(hex[i]);
+            if (c >= u'0' && c <= u'9') v[i] = c - u'0';
+            else if (c >= u'a' && c <= u'f') v[i] = c - u'a' + 10;
+            else return false;
+        }
+        if (hex.size() == 3) {
+            colour = Rgb(v[0] * 17, v[1] * 17, v[2] * 17);
+            return true;
+        }
+        if (hex.size() == 6) {
+            colour = Rgb(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);
+            return true;
+        }
+        return false;
+    }
+    static const std::pair<const char16_t*, std::uint32_t> kNames[] = {
+        {u"black", Rgb(0, 0, 0)},          {u"white", Rgb(255, 255, 255)},  {u"red", Rgb(255, 0, 0)},
+        {u"green", Rgb(0, 128, 0)},        {u"blue", Rgb(0, 0, 255)},       {u"yellow", Rgb(255, 255, 0)},
+        {u"gray", Rgb(128, 128, 128)},     {u"grey", Rgb(128, 128, 128)},   {u"silver", Rgb(192, 192, 192)},
+        {u"navy", Rgb(0, 0, 128)},         {u"maroon", Rgb(128, 0, 0)},     {u"purple", Rgb(128, 0, 128)},
+        {u"teal", Rgb(0, 128, 128)},       {u"olive", Rgb(128, 128, 0)},    {u"lime", Rgb(0, 255, 0)},
+        {u"aqua", Rgb(0, 255, 255)},       {u"fuchsia", Rgb(255, 0, 255)},  {u"orange", Rgb(255, 165, 0)}};
+    const Text lower = LowerAZ(s);
+    for (const auto& [name, value] : kNames) {
+        if (lower == name) {
+            colour = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseResAddress(TextView address, Text& path, int& number) {
+    constexpr TextView kScheme = u"res://";
+    if (address.size() <= kScheme.size() || !EqualsNoCaseAZ(address.substr(0, kScheme.size()), kScheme)) return false;
+    const TextView rest = address.substr(kScheme.size());
+    const size_t img = LowerAZ(rest).rfind(u"/img/");
+    if (img == TextView::npos || img == 0) return false;
+    const TextView digits = rest.substr(img + 5);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of(u"0123456789") != TextView::npos) return false;
+    path = Text(rest.substr(0, img));
+    number = ToInt(digits);
+    return number > 0;
+}
+
+namespace {
+
+// Script and style blocks are raw text up to their end tag ("a<b" in a script is no tag): their
+// contents are taken out before the tokenizer sees the document, the style sheet kept aside.
+Text TakeRawBlocks(TextView html, Text& css) {
+    Text out;
+    out.reserve(html.size());
+    const Text lower = LowerAZ(html);
+    size_t pos = 0;
+    while (pos < html.size()) {
+        size_t at = lower.find(u'<', pos);
+        if (at == Text::npos) break;
+        const TextView rest = TextView(lower).substr(at + 1);
+        const bool script = rest.substr(0, 6) == u"script", style = rest.substr(0, 5) == u"style";
+        const size_t nameEnd = at + 1 + (script ? 6 : 5);
+        if ((!script && !style) || (nameEnd < lower.size() && IsNameChar(lower[nameEnd]))) {
+            out.append(html.substr(pos, at + 1 - pos));
+            pos = at + 1;
+            continue;
+        }
+        const size_t open = lower.find(u'>', nameEnd);
+        if (open == Text::npos) break;
+        const size_t close = lower.find(script ? u"</script" : u"</style", open);
+        const size_t contentEnd = close == Text::npos ? html.size() : close;
+        out.append(html.substr(pos, open + 1 - pos));
+        if (style) css += html.substr(open + 1, contentEnd - open - 1);
+        pos = contentEnd;
+    }
+    if (pos < html.size()) out.append(html.substr(pos));
+    return out;
+}
+
+}  // namespace
+
+void ParseHtml(TextView html, WebDom& dom) {
+    Text css;
+    const Text rest = TakeRawBlocks(html, css);
+    DomBuilder builder(dom);
+    builder.LoadText(rest);
+    builder.Parse();
+    dom.css = std::move(css);
+}
+
+void ApplyStyles(WebDom& dom) {
+    std::vector<Rule> rules;
+    ParseSheet(dom.css, rules);
+    WebStyle initial;
+    initial.display = WebDisplay::kBlock;
+    StyleTree(*dom.root, initial, rules);
+    dom.root->style.display = WebDisplay::kBlock;
+}
+
+void CXWebPage::Rebuild() {
+    ParseHtml(html, dom);
+    ApplyStyles(dom);
+}
+
+const RgbaImage* CXWebPage::Image(TextView source) {
+    const Text address = ResolveAddress(location, Trim(source));
+    auto found = images_.find(address);
+    if (found != images_.end()) return found->second.get();
+    std::unique_ptr<RgbaImage> image;
+    std::string bytes;
+    auto part = parts.find(address);
+    if (part == parts.end()) part = parts.find(Text(Trim(source)));
+    bool have = part != parts.end();
+    if (have) bytes = part->second;
+    else if (fetch) have = fetch(address, bytes);
+    if (have) {
+        image = std::make_unique<RgbaImage>();
+        if (!DecodePng(bytes, *image)) image.reset();
+    }
+    const RgbaImage* result = image.get();
+    images_[address] = std::move(image);
+    return result;
+}
+
+}  // namespace lc
