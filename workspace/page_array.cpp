@@ -23,8 +23,9 @@ CXPageArrayCtrl::CXPageArrayCtrl(CXWorkspaceDoc& doc, CXCommandUi& ui) : doc_(do
 
 CXPageArrayCtrl::~CXPageArrayCtrl() {
     doc_.RemoveObserver(this);
-    // The page on screen with its panels first, then the parts.
+    // The page windows with their panels first, then the parts.
     view_.reset();
+    kept_.clear();
     Destroy();
 }
 
@@ -74,11 +75,26 @@ void CXPageArrayCtrl::SyncTabs() {
     if (doc_.current() >= 0 && tabs_.selected() != doc_.current()) tabs_.Select(doc_.current());
 }
 
+CXPageCtrl* CXPageArrayCtrl::ViewOf(const CXDocPage* page) const {
+    if (view_ && &view_->doc() == page) return view_.get();
+    for (const auto& v : kept_) {
+        if (&v->doc() == page) return v.get();
+    }
+    return nullptr;
+}
+
+void CXPageArrayCtrl::DropGoneViews() {
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(),
+                               [this](const auto& v) { return doc_.IndexOf(&v->doc()) < 0; }),
+                kept_.end());
+}
+
 void CXPageArrayCtrl::OnPagesChanged() {
     SyncTabs();
-    // The page on screen may have gone (its window goes before the page does) or changed colour.
+    // A page that goes takes its window with it before it is freed.
+    DropGoneViews();
     if (view_ && doc_.Page(doc_.current()) != &view_->doc()) ShowCurrentPage();
-    if (view_) view_->Refresh();
+    ForEachView([](CXPageCtrl& v) { v.Refresh(); });
     tabs_.Invalidate();
 }
 
@@ -88,17 +104,13 @@ void CXPageArrayCtrl::OnPageSelected(int) {
 }
 
 void CXPageArrayCtrl::OnPanelsChanged(int page) {
-    if (view_ && doc_.Page(page) == &view_->doc()) {
-        view_->SyncPanels();
-        UpdateScrollBars();
-    }
+    if (CXPageCtrl* v = ViewOf(doc_.Page(page))) v->SyncPanels();
+    if (view_ && doc_.Page(page) == &view_->doc()) UpdateScrollBars();
 }
 
 void CXPageArrayCtrl::OnPanelsMoved(int page) {
-    if (view_ && doc_.Page(page) == &view_->doc()) {
-        view_->PlacePanels();
-        UpdateScrollBars();
-    }
+    if (CXPageCtrl* v = ViewOf(doc_.Page(page))) v->PlacePanels();
+    if (view_ && doc_.Page(page) == &view_->doc()) UpdateScrollBars();
 }
 
 RECT CXPageArrayCtrl::PageArea() const {
@@ -118,13 +130,26 @@ void CXPageArrayCtrl::ShowCurrentPage() {
             TheEditFloat().Close(1);
         if (IsWithin(GetFocus(), view_->hwnd())) SetFocus(hwnd());
         ShowWindow(view_->hwnd(), SW_HIDE);
+        if (doc_.IndexOf(&view_->doc()) >= 0) kept_.insert(kept_.begin(), std::move(view_));
         view_.reset();
     }
-    if (!page) return;
-    auto view = std::make_unique<CXPageCtrl>();
-    // A window that cannot be made shows nothing of the page; the document keeps it whole.
-    if (!view->Create(hwnd(), PageArea(), kFirstPageId + doc_.current(), this, *page)) return;
-    view_ = std::move(view);
+    if (!page) {
+        DropGoneViews();
+        return;
+    }
+    auto it = std::find_if(kept_.begin(), kept_.end(), [&](const auto& v) { return &v->doc() == page; });
+    if (it != kept_.end()) {
+        view_ = std::move(*it);
+        kept_.erase(it);
+    } else {
+        auto view = std::make_unique<CXPageCtrl>();
+        // A window that cannot be made shows nothing of the page; the document keeps it whole.
+        if (view->Create(hwnd(), PageArea(), kFirstPageId + doc_.current(), this, *page)) view_ = std::move(view);
+    }
+    if (kept_.size() > kKeptPages) kept_.resize(kKeptPages);
+    if (!view_) return;
+    const RECT area = PageArea();
+    MoveWindow(view_->hwnd(), area.left, area.top, Width(area), Height(area), FALSE);
     ApplyEditModeFilters();
     UpdateScrollBars();
     horizontalBar_.SetPos(page->horizontalOffset);
@@ -265,21 +290,26 @@ void CXPageArrayCtrl::FocusCollection() {
 void CXPageArrayCtrl::ApplyEditModeFilters() {
     // Trees without a window take the filter as their panels' windows would; nothing to do for a
     // tree that already shows what the mode asks.
-    doc_.ForEachPanel([this](CXDocPanel& panel) {
-        if (WindowOf(&panel)) return;
-        CXTreeModel& tree = panel.tree();
-        const Text& wanted = editMode_ ? panel.filterText : Text();
-        if (wanted.empty() ? !tree.FilterActive() : (tree.FilterActive() && tree.FilterText() == wanted)) return;
-        tree.ApplyFilter(wanted);
-    });
+    for (int i = 0; i < doc_.PageCount(); ++i) {
+        CXDocPage& page = *doc_.Page(i);
+        const CXPageCtrl* view = ViewOf(&page);
+        for (const auto& panel : page.panels) {
+            if (view && view->WindowOf(panel.get())) continue;
+            CXTreeModel& tree = panel->tree();
+            const Text& wanted = editMode_ ? panel->filterText : Text();
+            if (wanted.empty() ? !tree.FilterActive() : (tree.FilterActive() && tree.FilterText() == wanted))
+                continue;
+            tree.ApplyFilter(wanted);
+        }
+    }
 }
 
 void CXPageArrayCtrl::SetEditMode(bool on) {
     editMode_ = on;
     tabs_.SetDragEnabled(on);
-    if (CXPageCtrl* page = CurrentPage()) {
-        for (int i = 0; i < page->PanelCount(); ++i) page->Panel(i)->SetEditMode(on);
-    }
+    ForEachView([on](CXPageCtrl& page) {
+        for (int i = 0; i < page.PanelCount(); ++i) page.Panel(i)->SetEditMode(on);
+    });
     ApplyEditModeFilters();
     RefreshToolbar();
 }
@@ -289,11 +319,11 @@ void CXPageArrayCtrl::SetGridSnapping(bool on, int size) {
     gridSize_ = size;
     const int g = grid();
     doc_.SetGrid(g);
-    if (CXPageCtrl* page = CurrentPage()) {
-        for (int i = 0; i < page->PanelCount(); ++i) page->Panel(i)->SetGrid(g);
-    }
+    ForEachView([g](CXPageCtrl& page) {
+        for (int i = 0; i < page.PanelCount(); ++i) page.Panel(i)->SetGrid(g);
+    });
     if (doc_.SnapPanels()) {
-        if (CXPageCtrl* page = CurrentPage()) page->PlacePanels();
+        ForEachView([](CXPageCtrl& page) { page.PlacePanels(); });
         doc_.Changed();
     }
     RefreshToolbar();
@@ -390,7 +420,9 @@ void CXPageArrayCtrl::Layout(int width, int height) {
     if (!tabs_.hwnd()) return;
     MoveWindow(tabs_.hwnd(), 0, kBandHeight, width - toolbarWidth_, headerHeight_ - kBandHeight, TRUE);
     MoveWindow(toolbar_.hwnd(), width - toolbarWidth_, 0, toolbarWidth_, headerHeight_, TRUE);
-    if (view_) MoveWindow(view_->hwnd(), 0, headerHeight_, width, std::max(height - headerHeight_, 0), TRUE);
+    ForEachView([&](CXPageCtrl& v) {
+        MoveWindow(v.hwnd(), 0, headerHeight_, width, std::max(height - headerHeight_, 0), v.hwnd() == (view_ ? view_->hwnd() : nullptr));
+    });
     UpdateScrollBars();
 }
 

@@ -34,6 +34,8 @@ public:
     static constexpr int kRangeMargin = 50;
     static constexpr int kLineStep = 100;
     static constexpr int kWheelStep = 40;
+    // Pages shown before whose windows are kept, hidden, so that going back to them is quick.
+    static constexpr size_t kKeptPages = 2;
 
     // Shows the document; the commands ask the screen through `ui`. Both outlive the view.
     CXPageArrayCtrl(CXWorkspaceDoc& doc, CXCommandUi& ui);
@@ -71,6 +73,8 @@ public:
     CXPageCtrl* CurrentPage() const { return view_.get(); }
     // The window of a panel of the document while its page is on screen.
     CXGroupWnd* WindowOf(const CXDocPanel* panel) const;
+    // Page windows that exist, shown or kept hidden.
+    size_t ViewCount() const { return (view_ ? 1 : 0) + kept_.size(); }
 
     // ---- modes every panel follows
     // The tab strip's dragging, every panel's edit mode, then the toolbar's buttons.
@@ -120,8 +124,18 @@ private:
     void OnPanelsChanged(int page) override;
     void OnPanelsMoved(int page) override;
 
-    // Makes the window of the document's current page, releasing the one shown before.
+    // Shows the window of the document's current page, made now or kept from before; the one shown
+    // before is hidden and kept.
     void ShowCurrentPage();
+    // Calls f for the page on screen and every kept page window.
+    template <class F>
+    void ForEachView(F&& f) {
+        if (view_) f(*view_);
+        for (const auto& v : kept_) f(*v);
+    }
+    CXPageCtrl* ViewOf(const CXDocPage* page) const;
+    // Drops the kept windows of pages the document no longer has.
+    void DropGoneViews();
     void SyncTabs();
     // The edit mode's filter on every tree of the document (the shown ones through their windows).
     void ApplyEditModeFilters();
@@ -134,6 +148,8 @@ private:
     CXWorkspaceDoc& doc_;
     CXWorkspaceCommands commands_;
     std::unique_ptr<CXPageCtrl> view_;
+    // The windows of pages shown before, most recent first; at most kKeptPages.
+    std::vector<std::unique_ptr<CXPageCtrl>> kept_;
     CXScrollCtrl verticalBar_;
     CXScrollCtrl horizontalBar_;
     RECT verticalBarRect_{};

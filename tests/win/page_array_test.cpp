@@ -304,7 +304,7 @@ TEST(PageArray, APanelDraggedLeftOfTheOriginPushesEveryPanelBack) {
 
 TEST(PageArray, APageShownAgainFindsItsPanelsAsTheyWereLeft) {
     Workspace ws(false);
-    AddPages(*ws, {u"A", u"B"});
+    AddPages(*ws, {u"A", u"B", u"C", u"D"});
     CXGroupWnd* panel = ws->CurrentPage()->AddPanel(0x808080, u"P", RECT{10, 10, 310, 210});
     CXGroupWnd* filtered = ws->CurrentPage()->AddPanel(0x808080, u"F", RECT{400, 10, 700, 210});
     CXDocPanel* p = &panel->panel();
@@ -330,6 +330,11 @@ TEST(PageArray, APageShownAgainFindsItsPanelsAsTheyWereLeft) {
 
     ws->SelectPage(1);
     EXPECT_EQ(ws->WindowOf(p), nullptr) << "no windows for a page off screen";
+    // Shown again at once, its hidden windows come back; after more pages they are made anew.
+    ws->SelectPage(0);
+    EXPECT_EQ(ws->WindowOf(p), panel);
+    for (int i : {1, 2, 3}) ws->SelectPage(i);
+    EXPECT_EQ(ws->ViewCount(), 1 + CXPageArrayCtrl::kKeptPages);
     ws->SelectPage(0);
     CXGroupWnd* again = ws->WindowOf(p);
     ASSERT_NE(again, nullptr);
