@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "exchange/import_folder.h"
-#include "util/known_folders.h"
 #include "model/archive.h"
+#include "util/known_folders.h"
 
 namespace lc {
 

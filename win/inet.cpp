@@ -20,6 +20,8 @@ struct FetchJob {
     LONG refs = 2;
     HINTERNET session = nullptr;
     Text url;
+    bool readBody = true;  // false: only the status is wanted
+    DWORD status = 0;
     std::string body;
     bool ok = false;
 
@@ -33,10 +35,12 @@ bool RunRequest(FetchJob& job) {
                         INTERNET_FLAG_NO_UI;
     const InternetHandle request(InternetOpenUrlW(job.session, W(job.url), nullptr, 0, flags, 0));
     if (!request) return false;
-    DWORD status = 0, size = sizeof status;
-    bool ok = HttpQueryInfoW(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
-                             nullptr) &&
-              status == HTTP_STATUS_OK;
+    DWORD size = sizeof job.status;
+    if (!HttpQueryInfoW(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &job.status, &size,
+                        nullptr))
+        job.status = 0;
+    if (!job.readBody) return job.status != 0;
+    bool ok = job.status == HTTP_STATUS_OK;
     char chunk[kChunkBytes];
     while (ok && job.body.size() < kFetchMaxBytes) {
         DWORD got = 0;
@@ -58,32 +62,50 @@ DWORD WINAPI RequestThread(void* param) {
     return 0;
 }
 
-}  // namespace
-
-bool FetchUrlText(const Text& url, std::string& body, unsigned timeoutMs) {
+// Runs the request on its own thread and waits at most timeoutMs for it. The caller releases its
+// hold on the job afterwards in every case.
+bool RunBounded(FetchJob* job, unsigned timeoutMs) {
     InternetHandle session(InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session) return false;
+    if (!session) {
+        job->Release();  // the thread's hold: it never starts
+        return false;
+    }
     DWORD timeout = timeoutMs;
     for (DWORD option :
          {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
         InternetSetOptionW(session.get(), option, &timeout, sizeof timeout);
-
-    FetchJob* job = new FetchJob;
     job->session = session.get();
-    job->url = url;
     KernelHandle thread(CreateThread(nullptr, 0, RequestThread, job, 0, nullptr));
     if (!thread) {
-        delete job;
+        job->Release();
         return false;
     }
     const bool finished = WaitForSingleObject(thread.get(), timeoutMs) == WAIT_OBJECT_0;
     thread.Reset();
     // Closing the session also ends what is still pending on it.
     session.Reset();
-    const bool ok = finished && job->ok;
+    return finished;
+}
+
+}  // namespace
+
+bool FetchUrlText(const Text& url, std::string& body, unsigned timeoutMs) {
+    FetchJob* job = new FetchJob;
+    job->url = url;
+    const bool ok = RunBounded(job, timeoutMs) && job->ok;
     if (ok) body = std::move(job->body);
     job->Release();
     return ok;
+}
+
+int FetchUrlStatus(const Text& url, unsigned timeoutMs) {
+    FetchJob* job = new FetchJob;
+    job->url = url;
+    job->readBody = false;
+    const bool finished = RunBounded(job, timeoutMs);
+    const int status = finished && job->ok ? int(job->status) : 0;
+    job->Release();
+    return status;
 }
 
 }  // namespace lc

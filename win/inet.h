@@ -17,4 +17,8 @@ constexpr size_t kFetchMaxBytes = 4096;
 // bound, or on any error, the result is false; nothing is shown to the user.
 bool FetchUrlText(const Text& url, std::string& body, unsigned timeoutMs = kFetchTimeoutMs);
 
+// The HTTP status of a GET of the address (its body is not read), or 0 when no answer came within the
+// time bound or the request failed. Safe to call from worker threads.
+int FetchUrlStatus(const Text& url, unsigned timeoutMs = kFetchTimeoutMs);
+
 }  // namespace lc

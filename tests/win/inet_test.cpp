@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "dialogs/link_check_model.h"
+#include "support/win_test.h"
 #include "win/inet.h"
 
 namespace lc {
@@ -128,17 +132,51 @@ TEST_F(InetTest, OnlyStatus200CountsAndAtMost4KBIsRead) {
     }
 }
 
-TEST_F(InetTest, RefusedPortFails) {
+// An address where nothing listens any more.
+std::wstring RefusedUrl() {
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int len = sizeof addr;
-    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    closesocket(s);  // nothing listens there any more
+    EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    closesocket(s);
+    return L"http://127.0.0.1:" + std::to_wstring(ntohs(addr.sin_port)) + L"/";
+}
+
+TEST_F(InetTest, RefusedPortFails) {
     std::string body;
-    EXPECT_FALSE(FetchUrlText(T(L"http://127.0.0.1:" + std::to_wstring(ntohs(addr.sin_port)) + L"/"), body));
+    EXPECT_FALSE(FetchUrlText(T(RefusedUrl()), body));
+}
+
+TEST_F(InetTest, StatusOfAnAddress) {
+    TestServer ok(Answer("200 OK", "hello"), false), missing(Answer("404 Not Found", ""), false),
+        held("", true);
+    EXPECT_EQ(FetchUrlStatus(T(ok.Url("/"))), 200);
+    EXPECT_EQ(FetchUrlStatus(T(missing.Url("/gone"))), 404);
+    EXPECT_EQ(FetchUrlStatus(T(RefusedUrl())), 0);
+    EXPECT_EQ(FetchUrlStatus(T(held.Url("/")), 1000), 0);
+}
+
+// The link check runs its requests on worker threads: the window's thread keeps handling its
+// messages while a server holds a request, and only the failures are listed.
+TEST_F(InetTest, LinkCheckListsFailuresWhileTheWindowKeepsAnswering) {
+    TestServer ok(Answer("200 OK", ""), false), missing(Answer("404 Not Found", ""), false), held("", true);
+    const std::vector<Text> addresses{T(ok.Url("/")), T(missing.Url("/gone")), T(RefusedUrl()), T(held.Url("/"))};
+    CXLinkCheck check;
+    check.Start(addresses, [](const Text& url) { return FetchUrlStatus(url, 1500); });
+    int ticks = 0;
+    test::ThreadTimer timer(20, [&] {
+        if (check.Running()) ++ticks;
+        return false;
+    });
+    ASSERT_TRUE(test::PumpUntil([&] { return !check.Running(); }, 20000));
+    EXPECT_GT(ticks, 0);
+    std::vector<size_t> failed;
+    for (const CXLinkCheck::Failure& f : check.TakeFailures()) failed.push_back(f.index);
+    std::sort(failed.begin(), failed.end());
+    EXPECT_EQ(failed, (std::vector<size_t>{1, 2, 3}));
 }
 
 TEST_F(InetTest, ServerThatNeverAnswersIsCutOffAtTheBound) {
