@@ -119,7 +119,8 @@ bool CXOrganizerDlg::OnInitDialog() {
     CreateLayout();
     CheckDataFolder();
     LoadPages();
-    AutoBackup(document_, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_), TheSettings().autoBackup);
+    AutoBackup(document_, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_),
+               TheSettings().autoBackup);
     SetTaskbarMode(TheSettings().taskbarShow);
     SetEditMode(TheSettings().editMode != 0);
     StartTimer(kFocusTimer, kFocusDelay);
@@ -332,7 +333,8 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
         case kTrayToggle: ToggleMainWindow(); break;
         case kTraySettings:
             // As the toolbar's button, which keeps a second dialog from opening.
-            if (toolbarWindow_) PostMessageW(toolbarWindow_, WM_COMMAND, MAKEWPARAM(kCommandSettings, BN_CLICKED), 0);
+            if (toolbarWindow_)
+                PostMessageW(toolbarWindow_, WM_COMMAND, MAKEWPARAM(kCommandSettings, BN_CLICKED), 0);
             break;
         case kTrayExit: OnCancel(); break;
     }

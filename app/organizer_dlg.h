@@ -29,8 +29,8 @@ public:
     static constexpr int kCommandSettings = 2007;  // the toolbar's Settings button
     // The tray menu.
     static constexpr int kTrayToggle = 8, kTraySettings = 9, kTrayExit = 10;
-    static constexpr UINT_PTR kFocusTimer = 2;     // 10 ms, once: take the keyboard focus
-    static constexpr UINT_PTR kSaveTimer = 5;      // every minute: save when something changed
+    static constexpr UINT_PTR kFocusTimer = 2;  // 10 ms, once: take the keyboard focus
+    static constexpr UINT_PTR kSaveTimer = 5;   // every minute: save when something changed
     static constexpr UINT kFocusDelay = 10;
     static constexpr UINT kSaveInterval = 60000;
 

@@ -33,7 +33,7 @@ CXPageCollection& CXOrganizerSettingsHost::Pages() { return main_.GetDocument();
 
 int CXOrganizerSettingsHost::CurrentPage() const { return main_.GetDocument().current(); }
 
-CXTreeModel* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& record, TextView name) {
+CXTreeDoc* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& record, TextView name) {
     Rect rect;
     Colour colour;
     ReadPanelRecord(record, rect, colour);

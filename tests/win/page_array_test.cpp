@@ -324,7 +324,8 @@ TEST(PageArray, APageShownAgainFindsItsPanelsAsTheyWereLeft) {
     const int pos = panel->tree().verticalBar().Pos();
     CXTreeNode* top = p->tree().FirstVisible();
     ASSERT_GT(pos, 0);
-    for (const wchar_t* c = L"group 1"; *c; ++c) SendMessageW(filtered->filterBar().edit().hwnd(), WM_CHAR, *c, 0);
+    for (const wchar_t* c = L"group 1"; *c; ++c)
+        SendMessageW(filtered->filterBar().edit().hwnd(), WM_CHAR, *c, 0);
     Pump();
     ASSERT_TRUE(f->tree().FilterActive());
 

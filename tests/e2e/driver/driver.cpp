@@ -194,7 +194,8 @@ int wmain(int argc, wchar_t** argv) {
         // An idle program has emptied its queue, paint requests included; make sure with one
         // message that must pass through that queue.
         DWORD_PTR answer = 0;
-        return waited == 0 && SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL, seconds * 1000, &answer) ? 0 : 1;
+        return waited == 0 && SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL, seconds * 1000, &answer) ? 0
+                                                                                                          : 1;
     }
     return 2;
 }
