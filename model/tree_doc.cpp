@@ -27,10 +27,6 @@ CXTreeDoc::~CXTreeDoc() {
     }
 }
 
-int CXTreeDoc::StandardRowHeight() const {
-    return FontHeight() + kRowPadding;
-}
-
 void CXTreeDoc::EndUpdate() {
     if (updateDepth_ == 0 || --updateDepth_ > 0) return;
     OnUpdateEnded();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/tree_geometry.h"
 #include "model/tree_node.h"
 #include "util/text.h"
 
@@ -39,8 +40,8 @@ public:
 
     void SetWatcher(CXTreeWatcher* watcher) { watcher_ = watcher; }
 
-    virtual int FontHeight() const { return fontHeight_; }  // h0
-    virtual int StandardRowHeight() const;                  // h0 + 4
+    int FontHeight() const { return fontHeight_; }                       // h0
+    int StandardRowHeight() const { return fontHeight_ + kRowPadding; }  // h0 + 4
 
     // ---- Nodes (tree_doc.cpp)
     CXTreeNode* Root() { return &root_; }
@@ -105,6 +106,9 @@ protected:
     virtual void OnRowHeightChanged(CXTreeNode*) {}
     // The filter marks were set anew.
     virtual void OnFilterApplied() {}
+
+    // The view's measure sets the text height its rows are laid out with.
+    void SetFontHeight(int height) { fontHeight_ = height; }
 
     CXTreeNode root_;
     int updateDepth_ = 0;

@@ -41,10 +41,19 @@ CXTreeModel::CXTreeModel(int fontHeight)
       owner_(nullptr) {}
 
 CXTreeModel::CXTreeModel(const CXTextMetrics& metrics, CXTreeScrollBar* bar, CXTreeOwner* owner)
-    : unmeasured_(kDefaultFontHeight), metrics_(&metrics), bar_(bar), owner_(owner) {}
+    : CXTreeDoc(metrics.FontHeight()),
+      unmeasured_(kDefaultFontHeight),
+      metrics_(&metrics),
+      bar_(bar),
+      owner_(owner) {}
+
+void CXTreeModel::SetMetrics(const CXTextMetrics* metrics) {
+    metrics_ = metrics ? metrics : &unmeasured_;
+    SetFontHeight(metrics_->FontHeight());
+}
 
 void CXTreeModel::AttachView(const CXTextMetrics& metrics, CXTreeScrollBar* bar, CXTreeOwner* owner) {
-    metrics_ = &metrics;
+    SetMetrics(&metrics);
     bar_ = bar;
     owner_ = owner;
     restoreScrollPos_ = true;
@@ -55,7 +64,7 @@ void CXTreeModel::DetachView() {
     restoreScrollPos_ = false;
     owner_ = nullptr;
     bar_ = nullptr;
-    metrics_ = &unmeasured_;
+    SetMetrics(nullptr);
     dropNode_ = nullptr;
     dropMode_ = 0;
     editNode_ = nullptr;
@@ -68,13 +77,6 @@ CXTreeModel::~CXTreeModel() {
     if (owner_) {
         for (CXTreeNode* n = FirstInList(); n; n = n->nextInList) owner_->OnNodeDeleting(n);
     }
-}
-
-int CXTreeModel::FontHeight() const {
-    return metrics_->FontHeight();
-}
-int CXTreeModel::StandardRowHeight() const {
-    return metrics_->FontHeight() + kRowPadding;
 }
 
 void CXTreeModel::Changed(bool relayout) {

@@ -98,7 +98,7 @@ public:
     CXTreeOwner* owner() const { return owner_; }
     void SetScrollBar(CXTreeScrollBar* bar) { bar_ = bar; }
     // The measure of the window that shows the tree; none when it goes.
-    void SetMetrics(const CXTextMetrics* metrics) { metrics_ = metrics ? metrics : &unmeasured_; }
+    void SetMetrics(const CXTextMetrics* metrics);
     // A window shows the tree: its measure, bar and owner. The next layout puts the bar back where
     // it stood when the last window went.
     void AttachView(const CXTextMetrics& metrics, CXTreeScrollBar* bar, CXTreeOwner* owner);
@@ -106,9 +106,6 @@ public:
     // is kept); the drawing state that pointed into the window (drop, edit and pending marks,
     // grips) is dropped.
     void DetachView();
-
-    int FontHeight() const override;         // h0, as the measure gives it
-    int StandardRowHeight() const override;  // h0 + 4
 
     // ---- Rows (tree_model.cpp)
     CXTreeNode* FirstRow() const;
