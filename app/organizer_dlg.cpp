@@ -346,6 +346,7 @@ void CXOrganizerDlg::OnTrayNotify(UINT mouseMessage) {
     } else if (mouseMessage == WM_RBUTTONUP) {
         SetForegroundWindow(hwnd());
         CXMenu menu;
+        menu.LoadImages();
         const Text title = BuildTrayMenu(menu);
         OnTrayCommand(ShowContextMenu(title, menu, hwnd()));
     }
