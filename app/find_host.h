@@ -22,6 +22,8 @@ public:
     Text ToolbarText() const override;
     void SetToolbarText(const Text& text) override;
     void RefreshToolbarButtons() override;
+    // Kept in config.ini: a change after start-up is saved like any other.
+    void OnPlaceChanged() override;
 
 private:
     CXPageArrayCtrl& pages_;

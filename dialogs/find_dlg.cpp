@@ -61,6 +61,7 @@ void CDlgFind::LayOut(int width, int height) {
 }
 
 void CDlgFind::ShowWindowOnly(bool show) {
+    if (host_ && shown_ != show) host_->OnPlaceChanged();
     shown_ = show;
     ShowWindow(hwnd(), show ? SW_SHOW : SW_HIDE);
     if (show)
@@ -228,6 +229,9 @@ bool CDlgFind::PreTranslateMessage(MSG& msg) {
 LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_SIZE: LayOut(LOWORD(lp), HIWORD(lp)); break;
+        case WM_EXITSIZEMOVE:
+            if (host_) host_->OnPlaceChanged();
+            break;
         case WM_TIMER:
             if (wp != kKeepAboveTimer) break;
             KeepAboveOwner();
