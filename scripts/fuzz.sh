@@ -27,6 +27,7 @@ run_one() {  # run_one TARGET: one line of result; status 1 when the target fail
     [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
     local start=$SECONDS
     if ! "$target" -runs="$runs" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="$B/fuzz/$name-" \
             "$found" "$kept" "${seeds[@]}" >"$B/fuzz/$name.log" 2>&1; then
         echo "--- fuzz $name FAILED (log: $B/fuzz/$name.log)"
         tail -n 40 "$B/fuzz/$name.log"
