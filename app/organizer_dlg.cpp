@@ -317,7 +317,8 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
         case kTrayToggle: ToggleMainWindow(); break;
         case kTraySettings:
             // As the toolbar's button, which keeps a second dialog from opening.
-            if (toolbarWindow_) PostMessageW(toolbarWindow_, WM_COMMAND, MAKEWPARAM(kCommandSettings, BN_CLICKED), 0);
+            if (toolbarWindow_)
+                PostMessageW(toolbarWindow_, WM_COMMAND, MAKEWPARAM(kCommandSettings, BN_CLICKED), 0);
             break;
         case kTrayExit: OnCancel(); break;
     }
@@ -329,6 +330,7 @@ void CXOrganizerDlg::OnTrayNotify(UINT mouseMessage) {
     } else if (mouseMessage == WM_RBUTTONUP) {
         SetForegroundWindow(hwnd());
         CXMenu menu;
+        menu.LoadImages();
         const Text title = BuildTrayMenu(menu);
         OnTrayCommand(ShowContextMenu(title, menu, hwnd()));
     }

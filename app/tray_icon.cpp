@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "resources/resource.h"
+#include "win/gdi.h"
 
 namespace lc {
 
@@ -18,15 +19,15 @@ CXSysTrayIcon::~CXSysTrayIcon() {
 
 bool CXSysTrayIcon::Add(HWND owner) {
     const HINSTANCE module = GetModuleHandleW(nullptr);
-    HICON icon = LoadIconW(module, MAKEINTRESOURCEW(IDI_TRAY));
-    if (!icon) icon = LoadIconW(module, MAKEINTRESOURCEW(IDI_PROGRAM));
+    Icon icon(LoadIconW(module, MAKEINTRESOURCEW(IDI_TRAY)));
+    if (!icon.get()) icon.Reset(LoadIconW(module, MAKEINTRESOURCEW(IDI_PROGRAM)));
     hWnd = owner;
     uID = kIconId;
     uFlags = NIF_MESSAGE | NIF_ICON;
     uCallbackMessage = kCallbackMessage;
-    hIcon = icon;
+    hIcon = icon.get();
     const bool added = Shell_NotifyIconA(NIM_ADD, this) != FALSE;
-    if (icon) DestroyIcon(icon);
+    icon.Reset();
     hIcon = nullptr;
     uFlags = NIF_TIP;
     std::strncpy(szTip, kTip, sizeof szTip - 1);

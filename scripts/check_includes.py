@@ -52,12 +52,11 @@ SOURCE_SUFFIXES = (".h", ".cpp")
 
 def sources(root):
     for folder in ALLOWED:
-        base = os.path.join(root, folder)
-        if not os.path.isdir(base):
-            continue
-        for name in sorted(os.listdir(base)):
-            if name.endswith(SOURCE_SUFFIXES):
-                yield f"{folder}/{name}"
+        for base, _, names in sorted(os.walk(os.path.join(root, folder))):
+            relative = os.path.relpath(base, root).replace(os.sep, "/")
+            for name in sorted(names):
+                if name.endswith(SOURCE_SUFFIXES):
+                    yield f"{relative}/{name}"
 
 
 def includes_of(root, path, cache):
@@ -84,11 +83,17 @@ def reached(root, path, cache):
     return seen
 
 
-def excepted(path, header):
-    return any(fnmatch.fnmatch(path, f) and fnmatch.fnmatch(header, h) for f, h in EXCEPTIONS)
+def excepted(path, header, used):
+    for f, h in EXCEPTIONS:
+        if fnmatch.fnmatch(path, f) and fnmatch.fnmatch(header, h):
+            used.add((f, h))
+            return True
+    return False
 
 
-def check(root):
+def check(root, used=None):
+    """The includes that point up; `used` collects the exceptions that were needed."""
+    used = set() if used is None else used
     cache = {}
     problems = []
     for path in sources(root):
@@ -97,7 +102,7 @@ def check(root):
             target = header.split("/", 1)[0]
             if "/" not in header or target == folder or not os.path.isdir(os.path.join(root, target)):
                 continue
-            if target not in ALLOWED[folder] and not excepted(path, header):
+            if target not in ALLOWED[folder] and not excepted(path, header, used):
                 problems.append(f'{path}: includes "{header}": {folder}/ may not include {target}/')
         for pattern, parents in NO_PARENT:
             if not fnmatch.fnmatch(path, pattern):
@@ -110,9 +115,13 @@ def check(root):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    problems = check(root)
+    used = set()
+    problems = check(root, used)
     for p in problems:
         print(p)
+    for f, h in EXCEPTIONS:
+        if (f, h) not in used:
+            print(f'note: the exception for {f} including "{h}" is no longer needed; remove it')
     if problems:
         print(f"{len(problems)} include(s) point up the layers")
         return 1

@@ -30,8 +30,12 @@ Text WithSeparator(Text path) {
 }  // namespace
 
 InstallPaths MakeInstallPaths(const Text& baseFolder) {
+    return InstallPathsIn(baseFolder + kProductName + u"\\");
+}
+
+InstallPaths InstallPathsIn(const Text& folder) {
     InstallPaths p;
-    p.installFolder = baseFolder + kProductName + u"\\";
+    p.installFolder = folder;
     p.programFile = p.installFolder + u"Linkcellar.exe";
     p.helpDocument = p.installFolder + u"help.mht";
     p.configuration = p.installFolder + u"config.ini";
@@ -142,6 +146,13 @@ Text ImportTreeAsPageLines(const CXImportFolder& root) {
     return text.empty() ? Text() : u"\r\n" + text;
 }
 
+void OfferImports(const KnownFolders& known, InstallOptions& options) {
+    options.favoritesFolder = FavoritesFolder(known);
+    options.firefoxProfileFolder = FirefoxProfileFolder(known);
+    options.importIE = !options.favoritesFolder.empty();
+    options.importFirefox = !options.firefoxProfileFolder.empty();
+}
+
 void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& options) {
     Text page;
     if (!ReadTextFile(pageFilePath, page)) return;
@@ -160,6 +171,16 @@ void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& opti
         firefox.pageLines = ImportTreeAsPageLines(root);
     }
     WriteTextFile(pageFilePath, FillPlaceholderText(page, ie, firefox));
+}
+
+bool WriteDefaultData(const InstallPaths& paths, std::string_view config, std::string_view page,
+                      InstallOptions& options) {
+    if (!WritePackEntry(config, paths.configuration, options) ||
+        !WritePackEntry(page, paths.defaultPage, options))
+        return false;
+    FillImportPlaceholders(paths.defaultPage, options);
+    CreateFolderPath(paths.backupFolder);
+    return true;
 }
 
 ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target) {
@@ -221,18 +242,12 @@ bool Install(InstallOptions& options, InstallPlatform& platform) {
     if (!CopyProgramFile(running, paths.programFile, options, markers)) return false;
     if (markers != 1) platform.ShowInformation(MarkerCountMessage(paths.programFile, markers));
 
-    const struct {
-        int entry;
-        const Text& path;
-    } files[] = {{kPackHelp, paths.helpDocument},
-                 {kPackConfig, paths.configuration},
-                 {kPackDefaultPage, paths.defaultPage},
-                 {kPackUninstaller, paths.uninstaller}};
-    for (const auto& file : files)
-        if (!WritePackEntry(platform.PackEntry(file.entry), file.path, options)) return false;
-
-    FillImportPlaceholders(paths.defaultPage, options);
-    CreateFolderPath(paths.backupFolder);
+    if (!WritePackEntry(platform.PackEntry(kPackHelp), paths.helpDocument, options) ||
+        !WriteDefaultData(paths, platform.PackEntry(kPackConfig), platform.PackEntry(kPackDefaultPage),
+                          options) ||
+        !WritePackEntry(platform.PackEntry(kPackUninstaller), paths.uninstaller, options)) {
+        return false;
+    }
 
     if (options.createDesktopIcon) {
         const ShortcutSpec desktop = MakeShortcutSpec(known.Desktop(), paths.programFile);

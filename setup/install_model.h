@@ -36,6 +36,8 @@ struct InstallPaths {
     Text uninstaller;
 };
 InstallPaths MakeInstallPaths(const Text& baseFolder);
+// The same names in a folder of its own (ending with a backslash).
+InstallPaths InstallPathsIn(const Text& folder);
 
 // The VirtualStore folder of the user's Program Files ("Program Files\", else "Program Files (x86)\"),
 // or empty when the user has neither.
@@ -71,6 +73,13 @@ Text FillPlaceholderText(TextView page, const PlaceholderFill& ie, const Placeho
 Text ImportTreeAsPageLines(const CXImportFolder& root);
 // Reads the two browsers as the options say and fills the placeholders of the page file.
 void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& options);
+// The browser folders and imports as the setup wizard first offers them: each import on exactly
+// when its folder is known.
+void OfferImports(const KnownFolders& known, InstallOptions& options);
+// The data an installation leaves in the program's folder: the default configuration and page (pack
+// entries, without their closing NUL), the page's placeholders filled, and the backup folder.
+bool WriteDefaultData(const InstallPaths& paths, std::string_view config, std::string_view page,
+                      InstallOptions& options);
 
 ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target);
 

@@ -112,37 +112,25 @@ private:
     HDC dc_;
 };
 
-// GetDC and ReleaseDC (a null window: the screen).
-class ClientDC {
+// A device of a window's client area (GetDC; a null window: the screen) or of the whole window,
+// frame included (GetWindowDC), released with ReleaseDC.
+template <HDC(WINAPI* GetDevice)(HWND)>
+class WindowDevice {
 public:
-    explicit ClientDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
-    ~ClientDC() {
+    explicit WindowDevice(HWND hwnd) : hwnd_(hwnd), dc_(GetDevice(hwnd)) {}
+    ~WindowDevice() {
         if (dc_) ReleaseDC(hwnd_, dc_);
     }
-    ClientDC(const ClientDC&) = delete;
-    ClientDC& operator=(const ClientDC&) = delete;
+    WindowDevice(const WindowDevice&) = delete;
+    WindowDevice& operator=(const WindowDevice&) = delete;
     HDC dc() const { return dc_; }
 
 private:
     HWND hwnd_;
     HDC dc_;
 };
-
-// GetWindowDC and ReleaseDC: the whole window, frame included.
-class WindowDC {
-public:
-    explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(GetWindowDC(hwnd)) {}
-    ~WindowDC() {
-        if (dc_) ReleaseDC(hwnd_, dc_);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    HDC dc() const { return dc_; }
-
-private:
-    HWND hwnd_;
-    HDC dc_;
-};
+using ClientDC = WindowDevice<GetDC>;
+using WindowDC = WindowDevice<GetWindowDC>;
 
 // A memory device compatible with `like` (null: the screen). A bitmap selected with SelectBitmap
 // is deselected before the device is deleted; the bitmap itself belongs to the caller.

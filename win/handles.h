@@ -1,5 +1,6 @@
 // Owners for the platform's handles other than GDI's (those are in win/gdi.h): kernel objects,
-// registry keys, Internet handles, mapped views, COM interfaces and memory the shell hands out.
+// registry keys, Internet handles, mapped views, global memory, COM interfaces and memory the
+// shell hands out.
 // Each is non-copyable and movable and lets go of what it holds when it goes out of scope.
 #pragma once
 
@@ -30,11 +31,9 @@ public:
 
     Handle get() const { return handle_; }
     explicit operator bool() const { return Kind::Valid(handle_); }
-    // Lets go of the handle held and takes `handle`; true when letting go succeeded (or nothing was held).
-    bool Reset(Handle handle = Kind::Empty()) {
-        const bool ok = Kind::Valid(handle_) ? Kind::Close(handle_) : true;
+    void Reset(Handle handle = Kind::Empty()) {
+        if (Kind::Valid(handle_)) Kind::Close(handle_);
         handle_ = handle;
-        return ok;
     }
     Handle Release() { return std::exchange(handle_, Kind::Empty()); }
     // For functions that hand out a handle through a pointer; anything held is let go first.
@@ -47,41 +46,31 @@ private:
     Handle handle_ = Kind::Empty();
 };
 
+// A handle that is empty when null and let go of by one function.
+template <typename H, auto kClose>
+struct NullEmptyKind {
+    using Handle = H;
+    static Handle Empty() { return nullptr; }
+    static bool Valid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { kClose(h); }
+};
+
 // Files, threads, events, file mappings ...: some functions fail with null, others with
 // INVALID_HANDLE_VALUE, so both count as empty.
-struct KernelHandleKind {
-    using Handle = HANDLE;
-    static Handle Empty() { return nullptr; }
+struct KernelHandleKind : NullEmptyKind<HANDLE, CloseHandle> {
     static bool Valid(Handle h) { return h && h != INVALID_HANDLE_VALUE; }
-    static bool Close(Handle h) { return CloseHandle(h) != 0; }
 };
 using KernelHandle = UniqueHandle<KernelHandleKind>;
-
-struct RegistryKeyKind {
-    using Handle = HKEY;
-    static Handle Empty() { return nullptr; }
-    static bool Valid(Handle h) { return h != nullptr; }
-    static bool Close(Handle h) { return RegCloseKey(h) == ERROR_SUCCESS; }
-};
-using RegistryKey = UniqueHandle<RegistryKeyKind>;
-
+using RegistryKey = UniqueHandle<NullEmptyKind<HKEY, RegCloseKey>>;
 // A session, connection or request; closing a session also ends what is pending on it.
-struct InternetHandleKind {
-    using Handle = HINTERNET;
-    static Handle Empty() { return nullptr; }
-    static bool Valid(Handle h) { return h != nullptr; }
-    static bool Close(Handle h) { return InternetCloseHandle(h) != 0; }
-};
-using InternetHandle = UniqueHandle<InternetHandleKind>;
-
+using InternetHandle = UniqueHandle<NullEmptyKind<HINTERNET, InternetCloseHandle>>;
 // A view of a file mapping, as MapViewOfFile gives it.
-struct MappedViewKind {
-    using Handle = void*;
-    static Handle Empty() { return nullptr; }
-    static bool Valid(Handle h) { return h != nullptr; }
-    static bool Close(Handle h) { return UnmapViewOfFile(h) != 0; }
-};
-using MappedView = UniqueHandle<MappedViewKind>;
+using MappedView = UniqueHandle<NullEmptyKind<void*, UnmapViewOfFile>>;
+// A global-memory block (GlobalAlloc), as data objects and the clipboard pass them.
+using GlobalMemory = UniqueHandle<NullEmptyKind<HGLOBAL, GlobalFree>>;
+// Memory from the COM allocator that the shell hands out (paths, item id lists).
+template <typename T>
+using CoTaskMemory = UniqueHandle<NullEmptyKind<T*, CoTaskMemFree>>;
 
 // A COM interface pointer holding one reference.
 template <typename Interface>
@@ -115,26 +104,6 @@ public:
 
 private:
     Interface* p_ = nullptr;
-};
-
-// Memory from the COM allocator that the shell hands out (paths, item id lists).
-template <typename T>
-class CoTaskMemory {
-public:
-    CoTaskMemory() = default;
-    explicit CoTaskMemory(T* p) : p_(p) {}
-    ~CoTaskMemory() { CoTaskMemFree(p_); }
-    CoTaskMemory(const CoTaskMemory&) = delete;
-    CoTaskMemory& operator=(const CoTaskMemory&) = delete;
-    T* get() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-    T** Out() {
-        CoTaskMemFree(std::exchange(p_, nullptr));
-        return &p_;
-    }
-
-private:
-    T* p_ = nullptr;
 };
 
 }  // namespace lc

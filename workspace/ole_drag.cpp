@@ -22,15 +22,12 @@ DWORD AcceptedEffect(int kind, DWORD keyState, DWORD allowed) {
 }
 
 HGLOBAL GlobalCopy(const void* bytes, size_t size) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
-    if (!block) return nullptr;
-    if (void* p = GlobalLock(block)) {
-        if (size) std::memcpy(p, bytes, size);
-        GlobalUnlock(block);
-        return block;
-    }
-    GlobalFree(block);
-    return nullptr;
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, size ? size : 1));
+    void* p = block ? GlobalLock(block.get()) : nullptr;
+    if (!p) return nullptr;
+    if (size) std::memcpy(p, bytes, size);
+    GlobalUnlock(block.get());
+    return block.Release();
 }
 
 namespace {
@@ -291,34 +288,29 @@ IDataObject* NewDataObject(std::vector<std::pair<CLIPFORMAT, HGLOBAL>> blocks) {
 
 bool CXDropRegistration::Register(HWND window, CXDropHandler* handler) {
     Revoke();
-    auto* target = new DropTarget(window, handler);
-    if (RegisterDragDrop(window, target) != S_OK) {
-        target->Release();
-        return false;
-    }
+    ComPtr<IDropTarget> target(new DropTarget(window, handler));
+    if (RegisterDragDrop(window, target.get()) != S_OK) return false;
     window_ = window;
-    target_ = target;
+    target_ = std::move(target);
     return true;
 }
 
 void CXDropRegistration::Revoke() {
     if (!target_) return;
-    static_cast<DropTarget*>(target_)->Detach();
+    static_cast<DropTarget*>(target_.get())->Detach();
     if (IsWindow(window_)) RevokeDragDrop(window_);
-    target_->Release();
-    target_ = nullptr;
+    target_.Reset();
     window_ = nullptr;
 }
 
 DWORD DragRecords(TextView records) {
     const HGLOBAL block = GlobalCopy(records.data(), records.size() * sizeof(char16_t));
     if (!block) return DROPEFFECT_NONE;
-    IDataObject* data = NewDataObject({{OwnClipboardFormat(), block}});
+    const ComPtr<IDataObject> data(NewDataObject({{OwnClipboardFormat(), block}}));
     DropSource source;
     DWORD effect = DROPEFFECT_NONE;
     const HRESULT hr =
-        DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
-    data->Release();
+        DoDragDrop(data.get(), &source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
     return hr == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
 }
 

@@ -10,6 +10,7 @@
 
 #include "model/drop_data.h"
 #include "util/text.h"
+#include "win/handles.h"
 
 namespace lc {
 
@@ -48,7 +49,7 @@ public:
 
 private:
     HWND window_ = nullptr;
-    IDropTarget* target_ = nullptr;
+    ComPtr<IDropTarget> target_;
 };
 
 // What a data object offers, in the order of preference: the own format, a file list, UTF-16

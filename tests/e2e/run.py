@@ -61,13 +61,13 @@ class E2E:
         return p
 
     def driver(self, *args, check=True):
-        # Output through a file, not a pipe: when the driver is the first Wine program of a while, the
-        # desktop process it starts inherits the pipe and would hold the read open for its whole life.
-        with tempfile.TemporaryFile() as out_file:
+        # The answer goes through a file, not a pipe: a Wine process the driver happens to start
+        # (the desktop process, when none runs) inherits the output and would hold a pipe open.
+        with tempfile.TemporaryFile() as answer:
             r = subprocess.run(["wine", str(self.build / "lc-e2e-driver.exe"), *args], stdin=subprocess.DEVNULL,
-                               stdout=out_file, stderr=subprocess.DEVNULL, timeout=120)
-            out_file.seek(0)
-            out = out_file.read().decode("utf-8", "replace").replace("\r", "").strip()
+                               stdout=answer, stderr=subprocess.DEVNULL, timeout=120)
+            answer.seek(0)
+            out = answer.read().decode("utf-8", "replace").replace("\r", "").strip()
         if check and r.returncode != 0:
             raise AssertionError(f"driver {' '.join(args)} failed ({r.returncode}): {out}")
         return r.returncode, out

@@ -7,9 +7,9 @@ import sys
 import tempfile
 import unittest
 
-spec = importlib.util.spec_from_file_location("check_includes", sys.argv.pop(1))
-check_includes = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_includes)
+loader_spec = importlib.util.spec_from_file_location("check_includes", sys.argv.pop(1))
+check_includes = importlib.util.module_from_spec(loader_spec)
+loader_spec.loader.exec_module(check_includes)
 
 
 def tree(root, files):

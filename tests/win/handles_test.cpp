@@ -43,14 +43,13 @@ TEST(Handles, KernelHandleClosesOnceWhereverItWent) {
     KernelHandle missing(CreateFileW(L"C:\\no such folder\\no such file", GENERIC_READ, 0, nullptr,
                                      OPEN_EXISTING, 0, nullptr));
     EXPECT_FALSE(missing);
-    EXPECT_TRUE(missing.Reset());
 }
 
 TEST(Handles, RegistryKeyIsClosedAndMappedViewUnmapped) {
     RegistryKey key;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, key.Out()), ERROR_SUCCESS);
     EXPECT_TRUE(key);
-    EXPECT_TRUE(key.Reset());
+    key.Reset();
     EXPECT_FALSE(key);
 
     const KernelHandle mapping(

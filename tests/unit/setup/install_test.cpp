@@ -152,6 +152,24 @@ TEST(ImportPlaceholders, InThePageFile) {
     ASSERT_TRUE(ReadTextFile(page, text));
     EXPECT_EQ(text, ReplaceAll(ReplaceAll(kDefaultPage, u"grp=0,ins-ie", u"\r\nweb=0,A\r\nhttp://a.example/"),
                                u"ins-mf", u"Cannot import"));
+
+    // A current Firefox keeps no bookmarks.html: its newest bookmark backup fills the placeholder.
+    const std::string tree = R"({"root":"placesRoot","children":[{"root":"bookmarksMenuFolder","typeCode":2,)"
+                             R"("children":[{"title":"Fox","typeCode":1,"uri":"http://f.example/"}]}]})";
+    std::string backup("mozLz40\0", 8);
+    for (int i = 0; i < 4; ++i) backup.push_back(char((tree.size() >> (8 * i)) & 0xFF));
+    // One LZ4 sequence of literals only: a length of 15 + 255 * n + rest.
+    backup += char(0xF0) + std::string((tree.size() - 15) / 255, char(0xFF)) +
+              char((tree.size() - 15) % 255) + tree;
+    dir.Write("Fx/bookmarkbackups/bookmarks-2026-12-18_1_a.jsonlz4", backup);
+    ASSERT_TRUE(WriteTextFile(page, kDefaultPage));
+    options.importIE = false;
+    options.firefoxProfileFolder = dir.Path() + u"Fx\\";
+    FillImportPlaceholders(page, options);
+    ASSERT_TRUE(ReadTextFile(page, text));
+    EXPECT_EQ(text, ReplaceAll(ReplaceAll(kDefaultPage, u"ins-ie", u"Not imported"), u"grp=0,ins-mf",
+                               u"\r\nweb=0,Fox\r\nhttp://f.example/"));
+
     // A page file that cannot be read is left alone.
     FillImportPlaceholders(dir.Path() + u"missing.ini", options);
     EXPECT_FALSE(dir.Exists("missing.ini"));
