@@ -23,13 +23,15 @@ void ReadSettings(const CXArchiveIni& ini, const Text& desktopFolder, Settings& 
     // The desktop is offered only when the key is missing; an empty value stays empty.
     s.exportFolder = Text(ini.Lookup("exportFolder", desktopFolder));
     s.exportFile = Text(ini.Lookup("exportFile", u"export"));
+    s.hotKey = Text(ini.Lookup("hotKey", kDefaultHotKeyText));
     s.autoBackup.clear();
     const TextView names = ini.Lookup("autoBackup", u"");
     if (!names.empty()) {
         size_t start = 0;
         while (true) {
             const size_t comma = names.find(u',', start);
-            s.autoBackup.emplace_back(names.substr(start, comma == TextView::npos ? TextView::npos : comma - start));
+            s.autoBackup.emplace_back(
+                names.substr(start, comma == TextView::npos ? TextView::npos : comma - start));
             if (comma == TextView::npos) break;
             start = comma + 1;
         }
@@ -52,6 +54,7 @@ void WriteSettings(CXArchiveIni& ini, const Settings& s) {
         }
         ini.PutText("autoBackup", TextView(joined));
     }
+    ini.PutText("hotKey", TextView(s.hotKey));
 }
 
 }  // namespace

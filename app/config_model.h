@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/find_model.h"
+#include "dialogs/hotkey_model.h"
 #include "model/archive.h"
 #include "util/text.h"
 
@@ -22,6 +23,7 @@ struct Settings {
     Text exportFile = u"export";
     std::string updateCheck;  // "%04d-%02d-%02d" or empty
     std::vector<Text> autoBackup;
+    Text hotKey = kDefaultHotKeyText;  // as the file holds it; files from before it lack the key
 };
 Settings& TheSettings();
 

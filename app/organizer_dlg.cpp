@@ -10,6 +10,8 @@
 #include "dialogs/edit_window.h"
 #include "model/backup.h"
 #include "resources/resource.h"
+#include "setup/update_check.h"
+#include "setup/update_model.h"
 #include "uikit/edit_float.h"
 #include "uikit/look.h"
 #include "uikit/message_box.h"
@@ -27,6 +29,10 @@ CXOrganizerDlg* g_mainWindow = nullptr;
 
 constexpr int kTitleCompanyEntry = 12;
 constexpr int kTitleProductEntry = 13;
+constexpr int kVersionEntry = 6;
+constexpr int kUpdateUrlEntry = 22;
+constexpr int kHomePageEntry = 23;
+constexpr int kNewVersionQuestionEntry = 24;
 
 // The default export folder: the desktop, ending with a backslash.
 Text DesktopFolder() {
@@ -130,18 +136,30 @@ bool CXOrganizerDlg::OnInitDialog() {
     taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
     LoadConfig();
     SetWindowTextOf(hwnd(), EntryText(kTitleCompanyEntry) + u" " + EntryText(kTitleProductEntry));
+    StartUpdateCheck();
     CreateLayout();
     CheckDataFolder();
     LoadPages();
     AutoBackup(pages, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_), TheSettings().autoBackup);
     SetTaskbarMode(TheSettings().taskbarShow);
     SetEditMode(TheSettings().editMode != 0);
+    ApplyHotKey();
     StartTimer(kFocusTimer, kFocusDelay);
     StartTimer(kSaveTimer, kSaveInterval);
     // Saving is safe only now: before this, a session-end query answered while a start-up message
     // is up would write an empty workspace over the user's files.
     startupDone_ = true;
     return true;
+}
+
+void CXOrganizerDlg::StartUpdateCheck() {
+    // The date moves on before the site is asked, so a failed request is not repeated sooner.
+    Text next = Widen(TheSettings().updateCheck);
+    const bool due = IsUpdateCheckDue(next, Today());
+    TheSettings().updateCheck = Narrow(next);
+    if (due)
+        StartUpdateRequest(hwnd(), kUpdateAnswer, EntryText(kUpdateUrlEntry),
+                           std::string_view(Entry(kVersionEntry), EntrySize(kVersionEntry)));
 }
 
 void CXOrganizerDlg::AddAboutEntry() {
@@ -324,6 +342,12 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
     }
 }
 
+void CXOrganizerDlg::ApplyHotKey() {
+    const Text& key = TheSettings().hotKey;
+    if (hotKey_.Set(hwnd(), key) == CXGlobalHotKey::kTaken && hotKey_.FirstReport(key))
+        Post(kHotKeyTakenMessage, 0, 0);
+}
+
 void CXOrganizerDlg::OnTrayNotify(UINT mouseMessage) {
     if (mouseMessage == WM_LBUTTONDOWN || mouseMessage == WM_LBUTTONDBLCLK) {
         ToggleMainWindow();
@@ -452,6 +476,13 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(programIcon.get());
+        case kUpdateAnswer:
+            if (!wp) return 0;
+            // The answer may come before the window was ever activated; the question belongs over it.
+            if (!GetActiveWindow()) SetActiveWindow(hwnd());
+            AskToOpenHomePage(EntryText(kNewVersionQuestionEntry), EntryText(kHomePageEntry),
+                              EntryText(kVersionEntry));
+            return 0;
         case WM_COMMAND:
             if (LOWORD(wp) == kCommandAddPage) {
                 pages.AddPageWithDialog();
@@ -465,9 +496,10 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             if (wp == kFocusTimer) {
                 StopTimer(kFocusTimer);
-                // Shown without activation by the taskbar switch, the window takes the foreground here.
-                SetForegroundWindow(hwnd());
-                SetFocus(hwnd());
+                // Shown without activation by the taskbar switch, the window takes the foreground here;
+                // a question already up over it (the update check's) keeps the front and the focus.
+                SetForegroundWindow(GetLastActivePopup(hwnd()));
+                if (IsWindowEnabled(hwnd())) SetFocus(hwnd());
                 return 0;
             }
             if (wp == kSaveTimer) {
@@ -477,7 +509,19 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_QUERYENDSESSION: SaveAllForEnd(); break;
         case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
-        case WM_DESTROY: ShowTrayIcon(false); break;
+        case WM_HOTKEY:
+            if (int(wp) == CXGlobalHotKey::kId) ToggleMainWindow();
+            return 0;
+        case kHotKeyTakenMessage: {
+            HotKey key;
+            ParseHotKey(TheSettings().hotKey, key);
+            CXMessageBox::Show(HotKeyTakenMessage(FormatHotKey(key)), kBoxOk, kIconWarning);
+            return 0;
+        }
+        case WM_DESTROY:
+            hotKey_.Release();
+            ShowTrayIcon(false);
+            break;
     }
     if (msg == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
         // The shell started again: its notification area knows no icon of ours.

@@ -37,13 +37,15 @@ TEST(Config, MissingFileGivesEveryDefault) {
     EXPECT_EQ(l.settings.exportFile, u"export");
     EXPECT_TRUE(l.settings.updateCheck.empty());
     EXPECT_TRUE(l.settings.autoBackup.empty());
+    EXPECT_EQ(l.settings.hotKey, u"Ctrl+Alt+L");  // files from before the key lack it
     EXPECT_FALSE(l.window.findPosRead);
 }
 
 TEST(Config, ReadsValuesAndRectangleStates) {
     const Loaded l = Read(
         u"PAGCOUNT=3\r\npagCurrent=2\r\npos=10,10,800,600,2\r\nexportFolder=\r\ngridSize=0\r\n"
-        u"autoBackup=a.bkp,,b.bkp\r\nupdateCheck=2027-01-17\r\nfindOn=1\r\nfindPos=1,2,3,4,2,9\r\n");
+        u"autoBackup=a.bkp,,b.bkp\r\nupdateCheck=2027-01-17\r\nhotKey=None\r\nfindOn=1\r\nfindPos=1,2,3,4,2,"
+        u"9\r\n");
     EXPECT_EQ(l.window.pagCount, 3);
     EXPECT_EQ(l.window.pagCurrent, 2);
     EXPECT_EQ(l.window.posState, 2);
@@ -53,6 +55,7 @@ TEST(Config, ReadsValuesAndRectangleStates) {
     ASSERT_EQ(l.settings.autoBackup.size(), 3u);
     EXPECT_EQ(l.settings.autoBackup[1], u"");
     EXPECT_EQ(l.settings.updateCheck, "2027-01-17");
+    EXPECT_EQ(l.settings.hotKey, u"None");
     EXPECT_EQ(l.window.findOn, 1);
     EXPECT_TRUE(l.window.findPosRead);
     EXPECT_EQ(l.window.findPos, (Rect{1, 2, 4, 6}));
@@ -64,15 +67,17 @@ TEST(Config, SaveWritesTheKeysInTheirFixedOrder) {
     l.window.posState = 0;
     l.window.findPos = Rect{365, 260, 915, 510};
     const Text text = WriteConfig(l.settings, l.window);
-    EXPECT_EQ(text,
-              u"pagCount=1\r\npagCurrent=0\r\npos=99,7,1015,740\r\neditMode=1\r\ngridSnap=1\r\ngridSize=15\r\n"
-              u"taskbarShow=1\r\nexportFolder=C:\\users\\me\\Desktop\\\r\nexportFile=export\r\nupdateCheck=\r\n"
-              u"findOn=0\r\nfindPos=365,260,550,250\r\n");
+    EXPECT_EQ(
+        text,
+        u"pagCount=1\r\npagCurrent=0\r\npos=99,7,1015,740\r\neditMode=1\r\ngridSnap=1\r\ngridSize=15\r\n"
+        u"taskbarShow=1\r\nexportFolder=C:\\users\\me\\Desktop\\\r\nexportFile=export\r\nupdateCheck=\r\n"
+        u"hotKey=Ctrl+Alt+L\r\nfindOn=0\r\nfindPos=365,260,550,250\r\n");
     l.settings.autoBackup = {u"a.bkp", u"b.bkp"};
     l.window.posState = 1;
     const Text withBackups = WriteConfig(l.settings, l.window);
     EXPECT_NE(withBackups.find(u"pos=99,7,1015,740,1\r\n"), Text::npos);
-    EXPECT_NE(withBackups.find(u"updateCheck=\r\nautoBackup=a.bkp,b.bkp\r\nfindOn=0"), Text::npos);
+    EXPECT_NE(withBackups.find(u"updateCheck=\r\nautoBackup=a.bkp,b.bkp\r\nhotKey=Ctrl+Alt+L\r\nfindOn=0"),
+              Text::npos);
 }
 
 TEST(Config, FileRoundTripIsUtf16WithMark) {
@@ -89,7 +94,8 @@ TEST(Config, FileRoundTripIsUtf16WithMark) {
 }
 
 TEST(Paths, PageFilesAndFolders) {
-    EXPECT_EQ(DataFolderOf(u"C:\\Program Files\\Linkcellar\\Linkcellar.exe"), u"C:\\Program Files\\Linkcellar\\");
+    EXPECT_EQ(DataFolderOf(u"C:\\Program Files\\Linkcellar\\Linkcellar.exe"),
+              u"C:\\Program Files\\Linkcellar\\");
     EXPECT_EQ(DataFolderOf(u"D:\\Linkcellar.exe"), u"D:\\");
     EXPECT_EQ(ConfigFilePath(DataFolderOf(u"D:\\Linkcellar.exe")), u"D:\\config.ini");
     EXPECT_EQ(DataFolderOf(u"Linkcellar.exe"), u"");
