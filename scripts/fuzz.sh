@@ -3,14 +3,15 @@
 # each for a fixed number of executions over the corpus kept in tests/fuzz/corpus and the hand-made
 # seeds in tests/fuzz/seeds. What a run finds is kept under the build folder; --grow merges the
 # inputs that reach new code into tests/fuzz/corpus, to be committed.
-#   LC_FUZZ_RUNS   executions per target (default 200000)
+#   LC_FUZZ_RUNS   executions of every target (default: 200000, or the target's line in
+#                  tests/fuzz/runs.txt for the slow ones)
 #   LC_FUZZ_JOBS   targets run at the same time (default 2)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 B=$(realpath -m "${BUILD:-build}")
 grow=0
 [ "${1:-}" = "--grow" ] && grow=1
-runs=${LC_FUZZ_RUNS:-200000}
+runs=${LC_FUZZ_RUNS:-}
 jobs=${LC_FUZZ_JOBS:-2}
 
 CXX=clang++ CC=clang cmake -S . -B "$B/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLC_FUZZ=ON \
@@ -25,8 +26,12 @@ run_one() {  # run_one TARGET: one line of result; status 1 when the target fail
     mkdir -p "$found" "$kept"
     seeds=()
     [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
+    local n=$runs
+    [ -n "$n" ] || n=$(awk -v t="$name" '$1 == t { print $2 }' tests/fuzz/runs.txt 2>/dev/null)
+    [ -n "$n" ] || n=200000
     local start=$SECONDS
-    if ! "$target" -runs="$runs" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    if ! "$target" -runs="$n" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="$B/fuzz/$name-" \
             "$found" "$kept" "${seeds[@]}" >"$B/fuzz/$name.log" 2>&1; then
         echo "--- fuzz $name FAILED (log: $B/fuzz/$name.log)"
         tail -n 40 "$B/fuzz/$name.log"

@@ -618,6 +618,22 @@ protected:
     }
 };
 
+// Answers every message box of the title with Ok while it lives, counting them and keeping the text.
+struct AnsweredBoxes {
+    explicit AnsweredBoxes(const wchar_t* title)
+        : timer(20, [this, title] {
+              const HWND box = test::FindThreadWindow(title);
+              if (!box) return false;
+              ++count;
+              message = test::StaticTexts(box);
+              PostMessageW(box, WM_COMMAND, IDOK, 0);
+              return false;
+          }) {}
+    int count = 0;
+    Text message;
+    test::ThreadTimer timer;
+};
+
 void WriteDefaultFiles(const test::TempFolder& folder, int pages = 1) {
     test::WriteBytes(ConfigFilePath(folder.path()), std::string(Entry(3), EntrySize(3)));
     test::WriteBytes(PageFilePath(0, folder.path()), std::string(Entry(4), EntrySize(4)));
@@ -700,16 +716,7 @@ TEST(MainWindowPages, APageThatCannotBeLoadedIsReportedOnceAndAPastCurrentPageGi
     config = ReplaceAll(ReplaceAll(config, u"pagCount=1", u"pagCount=3"), u"pagCurrent=0", u"pagCurrent=5");
     WriteTextFile(ConfigFilePath(folder.path()), config);
     WriteTextFile(PageFilePath(2, folder.path()), u"pag=Third\r\ncol=ffffff");
-    int boxes = 0;
-    Text message;
-    test::ThreadTimer dismiss(20, [&] {
-        const HWND box = test::FindThreadWindow(L"Error");
-        if (!box) return false;
-        ++boxes;
-        message = test::StaticTexts(box);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        return false;
-    });
+    AnsweredBoxes boxes(L"Error");
     ScriptedMain main(folder.path());
     int count = 0, current = -1;
     main.script = [&](ScriptedMain& m) {
@@ -717,8 +724,8 @@ TEST(MainWindowPages, APageThatCannotBeLoadedIsReportedOnceAndAPastCurrentPageGi
         current = m.GetPages().current();
     };
     main.RunModal(nullptr);
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(message, u"Some pages cannot be loaded");
+    EXPECT_EQ(boxes.count, 1);
+    EXPECT_EQ(boxes.message, u"Some pages cannot be loaded");
     EXPECT_EQ(count, 2);
     EXPECT_EQ(current, 0);
     Text moved;
@@ -732,20 +739,11 @@ TEST(MainWindowPages, ItemsNestedTooDeepAreKeptAndSaidOnce) {
     Text deep = u"pag=Deep\r\ncol=ffffff\r\nwnd=W\r\npos=0,0,200,200\r\ncol=ffffff";
     for (int level = 0; level <= int(kMaxNodeLevel) + 1; ++level) deep += u"\r\ngrp=" + FromInt(level) + u",g";
     WriteTextFile(PageFilePath(0, folder.path()), deep);
-    int boxes = 0;
-    Text message;
-    test::ThreadTimer dismiss(20, [&] {
-        const HWND box = test::FindThreadWindow(L"Warning");
-        if (!box) return false;
-        ++boxes;
-        message = test::StaticTexts(box);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        return false;
-    });
+    AnsweredBoxes boxes(L"Warning");
     ScriptedMain main(folder.path());
     main.RunModal(nullptr);
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(message, u"Some items were nested too deep and were moved up");
+    EXPECT_EQ(boxes.count, 1);
+    EXPECT_EQ(boxes.message, u"Some items were nested too deep and were moved up");
     Text saved;
     ReadTextFile(PageFilePath(0, folder.path()), saved);
     EXPECT_NE(saved.find(u"\r\ngrp=" + FromInt(int(kMaxNodeLevel)) + u",g\r\ngrp=" + FromInt(int(kMaxNodeLevel)) + u",g"),
