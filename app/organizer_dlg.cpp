@@ -14,6 +14,7 @@
 #include "setup/update_model.h"
 #include "uikit/edit_float.h"
 #include "uikit/look.h"
+#include "uikit/message_box.h"
 #include "uikit/message_box_shim.h"
 #include "uikit/tooltip.h"
 #include "util/file.h"
@@ -84,10 +85,21 @@ Text CXOrganizerDlg::PageFile(int index) const {
 
 bool CXOrganizerDlg::ClaimDataFolder() {
     // One organizer per data folder: two of them would overwrite each other's files every minute.
-    uint32_t hash = 2166136261u;
-    for (char16_t c : LowerAZ(dataFolder_)) hash = (hash ^ c) * 16777619u;
-    wchar_t name[64];
-    wsprintfW(name, L"Local\\Linkcellar-%08lx", static_cast<unsigned long>(hash));
+    // The folder is named by what the file system knows it by, so that another spelling of the same
+    // folder or a link to it finds the same claim.
+    wchar_t name[80];
+    BY_HANDLE_FILE_INFORMATION info{};
+    const KernelHandle folder(CreateFileW(dataFolder_.empty() ? L"." : W(dataFolder_), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (folder && GetFileInformationByHandle(folder.get(), &info)) {
+        wsprintfW(name, L"Local\\Linkcellar-%08lx-%08lx%08lx", info.dwVolumeSerialNumber, info.nFileIndexHigh,
+                  info.nFileIndexLow);
+    } else {
+        uint32_t hash = 2166136261u;
+        for (char16_t c : LowerAZ(dataFolder_)) hash = (hash ^ c) * 16777619u;
+        wsprintfW(name, L"Local\\Linkcellar-%08lx", static_cast<unsigned long>(hash));
+    }
     folderClaim_.Reset(
         CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HWND), name));
     if (!folderClaim_) return true;
@@ -111,6 +123,8 @@ bool CXOrganizerDlg::OnInitDialog() {
         return false;
     }
     g_mainWindow = this;
+    // Ours alone now: what a process killed while saving left behind goes.
+    RemoveStaleTemporaries(dataFolder_);
     AddAboutEntry();
     programIcon.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM),
                                                     IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
@@ -203,8 +217,10 @@ void CXOrganizerDlg::CreateWorkspace() {
 }
 
 void CXOrganizerDlg::LoadPages() {
-    const int failures = pages.LoadPages(windowConfig_.pagCount, [this](int i) { return PageFile(i); });
-    if (failures > 0) ShowError(u"Some pages cannot be loaded");
+    const PageFileMap::Result loaded = pages.LoadPages(windowConfig_.pagCount, PageFilesPresent(dataFolder_),
+                                                       [this](int i) { return PageFile(i); });
+    if (loaded.failures > 0) ShowError(u"Some pages cannot be loaded");
+    if (loaded.movedUp > 0) CXMessageBox::Show(u"Some items were nested too deep and were moved up", kBoxOk, kIconWarning);
     if (pages.PageCount() == 0) {
         pages.AddPage(u"Page", CXPageArrayCtrl::kDefaultPageColour);
         SetEditMode(true);

@@ -267,14 +267,16 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
     };
     organizer.RunModal(nullptr);
     EXPECT_EQ(newPageText,
-              u"3 links imported from Internet Explorer\n2 links imported from Mozilla Firefox\n");
+              u"3 links imported from Internet Explorer (3 found, 0 already present, 0 unreadable)\n"
+              u"2 links imported from Mozilla Firefox (2 found, 0 already present, 0 unreadable)\n");
     EXPECT_EQ(newPageName, u"Imported links");
     ASSERT_EQ(newPanels.size(), 2u);
     EXPECT_EQ(newPanels[0].left, 0);
     EXPECT_EQ(newPanels[0].top, 15);
     EXPECT_EQ(newPanels[1].left, 510);
     EXPECT_EQ(newPanels[1].top, 15);
-    EXPECT_EQ(existingText, u"2 links imported from Mozilla Firefox\n");
+    EXPECT_EQ(existingText,
+              u"2 links imported from Mozilla Firefox (2 found, 0 already present, 0 unreadable)\n");
     ASSERT_EQ(mainAfter.size(), mainBefore.size() + 1);
     int top = 315;
     for (const RECT& r : mainBefore) top = std::min<int>(top, r.top);
