@@ -21,6 +21,7 @@ void SetFilterFlags(CXTreeNode* n, bool hidden, bool partial) {
 // sets both marks from what was found below each node.
 void CXTreeModel::ApplyFilter(TextView text) {
     filterActive_ = !text.empty();
+    shownLinks_ = false;  // the layout below links the shown siblings again
     if (!filterActive_) {
         for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) SetFilterFlags(n, false, false);
     } else {
@@ -50,7 +51,8 @@ void CXTreeModel::ApplyFilter(TextView text) {
                 up.hidden = up.hidden || hidden || below.hidden;
                 // A hidden top-level node hides its whole subtree, and nothing in it is partial.
                 if (hidden && n->parent == &root_ && below.hidden)
-                    for (CXTreeNode* d = n->firstChild; d; d = NextInSubtree(d, n)) SetFilterFlags(d, true, false);
+                    for (CXTreeNode* d = n->firstChild; d; d = NextInSubtree(d, n))
+                        SetFilterFlags(d, true, false);
                 if (hidden && n->parent == &root_) SetFilterFlags(n, true, false);
                 if (n->nextSibling) {
                     n = n->nextSibling;

@@ -10,21 +10,10 @@ namespace {
 
 CXTreeNode lastMarker;
 
-CXTreeNode* NextUnhiddenSibling(const CXTreeNode* n) {
-    CXTreeNode* s = n->nextSibling;
-    while (s && s->IsHidden()) s = s->nextSibling;
-    return s;
-}
-
 CXTreeNode* PrevUnhiddenSibling(const CXTreeNode* n) {
     CXTreeNode* s = n->prevSibling;
     while (s && s->IsHidden()) s = s->prevSibling;
     return s;
-}
-
-CXTreeNode* FirstUnhidden(CXTreeNode* n) {
-    while (n && n->IsHidden()) n = n->nextSibling;
-    return n;
 }
 
 CXTreeNode* LastUnhiddenChild(const CXTreeNode* n) {
@@ -114,6 +103,7 @@ void CXTreeModel::Redraw() {
 CXTreeNode* CXTreeModel::InsertNode(CXTreeNode* parent, TextView text, CXTreeNode* position) {
     if (!parent || parent->level == kMaxNodeLevel) return nullptr;
     auto* node = new CXTreeNode;
+    shownLinks_ = false;
     node->text.assign(text);
     node->height = StandardRowHeight();
     node->level = uint16_t(parent->level + 1);
@@ -190,6 +180,7 @@ void CXTreeModel::ForgetNode(CXTreeNode* n, CXTreeNode* top) {
 
 void CXTreeModel::DeleteNode(CXTreeNode* node) {
     if (!node || node == &root_) return;
+    shownLinks_ = false;
     UnlinkFromParent(node);
     std::vector<CXTreeNode*> subtree;
     for (CXTreeNode* n = node; n; n = NextInSubtree(n, node)) {
@@ -264,18 +255,33 @@ void CXTreeModel::SetRowHeight(CXTreeNode* node, int height) {
 // ---- rows
 
 CXTreeNode* CXTreeModel::FirstRow() const {
-    return FirstUnhidden(root_.firstChild);
+    return FirstShownChild(&root_);
 }
 
 CXTreeNode* CXTreeModel::NextRow(const CXTreeNode* node) const {
     if (!node || node == &root_) return nullptr;
     if (node->IsExpanded() && !node->IsHidden()) {
-        if (CXTreeNode* child = FirstUnhidden(node->firstChild)) return child;
+        if (CXTreeNode* child = FirstShownChild(node)) return child;
     }
     for (const CXTreeNode* n = node; n && n != &root_; n = n->parent) {
-        if (CXTreeNode* s = NextUnhiddenSibling(n)) return s;
+        if (CXTreeNode* s = NextShownSibling(n)) return s;
     }
     return nullptr;
+}
+
+void CXTreeModel::LinkShownSiblings() {
+    auto link = [](CXTreeNode* parent) {
+        CXTreeNode* shown = nullptr;
+        for (CXTreeNode* c = parent->lastChild; c; c = c->prevSibling) {
+            c->nextShown = shown;
+            if (!c->IsHidden()) shown = c;
+        }
+    };
+    link(&root_);
+    for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) {
+        if (n->firstChild) link(n);
+    }
+    shownLinks_ = true;
 }
 
 CXTreeNode* CXTreeModel::PrevRow(const CXTreeNode* node) const {

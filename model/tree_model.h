@@ -155,6 +155,18 @@ public:
     CXTreeNode* NextRow(const CXTreeNode* node) const;
     CXTreeNode* PrevRow(const CXTreeNode* node) const;
     bool IsRow(const CXTreeNode* node) const;
+    // The first sibling after the node, and the first child, that the filter does not hide. In a
+    // filtered tree these take one step however many hidden nodes lie between.
+    CXTreeNode* NextShownSibling(const CXTreeNode* node) const {
+        if (shownLinks_) return node->nextShown;
+        CXTreeNode* s = node->nextSibling;
+        while (s && s->IsHidden()) s = s->nextSibling;
+        return s;
+    }
+    CXTreeNode* FirstShownChild(const CXTreeNode* node) const {
+        CXTreeNode* c = node->firstChild;
+        return c && c->IsHidden() ? NextShownSibling(c) : c;
+    }
     // The row height as drawn: the wanted height limited to the drawing height.
     int RowHeight(const CXTreeNode* node) const;
 
@@ -263,6 +275,8 @@ private:
     void FreeSubtree(CXTreeNode* top);
     void ForgetNode(CXTreeNode* node, CXTreeNode* top);
     int SumRowHeights() const;
+    // Sets every node's nextShown from the hidden marks; the links count until the tree changes.
+    void LinkShownSiblings();
     void MoveBar(int delta);
     void Realign(bool setBar);
     void Redraw();
@@ -296,13 +310,14 @@ private:
     int pendingKind_ = 0;
     std::vector<std::pair<CXTreeNode*, Rect>> noteGrips_;
 
-    int keptScrollPos_ = 0;      // the bar's position while no bar is attached
+    int keptScrollPos_ = 0;  // the bar's position while no bar is attached
     bool restoreScrollPos_ = false;
     Rect client_;
     Rect drawRect_;
     int totalHeight_ = 0;
     bool filterActive_ = false;
     Text filterText_;
+    bool shownLinks_ = false;  // the nodes' nextShown are right: filtered, and unchanged since set
 
     int updateDepth_ = 0;
     bool layoutPending_ = false;

@@ -16,8 +16,11 @@
 // - Create: a window of one of our own classes (see RegisterWindowClass), bound at WM_NCCREATE
 //   and found again through GWLP_USERDATA. Default is DefWindowProc.
 // - CreateControl: a window of a system class (BUTTON, EDIT, ...), subclassed right after creation.
-// - Attach / AttachItem: an existing window, a template control most often, subclassed with
-//   SetWindowSubclass. Default passes the message to the control's own procedure.
+// - Attach / AttachItem: an existing window of this process, a template control most often,
+//   subclassed by replacing its window procedure. Default passes the message to the control's own
+//   procedure.
+// The object behind a window is found without asking the window system (see FromHandle), which
+// under Wine would be a server round trip for every message.
 // Dialogs (win/dialog.h) are bound at WM_INITDIALOG by subclassing.
 //
 // A subclass is removed before the window is gone (at WM_NCDESTROY, or by Detach), and an object
@@ -90,14 +93,14 @@ private:
     enum class Binding { kNone, kOwnClass, kSubclass };
 
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                         DWORD_PTR data);
+    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     bool Subclass(HWND hwnd);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
     void Unbind();
 
     HWND hwnd_ = nullptr;
     Binding binding_ = Binding::kNone;
+    WNDPROC previousProc_ = nullptr;  // a subclassed window's own procedure
     bool ownsWindow_ = false;
 };
 
