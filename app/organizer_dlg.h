@@ -31,6 +31,7 @@ public:
     static constexpr UINT_PTR kSaveTimer = 5;      // every minute: save when something changed
     static constexpr UINT kFocusDelay = 10;
     static constexpr UINT kSaveInterval = 60000;
+    static constexpr UINT kUpdateAnswer = WM_APP + 0x40;  // wParam 1: the site names another version
 
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());
@@ -88,6 +89,7 @@ private:
     void PaintMinimised();
     void CreateWorkspace();
     void LoadPages();
+    void StartUpdateCheck();
     void OnGlobalKey(int key);
     bool ClaimDataFolder();
     Text PageFile(int index) const;

@@ -26,14 +26,26 @@ void CXOrganizerSettingsHost::OpenFile(const Text& path) {
     open(path);
 }
 
-void CXOrganizerSettingsHost::SetGridSize(int size) { TheSettings().gridSize = size; }
-void CXOrganizerSettingsHost::SetEditMode(bool on) { main_.SetEditMode(on); }
-void CXOrganizerSettingsHost::SetGridSnapping(bool on) { main_.SetGridSnapping(on); }
-void CXOrganizerSettingsHost::SetTaskbarMode(int mode) { main_.SetTaskbarMode(mode); }
+void CXOrganizerSettingsHost::SetGridSize(int size) {
+    TheSettings().gridSize = size;
+}
+void CXOrganizerSettingsHost::SetEditMode(bool on) {
+    main_.SetEditMode(on);
+}
+void CXOrganizerSettingsHost::SetGridSnapping(bool on) {
+    main_.SetGridSnapping(on);
+}
+void CXOrganizerSettingsHost::SetTaskbarMode(int mode) {
+    main_.SetTaskbarMode(mode);
+}
 
-CXPageCollection& CXOrganizerSettingsHost::Pages() { return main_.GetPages(); }
+CXPageCollection& CXOrganizerSettingsHost::Pages() {
+    return main_.GetPages();
+}
 
-int CXOrganizerSettingsHost::CurrentPage() const { return main_.GetPages().current(); }
+int CXOrganizerSettingsHost::CurrentPage() const {
+    return main_.GetPages().current();
+}
 
 CXTreeModel* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& record, TextView name) {
     CXPageCtrl* target = main_.GetPages().Page(page);

@@ -63,6 +63,10 @@ void CDlgFind::LayOut(int width, int height) {
 void CDlgFind::ShowWindowOnly(bool show) {
     shown_ = show;
     ShowWindow(hwnd(), show ? SW_SHOW : SW_HIDE);
+    if (show)
+        StartTimer(kKeepAboveTimer, kKeepAboveInterval);
+    else
+        StopTimer(kKeepAboveTimer);
     // No item tips over the trees while the dialog is up.
     if (show) TheToolTip().Hide();
     TheToolTip().SetEnabled(!show);
@@ -81,10 +85,30 @@ void CDlgFind::FocusEdit() {
     edit_.Send(EM_SETSEL, WPARAM(end), LPARAM(end));
 }
 
+void CDlgFind::KeepAboveOwner() {
+    if (!shown_ || !hwnd()) return;
+    const HWND owner = GetWindow(hwnd(), GW_OWNER);
+    for (HWND w = GetWindow(owner, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        if (w == hwnd()) return;
+    }
+    SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+void CDlgFind::BringToFront() {
+    SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
+    SetForegroundWindow(hwnd());
+    SetActiveWindow(hwnd());
+    FocusEdit();
+}
+
 void CDlgFind::SetSearchText(const Text* text, Source source) {
     if (!hwnd()) return;
     if (!text) {
-        if (!shown_) ShowFind(true);
+        // Shown already, the dialog only comes forward with its text as it was.
+        if (shown_)
+            BringToFront();
+        else
+            ShowFind(true);
         return;
     }
     if (source == kSourceShow) lastSearch_.clear();
@@ -204,6 +228,10 @@ bool CDlgFind::PreTranslateMessage(MSG& msg) {
 LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_SIZE: LayOut(LOWORD(lp), HIWORD(lp)); break;
+        case WM_TIMER:
+            if (wp != kKeepAboveTimer) break;
+            KeepAboveOwner();
+            return 0;
         case WM_NOTIFY: {
             const auto& header = *reinterpret_cast<const NMHDR*>(lp);
             if (header.hwndFrom == list_.hwnd() && OnListNotify(header)) return 0;

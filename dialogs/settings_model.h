@@ -95,7 +95,8 @@ Text ExportFilePath(const Text& folder, const Text& fileName);
 
 // ---- backup
 
-// The folder (a backslash added when it ends with no separator) and the name, ".bkp" appended unless the name ends with it in any letter case.
+// The folder (a backslash added when it ends with no separator) and the name, ".bkp" appended unless the name
+// ends with it in any letter case.
 Text BackupFilePath(const Text& folder, const Text& name);
 // The names of the files "*.bkp" of the folder (not folders), in the order of the listing.
 std::vector<Text> ListBackupFiles(const Text& folder);

@@ -109,6 +109,9 @@ public:
     void FocusPages() override {
         if (hwnd()) SetFocus(hwnd());
     }
+    void OnPanelsChanged(const CXPageCtrl* page) override {
+        if (page == CurrentPage()) UpdateScrollBars();
+    }
 
     void Paint(HDC dc);
 

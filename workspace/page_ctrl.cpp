@@ -68,6 +68,7 @@ CXGroupWnd* CXPageCtrl::AddPanel(Colour colour, const Text& name, const RECT& re
     // Focus goes to a panel only on the page being shown.
     if (IsWindowVisible(hwnd())) SetFocus(added->tree().hwnd());
     RedrawWindow(added->filterBar().hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    UpdateScrollRange();
     return added;
 }
 
@@ -103,7 +104,14 @@ void CXPageCtrl::RemovePanel(CXGroupWnd* panel) {
     if (index < 0) return;
     panels_.erase(panels_.begin() + index);
     NoteWorkspaceChanged();
+    UpdateScrollRange();
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CXPageCtrl::UpdateScrollRange() {
+    // Moves and resizes update the bars as they are dragged; a panel added or deleted must too, or
+    // one placed past the edge cannot be scrolled to.
+    if (owner_) owner_->OnPanelsChanged(this);
 }
 
 RECT CXPageCtrl::PanelRect(const CXGroupWnd* panel) const {

@@ -29,6 +29,8 @@ public:
     virtual void AttachPanel(CXGroupWnd& panel) = 0;
     // The keyboard focus to the collection, off every panel.
     virtual void FocusPages() = 0;
+    // A panel was added to the page or deleted from it: the scroll bars follow while it is shown.
+    virtual void OnPanelsChanged(const CXPageCtrl* page) = 0;
 };
 
 class CXPageCtrl : public Window, public CXPanelOwner {
@@ -84,6 +86,7 @@ protected:
 
 private:
     void OnDeleteWindow(int code, CXGroupWnd* panel);
+    void UpdateScrollRange();
     bool EditMode() const;
     int Grid() const;
 

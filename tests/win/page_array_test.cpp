@@ -224,6 +224,27 @@ TEST(PageArray, TheVerticalBarAppearsOnceAPanelComesWithin40OfTheBottom) {
     EXPECT_EQ(area.bottom, test::kPagesHeight - 16);
 }
 
+TEST(PageArray, TheScrollRangeFollowsAPanelAddedPastTheEdgeAndDeleted) {
+    Workspace ws(false);
+    AddPages(*ws, {u"A", u"B"});
+    CXPageCtrl* page = ws->Page(0);
+    page->AddPanel(0x808080, u"Near", RECT{100, 100, 400, 300});
+    ASSERT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
+    CXGroupWnd* low = page->AddPanel(0x808080, u"Low", RECT{100, 600, 400, 800});
+    EXPECT_TRUE(IsWindowVisible(ws->verticalBar().hwnd())) << "with no page switch in between";
+    EXPECT_EQ(ws->verticalBar().model().range, 800 + 40 + 50);
+    CXGroupWnd* wide = page->AddPanel(0x808080, u"Wide", RECT{900, 100, 1200, 300});
+    EXPECT_TRUE(IsWindowVisible(ws->horizontalBar().hwnd()));
+    EXPECT_EQ(ws->horizontalBar().model().range, 1200 + 50);
+    page->RemovePanel(low);
+    page->RemovePanel(wide);
+    EXPECT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
+    EXPECT_FALSE(IsWindowVisible(ws->horizontalBar().hwnd()));
+    // A page not shown leaves the shown page's bars alone.
+    ws->Page(1)->AddPanel(0x808080, u"Elsewhere", RECT{100, 600, 400, 800});
+    EXPECT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
+}
+
 TEST(PageArray, TheWheelScrollsThePageOnlyWhenTheCollectionHasTheFocus) {
     Workspace ws(false);
     AddPages(*ws, {u"A"});
