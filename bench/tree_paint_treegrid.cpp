@@ -85,8 +85,8 @@ struct FlatTree {
     CXTreeModel model{metrics, &bar};
 };
 
-void BM_PlanDrawnRows(benchmark::State& state) {
-    Tree tree(int(state.range(0)));
+template <class T>
+void PlanEveryRound(benchmark::State& state, T& tree) {
     CXTreePaintState paint;
     paint.palette = TreePalette(true);
     size_t lines = 0;
@@ -94,19 +94,18 @@ void BM_PlanDrawnRows(benchmark::State& state) {
         PlanDrawnRows(tree.model, paint, [&](const CXRowPaint& row) { lines += row.lines.size(); });
         benchmark::DoNotOptimize(lines);
     }
+}
+
+void BM_PlanDrawnRows(benchmark::State& state) {
+    Tree tree(int(state.range(0)));
+    PlanEveryRound(state, tree);
     state.counters["rows"] = double(state.range(0));
 }
 BENCHMARK(BM_PlanDrawnRows)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_PlanFilteredRows(benchmark::State& state) {
     FlatTree tree(state.range(0) != 0);
-    CXTreePaintState paint;
-    paint.palette = TreePalette(true);
-    size_t lines = 0;
-    for (auto _ : state) {
-        PlanDrawnRows(tree.model, paint, [&](const CXRowPaint& row) { lines += row.lines.size(); });
-        benchmark::DoNotOptimize(lines);
-    }
+    PlanEveryRound(state, tree);
     state.counters["filtered"] = double(state.range(0));
 }
 BENCHMARK(BM_PlanFilteredRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -16,11 +16,19 @@ struct Bound {
     Window* object;    // null once the object let go while another subclass sat above ours
     WNDPROC previous;  // the procedure a subclassed window had before; null for our own classes
 };
-thread_local std::unordered_map<HWND, Bound> t_bound;
+using BoundMap = std::unordered_map<HWND, Bound>;
+// Never freed: windows may still hear messages while the thread or the program is ending.
+thread_local BoundMap* t_bound = nullptr;
+
+BoundMap& Bindings() {
+    if (!t_bound) t_bound = new BoundMap;
+    return *t_bound;
+}
 
 Bound* FindBound(HWND hwnd) {
-    const auto it = t_bound.find(hwnd);
-    return it == t_bound.end() ? nullptr : &it->second;
+    BoundMap& map = Bindings();
+    const auto it = map.find(hwnd);
+    return it == map.end() ? nullptr : &it->second;
 }
 
 HINSTANCE ProgramInstance() {
@@ -70,6 +78,15 @@ bool RouteMenuDraw(UINT msg, LPARAM lp) {
 
 void SetMenuDrawHandler(MenuDrawHandler* handler) {
     g_menuDrawHandler = handler;
+}
+
+void PlaceChild(HWND child, const RECT& rect) {
+    if (!child) return;
+    RECT now{};
+    GetWindowRect(child, &now);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&now), 2);
+    if (EqualRect(&now, &rect)) return;
+    MoveWindow(child, rect.left, rect.top, Width(rect), Height(rect), TRUE);
 }
 
 Window::~Window() {
@@ -157,7 +174,7 @@ bool Window::Subclass(HWND hwnd) {
         const auto previous = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::SubclassProc)));
         if (!previous) return false;
-        t_bound[hwnd] = Bound{this, previous};
+        Bindings()[hwnd] = Bound{this, previous};
         previousProc_ = previous;
     }
     hwnd_ = hwnd;
@@ -171,7 +188,7 @@ void Window::Unbind() {
         Bound* bound = FindBound(hwnd_);
         if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd_, GWLP_WNDPROC)) == &Window::SubclassProc) {
             SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
-            t_bound.erase(hwnd_);
+            Bindings().erase(hwnd_);
         } else if (bound) {
             // Another subclass came after ours: ours stays in the chain and passes everything on.
             bound->object = nullptr;
@@ -182,7 +199,7 @@ void Window::Unbind() {
         }
     } else if (binding_ == Binding::kOwnClass) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        t_bound.erase(hwnd_);
+        Bindings().erase(hwnd_);
     }
     hwnd_ = nullptr;
     previousProc_ = nullptr;
@@ -241,7 +258,7 @@ LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             self->hwnd_ = hwnd;
             self->binding_ = Binding::kOwnClass;
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            t_bound[hwnd] = Bound{self, nullptr};
+            Bindings()[hwnd] = Bound{self, nullptr};
         }
     } else {
         self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -251,7 +268,7 @@ LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         // The last message: the object lets go first, so nothing after this can reach it. The
         // window is going, so its user data is left as it is.
         const LRESULT result = DefWindowProcW(hwnd, msg, wp, lp);
-        t_bound.erase(hwnd);
+        Bindings().erase(hwnd);
         self->hwnd_ = nullptr;
         self->binding_ = Binding::kNone;
         self->ownsWindow_ = false;
@@ -278,7 +295,7 @@ LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             self->ownsWindow_ = false;
         }
         const LRESULT result = CallWindowProcW(previous, hwnd, msg, wp, lp);
-        t_bound.erase(hwnd);
+        Bindings().erase(hwnd);
         if (self) self->OnDetached();
         return result;
     }

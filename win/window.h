@@ -128,4 +128,8 @@ inline POINT PointFromLParam(LPARAM lp) {
     return POINT{short(LOWORD(lp)), short(HIWORD(lp))};
 }
 
+// Moves a child window to `rect` (its parent's client coordinates) and redraws it, unless it is
+// there already: under Wine every move is a server round trip and every redraw several.
+void PlaceChild(HWND child, const RECT& rect);
+
 }  // namespace lc

@@ -56,8 +56,7 @@ Text CXPageCtrl::GetPageName() const {
 CXGroupWnd* CXPageCtrl::AddPanel(Colour colour, const Text& name, const RECT& rect) {
     auto panel = std::make_unique<CXGroupWnd>();
     if (colour == Colour(-1)) colour = ColorAdjust(colour_, kPanelShade);
-    if (!panel->Create(rect, this, NextPanelId(), EditMode())) return nullptr;
-    MoveWindow(panel->hwnd(), rect.left, rect.top, Width(rect), Height(rect), TRUE);
+    if (!panel->Create(rect, this, NextPanelId(), EditMode())) return nullptr;  // made at its place
     panel->SetName(name);
     panel->SetColour(colour);
     if (owner_) owner_->AttachPanel(*panel);
