@@ -5,6 +5,7 @@
 
 #include "app/config_model.h"
 #include "app/find_host.h"
+#include "app/hotkey.h"
 #include "app/tray_icon.h"
 #include "dialogs/find_dlg.h"
 #include "uikit/dialog_base.h"
@@ -27,11 +28,13 @@ public:
     static constexpr int kCommandSettings = 2007;  // the toolbar's Settings button
     // The tray menu.
     static constexpr int kTrayToggle = 8, kTraySettings = 9, kTrayExit = 10;
-    static constexpr UINT_PTR kFocusTimer = 2;     // 10 ms, once: take the keyboard focus
-    static constexpr UINT_PTR kSaveTimer = 5;      // every minute: save when something changed
+    static constexpr UINT_PTR kFocusTimer = 2;  // 10 ms, once: take the keyboard focus
+    static constexpr UINT_PTR kSaveTimer = 5;   // every minute: save when something changed
     static constexpr UINT kFocusDelay = 10;
     static constexpr UINT kSaveInterval = 60000;
     static constexpr UINT kUpdateAnswer = WM_APP + 0x40;  // wParam 1: the site names another version
+    // Posted when the key that shows the window is found taken, so the box shows from the loop.
+    static constexpr UINT kHotKeyTakenMessage = WM_APP + 0x41;
 
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());
@@ -55,6 +58,10 @@ public:
     // Shows a hidden or minimised window; hides (and saves) one that is on top and uncovered;
     // brings a covered one to the front.
     void ToggleMainWindow();
+    // Registers the settings' key that calls ToggleMainWindow from any program; a key another
+    // program holds is told once.
+    void ApplyHotKey();
+    const CXGlobalHotKey& hotKey() const { return hotKey_; }
     // The tray menu's entries; returns its title.
     Text BuildTrayMenu(CXMenu& menu) const;
     // What a tray menu entry does.
@@ -109,6 +116,7 @@ private:
     CXPageArrayCtrl pages;
     Text statusText;
     int trayShown_ = 0;
+    CXGlobalHotKey hotKey_;
     CXSysTrayIcon trayIcon;
     Icon programIcon;
     RECT normalRect{};

@@ -13,6 +13,7 @@ SettingsSnapshot CXOrganizerSettingsHost::Current() const {
     now.gridSnap = settings.gridSnap != 0;
     now.gridSize = settings.gridSize;
     now.taskbarMode = settings.taskbarShow;
+    now.hotKey = settings.hotKey;
     now.exportFolder = settings.exportFolder;
     now.exportFile = settings.exportFile;
     now.backupFolder = BackupFolderPath(main_.dataFolder());
@@ -38,6 +39,10 @@ void CXOrganizerSettingsHost::SetGridSnapping(bool on) {
 void CXOrganizerSettingsHost::SetTaskbarMode(int mode) {
     main_.SetTaskbarMode(mode);
 }
+void CXOrganizerSettingsHost::SetHotKey(const Text& key) {
+    TheSettings().hotKey = key;
+    main_.ApplyHotKey();
+}
 
 CXPageCollection& CXOrganizerSettingsHost::Pages() {
     return main_.GetPages();
@@ -49,7 +54,15 @@ int CXOrganizerSettingsHost::CurrentPage() const {
 
 CXTreeModel* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& record, TextView name) {
     CXPageCtrl* target = main_.GetPages().Page(page);
-    CXGroupWnd* panel = target ? target->AddPanelFromData(record, name) : nullptr;
+    if (!target) return nullptr;
+    // The record places the panel on the page as stored, unscrolled; its window goes where the
+    // page's scrolling shows that place.
+    Rect rect;
+    Colour colour;
+    ReadPanelRecord(record, rect, colour);
+    const int dx = target->horizontalOffset, dy = target->verticalOffset;
+    CXGroupWnd* panel = target->AddPanel(
+        colour, Text(name), RECT{rect.left - dx, rect.top - dy, rect.right - dx, rect.bottom - dy});
     return panel ? &panel->tree().model() : nullptr;
 }
 

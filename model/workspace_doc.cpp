@@ -213,6 +213,7 @@ int CXWorkspaceDoc::LoadPages(int count, const std::function<Text(int)>& pathOf)
         if (PathExists(path)) lockedFiles_.push_back(i);
     }
     loaded_ = true;
+    undo_.Clear();
     return failures;
 }
 

@@ -11,6 +11,7 @@
 #include "model/item.h"
 #include "model/page_file.h"
 #include "model/tree_model.h"
+#include "model/workspace_undo.h"
 
 namespace lc {
 
@@ -81,6 +82,9 @@ public:
     void RemoveObserver(CXWorkspaceObserver* observer);
     // Tells every observer that something saved changed.
     void Changed();
+    // The steps the user can take back; whatever changes the document brackets it with a
+    // CXUndoStep on it.
+    CXWorkspaceUndo& undo() { return undo_; }
 
     // The text height of the trees' rows (the tree font's); trees made later take it.
     void SetFontHeight(int height) { fontHeight_ = height > 0 ? height : CXTreeModel::kDefaultFontHeight; }
@@ -155,6 +159,7 @@ private:
     std::vector<CXWorkspaceObserver*> observers_;
     bool loaded_ = false;
     std::vector<int> lockedFiles_;  // file indexes that exist but could not be opened at start
+    CXWorkspaceUndo undo_{*this};
 };
 
 }  // namespace lc
