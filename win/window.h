@@ -72,7 +72,11 @@ public:
     void StopTimer(UINT_PTR id) { KillTimer(hwnd_, id); }
     RECT ClientRect() const;
     RECT WindowRect() const;
-    void Invalidate(bool erase = false) const { InvalidateRect(hwnd_, nullptr, erase); }
+    // Nothing while the window or a parent is hidden: a hidden window keeps no update region, and
+    // under Wine asking would still be a server round trip. Showing it paints it whole.
+    void Invalidate(bool erase = false) const {
+        if (IsWindowVisible(hwnd_)) InvalidateRect(hwnd_, nullptr, erase);
+    }
 
 protected:
     virtual LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) { return Default(msg, wp, lp); }
