@@ -1,6 +1,7 @@
 // The tree window's paint plan for the rows that show, in a tree of 100 and of 100,000 rows: a paint
-// walks only the drawn rows from the top row down, so both cost the same. The ratio of the two is
-// printed at the end, measured in the same run.
+// walks only the drawn rows from the top row down, so both cost the same. Likewise a flat tree of
+// 100,000 rows with a filter that shows one row in 1,000 against the same tree unfiltered: the hidden
+// rows cost nothing at a paint. The ratios are printed at the end, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -62,8 +63,30 @@ struct Tree {
     CXTreeModel model{metrics, &bar};
 };
 
-void BM_PlanDrawnRows(benchmark::State& state) {
-    Tree tree(int(state.range(0)));
+// 100,000 top-level internet shortcuts; every 1,000th has a name the filter finds.
+constexpr int kFlatRows = 100000;
+constexpr int kShownOneIn = 1000;
+struct FlatTree {
+    explicit FlatTree(bool filtered) {
+        model.SetClientRect(Rect{0, 0, 300, 400});
+        model.BeginUpdate();
+        for (int n = 0; n < kFlatRows; ++n) {
+            CXTreeNode* link =
+                model.AppendNode(model.Root(), n % kShownOneIn ? u"A link with a name" : u"Marked link");
+            model.BindItem(link, std::make_unique<CXObjWeb>(Text(u"https://site.example/")));
+        }
+        model.EndUpdate();
+        if (filtered) model.ApplyFilter(u"marked");
+        bar.SetPos(model.TotalHeight() / 2);
+        model.ScrollRows(SR_REALIGN);
+    }
+    Metrics metrics;
+    Bar bar;
+    CXTreeModel model{metrics, &bar};
+};
+
+template <class T>
+void PlanEveryRound(benchmark::State& state, T& tree) {
     CXTreePaintState paint;
     paint.palette = TreePalette(true);
     size_t lines = 0;
@@ -71,13 +94,25 @@ void BM_PlanDrawnRows(benchmark::State& state) {
         PlanDrawnRows(tree.model, paint, [&](const CXRowPaint& row) { lines += row.lines.size(); });
         benchmark::DoNotOptimize(lines);
     }
+}
+
+void BM_PlanDrawnRows(benchmark::State& state) {
+    Tree tree(int(state.range(0)));
+    PlanEveryRound(state, tree);
     state.counters["rows"] = double(state.range(0));
 }
 BENCHMARK(BM_PlanDrawnRows)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The same walk timed by hand for the closing ratio.
-double MicrosPerPlan(int rows) {
-    Tree tree(rows);
+void BM_PlanFilteredRows(benchmark::State& state) {
+    FlatTree tree(state.range(0) != 0);
+    PlanEveryRound(state, tree);
+    state.counters["filtered"] = double(state.range(0));
+}
+BENCHMARK(BM_PlanFilteredRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same walks timed by hand for the closing ratios.
+template <class T>
+double MicrosPerPlan(T& tree) {
     CXTreePaintState paint;
     paint.palette = TreePalette(true);
     size_t lines = 0;
@@ -96,9 +131,16 @@ double MicrosPerPlan(int rows) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const double small = lc::MicrosPerPlan(100), large = lc::MicrosPerPlan(100000);
+    lc::Tree smallTree(100), largeTree(100000);
+    const double small = lc::MicrosPerPlan(smallTree), large = lc::MicrosPerPlan(largeTree);
     std::printf("paint plan: %.2f us at 100 rows, %.2f us at 100,000 rows, ratio %.2f\n", small, large,
                 large / small);
+    lc::FlatTree plainTree(false), filteredTree(true);
+    const double plain = lc::MicrosPerPlan(plainTree), filtered = lc::MicrosPerPlan(filteredTree);
+    std::printf(
+        "paint plan of a flat tree of 100,000 rows: %.2f us unfiltered, %.2f us showing 1 row in 1,000, "
+        "ratio %.2f (goal at most 1.5)\n",
+        plain, filtered, filtered / plain);
     benchmark::Shutdown();
     return 0;
 }

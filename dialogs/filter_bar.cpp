@@ -37,8 +37,8 @@ void CDlgWndFilter::Layout(int width, int height) {
     GetWindowRect(label, &r);
     MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
     const int editLeft = r.right;
-    MoveWindow(edit_.hwnd(), editLeft, 2, width - editLeft - kEditRightGap, height - 4, TRUE);
-    MoveWindow(clear_.hwnd(), width - kClearWidth, 0, kClearWidth, height, TRUE);
+    PlaceChild(edit_.hwnd(), RECT{editLeft, 2, width - kEditRightGap, height - 2});
+    PlaceChild(clear_.hwnd(), RECT{width - kClearWidth, 0, width, height});
 }
 
 LRESULT CDlgWndFilter::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -50,7 +50,8 @@ void CXTreeDoc::ApplyFilter(TextView text) {
                 up.hidden = up.hidden || hidden || below.hidden;
                 // A hidden top-level node hides its whole subtree, and nothing in it is partial.
                 if (hidden && n->parent == &root_ && below.hidden)
-                    for (CXTreeNode* d = n->firstChild; d; d = NextInSubtree(d, n)) SetFilterFlags(d, true, false);
+                    for (CXTreeNode* d = n->firstChild; d; d = NextInSubtree(d, n))
+                        SetFilterFlags(d, true, false);
                 if (hidden && n->parent == &root_) SetFilterFlags(n, true, false);
                 if (n->nextSibling) {
                     n = n->nextSibling;

@@ -8,21 +8,10 @@ namespace lc {
 
 namespace {
 
-CXTreeNode* NextUnhiddenSibling(const CXTreeNode* n) {
-    CXTreeNode* s = n->nextSibling;
-    while (s && s->IsHidden()) s = s->nextSibling;
-    return s;
-}
-
 CXTreeNode* PrevUnhiddenSibling(const CXTreeNode* n) {
     CXTreeNode* s = n->prevSibling;
     while (s && s->IsHidden()) s = s->prevSibling;
     return s;
-}
-
-CXTreeNode* FirstUnhidden(CXTreeNode* n) {
-    while (n && n->IsHidden()) n = n->nextSibling;
-    return n;
 }
 
 CXTreeNode* LastUnhiddenChild(const CXTreeNode* n) {
@@ -103,6 +92,7 @@ void CXTreeModel::Redraw() {
 // ---- what the document part tells
 
 void CXTreeModel::OnNodeInserted(CXTreeNode* node) {
+    shownLinks_ = false;
     if (node->parent == &root_ && !node->prevSibling) firstVisible_ = node;
 }
 
@@ -123,6 +113,7 @@ void CXTreeModel::ForgetNode(CXTreeNode* n, CXTreeNode* top) {
 }
 
 void CXTreeModel::OnSubtreeDeleting(CXTreeNode* top, const std::vector<CXTreeNode*>& subtree) {
+    shownLinks_ = false;
     if (editNode_ || pendingNode_) {
         CancelPendingEdit();
         if (owner_) owner_->OnEditCancelled();
@@ -154,6 +145,7 @@ void CXTreeModel::OnRowHeightChanged(CXTreeNode* node) {
 }
 
 void CXTreeModel::OnFilterApplied() {
+    shownLinks_ = false;  // the layout below links the shown siblings again
     firstVisible_ = nullptr;
     Layout(true);
 }
@@ -161,18 +153,33 @@ void CXTreeModel::OnFilterApplied() {
 // ---- rows
 
 CXTreeNode* CXTreeModel::FirstRow() const {
-    return FirstUnhidden(root_.firstChild);
+    return FirstShownChild(&root_);
 }
 
 CXTreeNode* CXTreeModel::NextRow(const CXTreeNode* node) const {
     if (!node || node == &root_) return nullptr;
     if (node->IsExpanded() && !node->IsHidden()) {
-        if (CXTreeNode* child = FirstUnhidden(node->firstChild)) return child;
+        if (CXTreeNode* child = FirstShownChild(node)) return child;
     }
     for (const CXTreeNode* n = node; n && n != &root_; n = n->parent) {
-        if (CXTreeNode* s = NextUnhiddenSibling(n)) return s;
+        if (CXTreeNode* s = NextShownSibling(n)) return s;
     }
     return nullptr;
+}
+
+void CXTreeModel::LinkShownSiblings() {
+    auto link = [](CXTreeNode* parent) {
+        CXTreeNode* shown = nullptr;
+        for (CXTreeNode* c = parent->lastChild; c; c = c->prevSibling) {
+            c->nextShown = shown;
+            if (!c->IsHidden()) shown = c;
+        }
+    };
+    link(&root_);
+    for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) {
+        if (n->firstChild) link(n);
+    }
+    shownLinks_ = true;
 }
 
 CXTreeNode* CXTreeModel::PrevRow(const CXTreeNode* node) const {

@@ -112,6 +112,18 @@ public:
     CXTreeNode* NextRow(const CXTreeNode* node) const;
     CXTreeNode* PrevRow(const CXTreeNode* node) const;
     bool IsRow(const CXTreeNode* node) const;
+    // The first sibling after the node, and the first child, that the filter does not hide. In a
+    // filtered tree these take one step however many hidden nodes lie between.
+    CXTreeNode* NextShownSibling(const CXTreeNode* node) const {
+        if (shownLinks_) return node->nextShown;
+        CXTreeNode* s = node->nextSibling;
+        while (s && s->IsHidden()) s = s->nextSibling;
+        return s;
+    }
+    CXTreeNode* FirstShownChild(const CXTreeNode* node) const {
+        CXTreeNode* c = node->firstChild;
+        return c && c->IsHidden() ? NextShownSibling(c) : c;
+    }
     // The row height as drawn: the wanted height limited to the drawing height.
     int RowHeight(const CXTreeNode* node) const;
 
@@ -208,6 +220,8 @@ protected:
 private:
     void ForgetNode(CXTreeNode* node, CXTreeNode* top);
     int SumRowHeights() const;
+    // Sets every node's nextShown from the hidden marks; the links count until the tree changes.
+    void LinkShownSiblings();
     void MoveBar(int delta);
     void Realign(bool setBar);
 
@@ -242,6 +256,7 @@ private:
     Rect client_;
     Rect drawRect_;
     int totalHeight_ = 0;
+    bool shownLinks_ = false;  // the nodes' nextShown are right: filtered, and unchanged since set
 
     bool layoutPending_ = false;
     bool recountPending_ = false;

@@ -43,6 +43,9 @@ public:
     // The all-nodes list, newest first; the first node's prevInList is the root.
     CXTreeNode* nextInList = nullptr;
     CXTreeNode* prevInList = nullptr;
+    // The first later sibling that the quick filter shows; kept by a filtered tree so that its rows
+    // are walked past the hidden ones in one step (see CXTreeModel::NextShownSibling).
+    CXTreeNode* nextShown = nullptr;
 
     Text text;       // for a node with NF_PARAM: name, TAB, parameter
     int height = 0;  // wanted row height; the view limits it to its drawing height

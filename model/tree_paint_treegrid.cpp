@@ -23,18 +23,6 @@ Colour Raise(Colour c, int d) {
     return TreeColour(ch(0), ch(8), ch(16));
 }
 
-bool HasUnhiddenChild(const CXTreeNode* n) {
-    for (const CXTreeNode* c = n->firstChild; c; c = c->nextSibling)
-        if (!c->IsHidden()) return true;
-    return false;
-}
-
-bool HasUnhiddenNext(const CXTreeNode* n) {
-    for (const CXTreeNode* s = n->nextSibling; s; s = s->nextSibling)
-        if (!s->IsHidden()) return true;
-    return false;
-}
-
 // The node or one of its ancestors, the root included, is being dragged out.
 bool InDraggedData(const CXTreeNode* n) {
     for (; n; n = n->parent)
@@ -50,12 +38,12 @@ void PlanLines(const CXTreeModel& tree, const CXTreeNode* n, int top, int bottom
     const Point c = out.geometry.boxCentre;
     const int textBottom = out.geometry.text.bottom;
     const bool note = n->Has(NF_NOTE);
-    const bool children = HasUnhiddenChild(n);
+    const bool children = tree.FirstShownChild(n) != nullptr;
     const int y0 = n == tree.FirstRow() ? c.y : top;
     int y1 = c.y;
     if (!children && note)
         y1 = c.y + kNoteLineEnd;
-    else if (HasUnhiddenNext(n))
+    else if (tree.NextShownSibling(n))
         y1 = textBottom;
     if (y1 > y0) out.lines.push_back(CXLine{c.x, y0, c.x, y1});
     out.lines.push_back(CXLine{c.x, c.y, c.x + kHorizontalLine, c.y});
@@ -67,7 +55,7 @@ void PlanLines(const CXTreeModel& tree, const CXTreeNode* n, int top, int bottom
     int x = c.x;
     for (const CXTreeNode* a = n->parent; a && a != tree.Root(); a = a->parent) {
         x -= kIndentStep;
-        if (HasUnhiddenNext(a)) out.lines.push_back(CXLine{x, top, x, note ? textBottom : bottom});
+        if (tree.NextShownSibling(a)) out.lines.push_back(CXLine{x, top, x, note ? textBottom : bottom});
     }
 }
 

@@ -24,6 +24,8 @@ if [ -x "$B/win/Linkcellar.exe" ] || [ -f "$B/win/Linkcellar.exe" ]; then
     LC_OWN_DISPLAY=1 lc_wine_setup
     trap lc_wine_teardown EXIT
     python3 bench/startup_wine.py "$B/win" "$B/bench/startup"
+    echo "=== server requests under Wine"
+    python3 bench/server_requests_wine.py "$B/win" "$B/bench/requests"
     echo "=== soak run under Wine"
     python3 bench/soak_wine.py "$B/win" "$B/bench/soak-run"
 fi

@@ -1,14 +1,35 @@
 #include "win/window.h"
 
-#include <commctrl.h>
-
 #include <cwchar>
+#include <unordered_map>
 
 namespace lc {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x4C43;  // one subclass of ours per window
 MenuDrawHandler* g_menuDrawHandler = nullptr;
+
+// Every window of this thread that one of our objects is bound to. Under Wine, window properties
+// (and so the common controls' subclassing) cost a server round trip per look-up, while this map
+// and a window's own long values cost none: finding the object behind a window, which every
+// message of a subclassed control and every reflected parent message does, stays in the process.
+struct Bound {
+    Window* object;    // null once the object let go while another subclass sat above ours
+    WNDPROC previous;  // the procedure a subclassed window had before; null for our own classes
+};
+using BoundMap = std::unordered_map<HWND, Bound>;
+// Never freed: windows may still hear messages while the thread or the program is ending.
+thread_local BoundMap* t_bound = nullptr;
+
+BoundMap& Bindings() {
+    if (!t_bound) t_bound = new BoundMap;
+    return *t_bound;
+}
+
+Bound* FindBound(HWND hwnd) {
+    BoundMap& map = Bindings();
+    const auto it = map.find(hwnd);
+    return it == map.end() ? nullptr : &it->second;
+}
 
 HINSTANCE ProgramInstance() {
     return GetModuleHandleW(nullptr);
@@ -57,6 +78,15 @@ bool RouteMenuDraw(UINT msg, LPARAM lp) {
 
 void SetMenuDrawHandler(MenuDrawHandler* handler) {
     g_menuDrawHandler = handler;
+}
+
+void PlaceChild(HWND child, const RECT& rect) {
+    if (!child) return;
+    RECT now{};
+    GetWindowRect(child, &now);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&now), 2);
+    if (EqualRect(&now, &rect)) return;
+    MoveWindow(child, rect.left, rect.top, Width(rect), Height(rect), TRUE);
 }
 
 Window::~Window() {
@@ -133,8 +163,19 @@ void Window::Destroy() {
 }
 
 bool Window::Subclass(HWND hwnd) {
-    if (!SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
-        return false;
+    // Its messages arrive on the thread that made it, whose binding map this must be.
+    if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) return false;
+    if (Bound* kept = FindBound(hwnd)) {
+        // Still in the window's chain from an earlier binding: take its place again.
+        if (kept->object || !kept->previous) return false;
+        kept->object = this;
+        previousProc_ = kept->previous;
+    } else {
+        const auto previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::SubclassProc)));
+        if (!previous) return false;
+        Bindings()[hwnd] = Bound{this, previous};
+        previousProc_ = previous;
     }
     hwnd_ = hwnd;
     binding_ = Binding::kSubclass;
@@ -144,30 +185,30 @@ bool Window::Subclass(HWND hwnd) {
 void Window::Unbind() {
     if (!hwnd_) return;
     if (binding_ == Binding::kSubclass) {
-        RemoveWindowSubclass(hwnd_, &Window::SubclassProc, kSubclassId);
+        Bound* bound = FindBound(hwnd_);
+        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd_, GWLP_WNDPROC)) == &Window::SubclassProc) {
+            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
+            Bindings().erase(hwnd_);
+        } else if (bound) {
+            // Another subclass came after ours: ours stays in the chain and passes everything on.
+            bound->object = nullptr;
+        }
         // Dialogs also keep their object in GWLP_USERDATA.
         if (GetWindowLongPtrW(hwnd_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
             SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         }
     } else if (binding_ == Binding::kOwnClass) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        Bindings().erase(hwnd_);
     }
     hwnd_ = nullptr;
+    previousProc_ = nullptr;
     binding_ = Binding::kNone;
 }
 
 Window* Window::FromHandle(HWND hwnd) {
-    if (!hwnd) return nullptr;
-    DWORD process = 0;
-    if (!GetWindowThreadProcessId(hwnd, &process) || process != GetCurrentProcessId()) return nullptr;
-    DWORD_PTR data = 0;
-    if (GetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, &data)) {
-        return reinterpret_cast<Window*>(data);
-    }
-    if (reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)) == &Window::Proc) {
-        return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    }
-    return nullptr;
+    const Bound* bound = hwnd ? FindBound(hwnd) : nullptr;
+    return bound ? bound->object : nullptr;
 }
 
 bool Window::PreTranslateMessage(MSG&) {
@@ -193,7 +234,7 @@ RECT Window::WindowRect() const {
 LRESULT Window::Default(UINT msg, WPARAM wp, LPARAM lp) {
     switch (binding_) {
         case Binding::kOwnClass: return DefWindowProcW(hwnd_, msg, wp, lp);
-        case Binding::kSubclass: return DefSubclassProc(hwnd_, msg, wp, lp);
+        case Binding::kSubclass: return CallWindowProcW(previousProc_, hwnd_, msg, wp, lp);
         case Binding::kNone: break;
     }
     return 0;
@@ -217,15 +258,19 @@ LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             self->hwnd_ = hwnd;
             self->binding_ = Binding::kOwnClass;
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            Bindings()[hwnd] = Bound{self, nullptr};
         }
     } else {
         self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     }
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
-        // The last message: the object lets go first, so nothing after this can reach it.
+        // The last message: the object lets go first, so nothing after this can reach it. The
+        // window is going, so its user data is left as it is.
         const LRESULT result = DefWindowProcW(hwnd, msg, wp, lp);
-        self->Unbind();
+        Bindings().erase(hwnd);
+        self->hwnd_ = nullptr;
+        self->binding_ = Binding::kNone;
         self->ownsWindow_ = false;
         self->OnDetached();
         return result;
@@ -233,17 +278,28 @@ LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return self->Dispatch(msg, wp, lp);
 }
 
-LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
-    Window* self = reinterpret_cast<Window*>(data);
+LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    const Bound* bound = FindBound(hwnd);
+    if (!bound) return DefWindowProcW(hwnd, msg, wp, lp);  // cannot happen: we are in its chain
+    Window* self = bound->object;
+    const WNDPROC previous = bound->previous;
     if (msg == WM_NCDESTROY) {
-        // Removing the subclass inside its own procedure is allowed; the control's own procedure
-        // still sees its last message, whatever the object would have done with it.
-        self->Unbind();
-        self->ownsWindow_ = false;
-        const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
-        self->OnDetached();
+        // The object lets go first; the control's own procedure still sees its last message,
+        // whatever the object would have done with it. The window is going, so the procedure is
+        // not put back.
+        if (self) {
+            FindBound(hwnd)->object = nullptr;
+            self->hwnd_ = nullptr;
+            self->binding_ = Binding::kNone;
+            self->previousProc_ = nullptr;
+            self->ownsWindow_ = false;
+        }
+        const LRESULT result = CallWindowProcW(previous, hwnd, msg, wp, lp);
+        Bindings().erase(hwnd);
+        if (self) self->OnDetached();
         return result;
     }
+    if (!self) return CallWindowProcW(previous, hwnd, msg, wp, lp);
     return self->Dispatch(msg, wp, lp);
 }
 

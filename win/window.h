@@ -16,8 +16,11 @@
 // - Create: a window of one of our own classes (see RegisterWindowClass), bound at WM_NCCREATE
 //   and found again through GWLP_USERDATA. Default is DefWindowProc.
 // - CreateControl: a window of a system class (BUTTON, EDIT, ...), subclassed right after creation.
-// - Attach / AttachItem: an existing window, a template control most often, subclassed with
-//   SetWindowSubclass. Default passes the message to the control's own procedure.
+// - Attach / AttachItem: an existing window of this process, a template control most often,
+//   subclassed by replacing its window procedure. Default passes the message to the control's own
+//   procedure.
+// The object behind a window is found without asking the window system (see FromHandle), which
+// under Wine would be a server round trip for every message.
 // Dialogs (win/dialog.h) are bound at WM_INITDIALOG by subclassing.
 //
 // A subclass is removed before the window is gone (at WM_NCDESTROY, or by Detach), and an object
@@ -69,7 +72,11 @@ public:
     void StopTimer(UINT_PTR id) { KillTimer(hwnd_, id); }
     RECT ClientRect() const;
     RECT WindowRect() const;
-    void Invalidate(bool erase = false) const { InvalidateRect(hwnd_, nullptr, erase); }
+    // Nothing while the window or a parent is hidden: a hidden window keeps no update region, and
+    // under Wine asking would still be a server round trip. Showing it paints it whole.
+    void Invalidate(bool erase = false) const {
+        if (IsWindowVisible(hwnd_)) InvalidateRect(hwnd_, nullptr, erase);
+    }
 
 protected:
     virtual LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) { return Default(msg, wp, lp); }
@@ -90,14 +97,14 @@ private:
     enum class Binding { kNone, kOwnClass, kSubclass };
 
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                         DWORD_PTR data);
+    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     bool Subclass(HWND hwnd);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
     void Unbind();
 
     HWND hwnd_ = nullptr;
     Binding binding_ = Binding::kNone;
+    WNDPROC previousProc_ = nullptr;  // a subclassed window's own procedure
     bool ownsWindow_ = false;
 };
 
@@ -124,5 +131,9 @@ RECT ChildRect(HWND dialog, int id);
 inline POINT PointFromLParam(LPARAM lp) {
     return POINT{short(LOWORD(lp)), short(HIWORD(lp))};
 }
+
+// Moves a child window to `rect` (its parent's client coordinates) and redraws it, unless it is
+// there already: under Wine every move is a server round trip and every redraw several.
+void PlaceChild(HWND child, const RECT& rect);
 
 }  // namespace lc

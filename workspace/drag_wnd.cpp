@@ -40,7 +40,7 @@ void CXDragWnd::SnapToGrid() {
     if (drag_.grid < 1 || !hwnd()) return;
     const RECT r = RectInParent(hwnd());
     const Rect s = drag_.SnapRect(ToRect(r));
-    MoveWindow(hwnd(), s.left, s.top, s.Width(), s.Height(), TRUE);
+    PlaceChild(hwnd(), RECT{s.left, s.top, s.right, s.bottom});
 }
 
 int CXDragWnd::HitTest(POINT point, WPARAM) {

@@ -76,12 +76,10 @@ RECT CXGroupWnd::FilterBarRect() const {
 
 void CXGroupWnd::LayoutChildren() {
     if (!tree_.hwnd()) return;
-    const RECT t = TreeRect();
-    MoveWindow(tree_.hwnd(), t.left, t.top, Width(t), std::max(0, int(Height(t))), TRUE);
-    if (filterVisible_ && filterBar_.hwnd()) {
-        const RECT f = FilterBarRect();
-        MoveWindow(filterBar_.hwnd(), f.left, f.top, Width(f), Height(f), TRUE);
-    }
+    RECT t = TreeRect();
+    t.bottom = std::max(t.bottom, t.top);
+    PlaceChild(tree_.hwnd(), t);
+    if (filterVisible_ && filterBar_.hwnd()) PlaceChild(filterBar_.hwnd(), FilterBarRect());
 }
 
 void CXGroupWnd::SetName(const Text& text) {
@@ -299,9 +297,7 @@ void CXGroupWnd::Paint(HDC dc) {
 LRESULT CXGroupWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT:
-            PaintClientBuffered(hwnd(), [this](HDC dc, const RECT&) { Paint(dc); });
-            return 0;
+        case WM_PAINT: PaintClientBuffered(hwnd(), [this](HDC dc, const RECT&) { Paint(dc); }); return 0;
         case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wp)); return 0;
         case WM_SIZE: {
             const LRESULT result = CXDragWnd::OnMessage(msg, wp, lp);

@@ -46,9 +46,9 @@ bool CXTreeGridCtrl::Bar::IsShown() const {
 
 void CXTreeGridCtrl::Bar::Show(const Rect& where, int range, int visible, int lineStep) {
     if (!bar_.hwnd()) return;
-    MoveWindow(bar_.hwnd(), where.left, where.top, where.Width(), where.Height(), TRUE);
+    PlaceChild(bar_.hwnd(), RECT{where.left, where.top, where.right, where.bottom});
     bar_.SetRange(range, visible, lineStep);
-    ShowWindow(bar_.hwnd(), SW_SHOWNA);
+    if (!IsShown()) ShowWindow(bar_.hwnd(), SW_SHOWNA);
 }
 
 void CXTreeGridCtrl::Bar::Hide() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/unit/model_tree/tree_support.h"
 
 namespace lc {
@@ -77,6 +79,89 @@ TEST(TreeFilter, DeleteVisibleKeepsWhatTheFilterHides) {
     f.tree.ApplyFilter(u"");
     EXPECT_EQ(f.Rows(),
               (std::vector<Text>{u"Manuals", u"Site", u"Sub", u"Other", u"Reports", u"Q2", u"Notes"}));
+}
+
+// The rows by their plain definition: shown nodes in tree order, below shown expanded nodes only.
+void PlainRows(const CXTreeNode* parent, std::vector<Text>& out) {
+    for (const CXTreeNode* c = parent->firstChild; c; c = c->nextSibling) {
+        if (c->IsHidden()) continue;
+        out.push_back(c->text);
+        if (c->IsExpanded()) PlainRows(c, out);
+    }
+}
+
+const CXTreeNode* PlainNextShown(const CXTreeNode* n) {
+    const CXTreeNode* s = n->nextSibling;
+    while (s && s->IsHidden()) s = s->nextSibling;
+    return s;
+}
+
+// A filtered tree steps past its hidden nodes in one step; whatever changes the tree, its rows and
+// the shown neighbours the paint asks for stay those of the hidden marks.
+TEST(TreeFilter, RowsOfAFilteredTreeFollowEveryChange) {
+    struct Tree : TreeFixture {
+        Tree() {
+            for (const char16_t* name : {u"keep 1", u"x", u"y", u"keep 2", u"z"}) Group(name);
+            inner = Group(u"keep box");
+            for (const char16_t* name : {u"a", u"keep 3", u"b", u"c"}) Group(inner, name);
+            Group(u"w");
+            tree.Expand(inner, true);
+            tree.ApplyFilter(u"keep");
+        }
+        CXTreeNode* Named(const char16_t* name) const {
+            for (CXTreeNode* n = tree.FirstInList(); n; n = n->nextInList)
+                if (n->text == name) return n;
+            return nullptr;
+        }
+        CXTreeNode* inner;
+    };
+    const struct {
+        const char* change;
+        std::function<void(Tree&)> apply;
+    } cases[] = {
+        {"nothing", [](Tree&) {}},
+        {"appended last", [](Tree& t) { t.Group(u"new"); }},
+        {"inserted after a hidden node",
+         [](Tree& t) { t.tree.InsertNode(t.tree.Root(), u"new", t.Named(u"x")); }},
+        {"inserted first", [](Tree& t) { t.tree.InsertNode(t.tree.Root(), u"new", nullptr); }},
+        {"inserted into a group", [](Tree& t) { t.tree.InsertNode(t.inner, u"new", t.Named(u"b")); }},
+        {"a shown node deleted", [](Tree& t) { t.tree.DeleteNode(t.Named(u"keep 2")); }},
+        {"the first shown node deleted", [](Tree& t) { t.tree.DeleteNode(t.Named(u"keep 1")); }},
+        {"a hidden node deleted", [](Tree& t) { t.tree.DeleteNode(t.Named(u"y")); }},
+        {"a group's only shown child deleted", [](Tree& t) { t.tree.DeleteNode(t.Named(u"keep 3")); }},
+        {"changes inside an update",
+         [](Tree& t) {
+             t.tree.BeginUpdate();
+             t.tree.DeleteNode(t.Named(u"keep 2"));
+             t.tree.InsertNode(t.tree.Root(), u"new", t.Named(u"z"));
+             t.tree.EndUpdate();
+         }},
+        {"filter changed", [](Tree& t) { t.tree.ApplyFilter(u"z"); }},
+        {"filter cleared", [](Tree& t) { t.tree.ApplyFilter(u""); }},
+        {"records dropped in",
+         [](Tree& t) {
+             CXArchive records;
+             test::LoadRecords(records, u"grp=0,Dropped|grp=1,Inside");
+             t.tree.InsertFromData(records, t.tree.Root(), t.Named(u"y"), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Tree t;
+        c.apply(t);
+        std::vector<Text> plain;
+        PlainRows(t.tree.Root(), plain);
+        EXPECT_EQ(t.Rows(), plain);
+        EXPECT_EQ(t.tree.FirstRow(), t.tree.FirstShownChild(t.tree.Root()));
+        for (CXTreeNode* n = t.tree.FirstInList(); n; n = n->nextInList) {
+            EXPECT_EQ(t.tree.NextShownSibling(n), PlainNextShown(n));
+        }
+        // Stepping through the rows while one is added between them.
+        if (CXTreeNode* first = t.tree.FirstRow()) {
+            t.tree.InsertNode(t.tree.Root(), u"late", first);
+            EXPECT_EQ(t.tree.NextRow(first)->text, u"late");
+        }
+    }
 }
 
 TEST(TreeFind, SearchTextFoldsOnlyAToZ) {
