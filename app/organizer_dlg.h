@@ -104,6 +104,7 @@ private:
     bool IsFindVisible() override { return findDialog.IsShown(); }
     void ShowFind(bool on) override { findDialog.ShowFind(on); }
     void SetFindText(const Text& text) override { findDialog.SetSearchText(text, CDlgFind::kSourceToolbar); }
+    void FindBoxEnter(const Text& text) override;
     void ShowHelp() override { pages.toolbar().ShowHelpWindow(); }
     void ShowAbout() override;
     void ShowSettings() override;
