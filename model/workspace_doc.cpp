@@ -54,6 +54,7 @@ void CXWorkspaceDoc::RemoveObserver(CXWorkspaceObserver* observer) {
 }
 
 void CXWorkspaceDoc::Changed() {
+    undo_.Record();
     Tell([](CXWorkspaceObserver& o) { o.OnWorkspaceChanged(); });
 }
 
@@ -94,7 +95,8 @@ bool CXWorkspaceDoc::RemovePage(int index) {
     if (current_ > index || current_ >= PageCount()) --current_;
     if (PageCount() == 0) current_ = -1;
     Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
-    if (before == index || current_ != before) Tell([this](CXWorkspaceObserver& o) { o.OnPageSelected(current_); });
+    if (before == index || current_ != before)
+        Tell([this](CXWorkspaceObserver& o) { o.OnPageSelected(current_); });
     gone.reset();
     return true;
 }
