@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/edit_window.h"
+#include "dialogs/keyword_model.h"
 #include "model/backup.h"
 #include "resources/resource.h"
 #include "setup/update_check.h"
@@ -372,6 +373,17 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
             break;
         case kTrayExit: OnCancel(); break;
     }
+}
+
+void CXOrganizerDlg::FindBoxEnter(const Text& text) {
+    Text target;
+    if (KeywordQueryTarget(findHost, text, target)) {
+        // The same opener as the items', which tests replace.
+        const ShellOpenFn open = TheWorkspaceHooks().shellOpen ? TheWorkspaceHooks().shellOpen : &ShellOpen;
+        open(target);
+        return;
+    }
+    findDialog.SetSearchText(nullptr, CDlgFind::kSourceShow);
 }
 
 void CXOrganizerDlg::ApplyHotKey() {

@@ -112,6 +112,7 @@ private:
     bool IsFindVisible() override { return findDialog.IsShown(); }
     void ShowFind(bool on) override { findDialog.ShowFind(on); }
     void SetFindText(const Text& text) override { findDialog.SetSearchText(text, CDlgFind::kSourceToolbar); }
+    void FindBoxEnter(const Text& text) override;
     // CXWorkspaceObserver
     void OnWorkspaceChanged() override;
     void OnNodeDeleting(CXTreeNode* node) override { findDialog.OnNodeDeleting(node); }

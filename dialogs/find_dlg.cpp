@@ -8,6 +8,7 @@
 #include "uikit/look.h"
 #include "uikit/menu.h"
 #include "uikit/tooltip.h"
+#include "win/inet.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -18,6 +19,13 @@ CDlgFind* g_findDialog = nullptr;
 bool ControlHeld() {
     return GetKeyState(VK_CONTROL) < 0;
 }
+
+int FetchStatus(const Text& address) {
+    return FetchUrlStatus(address);
+}
+
+constexpr char16_t kCheckText[] = u"Check links";
+constexpr char16_t kStopText[] = u"Stop";
 
 }  // namespace
 
@@ -45,6 +53,10 @@ bool CDlgFind::OnInitDialog() {
     list_.SetColumnWidths({kFirstColumnMinimum, 100, 100, 200});
     list_.SetImageStrip(&ButtonImages());
     list_.Sort(0, true);
+    for (CXButton* button : {&duplicates_, &checkButton_}) {
+        button->AttachItem(hwnd(), button == &duplicates_ ? IDC_FD_DUPLICATES : IDC_FD_CHECK);
+        button->SetLook(nullptr, -1, DefaultButtonSkin());
+    }
     const RECT client = ClientRect();
     LayOut(client.right, client.bottom);
     return false;
@@ -57,12 +69,30 @@ void CDlgFind::LayOut(int width, int height) {
     MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&edit), 2);
     const int top = edit.bottom + kListGap;
     MoveWindow(list_.hwnd(), 0, top, width, height > top ? height - top : 0, TRUE);
+    // The two buttons keep to the right edge; the result line takes the room up to them.
+    int right = width - kButtonGap;
+    for (CXButton* button : {&checkButton_, &duplicates_}) {
+        if (!button->hwnd()) continue;
+        RECT r{};
+        GetWindowRect(button->hwnd(), &r);
+        MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        const int w = r.right - r.left;
+        MoveWindow(button->hwnd(), right - w, r.top, w, r.bottom - r.top, TRUE);
+        right -= w + kButtonGap;
+    }
+    if (const HWND result = GetDlgItem(hwnd(), IDC_FD_RESULT)) {
+        RECT r{};
+        GetWindowRect(result, &r);
+        MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        MoveWindow(result, r.left, r.top, right > r.left ? right - r.left : 0, r.bottom - r.top, TRUE);
+    }
     list_.StretchFirstColumn(kFirstColumnMinimum);
 }
 
 void CDlgFind::ShowWindowOnly(bool show) {
     if (host_ && shown_ != show) host_->OnPlaceChanged();
     shown_ = show;
+    if (!show) StopLinkCheck();
     ShowWindow(hwnd(), show ? SW_SHOW : SW_HIDE);
     if (show)
         StartTimer(kKeepAboveTimer, kKeepAboveInterval);
@@ -133,13 +163,20 @@ void CDlgFind::SetSearchText(const Text* text, Source source) {
 }
 
 void CDlgFind::Search(const Text& text) {
-    list_.Send(WM_SETREDRAW, FALSE);
-    list_.DeleteAll();
+    StopLinkCheck();
+    mode_ = kModeSearch;
     std::vector<CXFindRow> rows;
     if (host_)
         results_.Search(*host_, text, rows);
     else
         results_.Clear();
+    FillRows(rows);
+    SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT), FindResultLine(text, rows.size()));
+}
+
+void CDlgFind::FillRows(const std::vector<CXFindRow>& rows) {
+    list_.Send(WM_SETREDRAW, FALSE);
+    list_.DeleteAll();
     for (const CXFindRow& row : rows) {
         const int i = list_.AddRow(row.name, row.icon);
         list_.SetCellText(i, 1, row.window);
@@ -151,7 +188,90 @@ void CDlgFind::Search(const Text& text) {
     list_.UpdateCount();
     list_.Send(WM_SETREDRAW, TRUE);
     InvalidateRect(list_.hwnd(), nullptr, TRUE);
-    SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT), FindResultLine(text, rows.size()));
+}
+
+Text CDlgFind::ResultText() const {
+    return GetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT));
+}
+
+void CDlgFind::ShowDuplicates() {
+    if (!hwnd()) return;
+    StopLinkCheck();
+    mode_ = kModeDuplicates;
+    // The next search runs even when its text is the one searched last.
+    lastSearch_.clear();
+    std::vector<CXFindRow> rows;
+    if (host_)
+        results_.SearchDuplicates(*host_, rows);
+    else
+        results_.Clear();
+    FillRows(rows);
+    SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT),
+                    FromInt((long long)rows.size()) + u" link(s) with a duplicate target");
+}
+
+void CDlgFind::StartLinkCheck(CXLinkCheck::Fetch fetch) {
+    if (!hwnd()) return;
+    StopLinkCheck();
+    mode_ = kModeLinkCheck;
+    lastSearch_.clear();
+    failures_.clear();
+    std::vector<Text> addresses;
+    if (host_)
+        results_.CollectWebLinks(*host_, addresses);
+    else
+        results_.Clear();
+    FillRows({});
+    check_.Start(std::move(addresses), fetch ? std::move(fetch) : CXLinkCheck::Fetch(&FetchStatus));
+    checking_ = check_.Running();
+    if (checking_) {
+        checkButton_.SetText(kStopText);
+        StartTimer(kLinkCheckTimer, kLinkCheckInterval);
+    }
+    ShowCheckProgress();
+}
+
+void CDlgFind::StopLinkCheck() {
+    if (!checking_) return;
+    check_.Stop();
+    TakeCheckAnswers();
+}
+
+void CDlgFind::TakeCheckAnswers() {
+    const std::vector<CXLinkCheck::Failure> found = check_.TakeFailures();
+    failures_.insert(failures_.end(), found.begin(), found.end());
+    if (!found.empty()) ListFailures();
+    if (!check_.Running()) {
+        checking_ = false;
+        StopTimer(kLinkCheckTimer);
+        checkButton_.SetText(kCheckText);
+    }
+    ShowCheckProgress();
+}
+
+void CDlgFind::ListFailures() {
+    std::vector<CXFindRow> rows;
+    for (const CXLinkCheck::Failure& failure : failures_) {
+        CXFindRow row;
+        if (!host_ || !results_.RowOf(*host_, int(failure.index), row)) continue;
+        row.link += u"  (" + LinkStatusText(failure.status) + u")";
+        rows.push_back(std::move(row));
+    }
+    FillRows(rows);
+}
+
+void CDlgFind::ShowCheckProgress() {
+    Text line = LinkCheckProgressText(check_.Done(), check_.Total());
+    if (!failures_.empty()) line += u", " + FromInt((long long)failures_.size()) + u" failed";
+    if (!check_.Running() && check_.Done() < check_.Total()) line += u", stopped";
+    SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT), line);
+}
+
+void CDlgFind::OnCheckButton() {
+    if (check_.Running())
+        StopLinkCheck();
+    else
+        StartLinkCheck();
 }
 
 int CDlgFind::SelectedEntry() const {
@@ -162,6 +282,19 @@ int CDlgFind::SelectedEntry() const {
 bool CDlgFind::OpenSelected() {
     const int entry = SelectedEntry();
     return entry >= 0 && host_ && OpenMatch(*host_, results_, entry);
+}
+
+bool CDlgFind::DeleteSelected() {
+    const int entry = SelectedEntry();
+    CXFindResults::Live live;
+    if (entry < 0 || !host_ || !results_.Resolve(*host_, entry, live)) return false;
+    if (!host_->DeleteNode(live.panel, live.node)) return false;
+    switch (mode_) {
+        case kModeSearch: Search(lastSearch_); break;
+        case kModeDuplicates: ShowDuplicates(); break;
+        case kModeLinkCheck: ListFailures(); break;
+    }
+    return true;
 }
 
 bool CDlgFind::LocateSelected() {
@@ -184,6 +317,7 @@ void CDlgFind::BuildRowMenu(CXMenu& menu, Text& title) const {
     menu.LoadImages();
     menu.AddItem("Open\tDouble Click, Enter", kMenuOpen, true, kImageOpen);
     menu.AddItem("Locate Item\tCtrl+Enter", kMenuLocate, true, kImageFindShown);
+    menu.AddItem("Delete\tDel", kMenuDelete, true, kImageDelete);
 }
 
 void CDlgFind::ShowRowMenu() {
@@ -204,6 +338,7 @@ void CDlgFind::ShowRowMenu() {
     switch (chosen) {
         case kMenuOpen: OpenSelected(); break;
         case kMenuLocate: LocateSelected(); break;
+        case kMenuDelete: DeleteSelected(); break;
     }
 }
 
@@ -223,6 +358,10 @@ bool CDlgFind::PreTranslateMessage(MSG& msg) {
             OpenSelected();
         return true;
     }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_DELETE && list_.hwnd() && msg.hwnd == list_.hwnd()) {
+        DeleteSelected();
+        return true;
+    }
     return CXDialogBase::PreTranslateMessage(msg);
 }
 
@@ -233,6 +372,10 @@ LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (host_) host_->OnPlaceChanged();
             break;
         case WM_TIMER:
+            if (wp == kLinkCheckTimer) {
+                TakeCheckAnswers();
+                return 0;
+            }
             if (wp != kKeepAboveTimer) break;
             KeepAboveOwner();
             return 0;
@@ -244,6 +387,14 @@ LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             if (LOWORD(wp) == IDC_FD_TEXT && HIWORD(wp) == EN_CHANGE) {
                 SetSearchText(edit_.GetText(), kSourceDialog);
+                return 0;
+            }
+            if (LOWORD(wp) == IDC_FD_DUPLICATES && HIWORD(wp) == BN_CLICKED) {
+                ShowDuplicates();
+                return 0;
+            }
+            if (LOWORD(wp) == IDC_FD_CHECK && HIWORD(wp) == BN_CLICKED) {
+                OnCheckButton();
                 return 0;
             }
             break;

@@ -11,9 +11,17 @@
 // Ctrl+F SetSearchText(nullptr, kSourceShow), which also brings a shown dialog to the front; the
 // dialog keeps itself above the main window while shown. Every tree node about to be freed is reported with
 // OnNodeDeleting, so that a row of a deleted item is never followed.
+//
+// Beside the search, "Duplicates" lists every shortcut whose target is stored more than once, and
+// "Check links" requests every internet shortcut's address on worker threads and lists those that
+// fail as their answers come, the progress in the result line; the button reads "Stop" meanwhile.
+// Typing a search, hiding the dialog or Stop ends a check. Rows of either list open, locate and
+// delete their items as search rows do.
 #pragma once
 
 #include "dialogs/find_model.h"
+#include "dialogs/link_check_model.h"
+#include "uikit/button.h"
 #include "uikit/dialog_base.h"
 #include "uikit/edit.h"
 #include "uikit/list_ctrl.h"
@@ -27,11 +35,16 @@ class CDlgFind : public CXDialogBase {
 public:
     enum Source { kSourceShow, kSourceToolbar, kSourceDialog };
     // Context menu commands.
-    enum : int { kMenuOpen = 1, kMenuLocate = 2 };
+    enum : int { kMenuOpen = 1, kMenuLocate = 2, kMenuDelete = 3 };
+    // What the list shows.
+    enum Mode { kModeSearch, kModeDuplicates, kModeLinkCheck };
     static constexpr int kFirstColumnMinimum = 300;
     static constexpr int kListGap = 5;  // between the edit and the list
     static constexpr UINT_PTR kKeepAboveTimer = 1;
     static constexpr UINT kKeepAboveInterval = 200;
+    static constexpr UINT_PTR kLinkCheckTimer = 2;  // takes the check's answers in
+    static constexpr UINT kLinkCheckInterval = 100;
+    static constexpr int kButtonGap = 4;
 
     CDlgFind();
     ~CDlgFind() override;
@@ -60,6 +73,19 @@ public:
     // Open and Locate on the first selected row; false when there is none or its item is gone.
     bool OpenSelected();
     bool LocateSelected();
+    // Delete on the first selected row, through the host; the list is made again after.
+    bool DeleteSelected();
+
+    // The two other lists. The check's requests go through `fetch` (none: the Internet layer's
+    // bounded GET).
+    void ShowDuplicates();
+    void StartLinkCheck(CXLinkCheck::Fetch fetch = nullptr);
+    void StopLinkCheck();
+    // Until the dialog has listed the last answer, or Stop.
+    bool LinkCheckRunning() const { return checking_; }
+    Mode mode() const { return mode_; }
+    Text ResultText() const;
+
     // The row menu's entries for the first selected row, titled with its name.
     void BuildRowMenu(CXMenu& menu, Text& title) const;
 
@@ -86,10 +112,21 @@ private:
     int SelectedEntry() const;
     bool OnListNotify(const NMHDR& header);
     void ShowRowMenu();
+    void FillRows(const std::vector<CXFindRow>& rows);
+    void TakeCheckAnswers();
+    void ListFailures();
+    void ShowCheckProgress();
+    void OnCheckButton();
 
     CXEdit edit_;
     CXListCtrlU list_;
     CXFindResults results_;
+    CXButton duplicates_;
+    CXButton checkButton_;
+    CXLinkCheck check_;
+    std::vector<CXLinkCheck::Failure> failures_;  // of the check shown, in the order they came
+    Mode mode_ = kModeSearch;
+    bool checking_ = false;
     CXFindHost* host_ = nullptr;
     Text lastSearch_;
     bool shown_ = false;

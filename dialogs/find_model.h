@@ -41,6 +41,9 @@ public:
     // Brings the main window to the foreground and the panel to the top, gives its tree the focus
     // and makes the node the only selected and current node, expanded to and scrolled into view.
     virtual void RevealNode(const CXFindPanel& panel, CXTreeNode* node) = 0;
+    // Asks, then deletes the node with its subtree as one step the user can take back; true when
+    // it went.
+    virtual bool DeleteNode(const CXFindPanel&, CXTreeNode*) { return false; }
     // The toolbar's find box, which mirrors the dialog's search text, and its buttons (the Find
     // button shows whether the dialog is up).
     virtual Text ToolbarText() const { return Text(); }

@@ -56,7 +56,8 @@ bool FindKeywordShortcut(const CXFindHost& host, TextView keyword, CXFindPanel& 
             if (!p.tree) continue;
             for (CXTreeNode* top = p.tree->Root()->firstChild; top; top = top->nextSibling) {
                 for (CXTreeNode* n = top; n; n = NextInSubtree(n, top)) {
-                    if (!WebWithPlaceholder(*n) || NameKeyword(NamePart(n->text, n->flags)) != wanted) continue;
+                    if (!WebWithPlaceholder(*n) || NameKeyword(NamePart(n->text, n->flags)) != wanted)
+                        continue;
                     panel = std::move(p);
                     node = n;
                     return true;
@@ -70,6 +71,16 @@ bool FindKeywordShortcut(const CXFindHost& host, TextView keyword, CXFindPanel& 
 Text KeywordLaunchTarget(const CXTreeNode& node, TextView rest) {
     const CXObjWeb* web = WebWithPlaceholder(node);
     return web ? ReplaceParam(web->target, PercentEncode(rest)) : Text();
+}
+
+bool KeywordQueryTarget(const CXFindHost& host, TextView text, Text& target) {
+    Text keyword, rest;
+    CXFindPanel panel;
+    CXTreeNode* node = nullptr;
+    if (!SplitKeywordQuery(text, keyword, rest) || !FindKeywordShortcut(host, keyword, panel, node) || !node)
+        return false;
+    target = KeywordLaunchTarget(*node, rest);
+    return true;
 }
 
 }  // namespace lc

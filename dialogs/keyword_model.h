@@ -23,4 +23,8 @@ bool FindKeywordShortcut(const CXFindHost& host, TextView keyword, CXFindPanel& 
 // the percent-encoded rest.
 Text KeywordLaunchTarget(const CXTreeNode& node, TextView rest);
 
+// All three for the find box's text: false when it has no keyword and rest, or no shortcut carries
+// the keyword.
+bool KeywordQueryTarget(const CXFindHost& host, TextView text, Text& target);
+
 }  // namespace lc

@@ -62,8 +62,12 @@ void CDlgSettingsBackup::Restore() {
     const Text path = BackupFilePath(folder_.GetText(), list_.rows()[row].TextAt(0));
     const Text question = u"This will DELETE all your current pages!\nDo you want to continue?";
     if (CXMessageBox::Show(question, kBoxYesNo, kIconWarning) != kResultYes) return;
-    const bool done = RestoreBackup(host().Pages(), path);
-    if (done) host().PagesChanged();
+    bool done = false;
+    {
+        const CXSettingsStep step(host());
+        done = RestoreBackup(host().Pages(), path);
+        if (done) host().PagesChanged();
+    }
     CloseSettings(done ? u"Restore done" : u"Restore failed", done ? kIconInfo : kIconError);
 }
 

@@ -65,6 +65,7 @@ Text DefaultImportFolder(ImportBrowser browser, const KnownFolders& known) {
 }
 
 ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& workspace) {
+    const CXSettingsStep step(workspace);
     CXPageCollection& pages = workspace.Pages();
     const int before = workspace.CurrentPage();
     int target = request.targetPage;

@@ -29,6 +29,23 @@ public:
     virtual void MovePanelsDown(int page, int dy) = 0;
     // After an import or a restore: lay the pages out again and note the change for the next save.
     virtual void PagesChanged() = 0;
+    // Around an import or a restore, which the user takes back as one step.
+    virtual void BeginStep() {}
+    virtual void EndStep() {}
+};
+
+// One step of the workspace's, as a scope.
+class CXSettingsStep {
+public:
+    explicit CXSettingsStep(CXSettingsWorkspace& workspace) : workspace_(workspace) {
+        workspace_.BeginStep();
+    }
+    ~CXSettingsStep() { workspace_.EndStep(); }
+    CXSettingsStep(const CXSettingsStep&) = delete;
+    CXSettingsStep& operator=(const CXSettingsStep&) = delete;
+
+private:
+    CXSettingsWorkspace& workspace_;
 };
 
 // ---- general page

@@ -150,6 +150,10 @@ void CDlgToolbar::OnTip(CXTipRequest& request) {
 
 bool CDlgToolbar::PreTranslateMessage(MSG& msg) {
     TheToolTip().Relay(&tipRequest_, msg);
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.hwnd == findBox_.hwnd() && actions_) {
+        actions_->FindBoxEnter(findBox_.GetText());
+        return true;
+    }
     return CXDialogBase::PreTranslateMessage(msg);
 }
 

@@ -27,6 +27,8 @@ public:
     virtual void ShowFind(bool /*on*/) {}
     // The find box's text changed (the find dialog takes it over).
     virtual void SetFindText(const Text& /*text*/) {}
+    // Enter in the find box: a keyword launch, else the find dialog.
+    virtual void FindBoxEnter(const Text& /*text*/) {}
     virtual void ShowHelp() {}
     virtual void ShowAbout() {}
     virtual void ShowSettings() {}

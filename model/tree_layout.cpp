@@ -54,7 +54,7 @@ void CXTreeModel::Layout(bool recount) {
     if (recount) {
         // Every change of the nodes or of the filter recounts; a filtered tree takes that walk to
         // link its shown siblings, so that drawing and stepping through rows skip the hidden ones.
-        if (filterActive_ && !shownLinks_) LinkShownSiblings();
+        if (FilterActive() && !shownLinks_) LinkShownSiblings();
         totalHeight_ = SumRowHeights();
         if (bar_) bar_->SetTotal(totalHeight_);
     }

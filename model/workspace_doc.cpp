@@ -54,6 +54,7 @@ void CXWorkspaceDoc::RemoveObserver(CXWorkspaceObserver* observer) {
 }
 
 void CXWorkspaceDoc::Changed() {
+    undo_.Record();
     Tell([](CXWorkspaceObserver& o) { o.OnWorkspaceChanged(); });
 }
 

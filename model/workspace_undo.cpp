@@ -85,8 +85,10 @@ void CXWorkspaceUndo::Apply(const State& target) {
     }
     if (doc_.PageCount() > 0) doc_.SelectPage(std::clamp(target.current, 0, doc_.PageCount() - 1));
     last_ = target;
-    applying_ = false;
+    hasLast_ = true;
+    // Saved like any other change.
     doc_.Changed();
+    applying_ = false;
 }
 
 void CXWorkspaceUndo::Begin() {
@@ -99,15 +101,31 @@ void CXWorkspaceUndo::End() {
     if (depth_ == 0 || --depth_ > 0) return;
     if (!recording_) return;
     State after = Capture(opening_);
-    if (!SameSaved(opening_, after)) {
+    Push(std::move(opening_), std::move(after));
+    opening_ = State();
+}
+
+void CXWorkspaceUndo::Record() {
+    if (depth_ > 0 || applying_) return;
+    State now = Capture(last_);
+    if (hasLast_) {
+        Push(std::move(last_), std::move(now));
+    } else {
+        last_ = std::move(now);
+        hasLast_ = true;
+    }
+}
+
+void CXWorkspaceUndo::Push(State before, State after) {
+    if (!SameSaved(before, after)) {
         // A new step drops the steps that were taken back.
         steps_.erase(steps_.begin() + std::ptrdiff_t(done_), steps_.end());
-        steps_.push_back(Step{std::move(opening_), after});
+        steps_.push_back(Step{std::move(before), after});
         if (steps_.size() > kMaxSteps) steps_.pop_front();
         done_ = steps_.size();
     }
     last_ = std::move(after);
-    opening_ = State();
+    hasLast_ = true;
 }
 
 bool CXWorkspaceUndo::Undo() {
@@ -127,7 +145,8 @@ bool CXWorkspaceUndo::Redo() {
 void CXWorkspaceUndo::Clear() {
     steps_.clear();
     done_ = 0;
-    last_ = State();
+    last_ = Capture(State());
+    hasLast_ = true;
 }
 
 }  // namespace lc

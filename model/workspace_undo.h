@@ -2,7 +2,9 @@
 // before and after one change of the user's; taking it back puts the pages it touched back as
 // they were, nodes in their places with their items. Whatever changes the document (a command, a
 // drag, an import, a restore) brackets its change with CXUndoStep; steps inside a step are part of
-// it. The steps live in memory only, for as long as the program runs.
+// it. A change made outside a step that the document is told of (CXWorkspaceDoc::Changed) is a step
+// of its own, from the workspace as the last step left it. The steps live in memory only, for as
+// long as the program runs.
 #pragma once
 
 #include <deque>
@@ -28,13 +30,16 @@ public:
     // changed. Use CXUndoStep rather than calling these.
     void Begin();
     void End();
+    // What CXWorkspaceDoc::Changed calls: outside a step, whatever changed since the last step is
+    // one. Before any step or Clear it only notes the workspace as it is.
+    void Record();
 
     bool CanUndo() const { return done_ > 0 && depth_ == 0; }
     bool CanRedo() const { return done_ < steps_.size() && depth_ == 0; }
     // Each tells the document's observers that the workspace changed, so it is saved.
     bool Undo();
     bool Redo();
-    // Forgets every step (the workspace read from its files is where undo starts).
+    // Forgets every step; the workspace as it is now (as read from its files) is where undo starts.
     void Clear();
     size_t StepCount() const { return steps_.size(); }
 
@@ -58,6 +63,8 @@ private:
     // The document now, reusing the pages of `like` that are the same.
     State Capture(const State& like) const;
     void Apply(const State& target);
+    // A step from before to after, when they differ; after is where the next one starts.
+    void Push(State before, State after);
 
     CXWorkspaceDoc& doc_;
     std::deque<Step> steps_;
@@ -67,6 +74,7 @@ private:
     bool recording_ = false;  // the outermost Begin came while no step was being applied
     State opening_;           // the document when the outermost Begin came
     State last_;              // the state last captured or applied, to share pages with
+    bool hasLast_ = false;
 };
 
 // One change of the user's, as a scope.

@@ -40,6 +40,8 @@
 #define IDC_FD_LIST 2006
 #define IDC_FD_RESULT 2029
 #define IDC_FD_LABEL 2044
+#define IDC_FD_DUPLICATES 2047
+#define IDC_FD_CHECK 2048
 
 // Settings dialog and its pages.
 #define IDD_SETTINGS 144

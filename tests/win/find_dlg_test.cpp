@@ -1,8 +1,12 @@
 // The find dialog under real messages: the toolbar's box and the dialog's edit mirroring each
 // other, A-to-Z-only folding, one row per item, Open and Locate from the keyboard, the mouse and
 // the row menu, rows whose item or panel is gone, and the dialog's place.
+// The test server first: its socket header must come before the system header.
+#include "tests/win/support/http_server.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/config_model.h"
@@ -13,6 +17,7 @@
 #include "resources/dialogs_ids.h"
 #include "tests/win/dialog_script.h"
 #include "uikit/menu.h"
+#include "win/inet.h"
 
 namespace lc {
 namespace {
@@ -66,6 +71,11 @@ public:
         opened.push_back(panel.tree->GetNodeText(node, TK_NAME));
     }
     void SelectPage(int page) override { selectedPage = page; }
+    bool DeleteNode(const CXFindPanel& panel, CXTreeNode* node) override {
+        deleted.push_back(panel.tree->GetNodeText(node, TK_NAME));
+        const_cast<CXTreeModel*>(panel.tree)->DeleteNode(node);
+        return true;
+    }
     void RevealNode(const CXFindPanel& panel, CXTreeNode* node) override {
         revealed = node;
         const_cast<CXTreeModel*>(panel.tree)->SelectOnly(node, true);
@@ -77,7 +87,7 @@ public:
     std::vector<Page> pages;
     Text toolbar;
     int refreshes = 0;
-    std::vector<Text> opened;
+    std::vector<Text> opened, deleted;
     int selectedPage = -1;
     CXTreeNode* revealed = nullptr;
 };
@@ -283,11 +293,12 @@ TEST_F(FindDialog, TheRowMenuIsTitledWithTheCutNameAndOpensOnlyOverASelectedRow)
     Text title;
     dialog.BuildRowMenu(menu, title);
     EXPECT_EQ(title, longName.substr(0, 46) + u" ...");
-    ASSERT_EQ(menu.entries().size(), 2u);
+    ASSERT_EQ(menu.entries().size(), 3u);
     EXPECT_EQ(menu.entries()[0].text, "Open\tDouble Click, Enter");
     EXPECT_EQ(menu.entries()[0].image, kImageOpen);
     EXPECT_EQ(menu.entries()[1].text, "Locate Item\tCtrl+Enter");
     EXPECT_EQ(menu.entries()[1].image, kImageFindShown);
+    EXPECT_EQ(menu.entries()[2].text, "Delete\tDel");
 
     // A right click on the selected row shows the menu; its first entry opens the item.
     bool menuShown = false;
@@ -375,6 +386,107 @@ TEST_F(FindDialog, LaterSearchesKeepTheSortColumnAndDirection) {
     EXPECT_EQ(windows.back(), u"Links");
     EXPECT_EQ(dialog.list().sortColumn(), 1);
     EXPECT_FALSE(dialog.list().ascending());
+}
+
+TEST_F(FindDialog, DuplicatesListEveryTargetStoredTwiceAndDeleteLeavesTheRest) {
+    ws.pages[0].panels[0]->Add(u"abc again", Web(u"https://abc.example"));
+    ws.pages[0].panels[0]->Add(u"Docs again", Folder(u"c:\\docs"));
+    dialog.ShowFind(true);
+    dialog.SetSearchText(u"abc", CDlgFind::kSourceToolbar);
+    SendMessageW(dialog.hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FD_DUPLICATES, BN_CLICKED),
+                 LPARAM(GetDlgItem(dialog.hwnd(), IDC_FD_DUPLICATES)));
+    EXPECT_EQ(dialog.mode(), CDlgFind::kModeDuplicates);
+    std::vector<Text> names = Column(0);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<Text>{u"Docs", u"Docs again", u"Shop", u"abc again"}));
+    EXPECT_EQ(ResultLine(), u"4 link(s) with a duplicate target");
+
+    // Deleted from the list, the item goes and its twin is no longer a duplicate.
+    SelectRow(RowOf(u"Shop"));
+    KeyInList(VK_DELETE, false);
+    ASSERT_TRUE(PumpUntil([&] { return !ws.deleted.empty(); }));
+    EXPECT_EQ(ws.deleted, std::vector<Text>{u"Shop"});
+    names = Column(0);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<Text>{u"Docs", u"Docs again"}));
+
+    // Locate on a duplicate reveals it; typing a search lists the search again.
+    SelectRow(RowOf(u"Docs again"));
+    EXPECT_TRUE(dialog.LocateSelected());
+    EXPECT_EQ(ws.selectedPage, 0);
+    dialog.ShowFind(true);
+    dialog.SetSearchText(u"abc", CDlgFind::kSourceToolbar);
+    EXPECT_EQ(dialog.mode(), CDlgFind::kModeSearch);
+    EXPECT_EQ(RowOf(u"abc again"), 0);
+}
+
+class LinkCheck : public FindDialog {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa_), 0);
+        FindDialog::SetUp();
+        ws.pages.clear();
+    }
+    void TearDown() override { WSACleanup(); }
+    void ClickCheck() {
+        SendMessageW(dialog.hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FD_CHECK, BN_CLICKED),
+                     LPARAM(GetDlgItem(dialog.hwnd(), IDC_FD_CHECK)));
+    }
+    Text CheckButtonText() { return test::TextOf(GetDlgItem(dialog.hwnd(), IDC_FD_CHECK)); }
+    WSADATA wsa_{};
+};
+
+// Every address is asked on worker threads: the window goes on handling its messages meanwhile,
+// and the failures come in as rows with what went wrong.
+TEST_F(LinkCheck, ListsTheLinksThatFailWhileTheWindowKeepsAnswering) {
+    using test::T;
+    test::TestServer ok(test::Answer("200 OK", ""), false), missing(test::Answer("404 Not Found", ""), false),
+        held("", true);
+    Workspace::Panel& links = ws.AddPanel(0, u"Links");
+    links.Add(u"fine", Web(T(ok.Url("/")).c_str()));
+    links.Add(u"gone", Web(T(missing.Url("/gone")).c_str()));
+    links.Add(u"refused", Web(T(test::RefusedUrl()).c_str()));
+    CXTreeNode* group = links.Add(u"Slow ones", std::make_unique<CXObjGroup>());
+    links.Add(u"silent", Web(T(held.Url("/")).c_str()), group);
+    links.Add(u"folder", Folder(u"C:\\Docs\\"));
+    dialog.ShowFind(true);
+
+    dialog.StartLinkCheck([](const Text& url) { return FetchUrlStatus(url, 1500); });
+    EXPECT_TRUE(dialog.LinkCheckRunning());
+    EXPECT_EQ(CheckButtonText(), u"Stop");
+    int answered = 0;
+    test::ThreadTimer probe(20, [&] {
+        if (dialog.LinkCheckRunning() && SendMessageW(dialog.hwnd(), WM_NULL, 0, 0) == 0) ++answered;
+        return false;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.LinkCheckRunning(); }, 20000));
+    EXPECT_GT(answered, 0);
+    std::vector<Text> names = Column(0), links3 = Column(3);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<Text>{u"gone", u"refused", u"silent"}));
+    EXPECT_NE(links3[size_t(RowOf(u"gone"))].find(u"(HTTP 404)"), Text::npos);
+    EXPECT_NE(links3[size_t(RowOf(u"silent"))].find(u"(No answer)"), Text::npos);
+    EXPECT_EQ(ResultLine(), u"Checked 4 of 4 links, 3 failed");
+    EXPECT_EQ(CheckButtonText(), u"Check links");
+
+    SelectRow(RowOf(u"silent"));
+    KeyInList(VK_DELETE, false);
+    ASSERT_TRUE(PumpUntil([&] { return dialog.list().RowCount() == 2; }));
+    EXPECT_EQ(ws.deleted, std::vector<Text>{u"silent"});
+}
+
+TEST_F(LinkCheck, StopEndsTheCheckAtOnce) {
+    using test::T;
+    test::TestServer held("", true);
+    ws.AddPanel(0, u"Links").Add(u"silent", Web(T(held.Url("/")).c_str()));
+    dialog.ShowFind(true);
+    ClickCheck();
+    ASSERT_TRUE(dialog.LinkCheckRunning());
+    ClickCheck();
+    EXPECT_FALSE(dialog.LinkCheckRunning());
+    EXPECT_EQ(CheckButtonText(), u"Check links");
+    EXPECT_EQ(ResultLine(), u"Checked 0 of 1 links, stopped");
+    EXPECT_EQ(dialog.list().RowCount(), 0);
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ public:
         }
     }
     void PagesChanged() override { ++changes; }
+    void BeginStep() override { ws.undo().Begin(); }
+    void EndStep() override { ws.undo().End(); }
 
     TestWorkspace ws;
     int changes = 0;
@@ -122,6 +124,22 @@ TEST_F(SettingsImport, BothBrowsersIntoANewPageSideBySide) {
     // repeats is imported again.
     EXPECT_EQ(Outline(ff.tree()), "0 Again A\n0 Fox\n");
     EXPECT_EQ(work_.changes, 1);
+}
+
+TEST_F(SettingsImport, AnImportIsTakenBackAsOneStep) {
+    for (const int target : {-1, 0}) {
+        const std::vector<Text> before = work_.ws.PageTexts();
+        RunImport({{Explorer(), Firefox()}, target, true}, work_);
+        const std::vector<Text> after = work_.ws.PageTexts();
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(work_.ws.undo().Undo());
+        EXPECT_EQ(work_.ws.PageTexts(), before);
+        EXPECT_FALSE(work_.ws.undo().CanUndo());
+        ASSERT_TRUE(work_.ws.undo().Redo());
+        EXPECT_EQ(work_.ws.PageTexts(), after);
+        ASSERT_TRUE(work_.ws.undo().Undo());
+        work_.ws.undo().Clear();
+    }
 }
 
 TEST_F(SettingsImport, IntoAnExistingPageMovesItsPanelsBelowTheStrip) {

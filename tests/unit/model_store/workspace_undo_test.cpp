@@ -242,5 +242,23 @@ TEST_F(Undo, ARebuiltPageKeepsItsScrollAndFiltersAndIsShown) {
     EXPECT_EQ(P().name, u"P");
 }
 
+TEST_F(Undo, AChangeToldOutsideAStepIsAStepOfItsOwn) {
+    // Before anything marks where undo starts, a change told only notes the workspace.
+    Q().name = u"Early";
+    ws.Changed();
+    EXPECT_EQ(undo().StepCount(), 0u);
+
+    undo().Clear();
+    const std::vector<Text> before = ws.PageTexts();
+    P().rect = Rect{50, 60, 350, 260};  // as a panel's window leaves it after a drag
+    ws.Changed();
+    ASSERT_EQ(undo().StepCount(), 1u);
+    ws.Changed();  // nothing new
+    EXPECT_EQ(undo().StepCount(), 1u);
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(ws.PageTexts(), before);
+    EXPECT_TRUE(undo().CanRedo());  // the change told while undoing made no step
+}
+
 }  // namespace
 }  // namespace lc
