@@ -221,6 +221,8 @@ public:
     void WriteSelection(CXArchive& writer) const;
     // A panel dragged whole: its panel record, then all its items from level 1 on.
     void WriteWholePanel(CXArchive& writer, const CXObjWindow& panel) const;
+    // Marks NF_DRAGGED on the selected tops, or with `wholeTree` on every node and the root.
+    void MarkDragged(bool wholeTree);
     // Clears NF_DRAGGED on every node and on the root.
     void ClearDraggedMarks();
     // Inserts the item records of the archive under parent at position (as InsertNode); records
