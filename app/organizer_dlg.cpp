@@ -10,6 +10,8 @@
 #include "dialogs/edit_window.h"
 #include "model/backup.h"
 #include "resources/resource.h"
+#include "setup/update_check.h"
+#include "setup/update_model.h"
 #include "uikit/edit_float.h"
 #include "uikit/look.h"
 #include "uikit/message_box_shim.h"
@@ -26,6 +28,10 @@ CXOrganizerDlg* g_mainWindow = nullptr;
 
 constexpr int kTitleCompanyEntry = 12;
 constexpr int kTitleProductEntry = 13;
+constexpr int kVersionEntry = 6;
+constexpr int kUpdateUrlEntry = 22;
+constexpr int kHomePageEntry = 23;
+constexpr int kNewVersionQuestionEntry = 24;
 
 // The default export folder: the desktop, ending with a backslash.
 Text DesktopFolder() {
@@ -116,10 +122,12 @@ bool CXOrganizerDlg::OnInitDialog() {
     taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
     LoadConfig();
     SetWindowTextOf(hwnd(), EntryText(kTitleCompanyEntry) + u" " + EntryText(kTitleProductEntry));
+    StartUpdateCheck();
     CreateLayout();
     CheckDataFolder();
     LoadPages();
-    AutoBackup(document_, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_), TheSettings().autoBackup);
+    AutoBackup(document_, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_),
+               TheSettings().autoBackup);
     SetTaskbarMode(TheSettings().taskbarShow);
     SetEditMode(TheSettings().editMode != 0);
     StartTimer(kFocusTimer, kFocusDelay);
@@ -128,6 +136,16 @@ bool CXOrganizerDlg::OnInitDialog() {
     // is up would write an empty workspace over the user's files.
     startupDone_ = true;
     return true;
+}
+
+void CXOrganizerDlg::StartUpdateCheck() {
+    // The date moves on before the site is asked, so a failed request is not repeated sooner.
+    Text next = Widen(TheSettings().updateCheck);
+    const bool due = IsUpdateCheckDue(next, Today());
+    TheSettings().updateCheck = Narrow(next);
+    if (due)
+        StartUpdateRequest(hwnd(), kUpdateAnswer, EntryText(kUpdateUrlEntry),
+                           std::string_view(Entry(kVersionEntry), EntrySize(kVersionEntry)));
 }
 
 void CXOrganizerDlg::AddAboutEntry() {
@@ -332,7 +350,8 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
         case kTrayToggle: ToggleMainWindow(); break;
         case kTraySettings:
             // As the toolbar's button, which keeps a second dialog from opening.
-            if (toolbarWindow_) PostMessageW(toolbarWindow_, WM_COMMAND, MAKEWPARAM(kCommandSettings, BN_CLICKED), 0);
+            if (toolbarWindow_)
+                PostMessageW(toolbarWindow_, WM_COMMAND, MAKEWPARAM(kCommandSettings, BN_CLICKED), 0);
             break;
         case kTrayExit: OnCancel(); break;
     }
@@ -344,6 +363,7 @@ void CXOrganizerDlg::OnTrayNotify(UINT mouseMessage) {
     } else if (mouseMessage == WM_RBUTTONUP) {
         SetForegroundWindow(hwnd());
         CXMenu menu;
+        menu.LoadImages();
         const Text title = BuildTrayMenu(menu);
         OnTrayCommand(ShowContextMenu(title, menu, hwnd()));
     }
@@ -465,6 +485,13 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(programIcon.get());
+        case kUpdateAnswer:
+            if (!wp) return 0;
+            // The answer may come before the window was ever activated; the question belongs over it.
+            if (!GetActiveWindow()) SetActiveWindow(hwnd());
+            AskToOpenHomePage(EntryText(kNewVersionQuestionEntry), EntryText(kHomePageEntry),
+                              EntryText(kVersionEntry));
+            return 0;
         case WM_COMMAND:
             if (LOWORD(wp) == kCommandAddPage) {
                 pages.AddPageWithDialog();
@@ -478,9 +505,10 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             if (wp == kFocusTimer) {
                 StopTimer(kFocusTimer);
-                // Shown without activation by the taskbar switch, the window takes the foreground here.
-                SetForegroundWindow(hwnd());
-                SetFocus(hwnd());
+                // Shown without activation by the taskbar switch, the window takes the foreground here;
+                // a question already up over it (the update check's) keeps the front and the focus.
+                SetForegroundWindow(GetLastActivePopup(hwnd()));
+                if (IsWindowEnabled(hwnd())) SetFocus(hwnd());
                 return 0;
             }
             if (wp == kSaveTimer) {

@@ -29,10 +29,11 @@ public:
     static constexpr int kCommandSettings = 2007;  // the toolbar's Settings button
     // The tray menu.
     static constexpr int kTrayToggle = 8, kTraySettings = 9, kTrayExit = 10;
-    static constexpr UINT_PTR kFocusTimer = 2;     // 10 ms, once: take the keyboard focus
-    static constexpr UINT_PTR kSaveTimer = 5;      // every minute: save when something changed
+    static constexpr UINT_PTR kFocusTimer = 2;  // 10 ms, once: take the keyboard focus
+    static constexpr UINT_PTR kSaveTimer = 5;   // every minute: save when something changed
     static constexpr UINT kFocusDelay = 10;
     static constexpr UINT kSaveInterval = 60000;
+    static constexpr UINT kUpdateAnswer = WM_APP + 0x40;  // wParam 1: the site names another version
 
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());
@@ -94,6 +95,7 @@ private:
     void PaintMinimised();
     void CreateWorkspace();
     void LoadPages();
+    void StartUpdateCheck();
     void OnGlobalKey(int key);
     bool ClaimDataFolder();
     Text PageFile(int index) const;

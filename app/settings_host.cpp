@@ -24,16 +24,24 @@ void CXOrganizerSettingsHost::OpenFile(const Text& path) {
     main_.GetCommandUi().Open(path);
 }
 
-void CXOrganizerSettingsHost::SetGridSize(int size) { TheSettings().gridSize = size; }
-void CXOrganizerSettingsHost::SetEditMode(bool on) { main_.SetEditMode(on); }
-void CXOrganizerSettingsHost::SetGridSnapping(bool on) { main_.SetGridSnapping(on); }
-void CXOrganizerSettingsHost::SetTaskbarMode(int mode) { main_.SetTaskbarMode(mode); }
+void CXOrganizerSettingsHost::SetGridSize(int size) {
+    TheSettings().gridSize = size;
+}
+void CXOrganizerSettingsHost::SetEditMode(bool on) {
+    main_.SetEditMode(on);
+}
+void CXOrganizerSettingsHost::SetGridSnapping(bool on) {
+    main_.SetGridSnapping(on);
+}
+void CXOrganizerSettingsHost::SetTaskbarMode(int mode) {
+    main_.SetTaskbarMode(mode);
+}
 
 CXPageCollection& CXOrganizerSettingsHost::Pages() { return main_.GetDocument(); }
 
 int CXOrganizerSettingsHost::CurrentPage() const { return main_.GetDocument().current(); }
 
-CXTreeModel* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& record, TextView name) {
+CXTreeDoc* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& record, TextView name) {
     Rect rect;
     Colour colour;
     ReadPanelRecord(record, rect, colour);

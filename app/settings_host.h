@@ -22,7 +22,7 @@ public:
     // CXSettingsWorkspace
     CXPageCollection& Pages() override;
     int CurrentPage() const override;
-    CXTreeModel* AddPanelOnPage(int page, const CXArchive& record, TextView name) override;
+    CXTreeDoc* AddPanelOnPage(int page, const CXArchive& record, TextView name) override;
     void MovePanelsDown(int page, int dy) override;
     void PagesChanged() override;
 

@@ -24,7 +24,8 @@ bool CXDialogUi::EditPage(int mode, Text& name, Colour& colour) {
 
 bool CXDialogUi::EditPanel(int mode, Text& name, Colour& colour) {
     if (mode == kEditModeAdd) colour = OfferedPanelColour(colour);
-    return panelDialog ? panelDialog(owner(), mode, name, colour) : RunWindowDialog(owner(), mode, name, colour);
+    return panelDialog ? panelDialog(owner(), mode, name, colour)
+                       : RunWindowDialog(owner(), mode, name, colour);
 }
 
 bool CXDialogUi::EditLink(int mode, CXLinkProperties& link) {

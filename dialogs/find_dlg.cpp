@@ -64,6 +64,10 @@ void CDlgFind::ShowWindowOnly(bool show) {
     if (host_ && shown_ != show) host_->OnPlaceChanged();
     shown_ = show;
     ShowWindow(hwnd(), show ? SW_SHOW : SW_HIDE);
+    if (show)
+        StartTimer(kKeepAboveTimer, kKeepAboveInterval);
+    else
+        StopTimer(kKeepAboveTimer);
     // No item tips over the trees while the dialog is up.
     if (show) TheToolTip().Hide();
     TheToolTip().SetEnabled(!show);
@@ -82,10 +86,30 @@ void CDlgFind::FocusEdit() {
     edit_.Send(EM_SETSEL, WPARAM(end), LPARAM(end));
 }
 
+void CDlgFind::KeepAboveOwner() {
+    if (!shown_ || !hwnd()) return;
+    const HWND owner = GetWindow(hwnd(), GW_OWNER);
+    for (HWND w = GetWindow(owner, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        if (w == hwnd()) return;
+    }
+    SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+void CDlgFind::BringToFront() {
+    SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
+    SetForegroundWindow(hwnd());
+    SetActiveWindow(hwnd());
+    FocusEdit();
+}
+
 void CDlgFind::SetSearchText(const Text* text, Source source) {
     if (!hwnd()) return;
     if (!text) {
-        if (!shown_) ShowFind(true);
+        // Shown already, the dialog only comes forward with its text as it was.
+        if (shown_)
+            BringToFront();
+        else
+            ShowFind(true);
         return;
     }
     if (source == kSourceShow) lastSearch_.clear();
@@ -208,6 +232,10 @@ LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_EXITSIZEMOVE:
             if (host_) host_->OnPlaceChanged();
             break;
+        case WM_TIMER:
+            if (wp != kKeepAboveTimer) break;
+            KeepAboveOwner();
+            return 0;
         case WM_NOTIFY: {
             const auto& header = *reinterpret_cast<const NMHDR*>(lp);
             if (header.hwndFrom == list_.hwnd() && OnListNotify(header)) return 0;

@@ -8,7 +8,8 @@
 //   findDialog.SetHost(&pageCollectionAdapter);
 //   findDialog.PlaceFromSettings(windowConfig);      // and StoreSettings when it saves
 // The toolbar's box calls SetSearchText(text, kSourceToolbar), its Find button ShowFind(!IsShown()),
-// Ctrl+F SetSearchText(nullptr, kSourceShow). Every tree node about to be freed is reported with
+// Ctrl+F SetSearchText(nullptr, kSourceShow), which also brings a shown dialog to the front; the
+// dialog keeps itself above the main window while shown. Every tree node about to be freed is reported with
 // OnNodeDeleting, so that a row of a deleted item is never followed.
 #pragma once
 
@@ -29,6 +30,8 @@ public:
     enum : int { kMenuOpen = 1, kMenuLocate = 2 };
     static constexpr int kFirstColumnMinimum = 300;
     static constexpr int kListGap = 5;  // between the edit and the list
+    static constexpr UINT_PTR kKeepAboveTimer = 1;
+    static constexpr UINT kKeepAboveInterval = 200;
 
     CDlgFind();
     ~CDlgFind() override;
@@ -42,6 +45,10 @@ public:
     void SetSearchText(const Text& text, Source source) { SetSearchText(&text, source); }
     // Shows or hides the dialog; showing searches again with the edit's text.
     void ShowFind(bool show);
+    // Puts a shown dialog back above the main window. Wine, without a window manager, restacks a
+    // clicked owner over its owned windows a moment after the click and tells neither window, so
+    // a timer runs this while the dialog is shown; on Windows it finds nothing to do.
+    void KeepAboveOwner();
     bool IsShown() const { return shown_; }
 
     // At start: the stored place (or 550 x 250 centred on the main window), shown when it was.
@@ -73,6 +80,7 @@ protected:
 private:
     void ShowWindowOnly(bool show);
     void FocusEdit();
+    void BringToFront();
     void Search(const Text& text);
     void LayOut(int width, int height);
     int SelectedEntry() const;

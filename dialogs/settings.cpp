@@ -13,15 +13,6 @@ namespace {
 
 constexpr const char* kTabTexts[4] = {"General", "Import / Update", "Export into HTML", "Backup & Restore"};
 
-RECT ChildRect(HWND dialog, int id) {
-    RECT r{};
-    const HWND child = GetDlgItem(dialog, id);
-    if (!child) return r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 }  // namespace
 
 // ---- pages
@@ -56,6 +47,13 @@ void CXSettingsPage::AttachButton(CXButton& button, int id, int image) {
     button.SetLook(image >= 0 ? &ButtonImages() : nullptr, image, DefaultButtonSkin());
 }
 
+void CXSettingsPage::AttachPageList(CXComboBox& list, int id, const std::string& first, int firstValue) {
+    list.AttachItem(hwnd(), id);
+    list.AddEntry(first, firstValue);
+    const CXPageCollection& pages = host().Pages();
+    for (int i = 0; i < pages.PageCount(); ++i) list.AddEntry(pages.PageName(i), i);
+}
+
 CDlgSettingsGeneral::CDlgSettingsGeneral(CDlgSettings& owner) : CXSettingsPage(IDD_SETTINGS_GENERAL, owner) {}
 
 bool CDlgSettingsGeneral::OnInitDialog() {
@@ -84,7 +82,8 @@ GeneralPageValues CDlgSettingsGeneral::Values() {
 
 // ---- frame
 
-CDlgSettings::CDlgSettings(CXSettingsHost& host) : CXDialogBase(IDD_SETTINGS), host_(host), state_(host.Current()) {
+CDlgSettings::CDlgSettings(CXSettingsHost& host)
+    : CXDialogBase(IDD_SETTINGS), host_(host), state_(host.Current()) {
     pages_[kTabGeneral] = std::make_unique<CDlgSettingsGeneral>(*this);
     pages_[kTabImport] = std::make_unique<CDlgSettingsImport>(*this);
     pages_[kTabExport] = std::make_unique<CDlgSettingsExport>(*this);
@@ -106,8 +105,7 @@ bool CDlgSettings::OnInitDialog() {
     const RECT client = ClientRect();
     const RECT ok = ChildRect(hwnd(), IDOK);
     tabs_.SetColumnWidth(kTabColumn);
-    tabs_.Create(hwnd(),
-                 RECT{kTabMargin, kTabMargin, client.right - kTabMargin, ok.top - kTabGap},
+    tabs_.Create(hwnd(), RECT{kTabMargin, kTabMargin, client.right - kTabMargin, ok.top - kTabGap},
                  IDC_SET_TABS);
     tabs_.SetCallback([this](int tab) { OnTabSelected(tab); });
     for (int i = 0; i < 4; ++i) {

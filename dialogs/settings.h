@@ -7,6 +7,7 @@
 
 #include "dialogs/settings_model.h"
 #include "uikit/button.h"
+#include "uikit/combo_box.h"
 #include "uikit/dialog_base.h"
 #include "uikit/edit.h"
 #include "uikit/tab_left.h"
@@ -54,6 +55,8 @@ protected:
     const SettingsSnapshot& state() const;
     // A "..." button without an image, an action button with the kit's image.
     void AttachButton(CXButton& button, int id, int image);
+    // A list of the first entry and then every page's name in tab order (values: the indexes).
+    void AttachPageList(CXComboBox& list, int id, const std::string& first, int firstValue);
 
     CDlgSettings& owner_;
 };

@@ -49,7 +49,8 @@ void CDlgSettingsBackup::OnSelectionChanged() {
 
 void CDlgSettingsBackup::Backup() {
     const Text path = BackupFilePath(folder_.GetText(), name_.GetText());
-    if (FileExists(path) && CXMessageBox::Show(FileExistsQuestion(path), kBoxYesNo, kIconWarning) != kResultYes)
+    if (FileExists(path) &&
+        CXMessageBox::Show(FileExistsQuestion(path), kBoxYesNo, kIconWarning) != kResultYes)
         return;
     const bool done = WriteBackup(host().Pages(), path, state().configFile);
     CloseSettings(done ? u"Backup done" : u"Backup failed", done ? kIconInfo : kIconError);

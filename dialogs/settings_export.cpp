@@ -19,10 +19,7 @@ bool CDlgSettingsExport::OnInitDialog() {
     file_.AttachItem(hwnd(), IDC_SE_FILE);
     view_.AttachItem(hwnd(), IDC_SE_VIEW);
     view_.SetCheck(1);
-    pages_.AttachItem(hwnd(), IDC_SE_PAGE);
-    pages_.AddEntry(std::string("- All Pages -"), kAllPages);
-    const CXPageCollection& pages = host().Pages();
-    for (int i = 0; i < pages.PageCount(); ++i) pages_.AddEntry(pages.PageName(i), i);
+    AttachPageList(pages_, IDC_SE_PAGE, "- All Pages -", kAllPages);
     pages_.SelectByValue(host().CurrentPage());
     AttachButton(browse_, IDC_SE_BROWSE, -1);
     AttachButton(export_, IDOK, kImageTick);
@@ -31,7 +28,8 @@ bool CDlgSettingsExport::OnInitDialog() {
 
 void CDlgSettingsExport::Export() {
     const Text path = ExportFilePath(folder_.GetText(), file_.GetText());
-    if (FileExists(path) && CXMessageBox::Show(FileExistsQuestion(path), kBoxYesNo, kIconWarning) != kResultYes)
+    if (FileExists(path) &&
+        CXMessageBox::Show(FileExistsQuestion(path), kBoxYesNo, kIconWarning) != kResultYes)
         return;
     const int page = pages_.SelectedValue();
     if (!WriteExport(path, ExportPagesOf(host().Pages(), page))) {

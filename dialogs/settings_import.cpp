@@ -25,10 +25,7 @@ bool CDlgSettingsImport::OnInitDialog() {
     }
     exclude_.AttachItem(hwnd(), IDC_SI_EXCLUDE);
     exclude_.SetCheck(1);
-    target_.AttachItem(hwnd(), IDC_SI_TARGET);
-    target_.AddEntry(std::string("- New Page -"), kNewPage);
-    const CXPageCollection& pages = host().Pages();
-    for (int i = 0; i < pages.PageCount(); ++i) target_.AddEntry(pages.PageName(i), i);
+    AttachPageList(target_, IDC_SI_TARGET, "- New Page -", kNewPage);
     target_.SelectByValue(kNewPage);
     AttachButton(import_, IDOK, kImageTick);
     return false;
@@ -38,7 +35,8 @@ void CDlgSettingsImport::Import() {
     ImportRequest request;
     for (size_t i = 0; i < std::size(kSources); ++i) {
         const Text folder = rows_[i].folder.GetText();
-        if (rows_[i].check.value() && !folder.empty()) request.sources.push_back({kSources[i].browser, folder});
+        if (rows_[i].check.value() && !folder.empty())
+            request.sources.push_back({kSources[i].browser, folder});
     }
     if (request.sources.empty()) {
         CXMessageBox::Show(std::string_view(kNothingToImport), kBoxOk, kIconError);

@@ -9,7 +9,9 @@
 namespace lc {
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsBlank(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 // Builds the imported panel on the chosen page from the records the reader wrote; the page record
 // the page reader expects first is not there, and no page is added.
@@ -18,8 +20,8 @@ public:
     PanelOnPage(CXSettingsWorkspace& workspace, int page, TextView name)
         : workspace_(workspace), page_(page), name_(name) {}
     void AddPage(TextView, Colour) override {}
-    CXTreeModel* AddPanelFromData(const CXArchive& record, TextView) override {
-        CXTreeModel* tree = workspace_.AddPanelOnPage(page_, record, name_);
+    CXTreeDoc* AddPanelFromData(const CXArchive& record, TextView) override {
+        CXTreeDoc* tree = workspace_.AddPanelOnPage(page_, record, name_);
         made_ = made_ || tree;
         return tree;
     }
@@ -83,9 +85,9 @@ ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& works
     ImportOutcome outcome;
     for (const ImportSource& source : request.sources) {
         CXArchive records;
-        const int count = ReadBrowserPanel(source.browser, source.folder,
-                                           request.excludeExisting ? &existing : nullptr,
-                                           ImportPanelPositionAt(outcome.panels), records);
+        const int count =
+            ReadBrowserPanel(source.browser, source.folder, request.excludeExisting ? &existing : nullptr,
+                             ImportPanelPositionAt(outcome.panels), records);
         if (count > 0) {
             CXArchive parsed;
             parsed.text() = records.text();

@@ -22,7 +22,7 @@ public:
     virtual int CurrentPage() const = 0;
     // A panel from the panel record (position and colour) added to the page; its tree for the
     // items, or none when no panel could be made.
-    virtual CXTreeModel* AddPanelOnPage(int page, const CXArchive& record, TextView name) = 0;
+    virtual CXTreeDoc* AddPanelOnPage(int page, const CXArchive& record, TextView name) = 0;
     // Moves every panel of the page down, each snapped to the grid when snapping is on.
     virtual void MovePanelsDown(int page, int dy) = 0;
     // After an import or a restore: lay the pages out again and note the change for the next save.
@@ -95,7 +95,8 @@ Text ExportFilePath(const Text& folder, const Text& fileName);
 
 // ---- backup
 
-// The folder (a backslash added when it ends with no separator) and the name, ".bkp" appended unless the name ends with it in any letter case.
+// The folder (a backslash added when it ends with no separator) and the name, ".bkp" appended unless the name
+// ends with it in any letter case.
 Text BackupFilePath(const Text& folder, const Text& name);
 // The names of the files "*.bkp" of the folder (not folders), in the order of the listing.
 std::vector<Text> ListBackupFiles(const Text& folder);

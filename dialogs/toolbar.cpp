@@ -18,15 +18,6 @@ int IndexOf(int id) {
     return -1;
 }
 
-RECT ChildRect(HWND dialog, int id) {
-    RECT r{};
-    const HWND child = GetDlgItem(dialog, id);
-    if (!child) return r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 }  // namespace
 
 CDlgToolbar::CDlgToolbar() : CXDialogBase(IDD_TOOLBAR) {}

@@ -37,7 +37,9 @@ void CXHTMLParserMFBookmarks::OnTag(TextView name, int count, const HtmlAttribut
         bool href = false;
         for (int i = 0; i < count; ++i) {
             if (!href && EqualsNoCaseAZ(attributes[i].name, u"href")) {
-                href_.assign(attributes[i].value);
+                // Exports escape "&" in addresses as every HTML writer must; the address is the
+                // decoded one (names stay as written).
+                href_ = DecodeCharacterReferences(attributes[i].value);
                 inLink_ = href = true;
             } else if (EqualsNoCaseAZ(attributes[i].name, u"shortcuturl")) {
                 keyword_.assign(attributes[i].value);

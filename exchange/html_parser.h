@@ -56,6 +56,10 @@ private:
     HtmlAttribute attributes_[kMaxAttributes];
 };
 
+// The character references of a text (the five named ones of XML, decimal and hexadecimal ones)
+// decoded; anything else, and any reference without its ";", stays as written.
+Text DecodeCharacterReferences(TextView text);
+
 // The decoding of a bookmarks file: UTF-8 after its byte-order mark, UTF-16 after FF FE, otherwise
 // UTF-8 when the bytes are valid UTF-8 and one character per byte when they are not.
 Text DecodeHtmlFile(std::string_view bytes);

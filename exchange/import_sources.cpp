@@ -80,9 +80,12 @@ Text WithProfile(const Text& browser, const Text& profile) {
     return browser + u" (" + profile + u")";
 }
 
-void AddFirefoxSources(const KnownFolders& known, std::vector<BookmarkSource>& sources) {
+}  // namespace
+
+std::vector<BookmarkSource> FindFirefoxSources(const KnownFolders& known) {
+    std::vector<BookmarkSource> sources;
     Text appData = known.RoamingAppData();
-    if (appData.empty()) return;
+    if (appData.empty()) return sources;
     EnsureTrailingSeparator(appData);
     const Text profiles = appData + u"Mozilla\\Firefox\\Profiles\\";
     const std::vector<Text> names = Subfolders(profiles, HasFirefoxBookmarks);
@@ -94,11 +97,13 @@ void AddFirefoxSources(const KnownFolders& known, std::vector<BookmarkSource>& s
             {names.size() == 1 ? Text(u"Mozilla Firefox") : WithProfile(u"Mozilla Firefox", profile),
              ImportFormat::kFirefoxProfile, profiles + folder + u"\\"});
     }
+    return sources;
 }
 
-void AddChromiumSources(const KnownFolders& known, std::vector<BookmarkSource>& sources) {
+std::vector<BookmarkSource> FindChromiumSources(const KnownFolders& known) {
+    std::vector<BookmarkSource> sources;
     Text local = known.LocalAppData();
-    if (local.empty()) return;
+    if (local.empty()) return sources;
     EnsureTrailingSeparator(local);
     for (const auto& browser : kChromiumBrowsers) {
         const Text userData = local + browser.folder;
@@ -118,7 +123,10 @@ void AddChromiumSources(const KnownFolders& known, std::vector<BookmarkSource>& 
                                ImportFormat::kChromiumProfile, userData + folder + u"\\"});
         }
     }
+    return sources;
 }
+
+namespace {
 
 Text FileTitle(const Text& path) {
     const size_t slash = path.find_last_of(u"\\/");
@@ -181,13 +189,20 @@ std::vector<BookmarkSource> FindImportSources(const KnownFolders& known) {
     const Text favorites = FavoritesFolder(known);
     if (!favorites.empty() && FolderExists(favorites))
         sources.push_back({u"Internet Explorer", ImportFormat::kFavorites, favorites});
-    AddFirefoxSources(known, sources);
-    AddChromiumSources(known, sources);
+    for (auto* find : {FindFirefoxSources, FindChromiumSources})
+        for (BookmarkSource& source : find(known)) sources.push_back(std::move(source));
     return sources;
 }
 
 BookmarkSource BookmarksFileSource(const Text& path) {
     return {FileTitle(path), ImportFormat::kBookmarksFile, path};
+}
+
+BookmarkSource BrowserFolderSource(ImportBrowser browser, const Text& folder) {
+    return {ImportPanelName(browser),
+            browser == ImportBrowser::kInternetExplorer ? ImportFormat::kFavorites
+                                                        : ImportFormat::kFirefoxProfile,
+            folder};
 }
 
 ImportResult ReadImportSource(const BookmarkSource& source, const ExistingLinks* existing) {
@@ -230,7 +245,8 @@ Text ImportReportLine(const ImportResult& result) {
     const ImportCounts& c = result.counts;
     auto n = [](size_t v) { return FromInt((long long)(v)); };
     if (!result.read)
-        return u"Import from " + result.source.name + u" failed (" + n(c.unreadable) + u" unreadable)";
+        return u"Import from " + result.source.name + u" failed (" +
+               (c.unreadable ? n(c.unreadable) + u" unreadable)" : Text(u"nothing found)"));
     return n(c.imported) + u" links imported from " + result.source.name + u" (" + n(c.found) + u" found, " +
            n(c.present) + u" already present, " + n(c.unreadable) + u" unreadable)";
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/import_folder.h"
+#include "exchange/import_tree.h"
 #include "model/archive.h"
 #include "util/known_folders.h"
 
@@ -43,8 +44,13 @@ struct ImportResult {
 // Chrome, Microsoft Edge, Brave, Vivaldi and Chromium with a bookmarks file. A browser with more than
 // one such profile names each panel after the profile too: "Microsoft Edge (Work)".
 std::vector<BookmarkSource> FindImportSources(const KnownFolders& known);
+// The same, one browser at a time.
+std::vector<BookmarkSource> FindFirefoxSources(const KnownFolders& known);
+std::vector<BookmarkSource> FindChromiumSources(const KnownFolders& known);
 // A bookmarks file the user picked; its panel is named after the file.
 BookmarkSource BookmarksFileSource(const Text& path);
+// Internet Explorer's favourites or a Firefox profile, from a folder the user chose.
+BookmarkSource BrowserFolderSource(ImportBrowser browser, const Text& folder);
 
 // Reads the source sorted as every import is; with `existing`, leaves out the links already present
 // and prunes the folders left empty.
@@ -58,7 +64,8 @@ std::vector<ImportResult> ReadImportSources(const KnownFolders& known, const Exi
 bool ReadFirefoxProfile(const Text& profileFolder, CXImportFolder& root, size_t& unreadable);
 
 // One line per source: "12 links imported from Microsoft Edge (14 found, 2 already present,
-// 0 unreadable)", or "Import from Microsoft Edge failed (1 unreadable)".
+// 0 unreadable)", or "Import from Microsoft Edge failed (1 unreadable)" ("(nothing found)" when
+// nothing there could be read either).
 Text ImportReportLine(const ImportResult& result);
 // The lines of all results, each ending with a line feed, and whether any source failed.
 Text ImportReport(const std::vector<ImportResult>& results, bool& anyFailed);

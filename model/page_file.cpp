@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/item.h"
-#include "model/tree_model.h"
+#include "model/tree_doc.h"
 
 namespace lc {
 
@@ -31,7 +31,7 @@ namespace {
 // stays linear in the number of records.
 class PanelLoader {
 public:
-    void Start(CXTreeModel* tree) {
+    void Start(CXTreeDoc* tree) {
         Finish();
         tree_ = tree;
         if (!tree_) return;
@@ -51,7 +51,7 @@ public:
         const size_t depth = size_t(level);
         // A level deeper than the open groups makes the item a sibling of the previous one.
         CXTreeNode* parent = depth < parents_.size() ? parents_[depth] : previousParent_;
-        CXTreeNode* node = tree_->InsertNode(parent, name, CXTreeModel::kLast);
+        CXTreeNode* node = tree_->InsertNode(parent, name, CXTreeDoc::kLast);
         if (!node) return;  // the parent takes no more levels
         tree_->BindItem(node, MakeItem(tag, record));
         previousParent_ = parent;
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    CXTreeModel* tree_ = nullptr;
+    CXTreeDoc* tree_ = nullptr;
     std::vector<CXTreeNode*> parents_;
     CXTreeNode* previousParent_ = nullptr;
 };

@@ -77,7 +77,8 @@ CXDocPanel* CXWorkspaceCommands::AddPanel(int page, Point at) {
     p = doc_.Page(page);
     if (!p) return nullptr;
     const int x = at.x + p->horizontalOffset, y = at.y + p->verticalOffset;
-    CXDocPanel* panel = doc_.AddPanel(page, name, Rect{x, y, x + kNewPanelWidth, y + kNewPanelHeight}, colour);
+    CXDocPanel* panel =
+        doc_.AddPanel(page, name, Rect{x, y, x + kNewPanelWidth, y + kNewPanelHeight}, colour);
     if (panel) doc_.Changed();
     return panel;
 }
@@ -129,7 +130,8 @@ CXTreeNode* CXWorkspaceCommands::AddText(CXDocPanel& panel, CXTreeNode* node) {
     return AddNamedItem(panel, node, std::make_unique<CXObjText>());
 }
 
-CXTreeNode* CXWorkspaceCommands::AddLink(CXDocPanel& panel, CXTreeNode* node, EditDialogKind kind, bool folder) {
+CXTreeNode* CXWorkspaceCommands::AddLink(CXDocPanel& panel, CXTreeNode* node, EditDialogKind kind,
+                                         bool folder) {
     CXLinkProperties link;
     link.kind = kind;
     link.folder = folder;

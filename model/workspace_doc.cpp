@@ -100,7 +100,8 @@ bool CXWorkspaceDoc::RemovePage(int index) {
     if (current_ > index || current_ >= PageCount()) --current_;
     if (PageCount() == 0) current_ = -1;
     Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
-    if (before == index || current_ != before) Tell([this](CXWorkspaceObserver& o) { o.OnPageSelected(current_); });
+    if (before == index || current_ != before)
+        Tell([this](CXWorkspaceObserver& o) { o.OnPageSelected(current_); });
     gone.reset();
     return true;
 }
@@ -303,7 +304,7 @@ PanelData CXWorkspaceDoc::Panel(int page, int panel) const {
     return data;
 }
 
-CXTreeModel* CXWorkspaceDoc::AddPanelFromData(const CXArchive& record, TextView name) {
+CXTreeDoc* CXWorkspaceDoc::AddPanelFromData(const CXArchive& record, TextView name) {
     if (pages_.empty()) return nullptr;
     Rect rect;
     Colour colour;

@@ -143,7 +143,7 @@ public:
     int PanelCount(int page) const override;
     PanelData Panel(int page, int panel) const override;
     void AddPage(TextView name, Colour colour) override { AppendPage(name, colour); }
-    CXTreeModel* AddPanelFromData(const CXArchive& record, TextView name) override;
+    CXTreeDoc* AddPanelFromData(const CXArchive& record, TextView name) override;
     void DeletePage(int index) override { RemovePage(index); }
     void SelectPage(int index) override;
 

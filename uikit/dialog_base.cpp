@@ -1,5 +1,7 @@
 #include "uikit/dialog_base.h"
 
+#include "uikit/edit_float.h"
+
 namespace lc {
 namespace {
 
@@ -50,6 +52,11 @@ LRESULT CXDialogBase::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 FillRect(reinterpret_cast<HDC>(wp), &client, ownBrush_.get());
             }
             return 1;
+        case WM_SHOWWINDOW:
+            // A hint belongs to what the mouse was over, which a dialog coming up now covers or
+            // disables: that window gets no mouse move to clear it.
+            if (wp && !(GetWindowLongW(hwnd(), GWL_STYLE) & WS_CHILD)) ShowStatusText(Text());
+            break;
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX: break;  // the platform's colours
         case WM_CTLCOLORMSGBOX:

@@ -1,6 +1,7 @@
 #include "uikit/web_browser.h"
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
 #include <unordered_map>
 
@@ -68,7 +69,13 @@ bool ReadProgramPicture(const Text& address, std::string& bytes) {
 struct CXWebViewDocument : public CXWebMetrics {
     CXWebPage page;
     WebLayout layout;
+    // Words are measured on a bitmap like the one they are painted on: on a monochrome one the
+    // system may fit the glyphs to whole pixels and so give other widths.
+    DibSection measureBitmap = CreateDibSection(1, 1);
     MemoryDC measure;
+
+    CXWebViewDocument() { measure.SelectBitmap(measureBitmap.bitmap.get()); }
+
     std::vector<std::pair<WebFont, Font>> fonts;
     std::vector<std::unordered_map<Text, int>> widths;  // by font, as fonts
     std::vector<std::pair<Text, Bitmap>> bitmaps;       // premultiplied, by source as the page names it
@@ -310,6 +317,7 @@ void CXWebBrowser::Paint(HDC dc, const RECT& client) {
     SetBkMode(dc, TRANSPARENT);
     const int top = scrollTop_, bottom = scrollTop_ + Height(client);
     MemoryDC pictures(dc);
+    std::vector<INT> advances;
     for (const WebDrawItem& item : layout.items) {
         if (item.rect.bottom <= top || item.rect.top >= bottom) continue;
         const RECT r{item.rect.left, item.rect.top - top, item.rect.right, item.rect.bottom - top};
@@ -318,7 +326,15 @@ void CXWebBrowser::Paint(HDC dc, const RECT& client) {
             case WebDrawItem::kText: {
                 Select font(dc, document_->Handle(layout.fonts[size_t(item.font)]));
                 SetTextColor(dc, item.colour);
-                ExtTextOutW(dc, r.left, r.top, 0, nullptr, W(item.text), UINT(item.text.size()), nullptr);
+                // Each character advances by what measuring gave it: some systems draw a string
+                // narrower than they measure it, which would leave gaps between the words.
+                const int n = int(item.text.size());
+                advances.resize(size_t(n));
+                int fit = 0;
+                SIZE size{};
+                const bool measured = GetTextExtentExPointW(dc, W(item.text), n, INT_MAX, &fit, advances.data(), &size);
+                for (int i = n - 1; i > 0; --i) advances[size_t(i)] -= advances[size_t(i - 1)];
+                ExtTextOutW(dc, r.left, r.top, 0, nullptr, W(item.text), UINT(n), measured ? advances.data() : nullptr);
                 break;
             }
             case WebDrawItem::kImage: {

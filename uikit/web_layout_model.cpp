@@ -78,6 +78,7 @@ private:
                           int listIndex);
     int LayoutTable(const WebNode& table, int x, int y, int width, int definite);
     void Intrinsic(const WebNode& box, int& minWidth, int& maxWidth);
+    void MeasureIntrinsic(const WebNode& box, int& minWidth, int& maxWidth);
     void InlineIntrinsic(const std::vector<Atom>& atoms, int& minWidth, int& maxWidth);
 
     struct Grid {
@@ -119,6 +120,7 @@ private:
     std::vector<FontInfo> infos_;
     std::vector<std::pair<Text, int>> anchors_;
     std::vector<OpenBox> openBoxes_;  // inline boxes that go on from one line to the next
+    std::map<const WebNode*, std::pair<int, int>> intrinsic_;  // content widths, least and most
     int firstBaseline_ = -1;
     bool wantBaseline_ = false;
 
@@ -291,13 +293,8 @@ void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int 
     openBoxes_.clear();
     std::vector<size_t> line, segment;
     int lineWidth = 0, segmentWidth = 0;
-    bool first = true;
-    auto lineHasVisible = [&]() {
-        for (const size_t i : line) {
-            if (Visible(atoms[i])) return true;
-        }
-        return false;
-    };
+    bool first = true, visibleInLine = false;
+    auto lineHasVisible = [&]() { return visibleInLine; };
     auto finish = [&](bool forced) {
         const bool visible = lineHasVisible();
         if (!visible && !forced) {
@@ -311,6 +308,7 @@ void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int 
         }
         line.clear();
         lineWidth = 0;
+        visibleInLine = false;
     };
     auto commit = [&]() {
         int trailing = 0;
@@ -325,6 +323,7 @@ void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int 
             if (atoms[i].kind == Atom::kSpace && !lineHasVisible()) continue;
             line.push_back(i);
             lineWidth += atoms[i].width;
+            visibleInLine = visibleInLine || Visible(atoms[i]);
         }
         segment.clear();
         segmentWidth = 0;
@@ -433,7 +432,7 @@ void Layouter::PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& li
     for (const OpenBox& box : open) paintBox(box, lineEnd, false);
     openBoxes_ = open;
 
-    // Text runs of one style and link, pictures, links and anchors.
+    // Words, pictures, links and anchors.
     for (size_t k = 0; k < line.size();) {
         const Atom& a = atoms[line[k]];
         if (a.kind == Atom::kAnchor) {
@@ -455,12 +454,14 @@ void Layouter::PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& li
             ++k;
             continue;
         }
-        Text run;
+        // One item per word with the spaces after it: each word stands where the layout measured
+        // it, whatever the system makes of a longer string's width.
+        Text run = a.text;
         const int start = at[k];
-        size_t j = k;
+        size_t j = k + 1;
         while (j < line.size()) {
             const Atom& b = atoms[line[j]];
-            if ((b.kind != Atom::kWord && b.kind != Atom::kSpace) || b.node != a.node || b.href != a.href) break;
+            if (b.kind != Atom::kSpace || b.node != a.node || b.href != a.href) break;
             run += b.text;
             ++j;
         }
@@ -603,6 +604,18 @@ void Layouter::InlineIntrinsic(const std::vector<Atom>& atoms, int& minWidth, in
 }
 
 void Layouter::Intrinsic(const WebNode& box, int& minWidth, int& maxWidth) {
+    // Each box is measured once: tables in tables would otherwise be measured again at every level.
+    const auto known = intrinsic_.find(&box);
+    if (known != intrinsic_.end()) {
+        minWidth = known->second.first;
+        maxWidth = known->second.second;
+        return;
+    }
+    MeasureIntrinsic(box, minWidth, maxWidth);
+    intrinsic_.emplace(&box, std::make_pair(minWidth, maxWidth));
+}
+
+void Layouter::MeasureIntrinsic(const WebNode& box, int& minWidth, int& maxWidth) {
     minWidth = maxWidth = 0;
     std::vector<Atom> atoms;
     const Text* href = NearestHref(&box);

@@ -76,7 +76,8 @@ protected:
             if (end && name == (inScript_ ? u"script" : u"style")) inScript_ = inStyle_ = false;
             return;
         }
-        if (name.empty()) return;
+        // Declarations ("<!DOCTYPE ...>") are no elements.
+        if (name.empty() || name[0] == u'!') return;
         if (end) {
             Close(name);
             return;
@@ -115,7 +116,12 @@ protected:
             node->attributes.emplace_back(attrName, DecodeEntities(attributes[i].value));
         }
         WebNode* added = Add(std::move(node));
-        if (!IsVoid(name)) current_ = added;
+        // Past a sane depth, elements are kept side by side rather than nested, so the walks over
+        // the tree stay within the stack.
+        if (!IsVoid(name) && depth_ < kMaxDepth) {
+            current_ = added;
+            ++depth_;
+        }
     }
 
 private:
@@ -133,22 +139,30 @@ private:
     }
 
     void Close(TextView name) {
-        if (WebNode* open = Find(name)) current_ = open->parent;
+        if (WebNode* open = Find(name)) MoveUpTo(open->parent);
+    }
+
+    void MoveUpTo(WebNode* node) {
+        for (WebNode* n = current_; n && n != node; n = n->parent) --depth_;
+        current_ = node;
     }
 
     // Closes an open element of the name unless one of the boundaries comes first.
     void CloseWithin(TextView name, std::initializer_list<const char16_t*> boundaries) {
         for (WebNode* n = current_; n && n != dom_.root.get(); n = n->parent) {
             if (n->tag == name) {
-                current_ = n->parent;
+                MoveUpTo(n->parent);
                 return;
             }
             if (OneOf(n->tag, boundaries)) return;
         }
     }
 
+    static constexpr int kMaxDepth = 120;
+
     WebDom& dom_;
     WebNode* current_;
+    int depth_ = 0;
     bool inScript_ = false;
     bool inStyle_ = false;
 };

@@ -67,6 +67,15 @@ Window::~Window() {
     if (owns) DestroyWindow(hwnd);
 }
 
+RECT ChildRect(HWND dialog, int id) {
+    RECT r{};
+    const HWND child = GetDlgItem(dialog, id);
+    if (!child) return r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 bool Window::RegisterWindowClass(const wchar_t* className, UINT classStyle, HCURSOR cursor) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);

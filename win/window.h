@@ -118,6 +118,9 @@ inline int Width(const RECT& r) {
 inline int Height(const RECT& r) {
     return r.bottom - r.top;
 }
+// The rectangle of a dialog's control in the dialog's client coordinates; empty without the control.
+RECT ChildRect(HWND dialog, int id);
+
 inline POINT PointFromLParam(LPARAM lp) {
     return POINT{short(LOWORD(lp)), short(HIWORD(lp))};
 }

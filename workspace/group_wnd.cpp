@@ -313,6 +313,9 @@ LRESULT CXGroupWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SIZE: {
             const LRESULT result = CXDragWnd::OnMessage(msg, wp, lp);
             LayoutChildren();
+            // The frame, the caption's gradient and the bar's button are drawn to the full size:
+            // a new size leaves nothing of the old one right.
+            RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
             return result;
         }
         case WM_RBUTTONDOWN: {

@@ -147,7 +147,8 @@ void CXPageArrayCtrl::ShowCurrentPage() {
     } else {
         auto view = std::make_unique<CXPageCtrl>();
         // A window that cannot be made shows nothing of the page; the document keeps it whole.
-        if (view->Create(hwnd(), PageArea(), kFirstPageId + doc_.current(), this, *page)) view_ = std::move(view);
+        if (view->Create(hwnd(), PageArea(), kFirstPageId + doc_.current(), this, *page))
+            view_ = std::move(view);
     }
     TrimKeptViews();
     if (!view_) return;
@@ -428,7 +429,8 @@ void CXPageArrayCtrl::Layout(int width, int height) {
     MoveWindow(tabs_.hwnd(), 0, kBandHeight, width - toolbarWidth_, headerHeight_ - kBandHeight, TRUE);
     MoveWindow(toolbar_.hwnd(), width - toolbarWidth_, 0, toolbarWidth_, headerHeight_, TRUE);
     ForEachView([&](CXPageCtrl& v) {
-        MoveWindow(v.hwnd(), 0, headerHeight_, width, std::max(height - headerHeight_, 0), v.hwnd() == (view_ ? view_->hwnd() : nullptr));
+        MoveWindow(v.hwnd(), 0, headerHeight_, width, std::max(height - headerHeight_, 0),
+                   v.hwnd() == (view_ ? view_->hwnd() : nullptr));
     });
     UpdateScrollBars();
 }

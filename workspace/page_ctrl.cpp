@@ -94,7 +94,8 @@ void CXPageCtrl::SyncPanels() {
         }
     }
     // What is left shows panels the document no longer has on this page.
-    const bool removed = std::any_of(panels_.begin(), panels_.end(), [](const auto& w) { return w != nullptr; });
+    const bool removed =
+        std::any_of(panels_.begin(), panels_.end(), [](const auto& w) { return w != nullptr; });
     panels_ = std::move(windows);
     if (removed) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

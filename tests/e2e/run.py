@@ -11,6 +11,7 @@ import pathlib
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import traceback
 
@@ -60,9 +61,13 @@ class E2E:
         return p
 
     def driver(self, *args, check=True):
-        r = subprocess.run(["wine", str(self.build / "lc-e2e-driver.exe"), *args], stdin=subprocess.DEVNULL,
-                           capture_output=True, text=True, timeout=120)
-        out = r.stdout.replace("\r", "").strip()
+        # The answer goes through a file, not a pipe: a Wine process the driver happens to start
+        # (the desktop process, when none runs) inherits the output and would hold a pipe open.
+        with tempfile.TemporaryFile() as answer:
+            r = subprocess.run(["wine", str(self.build / "lc-e2e-driver.exe"), *args], stdin=subprocess.DEVNULL,
+                               stdout=answer, stderr=subprocess.DEVNULL, timeout=120)
+            answer.seek(0)
+            out = answer.read().decode("utf-8", "replace").replace("\r", "").strip()
         if check and r.returncode != 0:
             raise AssertionError(f"driver {' '.join(args)} failed ({r.returncode}): {out}")
         return r.returncode, out

@@ -107,6 +107,23 @@ with tempfile.TemporaryDirectory() as tmp:
     check("export writes a UTF-16 document",
           r.returncode == 0 and (tmp / "export.htm").read_bytes()[:2] == b"\xff\xfe", r.stderr)
 
+    # A data folder as an installation leaves it: the user has favourites but no Firefox profile.
+    program = tmp / "Linkcellar.exe"
+    program.write_bytes(b"MZ" + bytes([0x77, 0xEE, 0xEE, 0x11]) + b"rest")
+    config = tmp / "config.ini"
+    config.write_bytes(utf16("pagCount=1\r\n"))
+    profile = tmp / "profile"
+    (profile / "Favorites").mkdir(parents=True)
+    (profile / "Favorites" / "News.url").write_bytes(b"[InternetShortcut]\r\nURL=https://news.example/\r\n")
+    data = tmp / "data"
+    r = run("install-data", data, program, config, default_page, profile)
+    page = (data / "page01.ini").read_bytes().decode("utf-16-le") if (data / "page01.ini").exists() else ""
+    check("install-data leaves what an installation leaves",
+          r.returncode == 0 and (data / "Linkcellar.exe").read_bytes() == b"MZ\0\0\0\0rest"
+          and (data / "config.ini").read_bytes() == config.read_bytes() and (data / "Backup").is_dir()
+          and "web=0,News\r\nhttps://news.example/" in page and "grp=0,Not imported" in page
+          and "ins-ie" not in page and "ins-mf" not in page, (r, page))
+
     check("missing file fails with status 1", run("roundtrip", tmp / "none.ini", tmp / "x.ini").returncode == 1)
     check("wrong usage gives status 2", run().returncode == 2 and run("roundtrip", "one").returncode == 2)
 

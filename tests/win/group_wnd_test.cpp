@@ -2,6 +2,8 @@
 // the caption and the frame, renaming in place, the caption menu, and what edit mode changes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/win/workspace_fixture.h"
 #include "win/wtext.h"
 
@@ -145,6 +147,24 @@ TEST(GroupWnd, CaptionHintCursorAndTheCtrlKey) {
     EXPECT_EQ(test::StatusText(), u"");
 }
 
+TEST(GroupWnd, TheCaptionHintGoesWhileAModalDialogIsUp) {
+    PanelFixture f;
+    f.Client(WM_MOUSEMOVE, 100, 8);
+    ASSERT_EQ(test::StatusText(), CXGroupWnd::kCaptionHint);
+    Text whileUp = u"(the box never showed)";
+    test::ThreadTimer answer(20, [&] {
+        const HWND box = test::FindThreadWindow(L"Warning");
+        if (!box) return false;
+        whileUp = test::StatusText();
+        PostMessageW(box, WM_COMMAND, test::kNoButton, 0);
+        return true;
+    });
+    f.panel->RequestDelete(true);  // the page asks before deleting the panel
+    EXPECT_TRUE(test::PumpUntil([&] { return whileUp != u"(the box never showed)"; }));
+    EXPECT_EQ(whileUp, u"");
+    EXPECT_EQ(f.page->PanelCount(), 1);
+}
+
 TEST(GroupWnd, ACornerDragStopsAt100By50OnTheGrid) {
     PanelFixture f;
     const POINT corner = f.Screen(295, 295);
@@ -161,6 +181,58 @@ TEST(GroupWnd, ACornerDragStopsAt100By50OnTheGrid) {
     EXPECT_EQ(r.bottom - r.top, 50);
     EXPECT_EQ(r.left, 60);
     EXPECT_EQ(r.top, 30);
+}
+
+// The colours on screen at these points, as last painted.
+std::vector<COLORREF> ScreenPixels(const std::vector<POINT>& points) {
+    const HDC screen = GetDC(nullptr);
+    std::vector<COLORREF> out;
+    for (const POINT& p : points) out.push_back(GetPixel(screen, p.x, p.y));
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+TEST(GroupWnd, ACornerResizeLeavesNoOldBorderOnThePanelOrThePage) {
+    PanelFixture f;
+    auto settle = [] { test::PumpUntil([] { return !GetQueueStatus(QS_PAINT); }); };
+    RedrawWindow(f.page->hwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const int captionY = f.panel->CaptionRect().top + 4;
+    // Grown by a corner drag, then shrunk below the first size.
+    const struct { int dx, dy; } drags[] = {{45, 30}, {-90, -60}};
+    for (const auto& d : drags) {
+        const RECT before = test::ScreenRect(f.panel->hwnd());
+        const POINT corner{before.right - 5, before.bottom - 5};
+        test::MouseAt(f.panel->hwnd(), WM_LBUTTONDOWN, corner, MK_LBUTTON);
+        test::MouseAt(f.panel->hwnd(), WM_MOUSEMOVE, POINT{corner.x + d.dx, corner.y + d.dy}, MK_LBUTTON);
+        test::MouseAt(f.panel->hwnd(), WM_LBUTTONUP, POINT{corner.x + d.dx, corner.y + d.dy});
+        settle();
+        const RECT after = test::ScreenRect(f.panel->hwnd());
+        ASSERT_EQ(after.right - before.right, d.dx);
+        // Where the old right and bottom borders were: in the caption, down the side, along the
+        // bottom and under the Clear button's old place, both inside and outside the new frame.
+        const int oldRight = before.right - 1, oldBottom = before.bottom - 1;
+        std::vector<POINT> probes;
+        for (int y : {int(before.top) + captionY, int(before.top + 100), oldBottom - 12, oldBottom - 2})
+            probes.push_back(POINT{oldRight, y});
+        for (int x : {int(before.left + 50), oldRight - 20, oldRight - 38})
+            probes.push_back(POINT{x, oldBottom});
+        // And the Clear button's frame where it now is.
+        const RECT clear = test::ScreenRect(f.panel->filterBar().clearButton().hwnd());
+        const int clearMiddle = (clear.top + clear.bottom) / 2;
+        for (POINT p : {POINT{clear.left, clearMiddle}, POINT{clear.right - 1, clearMiddle},
+                        POINT{(clear.left + clear.right) / 2, clear.top},
+                        POINT{(clear.left + clear.right) / 2, clear.bottom - 1}})
+            probes.push_back(p);
+        const std::vector<COLORREF> shown = ScreenPixels(probes);
+        RedrawWindow(f.page->hwnd(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const std::vector<COLORREF> repainted = ScreenPixels(probes);
+        for (size_t i = 0; i < probes.size(); ++i) {
+            EXPECT_EQ(shown[i], repainted[i]) << "drag " << d.dx << ", probe at " << probes[i].x - before.left
+                                              << "," << probes[i].y - before.top << " of the old panel";
+        }
+    }
 }
 
 TEST(GroupWnd, EditModeOffBlocksMovesCursorsAndRenames) {

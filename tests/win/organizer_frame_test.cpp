@@ -13,9 +13,9 @@
 #include "resources/resource.h"
 #include "tests/win/organizer_fixture.h"
 #include "tests/win/support/win_test.h"
-#include "setup/setup_placeholder.h"
 #include "uikit/edit_float.h"
 #include "util/file.h"
+#include "win/message_loop.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -280,6 +280,77 @@ TEST(OrganizerFrame, ARenameLeftOpenIsSavedAtCloseAndSessionEndButNotByTheTimer)
     EXPECT_NE(closed.find(u"pag=Closing\r\n"), Text::npos) << Utf16ToUtf8(closed);
 }
 
+// Ctrl+F as the user presses it in the main window: the key through the program's own loop.
+void PressCtrlF(HWND window) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG msg{window, WM_KEYDOWN, 'F', 1, GetTickCount(), {}};
+    DispatchThreadMessage(msg);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+// A left click by real input at a point of the screen; messages are handled until the click has
+// made `window` the active one and the input queue is empty.
+void ClickInto(HWND window, POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+    EXPECT_TRUE(test::PumpUntil([&] { return GetActiveWindow() == window && !GetQueueStatus(QS_INPUT); }));
+}
+
+// Whether `above` lies before `below` in the z-order of top-level windows.
+bool Above(HWND above, HWND below) {
+    for (HWND w = GetWindow(below, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        if (w == above) return true;
+    }
+    return false;
+}
+
+TEST(OrganizerFrame, TheFindDialogStaysAboveTheMainWindowAndCtrlFBringsItBack) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    HWND owner = nullptr, main = nullptr;
+    bool aboveAfterClick = false, focusedFirst = false, focusedAgain = false, stillShown = false;
+    Text textAfter;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        CDlgFind& find = o.GetFindDialog();
+        main = o.hwnd();
+        owner = GetWindow(find.hwnd(), GW_OWNER);
+        PressCtrlF(o.hwnd());
+        focusedFirst = GetFocus() == find.editWindow();
+        SetWindowTextW(find.editWindow(), L"kept");
+        // The user clicks back into the main window: the dialog stays over it, and Ctrl+F returns
+        // to its text without changing it.
+        RECT pages = o.GetPages().WindowRect();
+        ClickInto(o.hwnd(), POINT{pages.right - 40, pages.bottom - 40});
+        // Where Wine's restacking leaves the dialog a moment after such a click.
+        SetWindowPos(find.hwnd(), o.hwnd(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        aboveAfterClick = test::PumpUntil([&] { return Above(find.hwnd(), o.hwnd()); });
+        PressCtrlF(o.GetPages().hwnd());
+        focusedAgain = GetFocus() == find.editWindow();
+        stillShown = find.IsShown() && IsWindowVisible(find.hwnd());
+        textAfter = find.EditText();
+        find.ShowFind(false);
+    };
+    // Owned by a hidden window, as the program's host owns it.
+    Window host;
+    ASSERT_TRUE(host.Create(Window::kDefaultClass, 0, WS_POPUP, RECT{0, 0, 10, 10}, nullptr));
+    organizer.RunModal(host.hwnd());
+    EXPECT_EQ(owner, main);
+    EXPECT_TRUE(focusedFirst);
+    EXPECT_TRUE(aboveAfterClick);
+    EXPECT_TRUE(focusedAgain);
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(textAfter, u"kept");
+}
+
 TEST(OrganizerFrame, NothingIsWrittenBeforeStartupHasLoaded) {
     test::TempFolder folder;
     ScriptedOrganizer organizer(folder.path());
@@ -362,20 +433,6 @@ TEST(OrganizerFrame, AnUnwritableDataFolderIsReportedOnce) {
     EXPECT_EQ(message, u"Cannot write to folder [" + missing + u"]");
     EXPECT_EQ(last, u"Some pages cannot be saved") << "once, on the way out";
     EXPECT_FALSE(FolderExists(missing));
-}
-
-TEST(SetupPlaceholder, ShowsItsTitleAndEndsWhenClosed) {
-    CDlgSetupPlaceholder setup;
-    bool seen = false;
-    test::ThreadTimer close(20, [&] {
-        const HWND window = test::FindThreadWindow(L"Linkcellar Setup");
-        if (!window) return false;
-        seen = true;
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        return true;
-    });
-    EXPECT_EQ(setup.RunModal(nullptr), IDCANCEL);
-    EXPECT_TRUE(seen);
 }
 
 }  // namespace

@@ -141,5 +141,29 @@ TEST(OrganizerTray, ExitFromTheMenuSavesAndEndsTheProgram) {
     EXPECT_FALSE(IconShown(window)) << "the icon goes with the window";
 }
 
+TEST(OrganizerTray, MinimisingInTrayModeHidesIntoTheIconAndSaves) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    // Owned by an invisible window, as the program's host owns it.
+    Window host;
+    host.Create(Window::kDefaultClass, 0, WS_POPUP, RECT{0, 0, 10, 10}, nullptr);
+    ScriptedOrganizer organizer(folder.path());
+    const Text config = ConfigFilePath(folder.path());
+    bool hidden = false, saved = false, icon = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        o.SetTaskbarMode(2);
+        DeleteOneFile(config);
+        o.Send(WM_SYSCOMMAND, SC_MINIMIZE);
+        saved = FileExists(config);
+        hidden = test::PumpUntil([&] { return !IsWindowVisible(o.hwnd()); }, 3000);
+        icon = IconShown(o.hwnd());
+    };
+    organizer.RunModal(host.hwnd());
+    host.Destroy();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(icon);
+}
+
 }  // namespace
 }  // namespace lc

@@ -252,6 +252,27 @@ TEST(PageArray, TheVerticalBarAppearsOnceAPanelComesWithin40OfTheBottom) {
     EXPECT_EQ(area.bottom, test::kPagesHeight - 16);
 }
 
+TEST(PageArray, TheScrollRangeFollowsAPanelAddedPastTheEdgeAndDeleted) {
+    Workspace ws(false);
+    AddPages(*ws, {u"A", u"B"});
+    CXPageCtrl* page = ws->CurrentPage();
+    page->AddPanel(0x808080, u"Near", RECT{100, 100, 400, 300});
+    ASSERT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
+    CXGroupWnd* low = page->AddPanel(0x808080, u"Low", RECT{100, 600, 400, 800});
+    EXPECT_TRUE(IsWindowVisible(ws->verticalBar().hwnd())) << "with no page switch in between";
+    EXPECT_EQ(ws->verticalBar().model().range, 800 + 40 + 50);
+    CXGroupWnd* wide = page->AddPanel(0x808080, u"Wide", RECT{900, 100, 1200, 300});
+    EXPECT_TRUE(IsWindowVisible(ws->horizontalBar().hwnd()));
+    EXPECT_EQ(ws->horizontalBar().model().range, 1200 + 50);
+    page->RemovePanel(low);
+    page->RemovePanel(wide);
+    EXPECT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
+    EXPECT_FALSE(IsWindowVisible(ws->horizontalBar().hwnd()));
+    // A page not shown leaves the shown page's bars alone.
+    ws.doc.AddPanel(1, u"Elsewhere", Rect{100, 600, 400, 800}, 0x808080);
+    EXPECT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
+}
+
 TEST(PageArray, TheWheelScrollsThePageOnlyWhenTheCollectionHasTheFocus) {
     Workspace ws(false);
     AddPages(*ws, {u"A"});
@@ -324,7 +345,8 @@ TEST(PageArray, APageShownAgainFindsItsPanelsAsTheyWereLeft) {
     const int pos = panel->tree().verticalBar().Pos();
     CXTreeNode* top = p->tree().FirstVisible();
     ASSERT_GT(pos, 0);
-    for (const wchar_t* c = L"group 1"; *c; ++c) SendMessageW(filtered->filterBar().edit().hwnd(), WM_CHAR, *c, 0);
+    for (const wchar_t* c = L"group 1"; *c; ++c)
+        SendMessageW(filtered->filterBar().edit().hwnd(), WM_CHAR, *c, 0);
     Pump();
     ASSERT_TRUE(f->tree().FilterActive());
 

@@ -151,17 +151,19 @@ TEST(SettingsDialog, GeneralPageIsAppliedOnlyByOk) {
                     Steps::Do([] { test::SaveShot(SettingsDialog()->hwnd(), "settings-general"); }),
                     Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, u"250"),
                     Steps::Check(CDlgSettings::kTabGeneral, IDC_SG_EDIT_MODE, false),
-                    Steps::Click(CDlgSettings::kTabGeneral, IDC_SG_TRAY), Steps::ClickFrame(IDOK), Steps::Closed(),
-                    applied(), Steps::Do([&] {
+                    Steps::Click(CDlgSettings::kTabGeneral, IDC_SG_TRAY), Steps::ClickFrame(IDOK),
+                    Steps::Closed(), applied(), Steps::Do([&] {
                         filterBarShown = false;
                         for (int i = 0; i < pages.CurrentPage()->PanelCount(); ++i)
-                            filterBarShown |= IsWindowVisible(pages.CurrentPage()->Panel(i)->filterBar().hwnd()) != 0;
+                            filterBarShown |=
+                                IsWindowVisible(pages.CurrentPage()->Panel(i)->filterBar().hwnd()) != 0;
                         appWindow = (GetWindowLongW(o.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0;
                         o.SetTaskbarMode(1);
                         s.Reopen();
                     })});
         for (const char16_t* typed : {u"-5", u"12abc", u"abc"}) {
-            Steps::Run({s.Open(), Steps::Shown(), Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, typed),
+            Steps::Run({s.Open(), Steps::Shown(),
+                        Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, typed),
                         Steps::ClickFrame(IDOK), Steps::Closed(), applied(), Steps::Do([&] {
                             if (TheSettings().gridSize == 12) {
                                 snappedTo12 = true;
@@ -173,10 +175,12 @@ TEST(SettingsDialog, GeneralPageIsAppliedOnlyByOk) {
         }
         // "Ok" belongs to the general page; Cancel applies nothing.
         Steps::Run({s.Open(), Steps::Shown(), Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, u"40"),
-                    Steps::Tab(CDlgSettings::kTabBackup),
-                    Steps::Do([&] { okOnBackup = IsWindowVisible(GetDlgItem(SettingsDialog()->hwnd(), IDOK)); }),
-                    Steps::Tab(CDlgSettings::kTabGeneral),
-                    Steps::Do([&] { okBackOnGeneral = IsWindowVisible(GetDlgItem(SettingsDialog()->hwnd(), IDOK)); }),
+                    Steps::Tab(CDlgSettings::kTabBackup), Steps::Do([&] {
+                        okOnBackup = IsWindowVisible(GetDlgItem(SettingsDialog()->hwnd(), IDOK));
+                    }),
+                    Steps::Tab(CDlgSettings::kTabGeneral), Steps::Do([&] {
+                        okBackOnGeneral = IsWindowVisible(GetDlgItem(SettingsDialog()->hwnd(), IDOK));
+                    }),
                     Steps::ClickFrame(IDCANCEL), Steps::Closed(), applied()});
     };
     organizer.RunModal(nullptr);
@@ -189,7 +193,9 @@ TEST(SettingsDialog, GeneralPageIsAppliedOnlyByOk) {
     EXPECT_EQ(test::ConfigValue(folder, u"editMode"), u"0");
 }
 
-std::string UrlFile(const std::string& url) { return "[InternetShortcut]\r\nURL=" + url + "\r\n"; }
+std::string UrlFile(const std::string& url) {
+    return "[InternetShortcut]\r\nURL=" + url + "\r\n";
+}
 
 // A Favorites folder (b, A and the folder Zed with c) and a Firefox profile with two bookmarks.
 struct BrowserFolders {
@@ -225,7 +231,8 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
         CXPageArrayCtrl& pages = o.GetPages();
         // Both browsers into a new page, links already present left out (there are none).
         Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kImport), Steps::Check(kImport, IDC_SI_IE, true),
-                    Steps::Type(kImport, IDC_SI_IE_FOLDER, browsers.favorites), Steps::Check(kImport, IDC_SI_FF, true),
+                    Steps::Type(kImport, IDC_SI_IE_FOLDER, browsers.favorites),
+                    Steps::Check(kImport, IDC_SI_FF, true),
                     Steps::Type(kImport, IDC_SI_FF_FOLDER, browsers.profile), Steps::Click(kImport, IDOK),
                     Steps::Answer(L"Info", IDC_MB_BUTTON1, &newPageText), Steps::Closed(), Steps::Do([&] {
                         newPageName = pages.document().PageCount() > 1 ? pages.document().PageName(1) : Text();
@@ -235,10 +242,10 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
                     })});
         // Firefox alone into "Main", links present or not: its panels make room above y = 315.
         Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kImport), Steps::Check(kImport, IDC_SI_IE, false),
-                    Steps::Check(kImport, IDC_SI_FF, true), Steps::Type(kImport, IDC_SI_FF_FOLDER, browsers.profile),
-                    Steps::Check(kImport, IDC_SI_EXCLUDE, false), Steps::Do([] {
-                        SendMessageW(PageItem(kImport, IDC_SI_TARGET), CB_SETCURSEL, 1, 0);
-                    }),
+                    Steps::Check(kImport, IDC_SI_FF, true),
+                    Steps::Type(kImport, IDC_SI_FF_FOLDER, browsers.profile),
+                    Steps::Check(kImport, IDC_SI_EXCLUDE, false),
+                    Steps::Do([] { SendMessageW(PageItem(kImport, IDC_SI_TARGET), CB_SETCURSEL, 1, 0); }),
                     Steps::Click(kImport, IDOK), Steps::Answer(L"Info", IDC_MB_BUTTON1, &existingText),
                     Steps::Closed(), Steps::Do([&] {
                         mainAfter = PanelRects(pages, 0);
@@ -252,7 +259,8 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
                     Steps::Closed()});
     };
     organizer.RunModal(nullptr);
-    EXPECT_EQ(newPageText, u"3 links imported from Internet Explorer\n2 links imported from Mozilla Firefox\n");
+    EXPECT_EQ(newPageText,
+              u"3 links imported from Internet Explorer\n2 links imported from Mozilla Firefox\n");
     EXPECT_EQ(newPageName, u"Imported links");
     ASSERT_EQ(newPanels.size(), 2u);
     EXPECT_EQ(newPanels[0].left, 0);
@@ -270,7 +278,9 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
 }
 
 Text g_opened;
-void RecordOpen(const Text& target) { g_opened = target; }
+void RecordOpen(const Text& target) {
+    g_opened = target;
+}
 
 constexpr int kExport = CDlgSettings::kTabExport;
 
@@ -284,16 +294,21 @@ TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
     Text doneText, question, openedFirst;
     std::string allPages, afterNo, onePage;
     bool openAfterNo = false;
+    int gridAfterExport = -1;
+    int gridBefore = -2;
     const Text file = out.path() + u"links.htm";
     organizer.script = [&](ScriptedOrganizer& o) {
         Steps s(o);
         o.GetPages().AppendPage(u"Second", CXPageArrayCtrl::kDefaultColour);
-        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kExport), Steps::Do([] {
-                        SendMessageW(PageItem(kExport, IDC_SE_PAGE), CB_SETCURSEL, 0, 0);
-                    }),
-                    Steps::Type(kExport, IDC_SE_FOLDER, out.path()), Steps::Type(kExport, IDC_SE_FILE, u"links"),
-                    Steps::Click(kExport, IDOK), Steps::Answer(L"Info", IDC_MB_BUTTON1, &doneText), Steps::Closed(),
-                    Steps::Do([&] {
+        // A change on the general page is not applied by an export, which closes the dialog too.
+        gridBefore = TheSettings().gridSize;
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, u"40"),
+                    Steps::Tab(kExport),
+                    Steps::Do([] { SendMessageW(PageItem(kExport, IDC_SE_PAGE), CB_SETCURSEL, 0, 0); }),
+                    Steps::Type(kExport, IDC_SE_FOLDER, out.path()),
+                    Steps::Type(kExport, IDC_SE_FILE, u"links"), Steps::Click(kExport, IDOK),
+                    Steps::Answer(L"Info", IDC_MB_BUTTON1, &doneText), Steps::Closed(), Steps::Do([&] {
+                        gridAfterExport = TheSettings().gridSize;
                         allPages = test::ReadBytes(file);
                         openedFirst = g_opened;
                         g_opened.clear();
@@ -301,9 +316,9 @@ TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
                     })});
         // The shown page alone to the same file: No keeps the old file and the page open, Yes replaces.
         Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kExport), Steps::Check(kExport, IDC_SE_VIEW, false),
-                    Steps::Type(kExport, IDC_SE_FOLDER, out.path()), Steps::Type(kExport, IDC_SE_FILE, u"links"),
-                    Steps::Click(kExport, IDOK), Steps::Answer(L"Warning", IDC_MB_BUTTON2, &question),
-                    Steps::Do([&] {
+                    Steps::Type(kExport, IDC_SE_FOLDER, out.path()),
+                    Steps::Type(kExport, IDC_SE_FILE, u"links"), Steps::Click(kExport, IDOK),
+                    Steps::Answer(L"Warning", IDC_MB_BUTTON2, &question), Steps::Do([&] {
                         afterNo = test::ReadBytes(file);
                         openAfterNo = SettingsDialog() != nullptr;
                     }),
@@ -319,6 +334,7 @@ TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
         return bytes.find(wide) != std::string::npos;
     };
     EXPECT_EQ(doneText, u"Export done");
+    EXPECT_EQ(gridAfterExport, gridBefore);
     EXPECT_EQ(openedFirst, file);
     EXPECT_EQ(allPages.substr(0, 2), "\xFF\xFE");
     EXPECT_TRUE(holds(allPages, u"<h1>Main</h1>\r\n"));
@@ -374,18 +390,19 @@ TEST(SettingsDialog, BackupThenRestoreAndADamagedBackupRefused) {
                         pages.AppendPage(u"Later", CXPageArrayCtrl::kDefaultColour);
                         s.Reopen();
                     })});
-        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kBackup), ClickRow(u"mybackup.bkp"), Steps::Do([&] {
-                        nameAfterClick = test::TextOf(PageItem(kBackup, IDC_SB_NAME));
-                    }),
-                    Steps::Click(kBackup, IDC_SB_RESTORE), Steps::Answer(L"Warning", IDC_MB_BUTTON1, &restoreQuestion),
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kBackup), ClickRow(u"mybackup.bkp"),
+                    Steps::Do([&] { nameAfterClick = test::TextOf(PageItem(kBackup, IDC_SB_NAME)); }),
+                    Steps::Click(kBackup, IDC_SB_RESTORE),
+                    Steps::Answer(L"Warning", IDC_MB_BUTTON1, &restoreQuestion),
                     Steps::Answer(L"Info", IDC_MB_BUTTON1, &restoreText), Steps::Closed(), Steps::Do([&] {
                         afterRestore = PageNames(pages);
                         pages.AppendPage(u"Kept", CXPageArrayCtrl::kDefaultColour);
                         beforeDamaged = PageNames(pages);
                         // A backup whose page claims more bytes than a 32-bit process can hold.
                         std::string bytes = test::ReadBytes(backupFolder + u"mybackup.bkp");
-                        const uint32_t dir = uint32_t(uint8_t(bytes[12])) | uint32_t(uint8_t(bytes[13])) << 8 |
-                                             uint32_t(uint8_t(bytes[14])) << 16 | uint32_t(uint8_t(bytes[15])) << 24;
+                        const uint32_t dir =
+                            uint32_t(uint8_t(bytes[12])) | uint32_t(uint8_t(bytes[13])) << 8 |
+                            uint32_t(uint8_t(bytes[14])) << 16 | uint32_t(uint8_t(bytes[15])) << 24;
                         for (int i = 0; i < 4; ++i) bytes[dir + 4 + i] = char(i == 3 ? 0x7F : 0xF0);
                         test::WriteBytes(backupFolder + u"damaged.bkp", bytes);
                         s.Reopen();

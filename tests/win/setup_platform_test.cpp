@@ -6,6 +6,7 @@
 
 #include "exchange/favorites.h"
 #include "setup/install_model.h"
+#include "setup/install_platform.h"
 #include "util/file.h"
 #include "win/com.h"
 #include "win/known_folders.h"
@@ -91,6 +92,13 @@ TEST(SetupPlatform, KnownFolders) {
     EXPECT_TRUE(FolderExists(known.ProgramFiles()));
     const Text favorites = FavoritesFolder(known);
     EXPECT_EQ(favorites, known.Favorites() + u"\\");
+}
+
+TEST(SetupPlatform, InstalledProgramStartsOnItsOwn) {
+    wchar_t system[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+    EXPECT_TRUE(RunInstalledProgram(FromW(system, n) + u"\\hostname.exe"));
+    EXPECT_FALSE(RunInstalledProgram(TempFolder() + u"lc-missing\\Linkcellar.exe"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "model/backup.h"
 #include "model/page_file.h"
 #include "model/workspace_doc.h"
+#include "setup/install_model.h"
 #include "util/file.h"
 
 #ifdef _WIN32
@@ -38,7 +39,11 @@ const char kUsageText[] =
     "  export OUT PAGEFILE...      HTML export of the page files\n"
     "  backup OUT PAGEFILE...      backup of the page files\n"
     "  restore BACKUP FOLDER       page files page01.ini, page02.ini, ... from a backup\n"
-    "  roundtrip IN OUT            a page file read and written again\n";
+    "  roundtrip IN OUT            a page file read and written again\n"
+    "  install-data FOLDER PROGRAM CONFIG PAGE PROFILE\n"
+    "                              FOLDER as installing PROGRAM there leaves it for the user of the\n"
+    "                              profile folder PROFILE: the program without its setup marker,\n"
+    "                              CONFIG, PAGE with that user's browser links, the backup folder\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "linkcellar-tool: %s\n", message.c_str());
@@ -55,6 +60,44 @@ int PrintRecords(const CXImportFolder& root) {
     const std::string out = Utf16ToUtf8(archive.text());
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
         return Fail("cannot write the output");
+    return kOk;
+}
+
+// A user's folders under the profile folder, laid out as Windows lays them out.
+class ProfileFolders : public KnownFolders {
+public:
+    explicit ProfileFolders(Text profile) : profile_(std::move(profile)) {
+        EnsureTrailingSeparator(profile_);
+    }
+    Text Favorites() const override { return profile_ + u"Favorites\\"; }
+    Text RoamingAppData() const override { return profile_ + u"AppData\\Roaming\\"; }
+    Text Desktop() const override { return profile_ + u"Desktop\\"; }
+    Text ProgramFiles() const override { return Text(); }
+    Text StartMenuPrograms() const override {
+        return RoamingAppData() + u"Microsoft\\Windows\\Start Menu\\Programs\\";
+    }
+    Text Profile() const override { return profile_; }
+
+private:
+    Text profile_;
+};
+
+int InstallData(const std::vector<Text>& args) {
+    Text folder = args[0];
+    EnsureTrailingSeparator(folder);
+    const InstallPaths paths = InstallPathsIn(folder);
+    if (!CreateFolderPath(paths.installFolder)) return Fail("cannot create folder " + Quoted(folder));
+    InstallOptions options;
+    int markers = 0;
+    if (!CopyProgramFile(args[1], paths.programFile, options, markers)) return Fail(options.errorText);
+    // The installer only tells of a marker count other than one, and goes on.
+    if (markers != 1)
+        std::fprintf(stderr, "linkcellar-tool: %s\n", MarkerCountMessage(paths.programFile, markers).c_str());
+    std::string config, page;
+    if (!ReadWholeFile(args[2], config)) return Fail("cannot read " + Quoted(args[2]));
+    if (!ReadWholeFile(args[3], page)) return Fail("cannot read " + Quoted(args[3]));
+    OfferImports(ProfileFolders(args[4]), options);
+    if (!WriteDefaultData(paths, config, page, options)) return Fail(options.errorText);
     return kOk;
 }
 
@@ -132,6 +175,7 @@ int Run(const std::vector<Text>& args) {
         }
         return kOk;
     }
+    if (command == "install-data" && rest.size() == 5) return InstallData(rest);
     if (command == "roundtrip" && rest.size() == 2) {
         CXWorkspaceDoc pages;
         std::string error;

@@ -5,6 +5,10 @@
 //   close TITLE                 posts WM_CLOSE to the window
 //   wait-idle TITLE SECONDS     waits until the window's program has handled all its input and paints
 //   list                        prints every visible top-level window: "handle class|title"
+//   texts TITLE                 prints the text of each visible child window, one a line
+//   resolve-link PATH           prints the target path of a shell shortcut (.lnk)
+//   center TITLE TEXT           prints the screen point "x y" in the middle of the visible child
+//                               window with that text (a button, say), for a real click there
 //   count-windows TITLE         prints how many windows the window's thread holds, children included
 //   step-page TITLE BACK        presses Ctrl+Tab (Ctrl+Shift+Tab with BACK 1) in the window and prints
 //                               the milliseconds until another page window shows, painted, the
@@ -13,9 +17,11 @@
 //                               as the shell offers it; prints the drop's effect
 // Exit status 0 on success, 1 when the window is not found in time, 2 on wrong usage.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -65,6 +71,44 @@ BOOL CALLBACK ListOne(HWND hwnd, LPARAM) {
     TitleOf(hwnd, text, 512);
     GetClassNameW(hwnd, cls, 256);
     std::printf("%lu %ls|%ls\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(hwnd)), cls, text);
+    return TRUE;
+}
+
+// Prints a line in UTF-8, whatever characters it holds.
+void PrintLine(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(size_t(n > 0 ? n : 1), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
+    std::fwrite(bytes.data(), 1, std::strlen(bytes.c_str()), stdout);
+    std::fputc('\n', stdout);
+}
+
+struct ChildSearch {
+    const wchar_t* text;  // null: print them all
+    HWND found;
+};
+
+BOOL CALLBACK VisitChild(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<ChildSearch*>(lp);
+    if (!IsWindowVisible(hwnd)) return TRUE;
+    // A control's current text only comes from asking it (GetWindowText gives other processes the
+    // text it was created with); a program that does not answer within the time gives none.
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) length = 0;
+    std::wstring buffer(size_t(length) + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                             SMTO_ABORTIFHUNG, 5000, &got))
+        buffer[0] = 0;
+    const wchar_t* text = buffer.c_str();
+    if (!s->text) {
+        if (text[0]) PrintLine(text);
+        return TRUE;
+    }
+    if (wcscmp(text, s->text) == 0) {
+        s->found = hwnd;
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -166,6 +210,21 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (argc < 3) return 2;
+    if (cmd == L"resolve-link") {
+        CoInitialize(nullptr);
+        IShellLinkW* link = nullptr;
+        IPersistFile* file = nullptr;
+        wchar_t target[MAX_PATH] = L"";
+        bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                             reinterpret_cast<void**>(&link))) &&
+                  SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+                  SUCCEEDED(file->Load(argv[2], STGM_READ)) &&
+                  SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0));
+        if (file) file->Release();
+        if (link) link->Release();
+        if (ok) std::printf("%ls\n", target);
+        return ok ? 0 : 1;
+    }
     const wchar_t* title = argv[2];
     if (cmd == L"wait-window" || cmd == L"wait-gone") {
         const double seconds = argc > 3 ? _wtof(argv[3]) : 20;
@@ -188,6 +247,20 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (cmd == L"step-page") return StepPage(h, argc > 3 && _wtoi(argv[3]) != 0);
+    if (cmd == L"texts") {
+        ChildSearch s{nullptr, nullptr};
+        EnumChildWindows(h, VisitChild, reinterpret_cast<LPARAM>(&s));
+        return 0;
+    }
+    if (cmd == L"center" && argc > 3) {
+        ChildSearch s{argv[3], nullptr};
+        EnumChildWindows(h, VisitChild, reinterpret_cast<LPARAM>(&s));
+        if (!s.found) return 1;
+        RECT r;
+        GetWindowRect(s.found, &r);
+        std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return 0;
+    }
     if (cmd == L"wait-idle") {
         DWORD pid = 0;
         GetWindowThreadProcessId(h, &pid);

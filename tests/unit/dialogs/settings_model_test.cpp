@@ -20,8 +20,8 @@ TEST(SettingsGeneral, GridSizeIsReadLikeAtoiAndKeptWithinRange) {
     const struct {
         const char16_t* typed;
         int size;
-    } cases[] = {{u"250", 100}, {u"-5", 0},  {u"12abc", 12}, {u"abc", 0},   {u"", 0},
-                 {u"  7", 7},   {u"+30", 30}, {u"100", 100},  {u"0", 0},     {u"99999999999999999999999", 100},
+    } cases[] = {{u"250", 100}, {u"-5", 0},   {u"12abc", 12}, {u"abc", 0}, {u"", 0},
+                 {u"  7", 7},   {u"+30", 30}, {u"100", 100},  {u"0", 0},   {u"99999999999999999999999", 100},
                  {u"- 4", 0},   {u"4 5", 4}};
     for (const auto& c : cases) EXPECT_EQ(ParseGridSize(c.typed), c.size) << Utf16ToUtf8(c.typed);
 }
@@ -49,7 +49,7 @@ class FakeWorkspace : public CXSettingsWorkspace {
 public:
     CXPageCollection& Pages() override { return ws; }
     int CurrentPage() const override { return ws.selected; }
-    CXTreeModel* AddPanelOnPage(int page, const CXArchive& record, TextView name) override {
+    CXTreeDoc* AddPanelOnPage(int page, const CXArchive& record, TextView name) override {
         Rect rect;
         Colour colour = kWhite;
         ReadPanelRecord(record, rect, colour);
@@ -67,7 +67,9 @@ public:
     int changes = 0;
 };
 
-std::string UrlFile(const std::string& url) { return "[InternetShortcut]\r\nURL=" + url + "\r\n"; }
+std::string UrlFile(const std::string& url) {
+    return "[InternetShortcut]\r\nURL=" + url + "\r\n";
+}
 
 class SettingsImport : public ::testing::Test {
 protected:
@@ -88,9 +90,7 @@ protected:
     Text Profile() const { return folder_.Path() + u"profile\\"; }
     ImportSource Explorer() const { return {ImportBrowser::kInternetExplorer, Favorites()}; }
     ImportSource Firefox() const { return {ImportBrowser::kFirefox, Profile()}; }
-    CXDocPanel& PanelOf(int page, int panel) {
-        return *work_.ws.Page(page)->panels[size_t(panel)];
-    }
+    CXDocPanel& PanelOf(int page, int panel) { return *work_.ws.Page(page)->panels[size_t(panel)]; }
 
     TestFolder folder_;
     FakeWorkspace work_;
@@ -166,7 +166,8 @@ TEST_F(SettingsImport, FailuresAndEmptyResults) {
     const std::vector<Text> before = work_.ws.PageTexts();
 
     ImportOutcome outcome = RunImport({{flat, missing}, -1, true}, work_);
-    EXPECT_EQ(outcome.message, "Import from Internet Explorer failed  \nImport from Mozilla Firefox failed  \n");
+    EXPECT_EQ(outcome.message,
+              "Import from Internet Explorer failed  \nImport from Mozilla Firefox failed  \n");
     EXPECT_TRUE(outcome.failed);
     // No "Imported links" page is left behind without a panel, and the page shown before is back.
     EXPECT_EQ(work_.ws.PageTexts(), before);
@@ -187,7 +188,8 @@ TEST(SettingsPaths, ExportAndBackupFiles) {
     EXPECT_EQ(BackupFilePath(u"C:\\B\\", u"mybackup"), u"C:\\B\\mybackup.bkp");
     EXPECT_EQ(BackupFilePath(u"C:\\B\\", u"MYBACKUP.BKP"), u"C:\\B\\MYBACKUP.BKP");
     EXPECT_EQ(BackupFilePath(u"C:\\B", u"x.Bkp"), u"C:\\B\\x.Bkp");
-    EXPECT_EQ(FileExistsQuestion(u"C:\\a.htm"), u"The file 'C:\\a.htm' already exists.\nReplace existing file?");
+    EXPECT_EQ(FileExistsQuestion(u"C:\\a.htm"),
+              u"The file 'C:\\a.htm' already exists.\nReplace existing file?");
 }
 
 TEST(SettingsPaths, BackupListHoldsTheBackupFilesOnly) {

@@ -60,15 +60,25 @@ TEST(Bookmarks, WhichLinksAreKept) {
               (Lines{"Tom &amp; Jerry = file:///c:/x.txt", "line break here  = https://b.example/"}));
 }
 
+TEST(Bookmarks, AddressesAreDecodedNamesStayAsWritten) {
+    // As our own export and the browsers' write them.
+    const std::string html =
+        "<DL><DT><A HREF=\"http://a.example/?x=&#39;1&#39;&amp;y=&quot;&lt;&gt;&quot;&#x263A;&#128512;\">"
+        "Tom &amp; Jerry</A>"
+        "<DT><A HREF=\"http://b.example/?a&amp&b=&unknown;&#0;&#xD800;&#1114112;&#x;&\">kept</A></DL>";
+    EXPECT_EQ(Read(html), (Lines{"Tom &amp; Jerry = http://a.example/?x='1'&y=\"<>\"\u263a\U0001F600",
+                                 "kept = http://b.example/?a&amp&b=&unknown;&#0;&#xD800;&#1114112;&#x;&"}));
+}
+
 TEST(Bookmarks, KeywordSearchesTakeAParameter) {
     const std::string html =
-        "<DL><DT><A SHORTCUTURL=\"w\" HREF=\"https://w.example/?s=%s&amp;t=%s\">Wiki</A>"
+        "<DL><DT><A SHORTCUTURL=\"w\" HREF=\"https://w.example/?s=%s&t=%s\">Wiki</A>"
         "<DT><A HREF=\"https://plain.example/?q=%s\">No keyword</A>"
         "<DT><A HREF=\"https://home.example/\" shortcuturl=\"h\">Keyword only</A></DL>";
-    const ExistingLinks existing{u"https://w.example/?s=$param$&amp;t=$param$"};
+    const ExistingLinks existing{u"https://w.example/?s=$param$&t=$param$"};
     EXPECT_EQ(Read(html),
               (Lines{"Keyword only = https://home.example/", "No keyword = https://plain.example/?q=%s",
-                     "Wiki (w) = https://w.example/?s=$param$&amp;t=$param$"}));
+                     "Wiki (w) = https://w.example/?s=$param$&t=$param$"}));
     // The link as the workspace would hold it is the one that counts as already present.
     EXPECT_EQ(Read(html, &existing).size(), 2u);
 }

@@ -159,6 +159,9 @@ TEST(ImportSources, AnyBookmarksFileByWhatItHolds) {
         EXPECT_TRUE(result.read) << c.file;
         EXPECT_EQ(Dump(*result.root), c.tree) << c.file;
     }
+    const ImportResult none =
+        ReadImportSource(BrowserFolderSource(ImportBrowser::kFirefox, dir.Path() + u"no\\"), nullptr);
+    EXPECT_EQ(ImportReportLine(none), u"Import from Mozilla Firefox failed (nothing found)");
     for (const char* bad : {"noise.json", "missing.html"}) {
         const ImportResult result =
             ReadImportSource(BookmarksFileSource(dir.Path() + Utf8ToUtf16(bad)), nullptr);

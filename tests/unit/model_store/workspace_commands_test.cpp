@@ -25,7 +25,9 @@ public:
         Text target;
     };
     bool EditPage(int mode, Text& name, Colour& colour) override { return Answer(pages, mode, name, colour); }
-    bool EditPanel(int mode, Text& name, Colour& colour) override { return Answer(panels, mode, name, colour); }
+    bool EditPanel(int mode, Text& name, Colour& colour) override {
+        return Answer(panels, mode, name, colour);
+    }
     bool EditLink(int mode, CXLinkProperties& link) override {
         Colour unused = 0;
         seenTarget = link.target;

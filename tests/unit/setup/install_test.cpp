@@ -13,7 +13,7 @@ namespace {
 using test::TestFolder;
 
 std::string Marker() {
-    return std::string(kSetupMarkerBytes);
+    return SetupMarkerBytes();
 }
 
 TEST(InstallPaths, FromTheBaseFolder) {
@@ -152,6 +152,24 @@ TEST(ImportPlaceholders, InThePageFile) {
     ASSERT_TRUE(ReadTextFile(page, text));
     EXPECT_EQ(text, ReplaceAll(ReplaceAll(kDefaultPage, u"grp=0,ins-ie", u"\r\nweb=0,A\r\nhttp://a.example/"),
                                u"ins-mf", u"Cannot import"));
+
+    // A current Firefox keeps no bookmarks.html: its newest bookmark backup fills the placeholder.
+    const std::string tree = R"({"root":"placesRoot","children":[{"root":"bookmarksMenuFolder","typeCode":2,)"
+                             R"("children":[{"title":"Fox","typeCode":1,"uri":"http://f.example/"}]}]})";
+    std::string backup("mozLz40\0", 8);
+    for (int i = 0; i < 4; ++i) backup.push_back(char((tree.size() >> (8 * i)) & 0xFF));
+    // One LZ4 sequence of literals only: a length of 15 + 255 * n + rest.
+    backup += char(0xF0) + std::string((tree.size() - 15) / 255, char(0xFF)) +
+              char((tree.size() - 15) % 255) + tree;
+    dir.Write("Fx/bookmarkbackups/bookmarks-2026-12-18_1_a.jsonlz4", backup);
+    ASSERT_TRUE(WriteTextFile(page, kDefaultPage));
+    options.importIE = false;
+    options.firefoxProfileFolder = dir.Path() + u"Fx\\";
+    FillImportPlaceholders(page, options);
+    ASSERT_TRUE(ReadTextFile(page, text));
+    EXPECT_EQ(text, ReplaceAll(ReplaceAll(kDefaultPage, u"ins-ie", u"Not imported"), u"grp=0,ins-mf",
+                               u"\r\nweb=0,Fox\r\nhttp://f.example/"));
+
     // A page file that cannot be read is left alone.
     FillImportPlaceholders(dir.Path() + u"missing.ini", options);
     EXPECT_FALSE(dir.Exists("missing.ini"));
@@ -198,11 +216,14 @@ public:
 
     Text Favorites() const override { return Text(); }
     Text RoamingAppData() const override { return Text(); }
-    Text Desktop() const override { return dir_.Path() + u"Desktop"; }
+    Text Desktop() const override { return noShellFolders ? Text() : dir_.Path() + u"Desktop"; }
     Text ProgramFiles() const override { return dir_.Path() + u"Program Files"; }
-    Text StartMenuPrograms() const override { return dir_.Path() + u"Start\\Programs"; }
+    Text StartMenuPrograms() const override {
+        return noShellFolders ? Text() : dir_.Path() + u"Start\\Programs";
+    }
     Text Profile() const override { return dir_.Path() + u"Profile"; }
 
+    bool noShellFolders = false;  // the shell knows no desktop and no Start menu
     std::vector<Text> shortcuts;
     UninstallEntry entry;
     std::vector<std::string> messages;
@@ -248,17 +269,18 @@ TEST(Install, WritesTheFilesTheLogAndTheEntry) {
 
 TEST(Install, WithoutDesktopIconOrVirtualStoreAndOnFailure) {
     TestFolder dir;
-    dir.Write("setup.exe", "no marker");
+    dir.Write("setup.exe", "MZ" + Marker() + "code" + Marker());
     TestPlatform platform(dir);
     InstallOptions options;
     options.baseFolder = dir.Path() + u"Program Files\\";
     options.createDesktopIcon = false;
     ASSERT_TRUE(Install(options, platform));
     const Text menu = dir.Path() + u"Start\\Programs\\Quarnel Labs\\";
-    // The log then starts with the menu line; the missing marker is reported with its count.
+    // The log then starts with the menu line; two markers are both cleared and reported with their count.
     EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log"),
               UninstallLogLine('F', menu + u"Linkcellar.lnk") + UninstallLogLine('D', menu));
-    EXPECT_EQ(platform.messages, (std::vector<std::string>{Narrow(options.installedProgramPath) + " 0"}));
+    EXPECT_EQ(platform.messages, (std::vector<std::string>{Narrow(options.installedProgramPath) + " 2"}));
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/Linkcellar.exe").find(Marker()), std::string::npos);
 
     dir.Write("blocker", "a file where the folder should be");
     options.baseFolder = dir.Path() + u"blocker\\";
@@ -271,6 +293,80 @@ TEST(Install, WithoutDesktopIconOrVirtualStoreAndOnFailure) {
     EXPECT_EQ(options.errorText, "Cannot open file\n" + Narrow(dir.Path()) + "setup.exe");
     // What was made before the failure stays, the log with it.
     EXPECT_TRUE(dir.Exists("Other/Linkcellar/uninstall.log"));
+}
+
+TEST(Install, ACopyWithoutMarkerIsNotLeftBehind) {
+    TestFolder dir;
+    dir.Write("setup.exe", "MZ no marker");
+    TestPlatform platform(dir);
+    InstallOptions options;
+    options.baseFolder = dir.Path() + u"Program Files\\";
+    EXPECT_FALSE(Install(options, platform));
+    EXPECT_EQ(options.errorText,
+              "Cannot create file\n" + Narrow(dir.Path()) + "Program Files\\Linkcellar\\Linkcellar.exe");
+    EXPECT_FALSE(dir.Exists("Program Files/Linkcellar/Linkcellar.exe"));
+    EXPECT_TRUE(options.installedProgramPath.empty());
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(platform.entry.keyPath.empty());
+}
+
+TEST(Install, OverAUsedInstallationKeepsTheUsersData) {
+    TestFolder dir;
+    dir.Write("setup.exe", "MZ" + Marker() + "new");
+    const std::string config = TextFileBytes(u"pagCount=2\r\n");
+    const std::string pages[2] = {TextFileBytes(u"pag=Mine"), TextFileBytes(u"pag=Second")};
+    dir.Write("Program Files/Linkcellar/config.ini", config);
+    dir.Write("Program Files/Linkcellar/page01.ini", pages[0]);
+    dir.Write("Program Files/Linkcellar/page02.ini", pages[1]);
+    dir.Write("Program Files/Linkcellar/Backup/2026-12-01-a.bkp", "bkp v1 old");
+    dir.Write("Program Files/Linkcellar/Linkcellar.exe", "old program");
+    dir.Write("Program Files/Linkcellar/help.mht", "old help");
+    dir.Write("Program Files/Linkcellar/uninstall.log", "F C:\\old.lnk\r\n");
+    TestPlatform platform(dir);
+    InstallOptions options;
+    options.baseFolder = dir.Path() + u"Program Files\\";
+    options.createDesktopIcon = false;
+    ASSERT_TRUE(Install(options, platform)) << options.errorText;
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/config.ini"), config);
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/page01.ini"), pages[0]);
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/page02.ini"), pages[1]);
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/Backup/2026-12-01-a.bkp"), "bkp v1 old");
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/Linkcellar.exe"), std::string("MZ\0\0\0\0new", 9));
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/help.mht"), "MIME help");
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall-linkcellar.exe"), "MZ uninstaller");
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log").find("old.lnk"), std::string::npos);
+
+    // A folder with a configuration but no page yet gets the default page, filled in.
+    TestFolder fresh;
+    fresh.Write("setup.exe", "MZ" + Marker());
+    fresh.Write("Program Files/Linkcellar/config.ini", config);
+    fresh.Write("Program Files/Linkcellar/notes.ini", "not a page");
+    TestPlatform second(fresh);
+    options.baseFolder = fresh.Path() + u"Program Files\\";
+    ASSERT_TRUE(Install(options, second)) << options.errorText;
+    EXPECT_EQ(fresh.Read("Program Files/Linkcellar/config.ini"), config);
+    Text page;
+    ASSERT_TRUE(ReadTextFile(options.baseFolder + u"Linkcellar\\page01.ini", page));
+    EXPECT_NE(page.find(u"Not imported"), Text::npos);
+}
+
+TEST(Install, UnknownShellFoldersAreSkipped) {
+    TestFolder dir;
+    dir.Write("setup.exe", "MZ" + Marker());
+    TestPlatform platform(dir);
+    platform.noShellFolders = true;
+    InstallOptions options;
+    options.baseFolder = dir.Path() + u"Program Files\\";
+    // Asked for, but with no folder to read: nothing is read from the current directory.
+    options.importIE = true;
+    options.importFirefox = true;
+    ASSERT_TRUE(Install(options, platform)) << options.errorText;
+    EXPECT_TRUE(platform.shortcuts.empty());
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log"), "");
+    Text page;
+    ASSERT_TRUE(ReadTextFile(options.baseFolder + u"Linkcellar\\page01.ini", page));
+    EXPECT_EQ(page,
+              ReplaceAll(ReplaceAll(kDefaultPage, u"ins-ie", u"Cannot import"), u"ins-mf", u"Cannot import"));
 }
 
 }  // namespace

@@ -202,6 +202,7 @@ TEST(WebDocument, TreeMendsWhatBrowsersMend) {
         {u"a<br/>b<img src=x>", u"'a'br'b'img"},
         {u"<style>p{}</style><script>if (a<b) x();</script><p>t", u"p('t')"},
         {u"<body><p>x<body>y", u"body(p('x''y'))"},
+        {u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><html><p>x</html>", u"html(p('x'))"},
         {u"&lt;&amp;&#65;&#x42;&nbsp;&bogus;&middot;", u"'<&AB\u00a0&bogus;\u00b7'"},
     };
     for (const Case& c : cases) {
@@ -213,6 +214,18 @@ TEST(WebDocument, TreeMendsWhatBrowsersMend) {
     ParseHtml(u"<style>a { color: red }</style><a href=\"x?a=1&amp;b=2\">l</a>", dom);
     EXPECT_EQ(dom.css, u"a { color: red }");
     EXPECT_EQ(*Child(*dom.root, 0)->Attribute(u"href"), u"x?a=1&b=2");
+}
+
+TEST(WebDocument, DeepNestingStaysFlatEnoughToWalk) {
+    Text html;
+    for (int i = 0; i < 5000; ++i) html += u"<div><table><tr><td>";
+    html += u"x";
+    WebDom dom;
+    ParseHtml(html, dom);
+    ApplyStyles(dom);
+    int depth = 0;
+    for (const WebNode* n = dom.root.get(); !n->children.empty(); n = n->children.back().get()) ++depth;
+    EXPECT_LE(depth, 130);
 }
 
 TEST(WebDocument, StylesCascadeByWeightThenOrder) {
@@ -256,6 +269,7 @@ TEST(WebDocument, StylesCascadeByWeightThenOrder) {
     EXPECT_FLOAT_EQ(w.lineFactor, 1.5f);
     EXPECT_EQ(Child(*Child(root, 6), 0)->style.lineFactor, 1.5f) << "inherited";
     EXPECT_EQ(Child(root, 7)->style.fontSize, 24);
+    EXPECT_TRUE(Child(root, 7)->style.bold);
     const WebStyle& font = Child(root, 8)->style;
     EXPECT_TRUE(font.italic);
     EXPECT_EQ(font.fontSize, 12);

@@ -52,10 +52,12 @@ const char16_t* kPlain = u"<style>body { margin: 0 }</style>";
 TEST(WebLayout, WordsWrapAtTheWidthAndSpacesCollapse) {
     const Laid l = Lay((Text(kPlain) + u"<p style='margin:0'>aaaa  bbbb\n <b>cc</b>cc dddddddddddddddddddddd e</p>").c_str(), 60);
     // "aaaa bbbb" is 54 px, "cccc" joins no more; the long word stands alone on its line.
-    const WebDrawItem* first = l.Text(u"aaaa bbbb");
-    ASSERT_TRUE(first);
+    const WebDrawItem* first = l.Text(u"aaaa ");
+    ASSERT_TRUE(first && l.Text(u"bbbb"));
     EXPECT_EQ(first->rect.left, 0);
     EXPECT_EQ(first->rect.top, 0);
+    EXPECT_EQ(l.Text(u"bbbb")->rect.left, 30);
+    EXPECT_EQ(l.Text(u"bbbb")->rect.top, 0);
     const WebDrawItem* bold = l.Text(u"cc");
     ASSERT_TRUE(bold);
     EXPECT_EQ(bold->rect.top, 12);
@@ -128,8 +130,8 @@ TEST(WebLayout, TablesSizeColumnsToContent) {
                         u"<tr><td class=k>x</td><td>y</td></tr></table>")
                            .c_str(),
                        200);
-    const WebDrawItem* key = l.Text(u"F1 key");
-    const WebDrawItem* text = l.Text(u"opens the help window");
+    const WebDrawItem* key = l.Text(u"F1 ");
+    const WebDrawItem* text = l.Text(u"opens ");
     ASSERT_TRUE(key && text);
     EXPECT_EQ(key->rect.left, 3);
     // "F1 key" is 36 px, wider than the 30 asked: the column takes 36 + 6 of padding and border.
@@ -161,7 +163,7 @@ TEST(WebLayout, AFullHeightTableCentresItsCell) {
                        200, 100);
     EXPECT_EQ(l.layout.canvas, 0xfdece2u);
     EXPECT_FALSE(l.layout.scrolls);
-    const WebDrawItem* version = l.Text(u"Version 1.0");
+    const WebDrawItem* version = l.Text(u"Version ");
     ASSERT_TRUE(version);
     EXPECT_EQ(version->rect.left, 100 - 33);
     const WebDrawItem* picture = nullptr;
@@ -208,7 +210,8 @@ TEST(WebLayout, InlineBoxesGetTheirBackgroundUnderTheText) {
     EXPECT_EQ(back[0]->rect.left, 36);
     EXPECT_EQ(back[0]->rect.right, 36 + 1 + 4 + 12 + 4 + 1);
     EXPECT_EQ(l.Text(u"F1")->rect.left, 36 + 5);
-    EXPECT_EQ(l.Text(u" now")->rect.left, 36 + 22);
+    EXPECT_EQ(l.Text(u" ")->rect.left, 36 + 22);
+    EXPECT_EQ(l.Text(u"now")->rect.left, 36 + 22 + 6);
     size_t backIndex = 0, textIndex = 0;
     for (size_t i = 0; i < l.layout.items.size(); ++i) {
         if (&l.layout.items[i] == back[0]) backIndex = i;
