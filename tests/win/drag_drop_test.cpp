@@ -273,6 +273,29 @@ TEST(DragDrop, APanelCarriedOverAnotherPagesTabMovesThereOrIsCopiedWithCtrl) {
     }
 }
 
+TEST(DragDrop, APanelDroppedOnATreeBecomesAGroupNamedAfterIt) {
+    Scene s;
+    const RECT caption = s.Window(s.target).CaptionRect();
+    const POINT from = ScreenPoint(s.Window(s.target).hwnd(), caption.left + 60, caption.top + 4);
+    CXGroupWnd& source = s.Window(s.source);
+    const RECT client = source.tree().ClientRect();
+    const POINT below = ScreenPoint(source.tree().hwnd(), 30, client.bottom - 10);
+    // Its own tree refuses it on the way.
+    const POINT own = OnRow(s.Window(s.target), s.group, 4, true);
+    ASSERT_TRUE(UserDrag(from, true,
+                         {{own, true, [&] { return StatusText() == CXTreeGridCtrl::kNoDropText; }},
+                          {below, false, [&] { return StatusText() == CXTreeGridCtrl::kDropHereText; }}}));
+    EXPECT_EQ(s.ws.doc.PageOf(s.target), -1);
+    EXPECT_EQ(s.ws.doc.Page(0)->panels.size(), 1u);
+    CXTreeModel& tree = s.source->tree();
+    const CXTreeNode* group = tree.Root()->lastChild;
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->text, u"Target");
+    EXPECT_EQ(group->item->TypeTag(), TAG_GRP);
+    EXPECT_EQ(Children(tree, group), u"Destination group");
+    EXPECT_EQ(Children(tree, group->firstChild), u"Old");
+}
+
 // ---- from another program
 
 HGLOBAL Wide(const std::wstring& text) {
