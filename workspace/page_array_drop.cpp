@@ -65,7 +65,8 @@ bool CXPageArrayCtrl::OnDrop(const DropData& data, POINT p) {
     records.LoadText();
     POINT at = p;
     MapWindowPoints(hwnd(), page->hwnd(), &at, 1);
-    CXDocPanel* panel = commands_.DropAsNewWindow(current(), Point{at.x, at.y}, records, page->PlainPanelColour());
+    CXDocPanel* panel =
+        commands_.DropAsNewWindow(current(), Point{at.x, at.y}, records, page->PlainPanelColour());
     if (!panel) return false;
     if (CXGroupWnd* window = WindowOf(panel)) window->Activate();
     return true;

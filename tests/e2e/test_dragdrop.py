@@ -114,8 +114,8 @@ def test_a_file_an_item_and_a_panel_dragged_and_kept_after_a_restart(e2e):
     hover_until(tab, lambda: shows_page(e2e, screen, SECOND, "dragdrop-3-over-tab"), "the second page")
     lead(tab, notes_tree)
     hover_until(notes_tree, lambda: handled(e2e), "the program to follow the drag")
+    e2e.screenshot("dragdrop-4-over-notes")  # the drop mark below Ideas, the status text
     xdo("mouseup", 1)
-    e2e.screenshot("dragdrop-4-item-dropped")
 
     # Back to the first page; the Source panel by Ctrl on its caption over the tab to the second page.
     xdo("mousemove", screen.left + 22, screen.top + 16)

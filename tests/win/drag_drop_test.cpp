@@ -30,8 +30,8 @@ void Ctrl(bool down) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                       &process)) {
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                       &startup, &process)) {
         WaitForSingleObject(process.hProcess, 5000);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
@@ -51,7 +51,8 @@ struct Leg {
 // button comes up. `source` runs a drag loop of the test's own after the press (another program
 // dragging); without it the program's press handling starts the drag. False when a leg was not
 // reached.
-bool UserDrag(POINT from, bool ctrlAtPress, const std::vector<Leg>& legs, const std::function<void()>& source = {}) {
+bool UserDrag(POINT from, bool ctrlAtPress, const std::vector<Leg>& legs,
+              const std::function<void()>& source = {}) {
     std::atomic<int> leg{-1}, arrived{-1};
     std::atomic<bool> released{false};
     // Asked inside whatever loop runs on this thread: the press, the drag loop.
@@ -185,18 +186,18 @@ TEST(DragDrop, SelectedItemsDroppedIntoARowBecomeItsLastChildrenAndMoveUnlessCtr
         const POINT from = OnRow(s.Window(s.source), s.source->tree().Root()->firstChild, 4, false);
         const POINT into = OnRow(s.Window(s.target), s.group, 25, true);
         Text seen;
-        ASSERT_TRUE(UserDrag(from, false,
-                             {{into, ctrl, [&] {
-                                   seen = StatusText();
-                                   return to.DropNode() == s.group && to.DropMode() == DM_INTO;
-                               }}}));
+        ASSERT_TRUE(UserDrag(from, false, {{into, ctrl, [&] {
+                                                seen = StatusText();
+                                                return to.DropNode() == s.group && to.DropMode() == DM_INTO;
+                                            }}}));
         EXPECT_EQ(seen, CXTreeGridCtrl::kDropHereText);
         EXPECT_EQ(Children(to, s.group, true), u"Old,One*,Two*");
         EXPECT_EQ(Children(s.source->tree(), nullptr), ctrl ? u"One,Two,Three,Bundle" : u"Three,Bundle");
         EXPECT_EQ(to.DropNode(), nullptr);
         EXPECT_TRUE(s.Window(s.target).IsActive());
         // Nothing is left marked as dragged.
-        for (const CXTreeNode* n = s.source->tree().Root(); n; n = n->nextInList) EXPECT_FALSE(n->Has(NF_DRAGGED));
+        for (const CXTreeNode* n = s.source->tree().Root(); n; n = n->nextInList)
+            EXPECT_FALSE(n->Has(NF_DRAGGED));
     }
 }
 
@@ -216,7 +217,8 @@ TEST(DragDrop, ItemsDroppedOnThePageMakeAPanelAndASingleGroupGivesItsNameAndChil
 
     StatusText().clear();
     s.source->tree().SelectOnly(s.bundle, false);
-    ASSERT_TRUE(UserDrag(OnRow(s.Window(s.source), s.bundle, 4, false), false, {{s.OnPage(500, 400), false, onPage}}));
+    ASSERT_TRUE(UserDrag(OnRow(s.Window(s.source), s.bundle, 4, false), false,
+                         {{s.OnPage(500, 400), false, onPage}}));
     const CXDocPanel* bundle = s.Last(0);
     EXPECT_EQ(bundle->name, u"Bundle");
     EXPECT_EQ(Children(bundle->tree(), nullptr, true), u"A,B");
@@ -246,7 +248,8 @@ TEST(DragDrop, APanelCarriedOverAnotherPagesTabMovesThereOrIsCopiedWithCtrl) {
         const RECT caption = s.Window(s.source).CaptionRect();
         const POINT from = ScreenPoint(s.Window(s.source).hwnd(), caption.left + 60, caption.top + 4);
         const RECT tab = s.ws->tabs().TabRect(1);
-        const POINT overTab = ScreenPoint(s.ws->tabs().hwnd(), (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+        const POINT overTab =
+            ScreenPoint(s.ws->tabs().hwnd(), (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
         Text tabStatus;
         ASSERT_TRUE(UserDrag(from, true,
                              {{overTab, true,
@@ -353,8 +356,9 @@ TEST(DragDrop, FilesLinksAndTextFromAnotherProgramBecomeItems) {
     const std::wstring longPath = L"C:\\" + std::wstring(300, L'd') + L"\\Deep";
     // Our own format from elsewhere: a block larger than its text ends at the first zero; records
     // that cannot go in whole are refused (tag 0) and insert nothing.
-    const std::string tail = std::string(reinterpret_cast<const char*>(u"web=0,Tail\r\nhttp://tail.example/"), 64) +
-                             std::string("\0\0g\0a\0r\0b\0", 10);
+    const std::string tail =
+        std::string(reinterpret_cast<const char*>(u"web=0,Tail\r\nhttp://tail.example/"), 64) +
+        std::string("\0\0g\0a\0r\0b\0", 10);
     const std::u16string damaged = u"grp=0,A\r\ngrp=2,B";
     struct Case {
         CLIPFORMAT format;
