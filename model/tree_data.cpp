@@ -42,6 +42,18 @@ void CXTreeDoc::WriteWholePanel(CXArchive& writer, const CXObjWindow& panel) con
     WriteAll(writer, -1, true);
 }
 
+void CXTreeModel::MarkDragged(bool wholeTree) {
+    if (wholeTree) {
+        root_.SetFlag(NF_DRAGGED, true);
+        for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) n->SetFlag(NF_DRAGGED, true);
+    } else {
+        std::vector<CXTreeNode*> tops;
+        GetSelectedTops(tops);
+        for (CXTreeNode* n : tops) n->SetFlag(NF_DRAGGED, true);
+    }
+    Redraw();
+}
+
 void CXTreeModel::ClearDraggedMarks() {
     root_.SetFlag(NF_DRAGGED, false);
     for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) n->SetFlag(NF_DRAGGED, false);

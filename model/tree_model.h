@@ -172,6 +172,8 @@ public:
     // ---- Record text (tree_data.cpp)
     // The dragged selection: each selected top with its own level as base, hidden nodes left out.
     void WriteSelection(CXArchive& writer) const;
+    // Marks NF_DRAGGED on the selected tops, or with `wholeTree` on every node and the root.
+    void MarkDragged(bool wholeTree);
     // Clears NF_DRAGGED on every node and on the root.
     void ClearDraggedMarks();
     // Inserts the item records of the archive under parent at position (as InsertNode); records

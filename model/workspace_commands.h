@@ -75,6 +75,25 @@ public:
     // Every selected top node, one after another.
     void OpenSelected(CXDocPanel& panel);
 
+    // ---- drag and drop (workspace_drop.cpp). Record archives come parsed (LoadText).
+    // The selected tops of the panel's tree as record text, each from level 0, marked dragged.
+    Text BeginSelectionDrag(CXDocPanel& panel);
+    // The drag ended: a move deletes the dragged items (what the filter hides below them stays) and
+    // filters again; the marks go either way.
+    void EndSelectionDrag(CXDocPanel& panel, bool moved);
+    // The panel record with every item below it, the whole tree marked dragged.
+    Text BeginPanelDrag(CXDocPanel& panel);
+    // A move deletes the panel without asking; otherwise the marks go.
+    void EndPanelDrag(CXDocPanel& panel, bool moved);
+    // Inserts the records where the drag over the panel's tree left its drop mark. False, with
+    // nothing inserted, without a mark or when the records cannot be inserted whole.
+    bool DropIntoTree(CXDocPanel& panel, CXArchive& records);
+    // A new panel from the records at `at` of the page as shown (scrolled by its offsets): a dragged
+    // panel keeps its name, colour and size; a single group gives its name and its children;
+    // anything else makes "New window", 300 x 200, of colour `plain`. None, and nothing added, when
+    // the records hold no item or cannot be inserted whole.
+    CXDocPanel* DropAsNewWindow(int page, Point at, CXArchive& records, Colour plain);
+
 private:
     CXTreeNode* AddNamedItem(CXDocPanel& panel, CXTreeNode* node, std::unique_ptr<CXObject> item);
 

@@ -43,6 +43,9 @@ bool CXGroupWnd::Create(const RECT& rect, CXPanelOwner* page, CXDocPanel& panel,
     tree_.ShowTree(panel.tree());
     if (!tree_.Create(TreeRect(), hwnd())) return false;
     tree_.SetIcons(&ButtonImages());
+    tree_.SetDragStart([this] {
+        if (page_) page_->DragItemsOut(*this);
+    });
     if (!filterBar_.Create(hwnd())) return false;
     // The text the user left in the bar; the tree is filtered by it already.
     if (!panel.filterText.empty()) filterBar_.edit().SetText(panel.filterText);
@@ -116,6 +119,10 @@ void CXGroupWnd::Activate() {
     Raise();
     if (tree_.hwnd()) SetFocus(tree_.hwnd());
     Invalidate();
+}
+
+void CXGroupWnd::OnTreeDragEnter() {
+    Activate();
 }
 
 void CXGroupWnd::SetEditMode(bool on) {

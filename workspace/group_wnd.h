@@ -31,6 +31,8 @@ public:
     virtual void OnPanelPlaced(CXGroupWnd& panel) = 0;
     // Ctrl on the caption: the whole panel is dragged as data.
     virtual void DragPanelOut(CXGroupWnd&) {}
+    // A press on selected rows became a drag: the selected items are dragged as data.
+    virtual void DragItemsOut(CXGroupWnd&) {}
 };
 
 class CXGroupWnd : public CXDragWnd, private CXTreeGridOwner {
@@ -137,6 +139,8 @@ private:
     // CXTreeGridOwner
     bool IsTreeEditMode() override { return editMode_; }
     void OnTreeEdited(CXTreeNode*) override { panel_->document().Changed(); }
+    void OnTreeDragEnter() override;
+    bool OnTreeDrop(CXArchive& records) override { return Commands().DropIntoTree(*panel_, records); }
 
     void OnTreeNotify(WPARAM request);
     CXWorkspaceCommands& Commands() { return page_->Commands(); }

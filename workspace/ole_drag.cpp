@@ -294,10 +294,13 @@ DWORD DragRecords(TextView records) {
     const HGLOBAL block = GlobalCopy(records.data(), records.size() * sizeof(char16_t));
     if (!block) return DROPEFFECT_NONE;
     const ComPtr<IDataObject> data(NewDataObject({{OwnClipboardFormat(), block}}));
+    return DragDataObject(data.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+}
+
+DWORD DragDataObject(IDataObject* data, DWORD allowed) {
     const ComPtr<IDropSource> source(new DropSource);
     DWORD effect = DROPEFFECT_NONE;
-    const HRESULT hr =
-        DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+    const HRESULT hr = DoDragDrop(data, source.get(), allowed, &effect);
     return hr == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
 }
 

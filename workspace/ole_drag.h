@@ -69,5 +69,7 @@ HGLOBAL GlobalCopy(const void* bytes, size_t size);
 // move and link, and runs the platform's drag loop until the button is released or Escape is
 // pressed. The effect the drop took: DROPEFFECT_NONE when it was cancelled or refused.
 DWORD DragRecords(TextView records);
+// Runs the drag loop for any data object with the effects allowed; the effect the drop took.
+DWORD DragDataObject(IDataObject* data, DWORD allowed);
 
 }  // namespace lc

@@ -22,6 +22,7 @@ bool IsWithin(HWND window, HWND ancestor) {
 CXPageArrayCtrl::CXPageArrayCtrl(CXWorkspaceDoc& doc, CXCommandUi& ui) : doc_(doc), commands_(doc, ui) {}
 
 CXPageArrayCtrl::~CXPageArrayCtrl() {
+    dropTarget_.Revoke();
     doc_.RemoveObserver(this);
     // The page windows with their panels first, then the parts.
     view_.reset();
@@ -56,6 +57,7 @@ bool CXPageArrayCtrl::Create(const RECT& rect, HWND parent) {
     const RECT client = ClientRect();
     Layout(client.right, client.bottom);
     ShowCurrentPage();
+    dropTarget_.Register(hwnd(), this);
     return true;
 }
 
@@ -104,6 +106,7 @@ void CXPageArrayCtrl::OnPageSelected(int) {
 }
 
 void CXPageArrayCtrl::OnPanelsChanged(int page) {
+    if (movedPanel_ && doc_.PageOf(movedPanel_) < 0) movedPanel_ = nullptr;
     if (CXPageCtrl* v = ViewOf(doc_.Page(page))) v->SyncPanels();
     if (view_ && doc_.Page(page) == &view_->doc()) UpdateScrollBars();
 }
@@ -147,7 +150,7 @@ void CXPageArrayCtrl::ShowCurrentPage() {
         if (view->Create(hwnd(), PageArea(), kFirstPageId + doc_.current(), this, *page))
             view_ = std::move(view);
     }
-    if (kept_.size() > kKeptPages) kept_.resize(kKeptPages);
+    TrimKeptViews();
     if (!view_) return;
     const RECT area = PageArea();
     MoveWindow(view_->hwnd(), area.left, area.top, Width(area), Height(area), FALSE);
@@ -156,6 +159,10 @@ void CXPageArrayCtrl::ShowCurrentPage() {
     horizontalBar_.SetPos(page->horizontalOffset);
     verticalBar_.SetPos(page->verticalOffset);
     ShowWindow(view_->hwnd(), SW_SHOW);
+}
+
+void CXPageArrayCtrl::TrimKeptViews() {
+    if (dragsOut_ == 0 && kept_.size() > kKeptPages) kept_.resize(kKeptPages);
 }
 
 CXGroupWnd* CXPageArrayCtrl::WindowOf(const CXDocPanel* panel) const {
@@ -460,6 +467,7 @@ LRESULT CXPageArrayCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_LBUTTONDOWN: SetFocus(hwnd()); break;
         case XWM_SCROLL: OnScroll(); return 0;
+        case XWM_DRAGOUTENDED: OnDragOutEnded(); return 0;
     }
     return Window::OnMessage(msg, wp, lp);
 }

@@ -12,6 +12,7 @@
 #include "model/workspace_commands.h"
 #include "uikit/menu.h"
 #include "uikit/tab_header.h"
+#include "workspace/ole_drag.h"
 #include "workspace/page_ctrl.h"
 #include "workspace/scroll_ctrl.h"
 
@@ -19,6 +20,7 @@ namespace lc {
 
 class CXPageArrayCtrl : public Window,
                         private CXPageOwner,
+                        private CXDropHandler,
                         private CXWorkspaceObserver,
                         private CXToolbarActions {
 public:
@@ -36,6 +38,9 @@ public:
     static constexpr int kWheelStep = 40;
     // Pages shown before whose windows are kept, hidden, so that going back to them is quick.
     static constexpr size_t kKeptPages = 2;
+    static constexpr const char16_t* kDropAsWindowText = u"Drop as new window, hold Ctrl to copy";
+    // Posted to itself when a drag out ended; what the drag's result asks of windows is done then.
+    static constexpr UINT XWM_DRAGOUTENDED = 0x724;
 
     // Shows the document; the commands ask the screen through `ui`. Both outlive the view.
     CXPageArrayCtrl(CXWorkspaceDoc& doc, CXCommandUi& ui);
@@ -117,6 +122,13 @@ private:
     void OnPanelDragEnded() override { NormalizePanels(CurrentPage()); }
     void FocusCollection() override;
     void EditPageProperties(const CXDocPage& page) override;
+    void DragOut(CXDocPanel& panel, bool whole) override;
+
+    // CXDropHandler: drags over the tab band, the page and the panels' captions and frames
+    bool OnDragOver(int kind, POINT p) override;
+    bool OnDrop(const DropData& data, POINT p) override;
+    void OnDragOutEnded();
+    void TrimKeptViews();
 
     // CXWorkspaceObserver
     void OnPagesChanged() override;
@@ -158,6 +170,12 @@ private:
     int headerHeight_ = 0;
     CXTabHeader tabs_;
     CDlgToolbar toolbar_;
+
+    CXDropRegistration dropTarget_;
+    // While a drag out runs, no page window goes: the drag's source may lie on a hidden page.
+    int dragsOut_ = 0;
+    // A panel dragged out whole whose drop moved it: deleted once the drag loop has returned.
+    CXDocPanel* movedPanel_ = nullptr;
 
     bool editMode_ = true;
     bool gridSnap_ = true;

@@ -100,8 +100,12 @@ void CXPageCtrl::SyncPanels() {
     if (removed) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+Colour CXPageCtrl::PlainPanelColour() const {
+    return ColorAdjust(colour(), kPanelShade);
+}
+
 CXGroupWnd* CXPageCtrl::AddPanel(Colour colour, const Text& name, const RECT& rect) {
-    if (colour == Colour(-1)) colour = ColorAdjust(page_->colour, kPanelShade);
+    if (colour == Colour(-1)) colour = PlainPanelColour();
     const int page = IndexInDocument();
     const Rect at{rect.left + page_->horizontalOffset, rect.top + page_->verticalOffset,
                   rect.right + page_->horizontalOffset, rect.bottom + page_->verticalOffset};

@@ -28,6 +28,8 @@ public:
     // A press on the page's background: the keyboard goes to the collection.
     virtual void FocusCollection() = 0;
     virtual void EditPageProperties(const CXDocPage& page) = 0;
+    // Drags a panel's selected items, or the whole panel, out as data, in the platform's drag loop.
+    virtual void DragOut(CXDocPanel&, bool /*whole*/) {}
 };
 
 class CXPageCtrl : public Window, public CXPanelOwner, private CXDragListener {
@@ -79,6 +81,8 @@ public:
     void PlacePanels();
 
     Colour colour() const { return page_ ? page_->colour : 0; }
+    // The colour of a panel made here without one of its own: the page's, darkened.
+    Colour PlainPanelColour() const;
     // The document's colour of the page changed: repaint.
     void Refresh();
     CXPageOwner* owner() const { return owner_; }
@@ -91,6 +95,12 @@ public:
     CXWorkspaceCommands& Commands() override { return owner_->Commands(); }
     RECT PanelRect(const CXGroupWnd& panel) const override { return PanelRect(&panel); }
     void OnPanelPlaced(CXGroupWnd& panel) override;
+    void DragPanelOut(CXGroupWnd& panel) override {
+        if (owner_) owner_->DragOut(panel.panel(), true);
+    }
+    void DragItemsOut(CXGroupWnd& panel) override {
+        if (owner_) owner_->DragOut(panel.panel(), false);
+    }
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -63,6 +63,7 @@ CXTreeGridCtrl::CXTreeGridCtrl() : ownModel_(metrics_, &barView_, static_cast<CX
 
 CXTreeGridCtrl::~CXTreeGridCtrl() {
     *alive_ = false;
+    dropTarget_.Revoke();
     CloseOwnEditor();
     if (model_ != &ownModel_) {
         // The document's tree stays with its nodes; only what this window lent it goes.
@@ -95,6 +96,8 @@ bool CXTreeGridCtrl::Create(const RECT& rect, HWND parent) {
     tipRequest_.window = hwnd();
     model_->SetClientRect(Rect{c.left, c.top, c.right, c.bottom});
     model_->Layout(true);
+    // Without OLE on the thread (some tests) the tree takes no drops.
+    dropTarget_.Register(hwnd(), this);
     return true;
 }
 

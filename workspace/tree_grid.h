@@ -23,6 +23,7 @@
 #include "uikit/image_list.h"
 #include "uikit/tooltip.h"
 #include "win/window.h"
+#include "workspace/ole_drag.h"
 #include "workspace/scroll_ctrl.h"
 #include "workspace/tree_notify.h"
 
@@ -37,15 +38,22 @@ public:
     virtual void OnTreeEdited(CXTreeNode*) {}
     // A node of the window's own tree is about to be freed (a document's tree tells its document).
     virtual void OnTreeNodeDeleting(CXTreeNode*) {}
+    // A drag with something usable entered the tree: the panel around it becomes the active one.
+    virtual void OnTreeDragEnter() {}
+    // Records dropped on the tree's drop mark; true when they were inserted. Without an owner the
+    // tree inserts them itself.
+    virtual bool OnTreeDrop(CXArchive&) { return false; }
 };
 
-class CXTreeGridCtrl : public Window, private CXTreeOwner {
+class CXTreeGridCtrl : public Window, private CXTreeOwner, private CXDropHandler {
 public:
     static constexpr int kControlId = 1001;
     static constexpr int kBarId = 101;
     static constexpr UINT_PTR kRenameTimer = 3;
     static constexpr UINT kRenameDelay = 500;  // ms
     static constexpr int kWheelRows = 3;
+    static constexpr const char16_t* kDropHereText = u"Release cursor to move here, hold Ctrl to copy";
+    static constexpr const char16_t* kNoDropText = u"Cannot drop here";
 
     CXTreeGridCtrl();
     ~CXTreeGridCtrl() override;
@@ -137,6 +145,12 @@ private:
     void ResizeNote(CXTreeNode* node, int y);
     void PostNotify(int request, CXTreeNode* node, int key, POINT p);
 
+    // CXDropHandler (tree_grid_drop.cpp)
+    void OnDragEnter(int kind) override;
+    bool OnDragOver(int kind, POINT p) override;
+    void OnDragLeave() override;
+    bool OnDrop(const DropData& data, POINT p) override;
+
     // tree_grid_edit.cpp
     void OnEditDone(const CXEditRequest& request);
     void CloseOwnEditor();
@@ -161,6 +175,7 @@ private:
     // A node held across a local message loop; cleared when it is deleted in the meantime.
     CXTreeNode* watched_ = nullptr;
     std::deque<CXTreeNotify> notifies_;
+    CXDropRegistration dropTarget_;
     // False once the object is gone: a local loop may dispatch the message that destroys the tree.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -18,6 +18,8 @@
 //   step-page TITLE BACK        presses Ctrl+Tab (Ctrl+Shift+Tab with BACK 1) in the window and prints
 //                               the milliseconds until another page window shows, painted, the
 //                               program answering again
+//   drag-source PATH X Y        shows the window "lc drag source" at X, Y; a press on it drags the file
+//                               as the shell offers it; prints the drop's effect
 // Exit status 0 on success, 1 when the window is not found in time, 2 on wrong usage.
 #include <windows.h>
 // After windows.h, which they need.
@@ -222,9 +224,12 @@ BOOL CALLBACK FindControl(HWND hwnd, LPARAM lp) {
 
 }  // namespace
 
+int DragSource(const wchar_t* path, int x, int y);
+
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     const std::wstring cmd = argv[1];
+    if (cmd == L"drag-source") return argc < 5 ? 2 : DragSource(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
     if (cmd == L"list" || cmd == L"list-all") {
         EnumWindows(ListOne, cmd == L"list-all");
         return 0;

@@ -294,5 +294,102 @@ TEST(WorkspaceDoc, TheGridSnapsNewPanelsAndSnapPanelsSaysWhetherOneMoved) {
     EXPECT_EQ(ws.NewPanel(u"Q", {31, 31, 331, 231}).rect, (Rect{30, 30, 330, 225}));
 }
 
+TEST_F(Commands, DroppedRecordsMakeAPanelNamedAfterWhatCameAndDamagedOnesMakeNone) {
+    struct Case {
+        const char16_t* records;
+        const char16_t* name;  // none: no panel
+        Colour colour;
+        int width, height;
+        std::string outline;
+    } cases[] = {
+        {u"web=0,One\r\nhttp://one/\r\nweb=0,Two\r\nhttp://two/", u"New window", 0x0A0B0C, 300, 200,
+         "0 One\n0 Two\n"},
+        // A single group gives its name and its children; two groups stay as they are.
+        {u"grp=0,Bundle\r\nweb=1,A\r\nhttp://a/\r\ngrp=1,Inner\r\ngrp=2,Deep", u"Bundle", 0x0A0B0C, 300, 200,
+         "0 A\n0 Inner\n1 Deep\n"},
+        {u"grp=0,G1\r\ngrp=0,G2", u"New window", 0x0A0B0C, 300, 200, "0 G1\n0 G2\n"},
+        // A panel dragged whole keeps its name, colour and size.
+        {u"wnd=Moved\r\ncol=332211\r\npos=5,5,320,240\r\ngrp=1,G\r\nweb=2,A\r\nhttp://a/", u"Moved", 0x112233,
+         320, 240, "0 G\n1 A\n"},
+        // Nothing usable, or records that cannot go in whole: no panel at all.
+        {u"", nullptr, 0, 0, 0, ""},
+        {u"grp=0,G\r\nweb=2,Two levels down\r\nhttp://a/", nullptr, 0, 0, 0, ""},
+        {u"web=No level\r\nhttp://a/", nullptr, 0, 0, 0, ""},
+    };
+    ws.Page(0)->horizontalOffset = 10;
+    ws.Page(0)->verticalOffset = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.records));
+        const size_t before = ws.Page(0)->panels.size();
+        const int changes = events.changes;
+        CXArchive records;
+        records.SetText(c.records);
+        records.LoadText();
+        CXDocPanel* panel = commands.DropAsNewWindow(0, Point{40, 50}, records, 0x0A0B0C);
+        if (!c.name) {
+            EXPECT_EQ(panel, nullptr);
+            EXPECT_EQ(ws.Page(0)->panels.size(), before);
+            EXPECT_EQ(events.changes, changes);
+            continue;
+        }
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->name, c.name);
+        EXPECT_EQ(panel->colour, c.colour);
+        // At the drop point of the page as shown, one pixel down.
+        EXPECT_EQ(panel->rect, (Rect{50, 71, 50 + c.width, 71 + c.height}));
+        EXPECT_EQ(Outline(panel->tree()), c.outline);
+        EXPECT_EQ(panel->tree().CountSelected(), 0u);
+        EXPECT_GT(events.changes, changes);
+    }
+}
+
+TEST_F(Commands, ADragOutMovesOrKeepsTheItemsAndADamagedDropLeavesBothSidesAsTheyWere) {
+    CXTreeModel& from = PanelOf(0).tree();
+    CXTreeNode* one = AddNode(from, nullptr, u"One", std::make_unique<CXObjGroup>());
+    AddNode(from, one, u"Child", std::make_unique<CXObjGroup>());
+    CXTreeNode* two = AddNode(from, nullptr, u"Two", std::make_unique<CXObjGroup>());
+    AddNode(from, nullptr, u"Three", std::make_unique<CXObjGroup>());
+    from.SelectOnly(one, false);
+    two->SetFlag(NF_SELECTED, true);
+
+    const Text records = commands.BeginSelectionDrag(PanelOf(0));
+    EXPECT_EQ(records, u"grp=0,One\r\ngrp=1,Child\r\ngrp=0,Two");
+    EXPECT_TRUE(one->Has(NF_DRAGGED) && two->Has(NF_DRAGGED));
+    commands.EndSelectionDrag(PanelOf(0), false);
+    EXPECT_EQ(Outline(from), "0 One\n1 Child\n0 Two\n0 Three\n");
+    EXPECT_FALSE(one->Has(NF_DRAGGED));
+
+    // Damaged data (a record two levels down) dropped on a row inserts nothing: the drop fails, so
+    // a moving source keeps its items.
+    CXTreeModel& to = PanelOf(1).tree();
+    CXTreeNode* target = AddNode(to, nullptr, u"Target", std::make_unique<CXObjGroup>());
+    to.SetDrop(target, DM_INTO);
+    CXArchive damaged;
+    damaged.SetText(u"grp=0,A\r\ngrp=2,B");
+    damaged.LoadText();
+    EXPECT_FALSE(commands.DropIntoTree(PanelOf(1), damaged));
+    CXArchive empty;
+    EXPECT_FALSE(commands.DropIntoTree(PanelOf(1), empty));
+    EXPECT_EQ(Outline(to), "0 Target\n");
+
+    commands.BeginSelectionDrag(PanelOf(0));
+    CXArchive good;
+    good.SetText(records);
+    good.LoadText();
+    EXPECT_TRUE(commands.DropIntoTree(PanelOf(1), good));
+    commands.EndSelectionDrag(PanelOf(0), true);
+    EXPECT_EQ(Outline(from), "0 Three\n");
+    EXPECT_EQ(Outline(to), "0 Target\n1 One\n2 Child\n1 Two\n");
+
+    // A panel dragged whole: its record carries where it is; a move deletes it without a question.
+    PanelOf(2).rect = Rect{30, 40, 330, 250};
+    EXPECT_EQ(commands.BeginPanelDrag(PanelOf(2)).substr(0, 36), u"wnd=P\r\ncol=ffffff\r\npos=30,40,300,210");
+    EXPECT_TRUE(PanelOf(2).tree().Root()->Has(NF_DRAGGED));
+    CXDocPanel& whole = PanelOf(2);
+    commands.EndPanelDrag(whole, true);
+    EXPECT_TRUE(ws.Page(2)->panels.empty());
+    EXPECT_TRUE(ui.questions.empty());
+}
+
 }  // namespace
 }  // namespace lc

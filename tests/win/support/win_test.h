@@ -61,6 +61,11 @@ private:
     std::function<bool()> action_;
 };
 
+// Input as the user's hand gives it, through SendInput: a mouse event (with MOUSEEVENTF_MOVE the
+// pointer goes to the screen point), a key going down or up.
+void SendMouse(DWORD flags, POINT screen = {});
+void SendKey(WORD vk, bool up);
+
 std::string ReadBytes(const Text& path);
 bool WriteBytes(const Text& path, const std::string& bytes);
 
