@@ -379,8 +379,7 @@ void CXOrganizerDlg::FindBoxEnter(const Text& text) {
     Text target;
     if (KeywordQueryTarget(findHost, text, target)) {
         // The same opener as the items', which tests replace.
-        const ShellOpenFn open = TheWorkspaceHooks().shellOpen ? TheWorkspaceHooks().shellOpen : &ShellOpen;
-        open(target);
+        commandUi_.Open(target);
         return;
     }
     findDialog.SetSearchText(nullptr, CDlgFind::kSourceShow);
