@@ -14,6 +14,7 @@
 #include "setup/update_model.h"
 #include "uikit/edit_float.h"
 #include "uikit/look.h"
+#include "uikit/message_box.h"
 #include "uikit/message_box_shim.h"
 #include "uikit/tooltip.h"
 #include "util/file.h"
@@ -84,10 +85,21 @@ Text CXOrganizerDlg::PageFile(int index) const {
 
 bool CXOrganizerDlg::ClaimDataFolder() {
     // One organizer per data folder: two of them would overwrite each other's files every minute.
-    uint32_t hash = 2166136261u;
-    for (char16_t c : LowerAZ(dataFolder_)) hash = (hash ^ c) * 16777619u;
-    wchar_t name[64];
-    wsprintfW(name, L"Local\\Linkcellar-%08lx", static_cast<unsigned long>(hash));
+    // The folder is named by what the file system knows it by, so that another spelling of the same
+    // folder or a link to it finds the same claim.
+    wchar_t name[80];
+    BY_HANDLE_FILE_INFORMATION info{};
+    const KernelHandle folder(CreateFileW(dataFolder_.empty() ? L"." : W(dataFolder_), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (folder && GetFileInformationByHandle(folder.get(), &info)) {
+        wsprintfW(name, L"Local\\Linkcellar-%08lx-%08lx%08lx", info.dwVolumeSerialNumber, info.nFileIndexHigh,
+                  info.nFileIndexLow);
+    } else {
+        uint32_t hash = 2166136261u;
+        for (char16_t c : LowerAZ(dataFolder_)) hash = (hash ^ c) * 16777619u;
+        wsprintfW(name, L"Local\\Linkcellar-%08lx", static_cast<unsigned long>(hash));
+    }
     folderClaim_.Reset(
         CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HWND), name));
     if (!folderClaim_) return true;
@@ -111,6 +123,8 @@ bool CXOrganizerDlg::OnInitDialog() {
         return false;
     }
     g_mainWindow = this;
+    // Ours alone now: what a process killed while saving left behind goes.
+    RemoveStaleTemporaries(dataFolder_);
     AddAboutEntry();
     programIcon.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM),
                                                     IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
@@ -130,6 +144,7 @@ bool CXOrganizerDlg::OnInitDialog() {
                TheSettings().autoBackup);
     SetTaskbarMode(TheSettings().taskbarShow);
     SetEditMode(TheSettings().editMode != 0);
+    ApplyHotKey();
     StartTimer(kFocusTimer, kFocusDelay);
     StartTimer(kSaveTimer, kSaveInterval);
     // Saving is safe only now: before this, a session-end query answered while a start-up message
@@ -221,7 +236,8 @@ void CXOrganizerDlg::CreateWorkspace() {
 void CXOrganizerDlg::LoadPages() {
     // Only the page to be shown gets its windows, once everything is read.
     document_.BeginBatch();
-    const int failures = document_.LoadPages(windowConfig_.pagCount, [this](int i) { return PageFile(i); });
+    const PageFileMap::Result loaded = document_.LoadPages(windowConfig_.pagCount, PageFilesPresent(dataFolder_),
+                                                           [this](int i) { return PageFile(i); });
     if (document_.PageCount() == 0) {
         document_.AppendPage(u"Page", CXWorkspaceDoc::kDefaultPageColour);
         SetEditMode(true);
@@ -231,7 +247,8 @@ void CXOrganizerDlg::LoadPages() {
     if (current < 0 || current >= document_.PageCount()) current = 0;
     document_.SelectPage(current);
     document_.EndBatch();
-    if (failures > 0) ShowError(u"Some pages cannot be loaded");
+    if (loaded.failures > 0) ShowError(u"Some pages cannot be loaded");
+    if (loaded.movedUp > 0) CXMessageBox::Show(u"Some items were nested too deep and were moved up", kBoxOk, kIconWarning);
     // Placed once the pages are there, so that a dialog left open lists what it finds in them.
     findDialog.PlaceFromSettings(windowConfig_);
 }
@@ -355,6 +372,12 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
             break;
         case kTrayExit: OnCancel(); break;
     }
+}
+
+void CXOrganizerDlg::ApplyHotKey() {
+    const Text& key = TheSettings().hotKey;
+    if (hotKey_.Set(hwnd(), key) == CXGlobalHotKey::kTaken && hotKey_.FirstReport(key))
+        Post(kHotKeyTakenMessage, 0, 0);
 }
 
 void CXOrganizerDlg::OnTrayNotify(UINT mouseMessage) {
@@ -519,7 +542,19 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_QUERYENDSESSION: SaveAllForEnd(); break;
         case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
-        case WM_DESTROY: ShowTrayIcon(false); break;
+        case WM_HOTKEY:
+            if (int(wp) == CXGlobalHotKey::kId) ToggleMainWindow();
+            return 0;
+        case kHotKeyTakenMessage: {
+            HotKey key;
+            ParseHotKey(TheSettings().hotKey, key);
+            CXMessageBox::Show(HotKeyTakenMessage(FormatHotKey(key)), kBoxOk, kIconWarning);
+            return 0;
+        }
+        case WM_DESTROY:
+            hotKey_.Release();
+            ShowTrayIcon(false);
+            break;
     }
     if (msg == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
         // The shell started again: its notification area knows no icon of ours.

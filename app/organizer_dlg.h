@@ -5,6 +5,7 @@
 
 #include "app/config_model.h"
 #include "app/find_host.h"
+#include "app/hotkey.h"
 #include "dialogs/command_ui.h"
 #include "app/tray_icon.h"
 #include "dialogs/find_dlg.h"
@@ -34,6 +35,8 @@ public:
     static constexpr UINT kFocusDelay = 10;
     static constexpr UINT kSaveInterval = 60000;
     static constexpr UINT kUpdateAnswer = WM_APP + 0x40;  // wParam 1: the site names another version
+    // Posted when the key that shows the window is found taken, so the box shows from the loop.
+    static constexpr UINT kHotKeyTakenMessage = WM_APP + 0x41;
 
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());
@@ -59,6 +62,10 @@ public:
     // Shows a hidden or minimised window; hides (and saves) one that is on top and uncovered;
     // brings a covered one to the front.
     void ToggleMainWindow();
+    // Registers the settings' key that calls ToggleMainWindow from any program; a key another
+    // program holds is told once.
+    void ApplyHotKey();
+    const CXGlobalHotKey& hotKey() const { return hotKey_; }
     // The tray menu's entries; returns its title.
     Text BuildTrayMenu(CXMenu& menu) const;
     // What a tray menu entry does.
@@ -123,6 +130,7 @@ private:
     CXPageArrayCtrl pages{document_, commandUi_};
     Text statusText;
     int trayShown_ = 0;
+    CXGlobalHotKey hotKey_;
     CXSysTrayIcon trayIcon;
     Icon programIcon;
     RECT normalRect{};

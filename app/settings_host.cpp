@@ -12,6 +12,7 @@ SettingsSnapshot CXOrganizerSettingsHost::Current() const {
     now.gridSnap = settings.gridSnap != 0;
     now.gridSize = settings.gridSize;
     now.taskbarMode = settings.taskbarShow;
+    now.hotKey = settings.hotKey;
     now.exportFolder = settings.exportFolder;
     now.exportFile = settings.exportFile;
     now.backupFolder = BackupFolderPath(main_.dataFolder());
@@ -35,6 +36,10 @@ void CXOrganizerSettingsHost::SetGridSnapping(bool on) {
 }
 void CXOrganizerSettingsHost::SetTaskbarMode(int mode) {
     main_.SetTaskbarMode(mode);
+}
+void CXOrganizerSettingsHost::SetHotKey(const Text& key) {
+    TheSettings().hotKey = key;
+    main_.ApplyHotKey();
 }
 
 CXPageCollection& CXOrganizerSettingsHost::Pages() { return main_.GetDocument(); }

@@ -19,6 +19,7 @@ public:
     void SetEditMode(bool on) override;
     void SetGridSnapping(bool on) override;
     void SetTaskbarMode(int mode) override;
+    void SetHotKey(const Text& key) override;
     // CXSettingsWorkspace
     CXPageCollection& Pages() override;
     int CurrentPage() const override;

@@ -98,7 +98,7 @@ file(GLOB LC_E2E_DRIVER CONFIGURE_DEPENDS ${LC_ROOT}/tests/e2e/driver/*.cpp)
 if(LC_E2E_DRIVER)
     add_executable(lc-e2e-driver ${LC_E2E_DRIVER})
     target_link_options(lc-e2e-driver PRIVATE -municode)
-    target_link_libraries(lc-e2e-driver PRIVATE lc_win ole32 shell32 uuid)
+    target_link_libraries(lc-e2e-driver PRIVATE lc_win psapi ole32 shell32 uuid)
     set_target_properties(lc-e2e-driver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
 

@@ -68,6 +68,14 @@ bool CDlgSettingsGeneral::OnInitDialog() {
     taskbar_.AttachItem(hwnd(), IDC_SG_TASKBAR);
     taskbar_.SetValue(now.taskbarMode >= 1 && now.taskbarMode <= 3 ? now.taskbarMode - 1 : -1);
     taskbar_.Write();
+    hotKey_.AttachItem(hwnd(), IDC_SG_HOTKEY);
+    hotKeys_ = HotKeyChoices(now.hotKey);
+    HotKey current;
+    const Text shown = ParseHotKey(now.hotKey, current) ? FormatHotKey(current) : Text(kNoHotKeyText);
+    for (size_t i = 0; i < hotKeys_.size(); ++i) {
+        hotKey_.AddEntry(hotKeys_[i], int(i));
+        if (hotKeys_[i] == shown) hotKey_.SelectByValue(int(i));
+    }
     return false;
 }
 
@@ -77,6 +85,9 @@ GeneralPageValues CDlgSettingsGeneral::Values() {
     values.gridSnap = snap_.value() != 0;
     values.gridSize = gridSize_.GetText();
     values.taskbarChoice = taskbar_.Read();
+    const int chosen = hotKey_.SelectedValue();
+    values.hotKey =
+        chosen >= 0 && size_t(chosen) < hotKeys_.size() ? hotKeys_[size_t(chosen)] : Text(kNoHotKeyText);
     return values;
 }
 

@@ -20,6 +20,7 @@ struct SettingsSnapshot {
     bool gridSnap = true;
     int gridSize = 15;
     int taskbarMode = 1;
+    Text hotKey = kDefaultHotKeyText;
     Text exportFolder;
     Text exportFile;
     Text backupFolder;  // with its closing backslash
@@ -74,6 +75,8 @@ private:
     CXCheckBox editMode_;
     CXEdit gridSize_;
     CXRadio taskbar_;
+    CXComboBox hotKey_;
+    std::vector<Text> hotKeys_;  // the list's entries; an entry's value is its index here
 };
 
 class CDlgSettings : public CXDialogBase {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/hotkey_model.h"
+#include "exchange/import_sources.h"
 #include "exchange/import_tree.h"
 #include "util/known_folders.h"
 #include "model/page_file.h"
@@ -37,7 +39,7 @@ constexpr int kMaxGridSize = 100;
 int ParseGridSize(TextView text);
 
 // What "Ok" of the general page applies, in this order: grid size, edit mode, grid snapping (with
-// the new size), taskbar mode.
+// the new size), taskbar mode, the key that shows the organizer.
 class CXGeneralSettingsTarget {
 public:
     virtual ~CXGeneralSettingsTarget() = default;
@@ -45,6 +47,8 @@ public:
     virtual void SetEditMode(bool on) = 0;
     virtual void SetGridSnapping(bool on) = 0;
     virtual void SetTaskbarMode(int mode) = 0;
+    // Its text as the list shows it ("None" for no key).
+    virtual void SetHotKey(const Text& key) = 0;
 };
 
 struct GeneralPageValues {
@@ -52,6 +56,7 @@ struct GeneralPageValues {
     bool gridSnap = true;
     Text gridSize;
     int taskbarChoice = 0;  // index of the checked radio button, -1 for none
+    Text hotKey = kDefaultHotKeyText;
 };
 void ApplyGeneralPage(const GeneralPageValues& values, CXGeneralSettingsTarget& target);
 
@@ -61,23 +66,18 @@ constexpr char kNothingToImport[] = "There is nothing selected to import";
 constexpr char kImportPageName[] = "Imported links";
 constexpr Colour kImportPageColour = 0xE0CBB0;  // red 176, green 203, blue 224
 
-// One browser that takes part, with the folder its links are read from.
-struct ImportSource {
-    ImportBrowser browser;
-    Text folder;
-};
-
-// Where a browser's links are found on this system (empty when nowhere).
+// Where a browser's links are found on this system (empty when nowhere): the Favorites folder, or
+// the first Firefox profile that holds bookmarks (the first profile when none does).
 Text DefaultImportFolder(ImportBrowser browser, const KnownFolders& known);
 
 struct ImportRequest {
-    std::vector<ImportSource> sources;  // in the order of the page
-    int targetPage = -1;                // -1: a new page "Imported links"
+    std::vector<BookmarkSource> sources;  // in the order of the page
+    int targetPage = -1;                  // -1: a new page "Imported links"
     bool excludeExisting = true;
 };
 
 struct ImportOutcome {
-    std::string message;  // one line per source, each ended by a line feed
+    Text message;         // one report line per source, each ended by a line feed
     bool failed = false;  // a source could not be read
     int panels = 0;       // panels made
 };

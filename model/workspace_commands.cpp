@@ -21,6 +21,7 @@ int CXWorkspaceCommands::AddPage(Colour offered) {
     Text name;
     Colour colour = offered;
     if (!ui_.EditPage(kEditModeAdd, name, colour)) return -1;
+    CXUndoStep step(doc_.undo());
     const int index = doc_.AppendPage(name, colour);
     doc_.SelectPage(index);
     doc_.Changed();
@@ -35,6 +36,7 @@ bool CXWorkspaceCommands::EditPage(int index) {
     if (!ui_.EditPage(kEditModeModify, name, colour)) return false;
     // The dialog ran the program's messages: the page may be gone by now.
     if (!doc_.Page(index)) return false;
+    CXUndoStep step(doc_.undo());
     doc_.SetPageName(index, name);
     doc_.SetPageColour(index, colour);
     doc_.SelectPage(index);
@@ -46,6 +48,7 @@ bool CXWorkspaceCommands::DeletePage(int index) {
     if (doc_.PageCount() <= 1 || !doc_.Page(index)) return false;
     if (!ui_.AskYesNo(u"Do you want to delete page '" + doc_.PageName(index) + u"'?")) return false;
     if (doc_.PageCount() <= 1 || !doc_.Page(index)) return false;
+    CXUndoStep step(doc_.undo());
     doc_.RemovePage(index);
     doc_.SelectPage(index == 0 ? 0 : index - 1);
     doc_.Changed();
@@ -54,6 +57,7 @@ bool CXWorkspaceCommands::DeletePage(int index) {
 
 bool CXWorkspaceCommands::RenamePage(int index, const Text& name) {
     if (!doc_.Page(index) || doc_.PageName(index) == name) return false;
+    CXUndoStep step(doc_.undo());
     doc_.SetPageName(index, name);
     doc_.Changed();
     return true;
@@ -61,6 +65,7 @@ bool CXWorkspaceCommands::RenamePage(int index, const Text& name) {
 
 bool CXWorkspaceCommands::SwapPages(int a, int b) {
     if (!doc_.Page(a) || !doc_.Page(b) || a == b) return false;
+    CXUndoStep step(doc_.undo());
     doc_.SwapPages(a, b);
     doc_.Changed();
     return true;
@@ -76,6 +81,7 @@ CXDocPanel* CXWorkspaceCommands::AddPanel(int page, Point at) {
     if (!ui_.EditPanel(kEditModeAdd, name, colour)) return nullptr;
     p = doc_.Page(page);
     if (!p) return nullptr;
+    CXUndoStep step(doc_.undo());
     const int x = at.x + p->horizontalOffset, y = at.y + p->verticalOffset;
     CXDocPanel* panel =
         doc_.AddPanel(page, name, Rect{x, y, x + kNewPanelWidth, y + kNewPanelHeight}, colour);
@@ -87,6 +93,7 @@ bool CXWorkspaceCommands::EditPanel(CXDocPanel& panel) {
     Text name = panel.name;
     Colour colour = panel.colour;
     if (!ui_.EditPanel(kEditModeModify, name, colour) || doc_.PageOf(&panel) < 0) return false;
+    CXUndoStep step(doc_.undo());
     panel.name = name;
     panel.colour = colour & 0xFFFFFF;
     doc_.Changed();
@@ -95,6 +102,7 @@ bool CXWorkspaceCommands::EditPanel(CXDocPanel& panel) {
 
 bool CXWorkspaceCommands::RenamePanel(CXDocPanel& panel, const Text& name) {
     if (panel.name == name || doc_.PageOf(&panel) < 0) return false;
+    CXUndoStep step(doc_.undo());
     panel.name = name;
     doc_.Changed();
     return true;
@@ -103,6 +111,8 @@ bool CXWorkspaceCommands::RenamePanel(CXDocPanel& panel, const Text& name) {
 bool CXWorkspaceCommands::DeletePanel(CXDocPanel& panel, bool ask) {
     if (doc_.PageOf(&panel) < 0) return false;
     if (ask && !ui_.AskYesNo(u"Delete window '" + panel.name + u"'?")) return false;
+    if (doc_.PageOf(&panel) < 0) return false;
+    CXUndoStep step(doc_.undo());
     return doc_.RemovePanel(&panel);
 }
 
@@ -113,6 +123,7 @@ CXTreeNode* CXWorkspaceCommands::AddNamedItem(CXDocPanel& panel, CXTreeNode* nod
     CXTreeModel& tree = panel.tree();
     if (node && !TreeHoldsNode(tree, node)) node = nullptr;
     const bool note = item->TypeTag() == TAG_TXT;
+    CXUndoStep step(doc_.undo());
     CXTreeNode* added = tree.AppendNode(node ? node : tree.Root(), u"new");
     if (!added) return nullptr;
     tree.BindItem(added, std::move(item));
@@ -140,6 +151,7 @@ CXTreeNode* CXWorkspaceCommands::AddLink(CXDocPanel& panel, CXTreeNode* node, Ed
     if (doc_.PageOf(&panel) < 0) return nullptr;
     CXTreeModel& tree = panel.tree();
     if (!TreeHoldsNode(tree, node)) node = nullptr;
+    CXUndoStep step(doc_.undo());
     CXTreeNode* added = ::lc::AddLink(tree, node, kind, folder, link.name, link.target);
     if (added) doc_.Changed();
     return added;
@@ -152,6 +164,7 @@ bool CXWorkspaceCommands::EditProperties(CXDocPanel& panel, CXTreeNode* node) {
     if (!ui_.EditLink(kEditModeModify, link)) return false;
     // Stored only into a node the tree still has.
     if (doc_.PageOf(&panel) < 0 || !TreeHoldsNode(panel.tree(), node)) return false;
+    CXUndoStep step(doc_.undo());
     SetLinkProperties(panel.tree(), node, link);
     doc_.Changed();
     return true;
@@ -161,6 +174,7 @@ bool CXWorkspaceCommands::DeleteSelected(CXDocPanel& panel) {
     if (!ui_.AskYesNo(u"Delete selected items?")) return false;
     // Taken after the question: the box ran the program's messages, which may have deleted nodes.
     if (doc_.PageOf(&panel) < 0) return false;
+    CXUndoStep step(doc_.undo());
     std::vector<CXTreeNode*> tops;
     panel.tree().GetSelectedTops(tops);
     for (CXTreeNode* node : tops) panel.tree().DeleteVisible(node);

@@ -238,41 +238,25 @@ bool CXWorkspaceDoc::SnapPanels() {
 
 // ---- page files
 
-int CXWorkspaceDoc::LoadPages(int count, const std::function<Text(int)>& pathOf) {
-    int failures = 0;
-    lockedFiles_.clear();
-    for (int i = 0; i < count; ++i) {
-        const Text path = pathOf(i);
-        if (LoadPage(*this, path)) continue;
-        ++failures;
-        if (PathExists(path)) lockedFiles_.push_back(i);
-    }
-    loaded_ = true;
-    return failures;
-}
-
-int CXWorkspaceDoc::NextFileIndex(int index) const {
-    while (std::find(lockedFiles_.begin(), lockedFiles_.end(), index) != lockedFiles_.end()) ++index;
-    return index;
+PageFileMap::Result CXWorkspaceDoc::LoadPages(int count, int present, const std::function<Text(int)>& pathOf) {
+    const PageFileMap::Result result = files_.LoadAll(
+        count, present, [&](int i) { return PathExists(pathOf(i)); },
+        [&](int i, PageFileMap::Result& r) { return LoadPage(*this, pathOf(i), &r.movedUp); });
+    undo_.Clear();
+    return result;
 }
 
 bool CXWorkspaceDoc::SavePages(const std::function<Text(int)>& pathOf) const {
-    if (!loaded_) return false;
+    if (!files_.loaded()) return false;
     bool ok = true;
-    int file = 0;
-    for (int i = 0; i < PageCount(); ++i) {
-        file = NextFileIndex(file);
-        if (!SavePage(*this, i, pathOf(file))) ok = false;
-        ++file;
-    }
+    const std::vector<int> files = files_.FilesOf(PageCount());
+    for (int i = 0; i < PageCount(); ++i)
+        if (!SavePage(*this, i, pathOf(files[size_t(i)]))) ok = false;
     return ok;
 }
 
 int CXWorkspaceDoc::StoredPageCount() const {
-    int file = 0;
-    for (int i = 0; i < PageCount(); ++i) file = NextFileIndex(file) + 1;
-    // A file kept right after the last page stays in the count, so it is read again next time.
-    return NextFileIndex(file);
+    return files_.StoredPageCount(PageCount());
 }
 
 // ---- CXPageCollection

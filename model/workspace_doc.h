@@ -10,7 +10,9 @@
 
 #include "model/item.h"
 #include "model/page_file.h"
+#include "model/page_file_map.h"
 #include "model/tree_model.h"
+#include "model/workspace_undo.h"
 
 namespace lc {
 
@@ -83,6 +85,9 @@ public:
     void RemoveObserver(CXWorkspaceObserver* observer);
     // Tells every observer that something saved changed.
     void Changed();
+    // The steps the user can take back; whatever changes the document brackets it with a
+    // CXUndoStep on it.
+    CXWorkspaceUndo& undo() { return undo_; }
     // Between the two, observers hear nothing of pages and panels added or of the page selected;
     // at the end they hear once that the pages changed and which is current (loading a whole
     // workspace). Whatever goes is always told at once, so no view keeps showing it.
@@ -127,14 +132,14 @@ public:
     void ForEachPanel(const std::function<void(CXDocPanel&)>& f);
 
     // ---- page files. pathOf gives the file of a file index (0: page01.ini).
-    // Loads files 0 to count - 1 and returns how many could not be loaded. A file that exists but
-    // cannot be opened keeps its number and is never written in this session.
-    int LoadPages(int count, const std::function<Text(int)>& pathOf);
+    // Loads the page files (PageFileMap::LoadAll: count from config.ini, present from the folder).
+    // A file that exists but cannot be opened keeps its number and is never written in this session.
+    PageFileMap::Result LoadPages(int count, int present, const std::function<Text(int)>& pathOf);
     // Every page to its file; false when one could not be written. Nothing before LoadPages.
     bool SavePages(const std::function<Text(int)>& pathOf) const;
     // The page count to keep in the configuration for the files SavePages writes.
     int StoredPageCount() const;
-    bool loaded() const { return loaded_; }
+    bool loaded() const { return files_.loaded(); }
 
     // ---- CXPageCollection
     int PageCount() const override { return int(pages_.size()); }
@@ -163,7 +168,6 @@ private:
         const std::vector<CXWorkspaceObserver*> observers = observers_;
         for (CXWorkspaceObserver* o : observers) f(*o);
     }
-    int NextFileIndex(int index) const;
 
     std::vector<std::unique_ptr<CXDocPage>> pages_;
     int current_ = -1;
@@ -171,8 +175,8 @@ private:
     int grid_ = -1;
     std::vector<CXWorkspaceObserver*> observers_;
     int batch_ = 0;
-    bool loaded_ = false;
-    std::vector<int> lockedFiles_;  // file indexes that exist but could not be opened at start
+    PageFileMap files_;
+    CXWorkspaceUndo undo_{*this};
 };
 
 }  // namespace lc

@@ -4,11 +4,16 @@
 //   info TITLE                  prints "x y width height maximized minimized visible"
 //   close TITLE                 posts WM_CLOSE to the window
 //   wait-idle TITLE SECONDS     waits until the window's program has handled all its input and paints
+//   memory TITLE                prints the private bytes of the window's process
 //   list                        prints every visible top-level window: "handle class|title"
 //   texts TITLE                 prints the text of each visible child window, one a line
 //   resolve-link PATH           prints the target path of a shell shortcut (.lnk)
 //   center TITLE TEXT           prints the screen point "x y" in the middle of the visible child
 //                               window with that text (a button, say), for a real click there
+//   control TITLE ID [TEXT]     prints "x y width height" of the window's visible control with that id
+//                               (and that text, where several share the id)
+//   text TITLE ID               prints the text of the window's visible control with that id
+//   list-all                    the same as list with the hidden ones
 //   count-windows TITLE         prints how many windows the window's thread holds, children included
 //   step-page TITLE BACK        presses Ctrl+Tab (Ctrl+Shift+Tab with BACK 1) in the window and prints
 //                               the milliseconds until another page window shows, painted, the
@@ -17,6 +22,8 @@
 //                               as the shell offers it; prints the drop's effect
 // Exit status 0 on success, 1 when the window is not found in time, 2 on wrong usage.
 #include <windows.h>
+// After windows.h, which they need.
+#include <psapi.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -65,8 +72,8 @@ HWND FindTop(const wchar_t* title, bool visibleOnly = true) {
     return s.found;
 }
 
-BOOL CALLBACK ListOne(HWND hwnd, LPARAM) {
-    if (!IsWindowVisible(hwnd)) return TRUE;
+BOOL CALLBACK ListOne(HWND hwnd, LPARAM all) {
+    if (!all && !IsWindowVisible(hwnd)) return TRUE;
     wchar_t text[512], cls[256];
     TitleOf(hwnd, text, 512);
     GetClassNameW(hwnd, cls, 256);
@@ -197,6 +204,24 @@ bool WaitFor(const wchar_t* title, double seconds, bool present) {
     }
 }
 
+struct ControlSearch {
+    int id;
+    const wchar_t* text;  // nullptr: any
+    HWND found;
+};
+
+BOOL CALLBACK FindControl(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<ControlSearch*>(lp);
+    if (GetDlgCtrlID(hwnd) != s->id || !IsWindowVisible(hwnd)) return TRUE;
+    if (s->text) {
+        wchar_t text[512];
+        TitleOf(hwnd, text, 512);
+        if (wcscmp(text, s->text) != 0) return TRUE;
+    }
+    s->found = hwnd;
+    return FALSE;
+}
+
 }  // namespace
 
 int DragSource(const wchar_t* path, int x, int y);
@@ -205,8 +230,8 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     const std::wstring cmd = argv[1];
     if (cmd == L"drag-source") return argc < 5 ? 2 : DragSource(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
-    if (cmd == L"list") {
-        EnumWindows(ListOne, 0);
+    if (cmd == L"list" || cmd == L"list-all") {
+        EnumWindows(ListOne, cmd == L"list-all");
         return 0;
     }
     if (argc < 3) return 2;
@@ -237,6 +262,37 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowRect(h, &r);
         std::printf("%ld %ld %ld %ld %d %d %d\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
                     IsZoomed(h) ? 1 : 0, IsIconic(h) ? 1 : 0, IsWindowVisible(h) ? 1 : 0);
+        return 0;
+    }
+    if ((cmd == L"control" || cmd == L"text") && argc > 3) {
+        ControlSearch s{_wtoi(argv[3]), argc > 4 ? argv[4] : nullptr, nullptr};
+        EnumChildWindows(h, FindControl, reinterpret_cast<LPARAM>(&s));
+        if (!s.found) return 1;
+        if (cmd == L"text") {
+            wchar_t text[4096];
+            TitleOf(s.found, text, 4096);
+            std::printf("%ls\n", text);
+            return 0;
+        }
+        RECT r;
+        GetWindowRect(s.found, &r);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    if (cmd == L"memory") {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+        if (!process) return 1;
+        PROCESS_MEMORY_COUNTERS_EX counters{};
+        counters.cb = sizeof counters;
+        const BOOL ok =
+            GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+        CloseHandle(process);
+        if (!ok) return 1;
+        // Wine leaves PrivateUsage at 0 for another process; the commit charge is the same figure.
+        const SIZE_T bytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+        std::printf("%lu\n", static_cast<unsigned long>(bytes));
         return 0;
     }
     if (cmd == L"close") return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;

@@ -1,0 +1,133 @@
+#include "model/workspace_undo.h"
+
+#include <algorithm>
+
+#include "model/archive.h"
+#include "model/page_file.h"
+#include "model/workspace_doc.h"
+
+namespace lc {
+namespace {
+
+bool SameRecord(const std::shared_ptr<const CXWorkspaceUndo::PageState>& a,
+                const std::shared_ptr<const CXWorkspaceUndo::PageState>& b) {
+    return a == b || a->record == b->record;
+}
+
+// What a step compares: the pages as their files would hold them.
+bool SameSaved(const CXWorkspaceUndo::State& a, const CXWorkspaceUndo::State& b) {
+    if (a.pages.size() != b.pages.size()) return false;
+    for (size_t i = 0; i < a.pages.size(); ++i) {
+        if (!SameRecord(a.pages[i], b.pages[i])) return false;
+    }
+    return true;
+}
+
+bool SamePage(const CXWorkspaceUndo::PageState& a, const CXWorkspaceUndo::PageState& b) {
+    return a.record == b.record && a.horizontalOffset == b.horizontalOffset &&
+           a.verticalOffset == b.verticalOffset && a.filterTexts == b.filterTexts;
+}
+
+}  // namespace
+
+CXWorkspaceUndo::State CXWorkspaceUndo::Capture(const State& like) const {
+    State state;
+    state.current = doc_.current();
+    for (int i = 0; i < doc_.PageCount(); ++i) {
+        auto page = std::make_shared<PageState>();
+        CXArchive archive;
+        WritePage(doc_, i, archive);
+        page->record = std::move(archive.text());
+        const CXDocPage& docPage = *doc_.Page(i);
+        page->horizontalOffset = docPage.horizontalOffset;
+        page->verticalOffset = docPage.verticalOffset;
+        for (const auto& panel : docPage.panels) page->filterTexts.push_back(panel->filterText);
+
+        // The same page at the same place is the usual case; a page moved is found elsewhere.
+        std::shared_ptr<const PageState> shared;
+        if (size_t(i) < like.pages.size() && SamePage(*like.pages[size_t(i)], *page)) {
+            shared = like.pages[size_t(i)];
+        } else {
+            for (const auto& other : like.pages) {
+                if (SamePage(*other, *page)) shared = other;
+            }
+        }
+        state.pages.push_back(shared ? shared : std::move(page));
+    }
+    return state;
+}
+
+void CXWorkspaceUndo::Apply(const State& target) {
+    applying_ = true;
+    const State now = Capture(target);
+    const size_t n = now.pages.size(), m = target.pages.size();
+    // Only the pages between an equal start and an equal end are rebuilt.
+    size_t first = 0;
+    while (first < std::min(n, m) && SameRecord(now.pages[first], target.pages[first])) ++first;
+    size_t tail = 0;
+    while (tail < std::min(n, m) - first && SameRecord(now.pages[n - 1 - tail], target.pages[m - 1 - tail]))
+        ++tail;
+
+    for (size_t k = n - tail; k-- > first;) doc_.RemovePage(int(k));
+    for (size_t j = first; j < m - tail; ++j) {
+        const PageState& page = *target.pages[j];
+        CXArchive archive;
+        archive.SetText(page.record);
+        archive.LoadText();
+        ReadPage(archive, doc_);
+        doc_.MovePage(doc_.PageCount() - 1, int(j));
+        CXDocPage* rebuilt = doc_.Page(int(j));
+        if (!rebuilt) continue;
+        rebuilt->horizontalOffset = page.horizontalOffset;
+        rebuilt->verticalOffset = page.verticalOffset;
+        for (size_t p = 0; p < rebuilt->panels.size() && p < page.filterTexts.size(); ++p)
+            rebuilt->panels[p]->filterText = page.filterTexts[p];
+    }
+    if (doc_.PageCount() > 0) doc_.SelectPage(std::clamp(target.current, 0, doc_.PageCount() - 1));
+    last_ = target;
+    applying_ = false;
+    doc_.Changed();
+}
+
+void CXWorkspaceUndo::Begin() {
+    if (depth_++ > 0) return;
+    recording_ = !applying_;
+    if (recording_) opening_ = Capture(last_);
+}
+
+void CXWorkspaceUndo::End() {
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (!recording_) return;
+    State after = Capture(opening_);
+    if (!SameSaved(opening_, after)) {
+        // A new step drops the steps that were taken back.
+        steps_.erase(steps_.begin() + std::ptrdiff_t(done_), steps_.end());
+        steps_.push_back(Step{std::move(opening_), after});
+        if (steps_.size() > kMaxSteps) steps_.pop_front();
+        done_ = steps_.size();
+    }
+    last_ = std::move(after);
+    opening_ = State();
+}
+
+bool CXWorkspaceUndo::Undo() {
+    if (!CanUndo() || applying_) return false;
+    --done_;
+    Apply(steps_[done_].before);
+    return true;
+}
+
+bool CXWorkspaceUndo::Redo() {
+    if (!CanRedo() || applying_) return false;
+    Apply(steps_[done_].after);
+    ++done_;
+    return true;
+}
+
+void CXWorkspaceUndo::Clear() {
+    steps_.clear();
+    done_ = 0;
+    last_ = State();
+}
+
+}  // namespace lc

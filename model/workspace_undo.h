@@ -1,0 +1,84 @@
+// Undo and redo over the workspace document. A step is what the saved workspace looked like
+// before and after one change of the user's; taking it back puts the pages it touched back as
+// they were, nodes in their places with their items. Whatever changes the document (a command, a
+// drag, an import, a restore) brackets its change with CXUndoStep; steps inside a step are part of
+// it. The steps live in memory only, for as long as the program runs.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "util/text.h"
+
+namespace lc {
+
+class CXWorkspaceDoc;
+
+class CXWorkspaceUndo {
+public:
+    // Older steps are forgotten beyond this many.
+    static constexpr size_t kMaxSteps = 100;
+
+    explicit CXWorkspaceUndo(CXWorkspaceDoc& doc) : doc_(doc) {}
+    CXWorkspaceUndo(const CXWorkspaceUndo&) = delete;
+    CXWorkspaceUndo& operator=(const CXWorkspaceUndo&) = delete;
+
+    // Brackets one change; the outermost pair makes the step, and only when something saved
+    // changed. Use CXUndoStep rather than calling these.
+    void Begin();
+    void End();
+
+    bool CanUndo() const { return done_ > 0 && depth_ == 0; }
+    bool CanRedo() const { return done_ < steps_.size() && depth_ == 0; }
+    // Each tells the document's observers that the workspace changed, so it is saved.
+    bool Undo();
+    bool Redo();
+    // Forgets every step (the workspace read from its files is where undo starts).
+    void Clear();
+    size_t StepCount() const { return steps_.size(); }
+
+    // One page as the step keeps it: its record stream, and what the view left in it that the
+    // page file does not hold.
+    struct PageState {
+        Text record;
+        int horizontalOffset = 0, verticalOffset = 0;
+        std::vector<Text> filterTexts;
+    };
+    // Unchanged pages are shared between the states of neighbouring steps.
+    struct State {
+        std::vector<std::shared_ptr<const PageState>> pages;
+        int current = -1;
+    };
+
+private:
+    struct Step {
+        State before, after;
+    };
+    // The document now, reusing the pages of `like` that are the same.
+    State Capture(const State& like) const;
+    void Apply(const State& target);
+
+    CXWorkspaceDoc& doc_;
+    std::deque<Step> steps_;
+    size_t done_ = 0;  // steps_[0, done_) are done, the rest undone
+    int depth_ = 0;
+    bool applying_ = false;
+    bool recording_ = false;  // the outermost Begin came while no step was being applied
+    State opening_;           // the document when the outermost Begin came
+    State last_;              // the state last captured or applied, to share pages with
+};
+
+// One change of the user's, as a scope.
+class CXUndoStep {
+public:
+    explicit CXUndoStep(CXWorkspaceUndo& undo) : undo_(undo) { undo_.Begin(); }
+    ~CXUndoStep() { undo_.End(); }
+    CXUndoStep(const CXUndoStep&) = delete;
+    CXUndoStep& operator=(const CXUndoStep&) = delete;
+
+private:
+    CXWorkspaceUndo& undo_;
+};
+
+}  // namespace lc

@@ -1,0 +1,246 @@
+// Undo and redo over the workspace document: every kind of change taken back and done again, the
+// document compared whole with what it was before and after.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/backup.h"
+#include "model/workspace_commands.h"
+#include "tests/unit/model_store/workspace_fixture.h"
+
+namespace lc {
+namespace {
+
+using test::AddNode;
+using test::Outline;
+using test::TestWorkspace;
+
+// Every dialog answers Ok with the values queued, every question Yes.
+class YesUi : public CXCommandUi {
+public:
+    bool EditPage(int, Text& name, Colour& colour) override { return Fill(name, colour); }
+    bool EditPanel(int, Text& name, Colour& colour) override { return Fill(name, colour); }
+    bool EditLink(int, CXLinkProperties& link) override {
+        Colour unused = 0;
+        if (!Fill(link.name, unused)) return false;
+        link.target = target;
+        return true;
+    }
+    bool AskYesNo(const Text&) override { return true; }
+    void Open(const Text&) override {}
+    void OpenAll(const std::vector<Text>&) override {}
+
+    bool ok = true;
+    Text name = u"Named", target = u"http://example.org/?q=$param$";
+    Colour colour = 0x336699;
+
+private:
+    bool Fill(Text& n, Colour& c) const {
+        n = name;
+        c = colour;
+        return ok;
+    }
+};
+
+struct ChangeCount : CXWorkspaceObserver {
+    void OnWorkspaceChanged() override { ++changes; }
+    int changes = 0;
+};
+
+// Two pages; the first has a panel with a group holding a web link and a note, and a second
+// panel with one group.
+struct Scene {
+    Scene() {
+        ws.AddPage(u"One", 0x102030);
+        CXDocPanel& p = ws.NewPanel(u"P", {0, 0, 300, 200});
+        group = AddNode(p.tree(), nullptr, u"g", std::make_unique<CXObjGroup>());
+        web = AddNode(p.tree(), group, u"Web", std::make_unique<CXObjWeb>(u"http://a/?q=$param$"));
+        AddNode(p.tree(), group, u"note", std::make_unique<CXObjText>());
+        CXDocPanel& q = ws.NewPanel(u"Q", {310, 0, 610, 200});
+        AddNode(q.tree(), nullptr, u"h", std::make_unique<CXObjGroup>());
+        ws.AddPage(u"Two", 0x405060);
+        ws.NewPanel(u"R", {0, 0, 300, 200});
+        ws.AddObserver(&count);
+    }
+    CXDocPanel& P() { return *ws.Page(0)->panels[0]; }
+    CXDocPanel& Q() { return *ws.Page(0)->panels[1]; }
+    CXWorkspaceUndo& undo() { return ws.undo(); }
+
+    TestWorkspace ws;
+    YesUi ui;
+    ChangeCount count;
+    CXWorkspaceCommands commands{ws, ui};
+    CXTreeNode* group = nullptr;
+    CXTreeNode* web = nullptr;
+};
+
+class Undo : public ::testing::Test, public Scene {};
+
+TEST_F(Undo, EveryKindOfStepIsTakenBackAndDoneAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"item added", [](Scene& t) { t.commands.AddGroup(t.P(), t.group); }},
+        {"link added", [](Scene& t) { t.commands.AddLink(t.Q(), nullptr, EditDialogKind::kWebLink, false); }},
+        {"items deleted",
+         [](Scene& t) {
+             t.P().tree().SelectOnly(t.group, false);
+             t.commands.DeleteSelected(t.P());
+         }},
+        {"item renamed",
+         [](Scene& t) {
+             CXUndoStep step(t.undo());
+             t.P().tree().SetNodeText(t.web, TK_NAME, u"Renamed");
+         }},
+        {"parameter typed",
+         [](Scene& t) {
+             CXUndoStep step(t.undo());
+             t.P().tree().SetNodeText(t.web, TK_PARAM, u"two words");
+         }},
+        {"link edited in its dialog", [](Scene& t) { t.commands.EditProperties(t.P(), t.web); }},
+        {"items dragged to another panel",
+         [](Scene& t) {
+             CXUndoStep step(t.undo());
+             t.P().tree().SelectOnly(t.web, false);
+             CXArchive records;
+             t.P().tree().WriteSelection(records);
+             records.LoadText();
+             t.Q().tree().InsertFromData(records, t.Q().tree().Root(), CXTreeModel::kLast, 0);
+             t.P().tree().DeleteNode(t.web);
+         }},
+        {"panel added",
+         [](Scene& t) {
+             t.commands.AddPanel(1, Point{40, 40});
+         }},
+        {"panel deleted", [](Scene& t) { t.commands.DeletePanel(t.P(), true); }},
+        {"panel edited", [](Scene& t) { t.commands.EditPanel(t.Q()); }},
+        {"panel renamed", [](Scene& t) { t.commands.RenamePanel(t.Q(), u"Q2"); }},
+        {"panel moved and resized",
+         [](Scene& t) {
+             CXUndoStep step(t.undo());
+             t.Q().rect = Rect{20, 300, 420, 650};
+             t.ws.Changed();
+         }},
+        {"panel moved to another page",
+         [](Scene& t) {
+             CXUndoStep step(t.undo());
+             t.ws.MovePanelToPage(&t.P(), 1);
+         }},
+        {"page added", [](Scene& t) { t.commands.AddPage(0); }},
+        {"page deleted", [](Scene& t) { t.commands.DeletePage(0); }},
+        {"page edited", [](Scene& t) { t.commands.EditPage(1); }},
+        {"page renamed", [](Scene& t) { t.commands.RenamePage(0, u"First"); }},
+        {"pages reordered", [](Scene& t) { t.commands.SwapPages(1, 0); }},
+        {"import as one step",
+         [](Scene& t) {
+             CXUndoStep step(t.undo());
+             for (int i = 0; i < 2; ++i) {
+                 CXUndoStep inner(t.undo());
+                 t.ws.AppendPage(u"Imported", kWhite);
+                 CXDocPanel& panel = t.ws.NewPanel(u"I");
+                 AddNode(panel.tree(), nullptr, u"x", std::make_unique<CXObjWeb>(u"http://x/"));
+             }
+         }},
+        {"restore as one step",
+         [](Scene& t) {
+             TestWorkspace other;
+             other.AddPage(u"Restored", kWhite);
+             AddNode(other.NewPanel(u"B").tree(), nullptr, u"b", std::make_unique<CXObjGroup>());
+             std::string bytes;
+             ASSERT_TRUE(BuildBackup(other, nullptr, bytes));
+             CXUndoStep step(t.undo());
+             ASSERT_TRUE(RestoreBackupBytes(t.ws, bytes));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene t;
+        const std::vector<Text> before = t.ws.PageTexts();
+        c.change(t);
+        const std::vector<Text> after = t.ws.PageTexts();
+        ASSERT_NE(after, before);
+        ASSERT_EQ(t.undo().StepCount(), 1u);
+
+        const int changes = t.count.changes;
+        ASSERT_TRUE(t.undo().Undo());
+        EXPECT_EQ(t.ws.PageTexts(), before);
+        EXPECT_GT(t.count.changes, changes);  // the restored workspace is saved
+        EXPECT_FALSE(t.undo().CanUndo());
+        ASSERT_TRUE(t.undo().Redo());
+        EXPECT_EQ(t.ws.PageTexts(), after);
+        EXPECT_FALSE(t.undo().CanRedo());
+        ASSERT_TRUE(t.undo().Undo());
+        EXPECT_EQ(t.ws.PageTexts(), before);
+    }
+}
+
+TEST_F(Undo, AStepWhoseNodeALaterStepDeletedComesBackWithIt) {
+    const std::vector<Text> start = ws.PageTexts();
+    {
+        CXUndoStep step(undo());
+        P().tree().SetNodeText(web, TK_PARAM, u"kept");
+    }
+    const std::vector<Text> renamed = ws.PageTexts();
+    P().tree().SelectOnly(group, false);
+    ASSERT_TRUE(commands.DeleteSelected(P()));
+    ASSERT_TRUE(commands.DeletePage(1));
+    const std::vector<Text> end = ws.PageTexts();
+
+    ASSERT_TRUE(undo().Undo());
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(ws.PageTexts(), renamed);
+    EXPECT_EQ(Outline(ws.Tree(0, 0)), "0 g\n1 Web\tkept\n1 note\n");  // the parameter kept
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(ws.PageTexts(), start);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(undo().Redo());
+    EXPECT_EQ(ws.PageTexts(), end);
+}
+
+TEST_F(Undo, OnlyChangesMakeStepsAndANewStepDropsWhatWasTakenBack) {
+    ui.ok = false;
+    EXPECT_EQ(commands.AddPage(0), -1);
+    EXPECT_FALSE(commands.RenamePage(0, u"One"));
+    { CXUndoStep nothing(undo()); }
+    EXPECT_EQ(undo().StepCount(), 0u);
+    EXPECT_FALSE(undo().Undo());
+
+    commands.RenamePage(0, u"A");
+    commands.RenamePage(0, u"B");
+    ASSERT_TRUE(undo().Undo());
+    commands.RenamePage(0, u"C");
+    EXPECT_FALSE(undo().CanRedo());
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(ws.PageName(0), u"A");
+
+    // No step is taken back while another one is under way.
+    CXUndoStep open(undo());
+    EXPECT_FALSE(undo().Undo());
+}
+
+TEST_F(Undo, TheLastHundredStepsAreKept) {
+    for (int i = 1; i <= int(CXWorkspaceUndo::kMaxSteps) + 5; ++i)
+        commands.RenamePage(1, u"Name " + Widen(std::to_string(i)));
+    EXPECT_EQ(undo().StepCount(), CXWorkspaceUndo::kMaxSteps);
+    int undone = 0;
+    while (undo().Undo()) ++undone;
+    EXPECT_EQ(undone, int(CXWorkspaceUndo::kMaxSteps));
+    EXPECT_EQ(ws.PageName(1), u"Name 5");
+}
+
+TEST_F(Undo, ARebuiltPageKeepsItsScrollAndFiltersAndIsShown) {
+    ws.Page(0)->verticalOffset = 120;
+    Q().filterText = u"h";
+    ws.SelectPage(0);
+    commands.RenamePanel(P(), u"Renamed");
+    ws.SelectPage(1);
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(ws.current(), 0);
+    EXPECT_EQ(ws.Page(0)->verticalOffset, 120);
+    EXPECT_EQ(Q().filterText, u"h");
+    EXPECT_EQ(P().name, u"P");
+}
+
+}  // namespace
+}  // namespace lc
