@@ -1,6 +1,7 @@
 // Items and whole panels dragged out of the document, and records dropped into it.
 #include "model/page_file.h"
 #include "model/workspace_commands.h"
+#include "model/workspace_undo.h"
 
 namespace lc {
 namespace {
@@ -29,6 +30,7 @@ Text CXWorkspaceCommands::BeginSelectionDrag(CXDocPanel& panel) {
 
 void CXWorkspaceCommands::EndSelectionDrag(CXDocPanel& panel, bool moved) {
     CXTreeModel& tree = panel.tree();
+    CXUndoStep step(doc_.undo());
     if (moved) {
         // The marked nodes are the dragged tops; a drop into this same tree added only new nodes.
         std::vector<CXTreeNode*> dragged;
@@ -59,7 +61,9 @@ void CXWorkspaceCommands::EndPanelDrag(CXDocPanel& panel, bool moved) {
 
 bool CXWorkspaceCommands::DropIntoTree(CXDocPanel& panel, CXArchive& records) {
     // A drop that inserts nothing must not let a moving source delete what it sent.
-    if (!HoldsItems(records) || !panel.tree().DropRecords(records)) return false;
+    if (!HoldsItems(records)) return false;
+    CXUndoStep step(doc_.undo());
+    if (!panel.tree().DropRecords(records)) return false;
     doc_.Changed();
     return true;
 }
@@ -99,6 +103,7 @@ CXDocPanel* CXWorkspaceCommands::DropAsNewWindow(int page, Point at, CXArchive& 
     // Checked before the panel exists, so a damaged drop leaves no empty panel behind.
     CXTreeModel probe;
     if (!probe.CanInsertWhole(records, probe.Root(), unwrap)) return nullptr;
+    CXUndoStep step(doc_.undo());
     const int x = at.x + shown->horizontalOffset, y = at.y + 1 + shown->verticalOffset;
     CXDocPanel* panel = doc_.AddPanel(page, name, Rect{x, y, x + width, y + height}, colour);
     if (!panel) return nullptr;

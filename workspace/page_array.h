@@ -10,6 +10,7 @@
 
 #include "dialogs/toolbar.h"
 #include "model/workspace_commands.h"
+#include "model/workspace_undo.h"
 #include "uikit/menu.h"
 #include "uikit/tab_header.h"
 #include "workspace/ole_drag.h"
@@ -176,6 +177,8 @@ private:
     int dragsOut_ = 0;
     // A panel dragged out whole whose drop moved it: deleted once the drag loop has returned.
     CXDocPanel* movedPanel_ = nullptr;
+    // A drag out and its drop are one step to undo, until the drag's last part is done.
+    std::unique_ptr<CXUndoStep> dragStep_;
 
     bool editMode_ = true;
     bool gridSnap_ = true;

@@ -8,6 +8,7 @@
 namespace lc {
 
 void CXPageArrayCtrl::DragOut(CXDocPanel& panel, bool whole) {
+    dragStep_ = std::make_unique<CXUndoStep>(doc_.undo());
     const Text records = whole ? commands_.BeginPanelDrag(panel) : commands_.BeginSelectionDrag(panel);
     ++dragsOut_;
     const DWORD effect = DragRecords(records);
@@ -22,11 +23,16 @@ void CXPageArrayCtrl::DragOut(CXDocPanel& panel, bool whole) {
         else
             commands_.EndPanelDrag(panel, false);
     }
-    if (hwnd()) PostMessageW(hwnd(), XWM_DRAGOUTENDED, 0, 0);
+    // Without the message the step ends now; a moved panel then stays where it was as well.
+    if (!hwnd() || !PostMessageW(hwnd(), XWM_DRAGOUTENDED, 0, 0)) {
+        movedPanel_ = nullptr;
+        dragStep_.reset();
+    }
 }
 
 void CXPageArrayCtrl::OnDragOutEnded() {
     if (CXDocPanel* panel = std::exchange(movedPanel_, nullptr)) commands_.EndPanelDrag(*panel, true);
+    dragStep_.reset();
     TrimKeptViews();
 }
 

@@ -198,6 +198,12 @@ TEST(DragDrop, SelectedItemsDroppedIntoARowBecomeItsLastChildrenAndMoveUnlessCtr
         // Nothing is left marked as dragged.
         for (const CXTreeNode* n = s.source->tree().Root(); n; n = n->nextInList)
             EXPECT_FALSE(n->Has(NF_DRAGGED));
+        // The drop and what it took from the source are one step to undo (the page is built anew).
+        ASSERT_TRUE(s.ws.doc.undo().Undo());
+        const auto& panels = s.ws.doc.Page(0)->panels;
+        ASSERT_EQ(panels.size(), 2u);
+        EXPECT_EQ(Children(panels[0]->tree(), nullptr), u"One,Two,Three,Bundle");
+        EXPECT_EQ(Children(panels[1]->tree(), panels[1]->tree().Root()->firstChild), u"Old");
     }
 }
 
@@ -273,6 +279,9 @@ TEST(DragDrop, APanelCarriedOverAnotherPagesTabMovesThereOrIsCopiedWithCtrl) {
         if (ctrl) {
             EXPECT_FALSE(s.source->tree().Root()->Has(NF_DRAGGED));
         }
+        ASSERT_TRUE(s.ws.doc.undo().Undo());
+        EXPECT_EQ(s.ws.doc.Page(0)->panels.size(), 2u);
+        EXPECT_TRUE(s.ws.doc.Page(1)->panels.empty());
     }
 }
 
