@@ -1,5 +1,9 @@
 #include "app/config_model.h"
 
+#include <algorithm>
+
+#include "dialogs/settings_model.h"
+
 namespace lc {
 
 Settings& TheSettings() {
@@ -12,7 +16,8 @@ namespace {
 void ReadSettings(const CXArchiveIni& ini, const Text& desktopFolder, Settings& s) {
     s.editMode = ini.GetInt("editMode", 1);
     s.gridSnap = ini.GetInt("gridSnap", 1);
-    s.gridSize = ini.GetInt("gridSize", 15);
+    // Held to what the settings page offers: a grid far wider than a panel snaps every one to 0,0.
+    s.gridSize = std::clamp(ini.GetInt("gridSize", 15), 0, kMaxGridSize);
     s.taskbarShow = ini.GetInt("taskbarShow", 1);
     s.updateCheck = Narrow(ini.Lookup("updateCheck", u""));
     // The desktop is offered only when the key is missing; an empty value stays empty.
@@ -75,6 +80,26 @@ Text WriteConfig(const Settings& settings, const WindowConfig& window) {
     ini.PutInt("findOn", window.findOn);
     ini.PutRect("findPos", window.findPos, 0);
     return ini.text();
+}
+
+Text WithRestoredPages(TextView text, int pageCount) {
+    CXArchiveIni ini;
+    ini.PutInt("pagCount", pageCount);
+    ini.PutInt("pagCurrent", 0);
+    Text out = ini.text();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(u'\n', start);
+        end = end == TextView::npos ? text.size() : end + 1;
+        const TextView line = text.substr(start, end - start);
+        const TextView name = line.substr(0, line.find(u'='));
+        if (!EqualsNoCaseAZ(name, u"pagCount") && !EqualsNoCaseAZ(name, u"pagCurrent")) {
+            out.append(line);
+            if (line.back() != u'\n') out += u"\r\n";
+        }
+        start = end;
+    }
+    return out;
 }
 
 void LoadConfigFile(const Text& path, const Text& desktopFolder, Settings& settings, WindowConfig& window) {

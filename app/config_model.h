@@ -17,7 +17,7 @@ using ConfigRect = Rect;
 struct Settings {
     int editMode = 1;
     int gridSnap = 1;
-    int gridSize = 15;  // below 1: no snapping while it stays so; stored and written back unchanged
+    int gridSize = 15;  // 0: no snapping while it stays so; read into 0 to 100, as the settings page allows
     int taskbarShow = 1;
     Text exportFolder;
     Text exportFile = u"export";
@@ -40,6 +40,10 @@ struct WindowConfig : FindPlacement {
 void ReadConfig(const Text& text, const Text& desktopFolder, Settings& settings, WindowConfig& window);
 // The text of config.ini, keys in their fixed order.
 Text WriteConfig(const Settings& settings, const WindowConfig& window);
+
+// The text of config.ini after a restore of `pageCount` pages outside the program: the page count
+// set, the first page current, every other line kept as it was.
+Text WithRestoredPages(TextView text, int pageCount);
 
 // Whole-file forms: a missing or unreadable file gives the defaults; saving is atomic.
 void LoadConfigFile(const Text& path, const Text& desktopFolder, Settings& settings, WindowConfig& window);

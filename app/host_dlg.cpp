@@ -1,7 +1,8 @@
 #include "app/host_dlg.h"
 
 #include "resources/resource.h"
-#include "setup/setup_placeholder.h"
+#include "app/pack.h"
+#include "setup/setup_dlg.h"
 
 namespace lc {
 
@@ -23,8 +24,16 @@ LRESULT CDialogMain::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return Dialog::OnMessage(msg, wp, lp);
 }
 
+namespace {
+
+std::string_view PackEntry(int number) {
+    return std::string_view(Entry(number), EntrySize(number));
+}
+
+}  // namespace
+
 int RunSetupMode(HINSTANCE) {
-    CDlgSetupPlaceholder setup;
+    CDlgSetup setup(&PackEntry);
     setup.RunModal(nullptr);
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "dialogs/keyword_model.h"
 #include "model/backup.h"
 #include "resources/resource.h"
+#include "setup/update_check.h"
+#include "setup/update_model.h"
 #include "uikit/edit_float.h"
 #include "uikit/look.h"
 #include "uikit/message_box.h"
@@ -28,6 +30,10 @@ CXOrganizerDlg* g_mainWindow = nullptr;
 
 constexpr int kTitleCompanyEntry = 12;
 constexpr int kTitleProductEntry = 13;
+constexpr int kVersionEntry = 6;
+constexpr int kUpdateUrlEntry = 22;
+constexpr int kHomePageEntry = 23;
+constexpr int kNewVersionQuestionEntry = 24;
 
 // The default export folder: the desktop, ending with a backslash.
 Text DesktopFolder() {
@@ -80,10 +86,21 @@ Text CXOrganizerDlg::PageFile(int index) const {
 
 bool CXOrganizerDlg::ClaimDataFolder() {
     // One organizer per data folder: two of them would overwrite each other's files every minute.
-    uint32_t hash = 2166136261u;
-    for (char16_t c : LowerAZ(dataFolder_)) hash = (hash ^ c) * 16777619u;
-    wchar_t name[64];
-    wsprintfW(name, L"Local\\Linkcellar-%08lx", static_cast<unsigned long>(hash));
+    // The folder is named by what the file system knows it by, so that another spelling of the same
+    // folder or a link to it finds the same claim.
+    wchar_t name[80];
+    BY_HANDLE_FILE_INFORMATION info{};
+    const KernelHandle folder(CreateFileW(dataFolder_.empty() ? L"." : W(dataFolder_), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (folder && GetFileInformationByHandle(folder.get(), &info)) {
+        wsprintfW(name, L"Local\\Linkcellar-%08lx-%08lx%08lx", info.dwVolumeSerialNumber, info.nFileIndexHigh,
+                  info.nFileIndexLow);
+    } else {
+        uint32_t hash = 2166136261u;
+        for (char16_t c : LowerAZ(dataFolder_)) hash = (hash ^ c) * 16777619u;
+        wsprintfW(name, L"Local\\Linkcellar-%08lx", static_cast<unsigned long>(hash));
+    }
     folderClaim_.Reset(
         CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HWND), name));
     if (!folderClaim_) return true;
@@ -107,6 +124,8 @@ bool CXOrganizerDlg::OnInitDialog() {
         return false;
     }
     g_mainWindow = this;
+    // Ours alone now: what a process killed while saving left behind goes.
+    RemoveStaleTemporaries(dataFolder_);
     AddAboutEntry();
     programIcon.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM),
                                                     IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
@@ -118,6 +137,7 @@ bool CXOrganizerDlg::OnInitDialog() {
     taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
     LoadConfig();
     SetWindowTextOf(hwnd(), EntryText(kTitleCompanyEntry) + u" " + EntryText(kTitleProductEntry));
+    StartUpdateCheck();
     CreateLayout();
     CheckDataFolder();
     LoadPages();
@@ -131,6 +151,16 @@ bool CXOrganizerDlg::OnInitDialog() {
     // is up would write an empty workspace over the user's files.
     startupDone_ = true;
     return true;
+}
+
+void CXOrganizerDlg::StartUpdateCheck() {
+    // The date moves on before the site is asked, so a failed request is not repeated sooner.
+    Text next = Widen(TheSettings().updateCheck);
+    const bool due = IsUpdateCheckDue(next, Today());
+    TheSettings().updateCheck = Narrow(next);
+    if (due)
+        StartUpdateRequest(hwnd(), kUpdateAnswer, EntryText(kUpdateUrlEntry),
+                           std::string_view(Entry(kVersionEntry), EntrySize(kVersionEntry)));
 }
 
 void CXOrganizerDlg::AddAboutEntry() {
@@ -189,8 +219,10 @@ void CXOrganizerDlg::CreateWorkspace() {
 }
 
 void CXOrganizerDlg::LoadPages() {
-    const int failures = pages.LoadPages(windowConfig_.pagCount, [this](int i) { return PageFile(i); });
-    if (failures > 0) ShowError(u"Some pages cannot be loaded");
+    const PageFileMap::Result loaded = pages.LoadPages(windowConfig_.pagCount, PageFilesPresent(dataFolder_),
+                                                       [this](int i) { return PageFile(i); });
+    if (loaded.failures > 0) ShowError(u"Some pages cannot be loaded");
+    if (loaded.movedUp > 0) CXMessageBox::Show(u"Some items were nested too deep and were moved up", kBoxOk, kIconWarning);
     if (pages.PageCount() == 0) {
         pages.AddPage(u"Page", CXPageArrayCtrl::kDefaultPageColour);
         SetEditMode(true);
@@ -456,6 +488,13 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(programIcon.get());
+        case kUpdateAnswer:
+            if (!wp) return 0;
+            // The answer may come before the window was ever activated; the question belongs over it.
+            if (!GetActiveWindow()) SetActiveWindow(hwnd());
+            AskToOpenHomePage(EntryText(kNewVersionQuestionEntry), EntryText(kHomePageEntry),
+                              EntryText(kVersionEntry));
+            return 0;
         case WM_COMMAND:
             if (LOWORD(wp) == kCommandAddPage) {
                 pages.AddPageWithDialog();
@@ -469,9 +508,10 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             if (wp == kFocusTimer) {
                 StopTimer(kFocusTimer);
-                // Shown without activation by the taskbar switch, the window takes the foreground here.
-                SetForegroundWindow(hwnd());
-                SetFocus(hwnd());
+                // Shown without activation by the taskbar switch, the window takes the foreground here;
+                // a question already up over it (the update check's) keeps the front and the focus.
+                SetForegroundWindow(GetLastActivePopup(hwnd()));
+                if (IsWindowEnabled(hwnd())) SetFocus(hwnd());
                 return 0;
             }
             if (wp == kSaveTimer) {

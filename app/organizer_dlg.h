@@ -32,8 +32,9 @@ public:
     static constexpr UINT_PTR kSaveTimer = 5;   // every minute: save when something changed
     static constexpr UINT kFocusDelay = 10;
     static constexpr UINT kSaveInterval = 60000;
+    static constexpr UINT kUpdateAnswer = WM_APP + 0x40;  // wParam 1: the site names another version
     // Posted when the key that shows the window is found taken, so the box shows from the loop.
-    static constexpr UINT kHotKeyTakenMessage = WM_APP + 0x40;
+    static constexpr UINT kHotKeyTakenMessage = WM_APP + 0x41;
 
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());
@@ -95,6 +96,7 @@ private:
     void PaintMinimised();
     void CreateWorkspace();
     void LoadPages();
+    void StartUpdateCheck();
     void OnGlobalKey(int key);
     bool ClaimDataFolder();
     Text PageFile(int index) const;

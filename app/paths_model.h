@@ -14,4 +14,14 @@ Text ConfigFilePath(TextView folder);
 Text PageFilePath(int index, TextView folder);  // index 0 is page01.ini
 Text BackupFolderPath(TextView folder);
 
+// The page number of a page file name (1 for page01.ini), or 0 for any other name.
+int PageNumberOfName(TextView name);
+// One past the highest page file index in the folder (0: no page file); the files below it may
+// have gaps. A folder that cannot be listed is probed from page01.ini up while the files exist.
+int PageFilesPresent(const Text& folder);
+
+// Removes the temporary files that a process killed while saving left beside config.ini, the page
+// files and the backups. Only while no other organizer can be writing in the folder.
+void RemoveStaleTemporaries(const Text& folder);
+
 }  // namespace lc

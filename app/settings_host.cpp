@@ -54,7 +54,15 @@ int CXOrganizerSettingsHost::CurrentPage() const {
 
 CXTreeModel* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& record, TextView name) {
     CXPageCtrl* target = main_.GetPages().Page(page);
-    CXGroupWnd* panel = target ? target->AddPanelFromData(record, name) : nullptr;
+    if (!target) return nullptr;
+    // The record places the panel on the page as stored, unscrolled; its window goes where the
+    // page's scrolling shows that place.
+    Rect rect;
+    Colour colour;
+    ReadPanelRecord(record, rect, colour);
+    const int dx = target->horizontalOffset, dy = target->verticalOffset;
+    CXGroupWnd* panel = target->AddPanel(
+        colour, Text(name), RECT{rect.left - dx, rect.top - dy, rect.right - dx, rect.bottom - dy});
     return panel ? &panel->tree().model() : nullptr;
 }
 

@@ -14,6 +14,7 @@ set_property(SOURCE resources/uninstaller.rc APPEND PROPERTY INCLUDE_DIRECTORIES
 target_link_options(uninstall-linkcellar PRIVATE -municode -s)
 target_link_libraries(uninstall-linkcellar PRIVATE lc_uninstaller lc_win)
 set_target_properties(uninstall-linkcellar PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_compile_definitions(uninstall-linkcellar PRIVATE LC_WEB_HOST="${LC_WEB_HOST}")
 
 # The resource pack: built from resources/pack by the native tool, compressed, compiled in as data.
 file(GLOB_RECURSE LC_PACK_INPUTS CONFIGURE_DEPENDS ${LC_ROOT}/resources/pack/*)
@@ -39,6 +40,24 @@ set_target_properties(Linkcellar PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BIN
 # The installer finds its setup marker by its bytes: they must occur exactly once in the program file.
 add_custom_command(TARGET Linkcellar POST_BUILD
     COMMAND ${LC_PACKTOOL} count-marker $<TARGET_FILE:Linkcellar> --expect 1
+    COMMENT "Checking the setup marker")
+
+# The same program with its web site at a plain-http address, for the end-to-end tests: they answer
+# its update check themselves, through the system's proxy setting, from a server on 127.0.0.1.
+set(LC_PACK_E2E_CPP ${CMAKE_BINARY_DIR}/generated/pack_data_e2e.cpp)
+add_custom_command(
+    OUTPUT ${LC_PACK_E2E_CPP}
+    COMMAND ${LC_PACKTOOL} build --dir ${LC_ROOT}/resources/pack --host ${LC_WEB_HOST} --site http://linkcellar.test
+            --uninstaller $<TARGET_FILE:uninstall-linkcellar> --out ${LC_PACK_E2E_CPP}
+    DEPENDS ${LC_PACK_INPUTS} uninstall-linkcellar ${LC_PACKTOOL}
+    COMMENT "Building the resource pack of the end-to-end program")
+add_library(lc_pack_data_e2e STATIC ${LC_PACK_E2E_CPP})
+add_executable(Linkcellar-e2e WIN32 app/main.cpp ${LC_RC})
+target_link_options(Linkcellar-e2e PRIVATE -municode -s)
+target_link_libraries(Linkcellar-e2e PRIVATE lc_app lc_pack_data_e2e)
+set_target_properties(Linkcellar-e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_custom_command(TARGET Linkcellar-e2e POST_BUILD
+    COMMAND ${LC_PACKTOOL} count-marker $<TARGET_FILE:Linkcellar-e2e> --expect 1
     COMMENT "Checking the setup marker")
 
 # Command-line companion, when present.
@@ -79,7 +98,7 @@ file(GLOB LC_E2E_DRIVER CONFIGURE_DEPENDS ${LC_ROOT}/tests/e2e/driver/*.cpp)
 if(LC_E2E_DRIVER)
     add_executable(lc-e2e-driver ${LC_E2E_DRIVER})
     target_link_options(lc-e2e-driver PRIVATE -municode)
-    target_link_libraries(lc-e2e-driver PRIVATE lc_win)
+    target_link_libraries(lc-e2e-driver PRIVATE lc_win psapi)
     set_target_properties(lc-e2e-driver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
 

@@ -82,18 +82,23 @@ bool CDlgEditFileLink::OnInitDialog() {
     return true;
 }
 
+bool BrowseForFile(HWND owner, Text& path) {
+    std::u16string buffer;
+    const CXFilePickers& pickers = FilePickers();
+    if (!(pickers.pickFiles ? pickers.pickFiles(owner, buffer) : PlatformPickFiles(owner, buffer)))
+        return false;
+    Text chosen = FirstSelectedFile(buffer.data(), buffer.size());
+    if (chosen.empty()) return false;
+    path = std::move(chosen);
+    return true;
+}
+
 void CDlgEditFileLink::Browse() {
     Text path;
     if (folder) {
         if (!BrowseForFolder(hwnd(), u"Select", path)) return;
-    } else {
-        std::u16string buffer;
-        const CXFilePickers& pickers = FilePickers();
-        const bool chosen =
-            pickers.pickFiles ? pickers.pickFiles(hwnd(), buffer) : PlatformPickFiles(hwnd(), buffer);
-        if (!chosen) return;
-        path = FirstSelectedFile(buffer.data(), buffer.size());
-        if (path.empty()) return;
+    } else if (!BrowseForFile(hwnd(), path)) {
+        return;
     }
     targetEdit_.SetText(path);
     if (nameEdit_.GetText().empty()) nameEdit_.SetText(NameFromPath(path, folder));

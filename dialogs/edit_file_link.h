@@ -57,6 +57,8 @@ bool EditItemPropertiesWithDialog(HWND owner, CXTreeModel& tree, CXTreeNode* nod
 // The platform's folder browser, owned by `owner` (none: the active top-level window), limited to
 // file-system folders; the chosen path ends with a separator. False when cancelled.
 bool BrowseForFolder(HWND owner, const Text& title, Text& path);
+// The platform's file-open dialog for one file; false when cancelled.
+bool BrowseForFile(HWND owner, Text& path);
 
 // The platform's pickers behind the "..." button, replaceable for tests: the folder browser gives
 // one folder as the platform names it; the file-open dialog fills the result buffer (a full path,

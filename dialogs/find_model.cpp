@@ -52,21 +52,28 @@ Text DuplicateKey(TextView target) {
     return LowerAZ(target);
 }
 
-// Calls visit(pageText, panel, node) for every node of every panel, page by page, each tree from top
-// to bottom.
+// Calls visit(pageText, panel) for every panel with a tree, page by page.
 template <typename Visit>
-void ForEachNode(const CXFindHost& host, Visit visit) {
+void ForEachPanel(const CXFindHost& host, Visit visit) {
     const int pages = host.PageCount();
     for (int page = 0; page < pages; ++page) {
         const Text pageText = host.PageText(page);
         const int panels = host.PanelCount(page);
         for (int i = 0; i < panels; ++i) {
             const CXFindPanel panel = host.PanelAt(page, i);
-            if (!panel.tree) continue;
-            for (CXTreeNode* top = panel.tree->Root()->firstChild; top; top = top->nextSibling)
-                for (CXTreeNode* n = top; n; n = NextInSubtree(n, top)) visit(pageText, panel, n);
+            if (panel.tree) visit(pageText, panel);
         }
     }
+}
+
+// Calls visit(pageText, panel, node) for every node of every panel, page by page, each tree from top
+// to bottom.
+template <typename Visit>
+void ForEachNode(const CXFindHost& host, Visit visit) {
+    ForEachPanel(host, [&](const Text& pageText, const CXFindPanel& panel) {
+        for (CXTreeNode* top = panel.tree->Root()->firstChild; top; top = top->nextSibling)
+            for (CXTreeNode* n = top; n; n = NextInSubtree(n, top)) visit(pageText, panel, n);
+    });
 }
 
 }  // namespace
@@ -88,18 +95,11 @@ void CXFindResults::Search(const CXFindHost& host, TextView text, std::vector<CX
     rows.clear();
     if (text.empty()) return;
     std::vector<CXTreeNode*> found;
-    const int pages = host.PageCount();
-    for (int page = 0; page < pages; ++page) {
-        const Text pageText = host.PageText(page);
-        const int panels = host.PanelCount(page);
-        for (int i = 0; i < panels; ++i) {
-            const CXFindPanel panel = host.PanelAt(page, i);
-            if (!panel.tree) continue;
-            found.clear();
-            panel.tree->FindNodes(text, found);
-            for (CXTreeNode* node : found) rows.push_back(MakeRow(panel, pageText, node, AddEntry(panel, node)));
-        }
-    }
+    ForEachPanel(host, [&](const Text& pageText, const CXFindPanel& panel) {
+        found.clear();
+        panel.tree->FindNodes(text, found);
+        for (CXTreeNode* node : found) rows.push_back(MakeRow(panel, pageText, node, AddEntry(panel, node)));
+    });
 }
 
 void CXFindResults::SearchDuplicates(const CXFindHost& host, std::vector<CXFindRow>& rows) {

@@ -5,6 +5,7 @@
 #include "uikit/look.h"
 #include "uikit/message_box.h"
 #include "win/known_folders.h"
+#include "win/wtext.h"
 
 namespace lc {
 
@@ -23,6 +24,15 @@ bool CDlgSettingsImport::OnInitDialog() {
         row.check.SetCheck(folder.empty() ? 0 : 1);
         AttachButton(row.browse, ids.browse, -1);
     }
+    chromium_ = FindChromiumSources(known);
+    Text found;
+    for (const BookmarkSource& source : chromium_) found += (found.empty() ? u"" : u", ") + source.name;
+    SetDlgItemTextW(hwnd(), IDC_SI_CHROMIUM_LIST, W(found.empty() ? Text(u"None found") : found));
+    chromiumCheck_.AttachItem(hwnd(), IDC_SI_CHROMIUM);
+    chromiumCheck_.SetCheck(chromium_.empty() ? 0 : 1);
+    file_.folder.AttachItem(hwnd(), IDC_SI_FILE_PATH);
+    file_.check.AttachItem(hwnd(), IDC_SI_FILE);
+    AttachButton(file_.browse, IDC_SI_FILE_BROWSE, -1);
     exclude_.AttachItem(hwnd(), IDC_SI_EXCLUDE);
     exclude_.SetCheck(1);
     AttachPageList(target_, IDC_SI_TARGET, "- New Page -", kNewPage);
@@ -36,8 +46,12 @@ void CDlgSettingsImport::Import() {
     for (size_t i = 0; i < std::size(kSources); ++i) {
         const Text folder = rows_[i].folder.GetText();
         if (rows_[i].check.value() && !folder.empty())
-            request.sources.push_back({kSources[i].browser, folder});
+            request.sources.push_back(BrowserFolderSource(kSources[i].browser, folder));
     }
+    if (chromiumCheck_.value())
+        request.sources.insert(request.sources.end(), chromium_.begin(), chromium_.end());
+    const Text file = file_.folder.GetText();
+    if (file_.check.value() && !file.empty()) request.sources.push_back(BookmarksFileSource(file));
     if (request.sources.empty()) {
         CXMessageBox::Show(std::string_view(kNothingToImport), kBoxOk, kIconError);
         return;
@@ -50,7 +64,7 @@ void CDlgSettingsImport::Import() {
         outcome = RunImport(request, host());
         SetCursor(previous);
     }
-    CloseSettings(Widen(outcome.message), outcome.failed ? kIconWarning : kIconInfo);
+    CloseSettings(outcome.message, outcome.failed ? kIconWarning : kIconInfo);
 }
 
 LRESULT CDlgSettingsImport::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -59,6 +73,14 @@ LRESULT CDlgSettingsImport::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (LOWORD(wp) != kSources[i].browse) continue;
             Text folder;
             if (BrowseForFolder(hwnd(), u"Select folder", folder)) rows_[i].folder.SetText(folder);
+            return 0;
+        }
+        if (LOWORD(wp) == IDC_SI_FILE_BROWSE) {
+            Text file;
+            if (BrowseForFile(hwnd(), file)) {
+                file_.folder.SetText(file);
+                file_.check.SetCheck(1);
+            }
             return 0;
         }
     }

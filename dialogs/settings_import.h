@@ -1,9 +1,12 @@
 // The "Import / Update" page: which browsers' links to import, from which folders, and into which
-// page. Each browser is one row of a check box, a folder and a "..." button; a new source is one
-// more row in the table of the page.
+// page. Internet Explorer and Firefox are each one row of a check box, a folder and a "..." button
+// (a new source of that kind is one more row in the table of the page); the Chromium-family
+// browsers share one check box over every profile found; a bookmarks file is picked by its row's
+// "..." button.
 #pragma once
 
 #include <iterator>
+#include <vector>
 
 #include "dialogs/settings.h"
 #include "resources/dialogs_ids.h"
@@ -40,7 +43,11 @@ private:
         CXButton browse;
     };
 
+    // Every profile of the Chromium family found, all imported by one check box.
+    std::vector<BookmarkSource> chromium_;
     SourceRow rows_[std::size(kSources)];
+    CXCheckBox chromiumCheck_;
+    SourceRow file_;  // a bookmarks file of any browser, picked with the file-open dialog
     CXCheckBox exclude_;
     CXComboBox target_;
     CXButton import_;

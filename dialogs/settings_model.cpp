@@ -58,7 +58,10 @@ void ApplyGeneralPage(const GeneralPageValues& values, CXGeneralSettingsTarget& 
 }
 
 Text DefaultImportFolder(ImportBrowser browser, const KnownFolders& known) {
-    return browser == ImportBrowser::kInternetExplorer ? FavoritesFolder(known) : FirefoxProfileFolder(known);
+    if (browser == ImportBrowser::kInternetExplorer) return FavoritesFolder(known);
+    // A current Firefox often keeps an old, empty profile beside the one in use.
+    const std::vector<BookmarkSource> profiles = FindFirefoxSources(known);
+    return profiles.empty() ? FirefoxProfileFolder(known) : profiles.front().path;
 }
 
 ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& workspace) {
@@ -85,16 +88,15 @@ ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& works
     const ExistingLinks existing = ExistingLinksOf(pages);
 
     ImportOutcome outcome;
-    for (const ImportSource& source : request.sources) {
+    for (const BookmarkSource& source : request.sources) {
+        const ImportResult result = ReadImportSource(source, request.excludeExisting ? &existing : nullptr);
         CXArchive records;
-        const int count =
-            ReadBrowserPanel(source.browser, source.folder, request.excludeExisting ? &existing : nullptr,
-                             ImportPanelPositionAt(outcome.panels), records);
+        const int count = WriteImportResult(result, ImportPanelPositionAt(outcome.panels), records);
         if (count > 0) {
             CXArchive parsed;
             parsed.text() = records.text();
             parsed.LoadText();
-            PanelOnPage builder(workspace, target, ImportPanelName(source.browser));
+            PanelOnPage builder(workspace, target, source.name);
             ReadPage(parsed, builder);
             if (builder.made()) {
                 ++outcome.panels;
@@ -102,7 +104,7 @@ ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& works
             }
         }
         if (count < 0) outcome.failed = true;
-        outcome.message += ImportResultLine(source.browser, count) + "\n";
+        outcome.message += ImportReportLine(result) + u"\n";
     }
     // A page made for the import and left empty would only be clutter the user has to delete.
     if (newPage && outcome.panels == 0) {

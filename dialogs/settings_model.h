@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/hotkey_model.h"
+#include "exchange/import_sources.h"
 #include "exchange/import_tree.h"
 #include "util/known_folders.h"
 #include "model/page_file.h"
@@ -82,23 +83,18 @@ constexpr char kNothingToImport[] = "There is nothing selected to import";
 constexpr char kImportPageName[] = "Imported links";
 constexpr Colour kImportPageColour = 0xE0CBB0;  // red 176, green 203, blue 224
 
-// One browser that takes part, with the folder its links are read from.
-struct ImportSource {
-    ImportBrowser browser;
-    Text folder;
-};
-
-// Where a browser's links are found on this system (empty when nowhere).
+// Where a browser's links are found on this system (empty when nowhere): the Favorites folder, or
+// the first Firefox profile that holds bookmarks (the first profile when none does).
 Text DefaultImportFolder(ImportBrowser browser, const KnownFolders& known);
 
 struct ImportRequest {
-    std::vector<ImportSource> sources;  // in the order of the page
-    int targetPage = -1;                // -1: a new page "Imported links"
+    std::vector<BookmarkSource> sources;  // in the order of the page
+    int targetPage = -1;                  // -1: a new page "Imported links"
     bool excludeExisting = true;
 };
 
 struct ImportOutcome {
-    std::string message;  // one line per source, each ended by a line feed
+    Text message;         // one report line per source, each ended by a line feed
     bool failed = false;  // a source could not be read
     int panels = 0;       // panels made
 };

@@ -45,8 +45,17 @@ void WriteNodeLine(Text& out, const CXTreeNode& node) {
     const uint32_t tag = node.item->TypeTag();
     if (tag == TAG_WEB) {
         const auto& web = static_cast<const CXObjShortcut&>(*node.item);
+        const Text target = ReplaceParam(web.target, u"");
+        if (IsScriptTarget(target)) {
+            // A script would run in the reader's browser at a click: shown, not linked.
+            Escape(out, node.text, false);
+            out += u" (";
+            Escape(out, target, false);
+            out += u")<br>\n";
+            return;
+        }
         out += u"<a href='";
-        Escape(out, ReplaceParam(web.target, u""), true);
+        Escape(out, target, true);
         out += u"'>";
         Escape(out, node.text, false);
         out += u"</a><br>\n";
@@ -58,6 +67,19 @@ void WriteNodeLine(Text& out, const CXTreeNode& node) {
 }
 
 }  // namespace
+
+bool IsScriptTarget(TextView target) {
+    // The scheme as a browser reads it: leading spaces and controls skipped, tabs and line breaks
+    // inside ignored, letters in either case.
+    Text scheme;
+    for (char16_t c : target) {
+        if (c == u'\t' || c == u'\n' || c == u'\r' || (scheme.empty() && c <= u' ')) continue;
+        if (c == u':') return scheme == u"javascript" || scheme == u"vbscript" || scheme == u"data";
+        scheme.push_back(LowerAZ(c));
+        if (scheme.size() > 10) return false;
+    }
+    return false;
+}
 
 std::vector<ExportPage> ExportPagesOf(const CXPageSource& pages, int page) {
     std::vector<ExportPage> out;

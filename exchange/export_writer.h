@@ -28,6 +28,8 @@ std::vector<ExportPage> ExportPagesOf(const CXPageSource& pages, int page);
 // in the attribute also both quotes.
 Text EscapeHtmlText(TextView text);
 Text EscapeHtmlAttribute(TextView text);
+// Targets with the scheme javascript, vbscript or data, which the export shows as text, not links.
+bool IsScriptTarget(TextView target);
 
 // The document with "\n" line ends, as the templates give it.
 Text ExportDocument(const std::vector<ExportPage>& pages);

@@ -91,6 +91,7 @@ bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLin
                 if (unreadable) ++*unreadable;
                 continue;
             }
+            if (!IsImportableAddress(*target)) continue;  // the schemes the bookmarks import keeps
             if (existing && existing->count(LowerAZ(*target))) continue;
             job.into->AddLink(CleanName(TextView(name).substr(0, name.size() - 4)), std::move(*target));
         }

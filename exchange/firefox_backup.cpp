@@ -1,6 +1,7 @@
 #include "exchange/firefox_backup.h"
 
 #include <algorithm>
+#include <new>
 
 #include "exchange/json_bookmarks.h"
 #include "exchange/lz4_block.h"
@@ -28,10 +29,15 @@ bool DecodeFirefoxBackup(std::string_view bytes, std::string& json) {
 }
 
 bool ReadFirefoxBackupFile(const Text& path, CXImportFolder& root, size_t& unreadable) {
-    std::string bytes, json;
-    if (!ReadWholeFile(path, bytes) || !DecodeFirefoxBackup(bytes, json)) return false;
-    bytes = std::string();
-    return ReadFirefoxJson(json, root, unreadable);
+    // A damaged size can ask for more than a 32-bit process holds: that backup is unreadable.
+    try {
+        std::string bytes, json;
+        if (!ReadWholeFile(path, bytes) || !DecodeFirefoxBackup(bytes, json)) return false;
+        bytes = std::string();
+        return ReadFirefoxJson(json, root, unreadable);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 std::vector<Text> FirefoxBackupFiles(const Text& profileFolder) {

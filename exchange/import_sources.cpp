@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 
 #include "exchange/favorites.h"
 #include "exchange/firefox_backup.h"
@@ -210,19 +211,27 @@ ImportResult ReadImportSource(const BookmarkSource& source, const ExistingLinks*
     result.source = source;
     CXImportFolder& root = *result.root;
     size_t& unreadable = result.counts.unreadable;
-    switch (source.format) {
-        case ImportFormat::kFavorites:
-            result.read = ImportFavorites(root, source.path, nullptr, &unreadable);
-            break;
-        case ImportFormat::kFirefoxProfile:
-            result.read = ReadFirefoxProfile(source.path, root, unreadable);
-            break;
-        case ImportFormat::kChromiumProfile:
-            result.read = ReadChromiumFile(source.path + kChromiumBookmarks, root, unreadable);
-            break;
-        case ImportFormat::kBookmarksFile:
-            result.read = ReadAnyBookmarksFile(source.path, root, unreadable);
-            break;
+    // A file far larger than any bookmarks (a wrong one picked) can exhaust the memory of a 32-bit
+    // process: it is unreadable, not the end of the program.
+    try {
+        switch (source.format) {
+            case ImportFormat::kFavorites:
+                result.read = ImportFavorites(root, source.path, nullptr, &unreadable);
+                break;
+            case ImportFormat::kFirefoxProfile:
+                result.read = ReadFirefoxProfile(source.path, root, unreadable);
+                break;
+            case ImportFormat::kChromiumProfile:
+                result.read = ReadChromiumFile(source.path + kChromiumBookmarks, root, unreadable);
+                break;
+            case ImportFormat::kBookmarksFile:
+                result.read = ReadAnyBookmarksFile(source.path, root, unreadable);
+                break;
+        }
+    } catch (const std::bad_alloc&) {
+        result.root = std::make_unique<CXImportFolder>();
+        result.read = false;
+        ++unreadable;
     }
     if (!result.read) return result;
     result.counts.found = CountLinks(root);

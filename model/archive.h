@@ -14,8 +14,9 @@ namespace lc {
 // Left, top, right, bottom.
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    // Wrapping like the file's numbers: positions read from a file may lie anywhere in int.
+    int Width() const { return int(uint32_t(right) - uint32_t(left)); }
+    int Height() const { return int(uint32_t(bottom) - uint32_t(top)); }
     bool operator==(const Rect&) const = default;
 };
 

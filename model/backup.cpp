@@ -183,6 +183,16 @@ bool RestoreBackup(CXPageCollection& pages, const Text& path) {
     return RestoreBackupBytes(pages, bytes);
 }
 
+bool IsAutoBackupName(TextView name) {
+    constexpr TextView kForm = u"0000-00-00-auto.bkp";  // 0 stands for a digit
+    if (name.size() != kForm.size()) return false;
+    for (size_t i = 0; i < kForm.size(); ++i) {
+        const bool digit = name[i] >= u'0' && name[i] <= u'9';
+        if (kForm[i] == u'0' ? !digit : LowerAZ(name[i]) != kForm[i]) return false;
+    }
+    return true;
+}
+
 bool AutoBackup(const CXPageSource& pages, const Text& backupFolder, const Text& configPath,
                 std::vector<Text>& autoBackup, const Text& name) {
     const Text path = backupFolder + name;
@@ -191,8 +201,12 @@ bool AutoBackup(const CXPageSource& pages, const Text& backupFolder, const Text&
     // made no backup is built for nothing.
     if (!FolderExists(backupFolder) && !CreateOneFolder(backupFolder)) return false;
     if (!WriteBackup(pages, path, configPath)) return false;
+    // Only names of the program's own form are ever deleted: anything else in the list (a path,
+    // another file's name) is dropped from it and its file left alone.
+    std::erase_if(autoBackup, [](const Text& listed) { return !IsAutoBackupName(listed); });
     autoBackup.push_back(name);
-    while (autoBackup.size() > kAutoBackupsKept) {
+    // One old backup goes per new one, so that a long list shrinks by a day at a time.
+    if (autoBackup.size() > kAutoBackupsKept) {
         DeleteOneFile(backupFolder + autoBackup.front());
         autoBackup.erase(autoBackup.begin());
     }

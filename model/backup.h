@@ -38,9 +38,13 @@ bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& config
 bool RestoreBackup(CXPageCollection& pages, const Text& path);
 bool RestoreBackupBytes(CXPageCollection& pages, std::string_view bytes);
 
+// Whether a name is one the daily backup makes: "NNNN-NN-NN-auto.bkp", digits for N.
+bool IsAutoBackupName(TextView name);
+
 // The daily backup: nothing when today's file exists already. Otherwise the backup is written,
-// its name appended to `autoBackup` (oldest first), and while more than 14 names are listed the
-// oldest file is deleted (failures ignored) and its name dropped. True when a backup was written.
+// names of another form are dropped from `autoBackup` (oldest first) and its name appended; when
+// more than 14 names are listed the oldest file is deleted (failures ignored) and its name dropped,
+// one per new backup. True when a backup was written.
 bool AutoBackup(const CXPageSource& pages, const Text& backupFolder, const Text& configPath,
                 std::vector<Text>& autoBackup, const Text& name = BackupFileName(true));
 

@@ -46,15 +46,21 @@ public:
     }
 
     bool Active() const { return tree_ != nullptr; }
+    int movedUp() const { return movedUp_; }
 
     void Add(TypeTag tag, int level, TextView name, const CXArchive& record) {
         const size_t depth = size_t(level);
         // A level deeper than the open groups makes the item a sibling of the previous one.
         CXTreeNode* parent = depth < parents_.size() ? parents_[depth] : previousParent_;
         CXTreeNode* node = tree_->InsertNode(parent, name, CXTreeModel::kLast);
-        if (!node) return;  // the parent takes no more levels
+        if (!node && parent->parent) {
+            // The parent takes no more levels: the item joins it as a sibling at the deepest one.
+            node = tree_->InsertNode(parent->parent, name, CXTreeModel::kLast);
+            if (node) ++movedUp_;
+        }
+        if (!node) return;
         tree_->BindItem(node, MakeItem(tag, record));
-        previousParent_ = parent;
+        previousParent_ = node->parent;
         // The node opens the level below its own. Deeper entries belong to earlier groups and are
         // dropped, so that a later skipped level cannot reach into them; the root stays entry 0
         // even when a panel's first item comes with a level above 0.
@@ -66,11 +72,12 @@ private:
     CXTreeModel* tree_ = nullptr;
     std::vector<CXTreeNode*> parents_;
     CXTreeNode* previousParent_ = nullptr;
+    int movedUp_ = 0;
 };
 
 }  // namespace
 
-void ReadPage(CXArchive& archive, CXPageBuilder& pages) {
+int ReadPage(CXArchive& archive, CXPageBuilder& pages) {
     archive.Reset();
     pages.AddPage(archive.Value(KEY_PAG, u"noname"), archive.ItemColour());
 
@@ -86,6 +93,7 @@ void ReadPage(CXArchive& archive, CXPageBuilder& pages) {
         }
     }
     loader.Finish();
+    return loader.movedUp();
 }
 
 bool SavePage(const CXPageSource& pages, int index, const Text& path) {
@@ -94,11 +102,12 @@ bool SavePage(const CXPageSource& pages, int index, const Text& path) {
     return WriteTextFile(path, archive.text());
 }
 
-bool LoadPage(CXPageBuilder& pages, const Text& path) {
+bool LoadPage(CXPageBuilder& pages, const Text& path, int* movedUp) {
     CXArchive archive;
     if (!ReadTextFile(path, archive.text())) return false;
     archive.LoadText();
-    ReadPage(archive, pages);
+    const int moved = ReadPage(archive, pages);
+    if (movedUp) *movedUp += moved;
     return true;
 }
 

@@ -54,12 +54,13 @@ void ReadPanelRecord(const CXArchive& record, Rect& rect, Colour& colour);
 
 // The record stream of one page: header, then every panel with its whole tree.
 void WritePage(const CXPageSource& pages, int index, CXArchive& archive);
-// Builds one page from a parsed record stream and appends it.
-void ReadPage(CXArchive& archive, CXPageBuilder& pages);
+// Builds one page from a parsed record stream and appends it. Items nested deeper than a tree
+// takes are kept at the deepest level it takes; the result is how many were placed so.
+int ReadPage(CXArchive& archive, CXPageBuilder& pages);
 
 // The file forms. SavePage is false when the file could not be written (the old one then stays);
-// LoadPage is false only when the file cannot be opened.
+// LoadPage is false only when the file cannot be opened; it adds ReadPage's count to `movedUp`.
 bool SavePage(const CXPageSource& pages, int index, const Text& path);
-bool LoadPage(CXPageBuilder& pages, const Text& path);
+bool LoadPage(CXPageBuilder& pages, const Text& path, int* movedUp = nullptr);
 
 }  // namespace lc

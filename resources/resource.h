@@ -14,7 +14,6 @@
 
 #define IDD_MAIN 102
 #define IDD_HOST 149
-#define IDD_SETUP_PLACEHOLDER 151
 
 #define IDS_ABOUTBOX 101
 

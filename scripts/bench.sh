@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the native tree in release mode and runs every benchmark.
+# Builds the native tree in release mode and runs every benchmark; with the Windows build there,
+# also the start-up of the real program and the soak run under Wine (LC_SOAK_SECONDS, LC_SOAK_SEED).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 B=$(realpath -m "${BUILD:-build}")
@@ -23,4 +24,6 @@ if [ -x "$B/win/Linkcellar.exe" ] || [ -f "$B/win/Linkcellar.exe" ]; then
     LC_OWN_DISPLAY=1 lc_wine_setup
     trap lc_wine_teardown EXIT
     python3 bench/startup_wine.py "$B/win" "$B/bench/startup"
+    echo "=== soak run under Wine"
+    python3 bench/soak_wine.py "$B/win" "$B/bench/soak-run"
 fi

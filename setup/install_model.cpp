@@ -70,11 +70,21 @@ bool CreateFolderPath(const Text& path) {
     return true;
 }
 
+std::string SetupMarkerBytes() {
+    // Kept with every bit inverted and read back through a volatile, so the compiler can neither
+    // store the pattern itself nor turn a search for it into an instruction that holds it.
+    static volatile unsigned char inverted[4] = {0x88, 0x11, 0x11, 0xEE};
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = char(~inverted[i]);
+    return bytes;
+}
+
 int ClearSetupMarkers(std::string& bytes) {
+    const std::string marker = SetupMarkerBytes();
     int count = 0;
-    for (size_t at = bytes.find(kSetupMarkerBytes); at != std::string::npos;
-         at = bytes.find(kSetupMarkerBytes, at + kSetupMarkerBytes.size())) {
-        bytes.replace(at, kSetupMarkerBytes.size(), kSetupMarkerBytes.size(), '\0');
+    for (size_t at = bytes.find(marker); at != std::string::npos;
+         at = bytes.find(marker, at + marker.size())) {
+        bytes.replace(at, marker.size(), marker.size(), '\0');
         ++count;
     }
     return count;
@@ -91,6 +101,12 @@ bool CopyProgramFile(const Text& source, const Text& destination, InstallOptions
     // The whole file is scanned at once, so a marker is found wherever it lies.
     markersCleared = ClearSetupMarkers(bytes);
     if (!WriteFileAtomic(destination, bytes)) {
+        options.errorText = "Cannot create file\n" + Narrow(destination);
+        return false;
+    }
+    if (markersCleared == 0) {
+        // Still the installer: started from the install folder it would only run the setup again.
+        DeleteOneFile(destination);
         options.errorText = "Cannot create file\n" + Narrow(destination);
         return false;
     }
@@ -158,13 +174,13 @@ void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& opti
     if (!ReadTextFile(pageFilePath, page)) return;
     PlaceholderFill ie, firefox;
     ie.enabled = options.importIE;
-    if (ie.enabled) {
+    if (ie.enabled && !options.favoritesFolder.empty()) {
         CXImportFolder root;
         ImportFavorites(root, options.favoritesFolder, nullptr);
         ie.pageLines = ImportTreeAsPageLines(root);
     }
     firefox.enabled = options.importFirefox;
-    if (firefox.enabled) {
+    if (firefox.enabled && !options.firefoxProfileFolder.empty()) {
         CXImportFolder root;
         size_t unreadable = 0;
         ReadFirefoxProfile(options.firefoxProfileFolder, root, unreadable);
@@ -173,12 +189,27 @@ void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& opti
     WriteTextFile(pageFilePath, FillPlaceholderText(page, ie, firefox));
 }
 
+bool HasPageFile(const Text& installFolder) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(installFolder, entries)) return false;
+    for (const FolderEntry& e : entries) {
+        const Text name = LowerAZ(e.name);
+        if (!e.isFolder && name.size() > 8 && name.compare(0, 4, u"page") == 0 &&
+            name.compare(name.size() - 4, 4, u".ini") == 0)
+            return true;
+    }
+    return false;
+}
+
 bool WriteDefaultData(const InstallPaths& paths, std::string_view config, std::string_view page,
                       InstallOptions& options) {
-    if (!WritePackEntry(config, paths.configuration, options) ||
-        !WritePackEntry(page, paths.defaultPage, options))
-        return false;
-    FillImportPlaceholders(paths.defaultPage, options);
+    // A folder that was used keeps its configuration, its pages and (never touched here) its backups.
+    const bool keepPages = HasPageFile(paths.installFolder);
+    if (!FileExists(paths.configuration) && !WritePackEntry(config, paths.configuration, options)) return false;
+    if (!keepPages) {
+        if (!WritePackEntry(page, paths.defaultPage, options)) return false;
+        FillImportPlaceholders(paths.defaultPage, options);
+    }
     CreateFolderPath(paths.backupFolder);
     return true;
 }
@@ -249,17 +280,19 @@ bool Install(InstallOptions& options, InstallPlatform& platform) {
         return false;
     }
 
-    if (options.createDesktopIcon) {
+    if (options.createDesktopIcon && !known.Desktop().empty()) {
         const ShortcutSpec desktop = MakeShortcutSpec(known.Desktop(), paths.programFile);
         platform.CreateShortcut(desktop);
         log.Add('F', desktop.linkPath);
     }
-    const Text menuFolder = MenuFolder(known.StartMenuPrograms());
-    CreateFolderPath(menuFolder);
-    const ShortcutSpec menu = MakeShortcutSpec(menuFolder, paths.programFile);
-    platform.CreateShortcut(menu);
-    log.Add('F', menu.linkPath);
-    log.Add('D', menuFolder);
+    if (!known.StartMenuPrograms().empty()) {
+        const Text menuFolder = MenuFolder(known.StartMenuPrograms());
+        CreateFolderPath(menuFolder);
+        const ShortcutSpec menu = MakeShortcutSpec(menuFolder, paths.programFile);
+        platform.CreateShortcut(menu);
+        log.Add('F', menu.linkPath);
+        log.Add('D', menuFolder);
+    }
 
     const std::string_view version = platform.PackEntry(kPackVersion);
     const std::string_view keyPath = platform.PackEntry(kPackUninstallKey);

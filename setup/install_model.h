@@ -18,9 +18,10 @@ struct InstallOptions {
     std::string errorText;
     Text installedProgramPath;
     bool createDesktopIcon = true;
-    bool runAfterInstall = true;
-    bool importIE = true;
-    bool importFirefox = true;
+    // Off until the options page sets them from what it finds.
+    bool runAfterInstall = false;
+    bool importIE = false;
+    bool importFirefox = false;
     Text favoritesFolder;
     Text firefoxProfileFolder;
 };
@@ -49,10 +50,14 @@ Text MenuFolder(const Text& startMenuPrograms);
 bool CreateFolderPath(const Text& path);
 
 // The bytes 77 EE EE 11 of the setup marker, the value 0x11EEEE77 as the program file holds it.
-inline constexpr std::string_view kSetupMarkerBytes{"\x77\xEE\xEE\x11", 4};
+// They are put together at run time: as a constant they would be a second copy of the marker in
+// the program file, which the installer would then also clear.
+std::string SetupMarkerBytes();
 // Replaces every occurrence of the marker by four zero bytes and returns how many there were.
 int ClearSetupMarkers(std::string& bytes);
 // Copies the program file with its setup markers cleared; `markersCleared` receives their count.
+// A copy in which no marker was found is removed again and the copy fails: it would run the setup
+// at every start.
 bool CopyProgramFile(const Text& source, const Text& destination, InstallOptions& options,
                      int& markersCleared);
 // The information shown when the count is not exactly one: "%s %d".
@@ -71,15 +76,20 @@ struct PlaceholderFill {
 Text FillPlaceholderText(TextView page, const PlaceholderFill& ie, const PlaceholderFill& firefox);
 // An import tree as page lines: every record line preceded by CR LF; empty for an empty tree.
 Text ImportTreeAsPageLines(const CXImportFolder& root);
-// Reads the two browsers as the options say and fills the placeholders of the page file.
+// Reads the two browsers as the options say and fills the placeholders of the page file. A browser
+// whose folder is unknown (empty) is not read and counts as a failed import.
 void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& options);
 // The browser folders and imports as the setup wizard first offers them: each import on exactly
 // when its folder is known.
 void OfferImports(const KnownFolders& known, InstallOptions& options);
 // The data an installation leaves in the program's folder: the default configuration and page (pack
-// entries, without their closing NUL), the page's placeholders filled, and the backup folder.
+// entries, without their closing NUL), the page's placeholders filled, and the backup folder. A
+// configuration that is there already stays, and so do the pages: the default page is written only
+// when the folder holds no page file yet.
 bool WriteDefaultData(const InstallPaths& paths, std::string_view config, std::string_view page,
                       InstallOptions& options);
+// Whether the install folder already holds a page file (an earlier installation that was used).
+bool HasPageFile(const Text& installFolder);
 
 ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target);
 
@@ -113,7 +123,9 @@ public:
 };
 
 // Installs the running program under options.baseFolder. On failure errorText holds the message; on
-// success installedProgramPath is set. Nothing is undone after a failure.
+// success installedProgramPath is set. Nothing is undone after a failure. Over an earlier
+// installation the user's config.ini, pages and backups stay as they are; the program, the help and
+// the uninstaller are replaced. A known folder the platform has not (empty) skips its shortcut.
 bool Install(InstallOptions& options, InstallPlatform& platform);
 
 }  // namespace lc

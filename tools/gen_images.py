@@ -541,6 +541,74 @@ def write_ico(path, images):
         f.write(out)
 
 
+# ------------------------------------------------------------ setup wizard
+
+# Wine's Tahoma (Debian's fonts-wine), the face the program's dialogs use.
+WINE_FONTS = "/usr/share/wine/fonts"
+
+
+def wine_font(bold, size):
+    return ImageFont.truetype(os.path.join(WINE_FONTS, "tahomabd.ttf" if bold else "tahoma.ttf"), size)
+
+
+def palette_bmp(im, path):
+    """Saves a picture as a 256-colour BMP."""
+    im.convert("RGB").quantize(colors=256, method=Image.MEDIANCUT, dither=Image.NONE).save(path)
+
+
+def setup_header(w=460, h=107):
+    """The wizard's header: a blue band with the program icon, the product name and a row of
+    panels such as a page holds. The dialog shows it centred in a shorter frame, so everything that
+    matters stays within the middle 80 rows."""
+    im = Image.new("RGB", (w, h))
+    px = im.load()
+    top, bottom = (0x1F, 0x4E, 0x8C), (0x31, 0x6A, 0xC5)
+    for y in range(h):
+        for x in range(w):
+            t = 0.65 * y / (h - 1) + 0.35 * x / (w - 1)
+            px[x, y] = mix(top, bottom, t)
+    rgba = im.convert("RGBA")
+
+    # Panels of a page on the right, fading into the band.
+    panels = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(panels)
+    cells = [(300, 22, 64, 66, PANEL_BLUE), (372, 22, 34, 30, ORANGE), (372, 58, 34, 30, (0xB6, 0xD7, 0xA8)),
+             (414, 22, 40, 66, PANEL_BLUE)]
+    for x, y, cw, ch, colour in cells:
+        d.rounded_rectangle([x, y, x + cw, y + ch], radius=3, fill=colour + (175,), outline=(255, 255, 255, 160))
+        d.rectangle([x + 1, y + 1, x + cw - 1, y + 6], fill=(0xFF, 0xFF, 0xFF, 70))
+        for i, row in enumerate(range(y + 12, y + ch - 4, 8)):
+            d.line([x + 6, row, x + cw - 8 - (i * 5) % 14, row], fill=(0xFF, 0xFF, 0xFF, 120), width=2)
+    rgba.alpha_composite(panels)
+
+    icon = icon_image(48, False)
+    rgba.alpha_composite(icon, (22, (h - 48) // 2))
+    d = ImageDraw.Draw(rgba)
+    title = wine_font(True, 26)
+    sub = wine_font(False, 12)
+    d.text((84, 31), "Linkcellar", font=title, fill=(0xFF, 0xFF, 0xFF, 255))
+    d.text((86, 64), "Setup  \u2022  your links in coloured panels", font=sub, fill=(0xDD, 0xE8, 0xF8, 255))
+    # A light line closes the band towards the page area.
+    d.line([0, h - 1, w, h - 1], fill=(0x7C, 0x9F, 0xC1, 255))
+    return rgba
+
+
+def setup_separator(w=460, h=12):
+    """The line above the wizard's buttons: an etched line on the dialog colour that fades out at
+    both ends."""
+    bg = (0xCF, 0xD9, 0xE2)
+    im = Image.new("RGB", (w, h), bg)
+    px = im.load()
+    dark, light = (0x7C, 0x9F, 0xC1), (0xF4, 0xF8, 0xFC)
+    y = h // 2 - 1
+    for x in range(w):
+        edge = min(x, w - 1 - x) / 60.0
+        t = min(1.0, edge)
+        px[x, y] = mix(bg, dark, t)
+        px[x, y + 1] = mix(bg, light, t)
+    return im
+
+
 # ------------------------------------------------------------------ logos
 
 def lettering(size, bold=True):
@@ -591,6 +659,8 @@ def main():
     skin().save(os.path.join(out, "skin.bmp"))
     write_ico(os.path.join(out, "linkcellar.ico"), [icon_image(n, False) for n in (16, 32, 48)])
     write_ico(os.path.join(out, "tray.ico"), [icon_image(n, True) for n in (16, 32)])
+    palette_bmp(setup_header(), os.path.join(out, "setup_header.bmp"))
+    palette_bmp(setup_separator(), os.path.join(out, "setup_separator.bmp"))
     product_logo().save(os.path.join(out, "logo.png"))
     maker_logo().save(os.path.join(out, "mark.png"))
 

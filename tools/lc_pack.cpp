@@ -1,6 +1,7 @@
 // Build-time tool for the organizer's program file:
-//   lc-pack build --dir DIR --host HOST --uninstaller EXE --out FILE.cpp
-//       builds the resource pack from DIR/entries.txt, compresses it and writes it as C++ data;
+//   lc-pack build --dir DIR --host HOST [--site URL] --uninstaller EXE --out FILE.cpp
+//       builds the resource pack from DIR/entries.txt, compresses it and writes it as C++ data; the
+//       web site's addresses start with URL (by default "https://" and the host);
 //   lc-pack extract --dir DIR --host HOST --entry N --out FILE
 //       writes one entry exactly as the pack holds it (for preparing a data folder);
 //   lc-pack count-marker FILE [--expect N]
@@ -44,11 +45,20 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
     return bool(out);
 }
 
-std::string Substitute(std::string s, const std::string& host) {
-    const std::string key = "@WEB_HOST@";
-    for (size_t p = s.find(key); p != std::string::npos; p = s.find(key, p + host.size()))
-        s.replace(p, key.size(), host);
+std::string ReplaceKey(std::string s, const std::string& key, const std::string& value) {
+    for (size_t p = s.find(key); p != std::string::npos; p = s.find(key, p + value.size()))
+        s.replace(p, key.size(), value);
     return s;
+}
+
+// The web site's address: @WEB_SITE@ (scheme and host) and @WEB_HOST@ (the host alone).
+struct WebSite {
+    std::string host;
+    std::string site;
+};
+
+std::string Substitute(std::string s, const WebSite& web) {
+    return ReplaceKey(ReplaceKey(std::move(s), "@WEB_SITE@", web.site), "@WEB_HOST@", web.host);
 }
 
 // Text escapes of the manifest: \n, \t and \\; any other backslash stands for itself.
@@ -103,7 +113,9 @@ Options ParseOptions(int argc, char** argv, int first) {
 // Reads DIR/entries.txt: lines "N kind [argument]", '#' starts a comment line.
 bool BuildEntries(const Options& o, std::vector<std::string>& entries, std::string& error) {
     const std::string dir = o.named.count("dir") ? o.named.at("dir") : ".";
-    const std::string host = o.named.count("host") ? o.named.at("host") : "linkcellar.example";
+    WebSite host;
+    host.host = o.named.count("host") ? o.named.at("host") : "linkcellar.example";
+    host.site = o.named.count("site") ? o.named.at("site") : "https://" + host.host;
     std::string manifest;
     if (!ReadFile(dir + "/entries.txt", manifest)) {
         error = "cannot read " + dir + "/entries.txt";

@@ -87,9 +87,13 @@ UninstallResult UninstallFiles(const Text& installFolder) {
 
 std::string UninstallReport(const UninstallResult& result) {
     if (result.complete) return "Uninstall complete";
-    std::string text = "Uninstall incomplete. Some items cannot be removed.";
+    std::string text = "Uninstall incomplete. Some items cannot be removed";
     if (!result.errorText.empty()) text += "\r\n" + result.errorText;
     return text;
+}
+
+Text UninstallPageUrl(TextView site) {
+    return Text(site) + u"/uninstall?" + kUninstallerVersion;
 }
 
 Text SecondStageCommandLine(const Text& copyPath, const Text& installFolder) {

@@ -34,8 +34,13 @@ struct UninstallResult {
 // cleaning of the folder. Without a log nothing is removed.
 UninstallResult UninstallFiles(const Text& installFolder);
 
-// The text of the closing message for the result.
+// The text of the closing message for the result: "Uninstall complete", or "Uninstall incomplete.
+// Some items cannot be removed" with the error text on a second line.
 std::string UninstallReport(const UninstallResult& result);
+
+inline constexpr char16_t kUninstallerVersion[] = u"1.0";
+// The maker's uninstall page on the site ("https://host", no closing slash), with the version.
+Text UninstallPageUrl(TextView site);
 
 // The second stage's command line: the temporary copy in quotes, a blank and the install folder.
 Text SecondStageCommandLine(const Text& copyPath, const Text& installFolder);

@@ -18,14 +18,27 @@ bool ReadFileHead(const Text& path, size_t limit, std::string& bytes);
 
 // Writes the bytes to a temporary file in the same folder, flushes it, and moves it over `path` in one
 // step. Every write, the flush and the close are checked; on any failure the old file stays as it was,
-// the temporary file is removed and the result is false.
+// the temporary file is removed and the result is false. A read-only file is never replaced.
 bool WriteFileAtomic(const Text& path, std::string_view bytes);
+
+// The two halves of WriteFileAtomic, for writing several files before any of them is replaced:
+// the bytes go to the temporary file of `path`, which ReplaceWithTemporary then moves over `path`.
+bool WriteTemporaryFile(const Text& path, std::string_view bytes);
+bool ReplaceWithTemporary(const Text& path);
+
+// The temporary file of a target: always the same name, so that one left by a killed process is
+// overwritten by the next write instead of adding another.
+Text TemporaryPathOf(const Text& path);
+// The target's name when a file name is that of a temporary file (the fixed suffix, or the
+// process-numbered ".tmp" suffix of earlier versions); otherwise empty.
+TextView TargetOfTemporary(TextView fileName);
 
 bool FileExists(const Text& path);    // can be opened for reading
 bool FolderExists(const Text& path);  // exists and is a folder
 bool PathExists(const Text& path);    // names anything at all, readable or not
 bool CreateOneFolder(const Text& path);
 bool DeleteOneFile(const Text& path);
+bool IsReadOnlyFile(const Text& path);  // exists and carries the read-only attribute
 bool RemoveEmptyFolder(const Text& path);
 
 struct FolderEntry {

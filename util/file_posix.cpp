@@ -70,19 +70,30 @@ bool ReadWholeFile(const Text& path, std::string& bytes) { return ReadHead(path,
 
 bool ReadFileHead(const Text& path, size_t limit, std::string& bytes) { return ReadHead(path, limit, bytes); }
 
-bool WriteFileAtomic(const Text& path, std::string_view bytes) {
-    const std::string target = Native(path);
-    std::string temp = target + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+bool WriteTemporaryFile(const Text& path, std::string_view bytes) {
+    if (IsReadOnlyFile(path)) return false;
+    const std::string temp = Native(TemporaryPathOf(path));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok) ::chmod(temp.c_str(), 0644);
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool ReplaceWithTemporary(const Text& path) {
+    const std::string temp = Native(TemporaryPathOf(path));
+    if (IsReadOnlyFile(path) || ::rename(temp.c_str(), Native(path).c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
     return true;
+}
+
+bool IsReadOnlyFile(const Text& path) {
+    // The owner's write bit stands for the attribute: tests run as root, for whom access() allows all.
+    struct stat st {};
+    return ::stat(Native(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
 bool FileExists(const Text& path) {

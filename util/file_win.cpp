@@ -65,8 +65,10 @@ bool ReadWholeFile(const Text& path, std::string& bytes) { return ReadHead(path,
 
 bool ReadFileHead(const Text& path, size_t limit, std::string& bytes) { return ReadHead(path, limit, bytes); }
 
-bool WriteFileAtomic(const Text& path, std::string_view bytes) {
-    const Text temp = path + u".tmp" + FromInt(long(GetCurrentProcessId()));
+bool WriteTemporaryFile(const Text& path, std::string_view bytes) {
+    // Windows refuses to replace a read-only file and Wine does not: refused alike on both.
+    if (IsReadOnlyFile(path)) return false;
+    const Text temp = TemporaryPathOf(path);
     bool ok;
     {
         Handle f(CreateFileW(W(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -82,9 +84,21 @@ bool WriteFileAtomic(const Text& path, std::string_view bytes) {
         ok = ok && FlushFileBuffers(f.get());
         ok = f.Close() && ok;
     }
-    if (ok) ok = MoveFileExW(W(temp), W(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!ok) DeleteFileW(W(temp));
     return ok;
+}
+
+bool ReplaceWithTemporary(const Text& path) {
+    const Text temp = TemporaryPathOf(path);
+    const bool ok = !IsReadOnlyFile(path) &&
+                    MoveFileExW(W(temp), W(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok) DeleteFileW(W(temp));
+    return ok;
+}
+
+bool IsReadOnlyFile(const Text& path) {
+    const DWORD a = GetFileAttributesW(W(path));
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_READONLY);
 }
 
 bool FileExists(const Text& path) {

@@ -80,16 +80,15 @@ size_t UnitsBeforeZero(const void* bytes, size_t size) {
 
 // ---- the data object and the drop source of an outgoing drag
 
-class DataObject final : public IDataObject {
+// Reference counting and QueryInterface for an object that offers one interface.
+template <typename Interface>
+class ComObject : public Interface {
 public:
-    explicit DataObject(std::vector<std::pair<CLIPFORMAT, HGLOBAL>> blocks) : blocks_(std::move(blocks)) {}
-    ~DataObject() {
-        for (auto& b : blocks_) GlobalFree(b.second);
-    }
-
+    explicit ComObject(REFIID iid) : iid_(iid) {}
+    virtual ~ComObject() = default;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IDataObject) {
-            *out = static_cast<IDataObject*>(this);
+        if (iid == IID_IUnknown || iid == iid_) {
+            *out = static_cast<Interface*>(this);
             AddRef();
             return S_OK;
         }
@@ -102,6 +101,21 @@ public:
         if (!left) delete this;
         return left;
     }
+
+private:
+    const IID iid_;
+    ULONG refs_ = 1;
+};
+
+
+class DataObject final : public ComObject<IDataObject> {
+public:
+    explicit DataObject(std::vector<std::pair<CLIPFORMAT, HGLOBAL>> blocks)
+        : ComObject(IID_IDataObject), blocks_(std::move(blocks)) {}
+    ~DataObject() {
+        for (auto& b : blocks_) GlobalFree(b.second);
+    }
+
 
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* f, STGMEDIUM* medium) override {
         const HGLOBAL block = Find(f);
@@ -144,24 +158,12 @@ private:
         return nullptr;
     }
 
-    ULONG refs_ = 1;
     std::vector<std::pair<CLIPFORMAT, HGLOBAL>> blocks_;
 };
 
-class DropSource final : public IDropSource {
+class DropSource final : public ComObject<IDropSource> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IDropSource) {
-            *out = static_cast<IDropSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    // Lives on the stack of DragRecords.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    DropSource() : ComObject(IID_IDropSource) {}
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
         if (escape) return DRAGDROP_S_CANCEL;
         if (!(keys & MK_LBUTTON)) return DRAGDROP_S_DROP;
@@ -172,25 +174,11 @@ public:
 
 // ---- the drop target
 
-class DropTarget final : public IDropTarget {
+class DropTarget final : public ComObject<IDropTarget> {
 public:
-    DropTarget(HWND window, CXDropHandler* handler) : window_(window), handler_(handler) {}
+    DropTarget(HWND window, CXDropHandler* handler)
+        : ComObject(IID_IDropTarget), window_(window), handler_(handler) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IDropTarget) {
-            *out = static_cast<IDropTarget*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (!left) delete this;
-        return left;
-    }
 
     // The window is gone: later calls the platform still makes do nothing.
     void Detach() { handler_ = nullptr; }
@@ -231,7 +219,6 @@ private:
         return p;
     }
 
-    ULONG refs_ = 1;
     HWND window_;
     CXDropHandler* handler_;
     int kind_ = DK_NONE;
@@ -307,10 +294,10 @@ DWORD DragRecords(TextView records) {
     const HGLOBAL block = GlobalCopy(records.data(), records.size() * sizeof(char16_t));
     if (!block) return DROPEFFECT_NONE;
     const ComPtr<IDataObject> data(NewDataObject({{OwnClipboardFormat(), block}}));
-    DropSource source;
+    const ComPtr<IDropSource> source(new DropSource);
     DWORD effect = DROPEFFECT_NONE;
     const HRESULT hr =
-        DoDragDrop(data.get(), &source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+        DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
     return hr == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
 }
 

@@ -93,7 +93,13 @@ void CXPageArrayCtrl::SelectPage(int index) {
 
 void CXPageArrayCtrl::ShowPage(int index) {
     if (index == current_ || !Page(index)) return;
-    if (CXPageCtrl* shown = CurrentPage()) ShowWindow(shown->hwnd(), SW_HIDE);
+    if (CXPageCtrl* shown = CurrentPage()) {
+        // Keys must not go on to a hidden panel: the dialog manager's walk for a typed key then
+        // never ends under Wine, and what is typed there is lost from sight.
+        const HWND focus = GetFocus();
+        if (focus && (focus == shown->hwnd() || IsChild(shown->hwnd(), focus))) SetFocus(hwnd());
+        ShowWindow(shown->hwnd(), SW_HIDE);
+    }
     current_ = index;
     UpdateScrollBars();
     CXPageCtrl* page = CurrentPage();
@@ -357,41 +363,23 @@ void CXPageArrayCtrl::NormalizePanels(CXPageCtrl* page) {
 
 // ---- page files
 
-int CXPageArrayCtrl::LoadPages(int count, const std::function<Text(int)>& pathOf) {
-    int failures = 0;
-    lockedFiles_.clear();
-    for (int i = 0; i < count; ++i) {
-        const Text path = pathOf(i);
-        if (LoadPage(*this, path)) continue;
-        ++failures;
-        if (FileExistsAtAll(path)) lockedFiles_.push_back(i);
-    }
-    loaded_ = true;
-    return failures;
-}
-
-int CXPageArrayCtrl::NextFileIndex(int index) const {
-    while (std::find(lockedFiles_.begin(), lockedFiles_.end(), index) != lockedFiles_.end()) ++index;
-    return index;
+PageFileMap::Result CXPageArrayCtrl::LoadPages(int count, int present, const std::function<Text(int)>& pathOf) {
+    return files_.LoadAll(
+        count, present, [&](int i) { return FileExistsAtAll(pathOf(i)); },
+        [&](int i, PageFileMap::Result& result) { return LoadPage(*this, pathOf(i), &result.movedUp); });
 }
 
 bool CXPageArrayCtrl::SavePages(const std::function<Text(int)>& pathOf) {
-    if (!loaded_) return false;
+    if (!files_.loaded()) return false;
     bool ok = true;
-    int file = 0;
-    for (int i = 0; i < PageCount(); ++i) {
-        file = NextFileIndex(file);
-        if (!SavePage(*this, i, pathOf(file))) ok = false;
-        ++file;
-    }
+    const std::vector<int> files = files_.FilesOf(PageCount());
+    for (int i = 0; i < PageCount(); ++i)
+        if (!SavePage(*this, i, pathOf(files[size_t(i)]))) ok = false;
     return ok;
 }
 
 int CXPageArrayCtrl::StoredPageCount() const {
-    int file = 0;
-    for (int i = 0; i < PageCount(); ++i) file = NextFileIndex(file) + 1;
-    // A file kept right after the last page stays in the count, so it is read again next time.
-    return NextFileIndex(file);
+    return files_.StoredPageCount(PageCount());
 }
 
 // ---- CXPageCollection

@@ -10,6 +10,7 @@
 
 #include "dialogs/toolbar.h"
 #include "model/page_file.h"
+#include "model/page_file_map.h"
 #include "uikit/menu.h"
 #include "uikit/tab_header.h"
 #include "workspace/page_ctrl.h"
@@ -77,9 +78,9 @@ public:
     bool HandleKey(int key, bool ctrl, bool shift);
 
     // ---- page files. pathOf gives the file of a file index (0: page01.ini).
-    // Loads files 0 to count - 1 and returns how many could not be loaded. A file that exists but
-    // cannot be opened keeps its number and is never written in this session.
-    int LoadPages(int count, const std::function<Text(int)>& pathOf);
+    // Loads the page files (PageFileMap::LoadAll: count from config.ini, present from the folder).
+    // A file that exists but cannot be opened keeps its number and is never written in this session.
+    PageFileMap::Result LoadPages(int count, int present, const std::function<Text(int)>& pathOf);
     // Every page to its file; false when one could not be written. Nothing before LoadPages.
     bool SavePages(const std::function<Text(int)>& pathOf);
     // The page count to keep in the configuration for the files SavePages writes.
@@ -129,7 +130,6 @@ private:
     void OnScroll();
     void Layout(int width, int height);
     void OnRenameDone(const CXEditRequest& request);
-    int NextFileIndex(int index) const;
 
     std::vector<std::unique_ptr<CXPageCtrl>> pages_;
     int current_ = -1;
@@ -146,8 +146,7 @@ private:
     bool gridSnap_ = true;
     int gridSize_ = 15;
 
-    bool loaded_ = false;
-    std::vector<int> lockedFiles_;  // file indexes that exist but could not be opened at start
+    PageFileMap files_;
 };
 
 }  // namespace lc

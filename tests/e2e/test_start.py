@@ -44,10 +44,10 @@ def test_marker_still_set_runs_setup_not_the_organizer(e2e):
     folder = e2e.folder("setup-mode")
     (folder / "Linkcellar.exe").write_bytes(e2e.exe.read_bytes())  # the copy that keeps its marker
     proc = e2e.start(folder)
-    wait_until(lambda: "Linkcellar Setup" in e2e.driver("list")[1], what="the setup window")
+    wait_until(lambda: "|Setup\n" in e2e.driver("list")[1] + "\n", what="the setup wizard")
     assert TITLE not in e2e.driver("list")[1]
     e2e.screenshot("setup-mode")
-    e2e.close("Linkcellar Setup", proc)
+    e2e.close("Setup", proc)
 
 
 def test_setup_marker_occurs_once_and_the_installed_copy_has_none(e2e):

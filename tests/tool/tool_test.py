@@ -53,6 +53,27 @@ with tempfile.TemporaryDirectory() as tmp:
           r.returncode == 0 and (out / "page01.ini").read_bytes() == default_page.read_bytes()
           and (out / "page02.ini").read_bytes() == other.read_bytes(), r.stderr)
 
+    # Over an existing workspace of three pages: all or nothing, the count written, the extra page gone.
+    over = tmp / "over"
+    over.mkdir()
+    for i in (1, 2, 3):
+        (over / f"page0{i}.ini").write_bytes(utf16(f"pag=Old {i}\r\ncol=ffffff"))
+    (over / "config.ini").write_bytes(utf16("pagCount=3\r\npagCurrent=2\r\ngridSize=30\r\n"))
+    (over / "page02.ini").chmod(0o444)
+    r = run("restore", tmp / "b.bkp", over)
+    check("a page that cannot be written stops the restore before any page is replaced",
+          r.returncode == 1 and (over / "page01.ini").read_bytes() == utf16("pag=Old 1\r\ncol=ffffff")
+          and (over / "page03.ini").exists() and sorted(p.name for p in over.iterdir())
+          == ["config.ini", "page01.ini", "page02.ini", "page03.ini"], (r, sorted(over.iterdir())))
+    (over / "page02.ini").chmod(0o644)
+    r = run("restore", tmp / "b.bkp", over)
+    check("restore over a workspace replaces its pages, removes the extra one and writes the count",
+          r.returncode == 0 and (over / "page02.ini").read_bytes() == other.read_bytes()
+          and not (over / "page03.ini").exists()
+          and (over / "config.ini").read_bytes() == utf16("pagCount=2\r\npagCurrent=0\r\ngridSize=30\r\n")
+          and sorted(p.name for p in over.iterdir()) == ["config.ini", "page01.ini", "page02.ini"],
+          (r, sorted(over.iterdir())))
+
     damaged = tmp / "damaged.bkp"
     damaged.write_bytes((tmp / "b.bkp").read_bytes()[:-10])
     empty = tmp / "empty"

@@ -13,7 +13,6 @@
 #include "resources/resource.h"
 #include "tests/win/organizer_fixture.h"
 #include "tests/win/support/win_test.h"
-#include "setup/setup_placeholder.h"
 #include "uikit/edit_float.h"
 #include "util/file.h"
 #include "win/message_loop.h"
@@ -388,20 +387,6 @@ TEST(OrganizerFrame, AnUnwritableDataFolderIsReportedOnce) {
     EXPECT_EQ(message, u"Cannot write to folder [" + missing + u"]");
     EXPECT_EQ(last, u"Some pages cannot be saved") << "once, on the way out";
     EXPECT_FALSE(FolderExists(missing));
-}
-
-TEST(SetupPlaceholder, ShowsItsTitleAndEndsWhenClosed) {
-    CDlgSetupPlaceholder setup;
-    bool seen = false;
-    test::ThreadTimer close(20, [&] {
-        const HWND window = test::FindThreadWindow(L"Linkcellar Setup");
-        if (!window) return false;
-        seen = true;
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        return true;
-    });
-    EXPECT_EQ(setup.RunModal(nullptr), IDCANCEL);
-    EXPECT_TRUE(seen);
 }
 
 }  // namespace

@@ -50,6 +50,18 @@ TEST(PageArray, TheFirstPageShowsAndEveryTabHasItsPagePlusTheAddTab) {
     EXPECT_EQ(strip.right, test::kParentWidth - ws->toolbarWidth());
 }
 
+TEST(PageArray, TheFocusNeverStaysInAHiddenPage) {
+    Workspace ws;
+    AddPages(*ws, {u"A", u"B"});
+    CXGroupWnd* panel = ws->Page(0)->AddPanel(kWhite, u"P", RECT{10, 10, 210, 210});
+    ASSERT_NE(panel, nullptr);
+    SetFocus(panel->tree().hwnd());
+    ASSERT_EQ(GetFocus(), panel->tree().hwnd());
+    ws->SelectPage(1);
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus && !IsChild(ws->Page(0)->hwnd(), focus)) << "a typed key would go to a hidden tree";
+}
+
 TEST(PageArray, StepPageWrapsAroundAndNeverReachesTheAddTab) {
     Workspace ws;
     AddPages(*ws, {u"A", u"B", u"C"});
@@ -352,7 +364,7 @@ TEST(PageArrayFiles, PagesComeBackAsTheyWereSavedEvenWhenScrolled) {
     const Text first = files.Read(0);
     {
         test::Workspace ws(false);
-        EXPECT_EQ(ws->LoadPages(2, files.pathOf), 0);
+        EXPECT_EQ(ws->LoadPages(2, 2, files.pathOf).failures, 0);
         ASSERT_EQ(ws->PageCount(), 2);
         ws->SelectPage(1);
         ws->verticalBar().ScrollBy(300);
@@ -372,7 +384,7 @@ TEST(PageArrayFiles, AMissingFileIsSkippedAndALockedOneIsNeverOverwritten) {
     files.Write(3, "pag=D\r\ncol=ffffff");
     test::Workspace missing;
     // page02.ini does not exist: the pages after it move down.
-    EXPECT_EQ(missing->LoadPages(3, files.pathOf), 1);
+    EXPECT_EQ(missing->LoadPages(3, 4, files.pathOf).failures, 1);
     EXPECT_EQ(missing->PageCount(), 2);
     EXPECT_EQ(missing->StoredPageCount(), 2);
     EXPECT_TRUE(missing->SavePages(files.pathOf));
@@ -384,7 +396,7 @@ TEST(PageArrayFiles, AMissingFileIsSkippedAndALockedOneIsNeverOverwritten) {
                                     0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     test::Workspace ws;
-    EXPECT_EQ(ws->LoadPages(4, files.pathOf), 1);
+    EXPECT_EQ(ws->LoadPages(4, 4, files.pathOf).failures, 1);
     ASSERT_EQ(ws->PageCount(), 3);
     EXPECT_EQ(ws->PageName(1), u"C");
     ws->SetEditMode(true);
@@ -404,6 +416,24 @@ TEST(PageArrayFiles, AMissingFileIsSkippedAndALockedOneIsNeverOverwritten) {
     EXPECT_EQ(ws->StoredPageCount(), 2);
 }
 
+TEST(PageArrayFiles, AReadOnlyPageFileIsNotSaved) {
+    Files files;
+    files.Write(0, "pag=A\r\ncol=ffffff");
+    files.Write(1, "pag=B\r\ncol=ffffff");
+    const Text secondPath = files.pathOf(1);
+    const wchar_t* second = reinterpret_cast<const wchar_t*>(secondPath.c_str());
+    ASSERT_TRUE(SetFileAttributesW(second, FILE_ATTRIBUTE_READONLY));
+    test::Workspace ws;
+    ASSERT_EQ(ws->LoadPages(2, 2, files.pathOf).failures, 0);
+    ws->SetEditMode(true);
+    ws->AppendPage(u"C", CXPageArrayCtrl::kDefaultColour);
+    ws->DeletePage(1);  // page B goes: page C is written to page02.ini, which is read-only
+    EXPECT_FALSE(ws->SavePages(files.pathOf)) << "reported as not saved, as Windows refuses the replace";
+    EXPECT_EQ(files.Read(1), u"pag=B\r\ncol=ffffff");
+    EXPECT_TRUE(GetFileAttributesW(second) & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(second, FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(PageArrayFiles, NothingIsWrittenBeforeThePagesWereLoaded) {
     Files files;
     files.Write(0, "pag=Kept\r\ncol=ffffff");
@@ -411,9 +441,11 @@ TEST(PageArrayFiles, NothingIsWrittenBeforeThePagesWereLoaded) {
     ws->AppendPage(u"Page", 0xE0CBB0);
     EXPECT_FALSE(ws->SavePages(files.pathOf));
     EXPECT_EQ(files.Read(0), u"pag=Kept\r\ncol=ffffff");
-    ws->LoadPages(0, files.pathOf);
+    // Without a page count every page file found is loaded, so none is written over unread.
+    EXPECT_EQ(ws->LoadPages(0, 1, files.pathOf).failures, 0);
     EXPECT_TRUE(ws->SavePages(files.pathOf));
     EXPECT_EQ(files.Read(0), u"pag=Page\r\ncol=b0cbe0");
+    EXPECT_EQ(files.Read(1), u"pag=Kept\r\ncol=ffffff");
 }
 
 TEST(PageArrayFiles, EveryChangeToPagesIsNoted) {
@@ -466,6 +498,7 @@ TEST(PageArrayFiles, EveryChangeToPagesIsNoted) {
 #include "app/pack.h"
 #include "app/paths_model.h"
 #include "app/startup.h"
+#include "model/tree_node.h"
 
 namespace lc {
 namespace {
@@ -592,6 +625,33 @@ TEST(MainWindowPages, APageThatCannotBeLoadedIsReportedOnceAndAPastCurrentPageGi
     Text moved;
     ReadTextFile(PageFilePath(1, folder.path()), moved);
     EXPECT_EQ(moved, u"pag=Third\r\ncol=ffffff") << "the pages after a missing file move down";
+}
+
+TEST(MainWindowPages, ItemsNestedTooDeepAreKeptAndSaidOnce) {
+    test::TempFolder folder;
+    WriteDefaultFiles(folder);
+    Text deep = u"pag=Deep\r\ncol=ffffff\r\nwnd=W\r\npos=0,0,200,200\r\ncol=ffffff";
+    for (int level = 0; level <= int(kMaxNodeLevel) + 1; ++level) deep += u"\r\ngrp=" + FromInt(level) + u",g";
+    WriteTextFile(PageFilePath(0, folder.path()), deep);
+    int boxes = 0;
+    Text message;
+    test::ThreadTimer dismiss(20, [&] {
+        const HWND box = test::FindThreadWindow(L"Warning");
+        if (!box) return false;
+        ++boxes;
+        message = test::StaticTexts(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return false;
+    });
+    ScriptedMain main(folder.path());
+    main.RunModal(nullptr);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(message, u"Some items were nested too deep and were moved up");
+    Text saved;
+    ReadTextFile(PageFilePath(0, folder.path()), saved);
+    EXPECT_NE(saved.find(u"\r\ngrp=" + FromInt(int(kMaxNodeLevel)) + u",g\r\ngrp=" + FromInt(int(kMaxNodeLevel)) + u",g"),
+              Text::npos)
+        << "the item too deep is saved at the deepest level";
 }
 
 TEST(MainWindowPages, ASecondOrganizerForTheSameFolderEndsAtOnce) {

@@ -237,15 +237,22 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
                     Steps::Answer(L"Info", IDC_MB_BUTTON1, &newPageText), Steps::Closed(), Steps::Do([&] {
                         newPageName = pages.PageCount() > 1 ? pages.PageName(1) : Text();
                         newPanels = PanelRects(pages, pages.PageCount() - 1);
-                        mainBefore = PanelRects(pages, 0);
                         s.Reopen();
                     })});
         // Firefox alone into "Main", links present or not: its panels make room above y = 315.
         Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kImport), Steps::Check(kImport, IDC_SI_IE, false),
                     Steps::Check(kImport, IDC_SI_FF, true),
                     Steps::Type(kImport, IDC_SI_FF_FOLDER, browsers.profile),
-                    Steps::Check(kImport, IDC_SI_EXCLUDE, false),
-                    Steps::Do([] { SendMessageW(PageItem(kImport, IDC_SI_TARGET), CB_SETCURSEL, 1, 0); }),
+                    Steps::Check(kImport, IDC_SI_EXCLUDE, false), Steps::Do([&] {
+                        SendMessageW(PageItem(kImport, IDC_SI_TARGET), CB_SETCURSEL, 1, 0);
+                        // "Main" scrolled down a little: the strip is made on the page, not on the view.
+                        pages.SelectPage(0);
+                        pages.CurrentPage()->AddPanel(Colour(-1), u"Far", RECT{0, 900, 300, 1100});
+                        pages.UpdateScrollBars();
+                        pages.verticalBar().SetPos(90);
+                        pages.Send(XWM_SCROLL);
+                        mainBefore = PanelRects(pages, 0);
+                    }),
                     Steps::Click(kImport, IDOK), Steps::Answer(L"Info", IDC_MB_BUTTON1, &existingText),
                     Steps::Closed(), Steps::Do([&] {
                         mainAfter = PanelRects(pages, 0);
@@ -260,14 +267,16 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
     };
     organizer.RunModal(nullptr);
     EXPECT_EQ(newPageText,
-              u"3 links imported from Internet Explorer\n2 links imported from Mozilla Firefox\n");
+              u"3 links imported from Internet Explorer (3 found, 0 already present, 0 unreadable)\n"
+              u"2 links imported from Mozilla Firefox (2 found, 0 already present, 0 unreadable)\n");
     EXPECT_EQ(newPageName, u"Imported links");
     ASSERT_EQ(newPanels.size(), 2u);
     EXPECT_EQ(newPanels[0].left, 0);
     EXPECT_EQ(newPanels[0].top, 15);
     EXPECT_EQ(newPanels[1].left, 510);
     EXPECT_EQ(newPanels[1].top, 15);
-    EXPECT_EQ(existingText, u"2 links imported from Mozilla Firefox\n");
+    EXPECT_EQ(existingText,
+              u"2 links imported from Mozilla Firefox (2 found, 0 already present, 0 unreadable)\n");
     ASSERT_EQ(mainAfter.size(), mainBefore.size() + 1);
     int top = 315;
     for (const RECT& r : mainBefore) top = std::min<int>(top, r.top);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "exchange/favorites.h"
+#include "exchange/import_sources.h"
 #include "setup/install_model.h"
+#include "setup/install_platform.h"
 #include "util/file.h"
 #include "win/com.h"
 #include "win/known_folders.h"
@@ -91,6 +93,36 @@ TEST(SetupPlatform, KnownFolders) {
     EXPECT_TRUE(FolderExists(known.ProgramFiles()));
     const Text favorites = FavoritesFolder(known);
     EXPECT_EQ(favorites, known.Favorites() + u"\\");
+}
+
+TEST(SetupPlatform, InstalledProgramStartsOnItsOwn) {
+    wchar_t system[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+    EXPECT_TRUE(RunInstalledProgram(FromW(system, n) + u"\\hostname.exe"));
+    EXPECT_FALSE(RunInstalledProgram(TempFolder() + u"lc-missing\\Linkcellar.exe"));
+}
+
+// In the real 32-bit process: a backup whose stated size the process cannot hold is unreadable,
+// for the setup's Firefox group and for the import, and the program goes on.
+TEST(SetupPlatform, ABackupLargerThanTheProcessHoldsIsUnreadable) {
+    const Text profile = TempFolder() + u"lc-profile-" + FromInt(GetCurrentProcessId()) + u"\\";
+    ASSERT_TRUE(CreateOneFolder(profile));
+    ASSERT_TRUE(CreateOneFolder(profile + u"bookmarkbackups\\"));
+    const Text backup = profile + u"bookmarkbackups\\bookmarks-2026-12-18_1_a.jsonlz4";
+    // 2 GB stated, which a block of 9 MB could hold, but no 32-bit process can take in one piece.
+    std::string bytes("mozLz40\0\xF0\xFF\xFF\x7F", 12);
+    bytes.resize(12 + (9u << 20), '\0');
+    ASSERT_TRUE(WriteFileAtomic(backup, bytes));
+    CXImportFolder root;
+    size_t unreadable = 0;
+    EXPECT_FALSE(ReadFirefoxProfile(profile, root, unreadable));
+    EXPECT_EQ(unreadable, 1u);
+    const ImportResult result = ReadImportSource(BookmarksFileSource(backup), nullptr);
+    EXPECT_FALSE(result.read);
+    EXPECT_EQ(result.counts.unreadable, 1u);
+    DeleteOneFile(backup);
+    RemoveEmptyFolder(profile + u"bookmarkbackups\\");
+    RemoveEmptyFolder(profile);
 }
 
 }  // namespace

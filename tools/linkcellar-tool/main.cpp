@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config_model.h"
 #include "app/paths_model.h"
 #include "exchange/export_writer.h"
 #include "exchange/favorites.h"
@@ -111,6 +112,43 @@ bool LoadPages(const std::vector<Text>& files, CXWorkspaceDoc& pages, std::strin
     return true;
 }
 
+// Writes the restored pages as the organizer's next save after a restore would: every page and
+// config.ini go to temporary files first, and only when all are written do they replace the old
+// ones; page files past the restored ones are removed.
+int RestoreInto(const CXPageSource& pages, const Text& folder) {
+    std::vector<Text> written;
+    auto discard = [&written] {
+        for (const Text& path : written) DeleteOneFile(TemporaryPathOf(path));
+    };
+    for (int i = 0; i < pages.PageCount(); ++i) {
+        CXArchive archive;
+        WritePage(pages, i, archive);
+        const Text path = PageFilePath(i, folder);
+        if (!WriteTemporaryFile(path, TextFileBytes(archive.text()))) {
+            discard();
+            return Fail("cannot write page file " + Quoted(path));
+        }
+        written.push_back(path);
+    }
+    const Text configPath = ConfigFilePath(folder);
+    Text config;
+    if (!ReadTextFile(configPath, config)) config.clear();
+    if (!WriteTemporaryFile(configPath, TextFileBytes(WithRestoredPages(config, pages.PageCount())))) {
+        discard();
+        return Fail("cannot write " + Quoted(configPath));
+    }
+    written.push_back(configPath);
+    const int before = PageFilesPresent(folder);
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (!ReplaceWithTemporary(written[i])) {
+            for (size_t k = i + 1; k < written.size(); ++k) DeleteOneFile(TemporaryPathOf(written[k]));
+            return Fail("cannot replace " + Quoted(written[i]));
+        }
+    }
+    for (int i = pages.PageCount(); i < before; ++i) DeleteOneFile(PageFilePath(i, folder));
+    return kOk;
+}
+
 int Run(const std::vector<Text>& args) {
     if (args.empty()) return kUsage;
     const std::string command = Utf16ToUtf8(args[0]);
@@ -169,11 +207,7 @@ int Run(const std::vector<Text>& args) {
         if (!RestoreBackupBytes(pages, bytes)) return Fail("damaged backup " + Quoted(rest[0]));
         Text folder = rest[1];
         EnsureTrailingSeparator(folder);
-        for (int i = 0; i < pages.PageCount(); ++i) {
-            const Text path = PageFilePath(i, folder);
-            if (!SavePage(pages, i, path)) return Fail("cannot write page file " + Quoted(path));
-        }
-        return kOk;
+        return RestoreInto(pages, folder);
     }
     if (command == "install-data" && rest.size() == 5) return InstallData(rest);
     if (command == "roundtrip" && rest.size() == 2) {

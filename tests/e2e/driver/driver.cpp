@@ -4,12 +4,25 @@
 //   info TITLE                  prints "x y width height maximized minimized visible"
 //   close TITLE                 posts WM_CLOSE to the window
 //   wait-idle TITLE SECONDS     waits until the window's program has handled all its input and paints
+//   memory TITLE                prints the private bytes of the window's process
 //   list                        prints every visible top-level window: "handle class|title"
+//   texts TITLE                 prints the text of each visible child window, one a line
+//   resolve-link PATH           prints the target path of a shell shortcut (.lnk)
+//   center TITLE TEXT           prints the screen point "x y" in the middle of the visible child
+//                               window with that text (a button, say), for a real click there
+//   control TITLE ID [TEXT]     prints "x y width height" of the window's visible control with that id
+//                               (and that text, where several share the id)
+//   text TITLE ID               prints the text of the window's visible control with that id
+//   list-all                    the same as list with the hidden ones
 // Exit status 0 on success, 1 when the window is not found in time, 2 on wrong usage.
 #include <windows.h>
+// After windows.h, which they need.
+#include <psapi.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -53,12 +66,50 @@ HWND FindTop(const wchar_t* title, bool visibleOnly = true) {
     return s.found;
 }
 
-BOOL CALLBACK ListOne(HWND hwnd, LPARAM) {
-    if (!IsWindowVisible(hwnd)) return TRUE;
+BOOL CALLBACK ListOne(HWND hwnd, LPARAM all) {
+    if (!all && !IsWindowVisible(hwnd)) return TRUE;
     wchar_t text[512], cls[256];
     TitleOf(hwnd, text, 512);
     GetClassNameW(hwnd, cls, 256);
     std::printf("%lu %ls|%ls\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(hwnd)), cls, text);
+    return TRUE;
+}
+
+// Prints a line in UTF-8, whatever characters it holds.
+void PrintLine(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(size_t(n > 0 ? n : 1), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
+    std::fwrite(bytes.data(), 1, std::strlen(bytes.c_str()), stdout);
+    std::fputc('\n', stdout);
+}
+
+struct ChildSearch {
+    const wchar_t* text;  // null: print them all
+    HWND found;
+};
+
+BOOL CALLBACK VisitChild(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<ChildSearch*>(lp);
+    if (!IsWindowVisible(hwnd)) return TRUE;
+    // A control's current text only comes from asking it (GetWindowText gives other processes the
+    // text it was created with); a program that does not answer within the time gives none.
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) length = 0;
+    std::wstring buffer(size_t(length) + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                             SMTO_ABORTIFHUNG, 5000, &got))
+        buffer[0] = 0;
+    const wchar_t* text = buffer.c_str();
+    if (!s->text) {
+        if (text[0]) PrintLine(text);
+        return TRUE;
+    }
+    if (wcscmp(text, s->text) == 0) {
+        s->found = hwnd;
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -76,16 +127,49 @@ bool WaitFor(const wchar_t* title, double seconds, bool present) {
     }
 }
 
+struct ControlSearch {
+    int id;
+    const wchar_t* text;  // nullptr: any
+    HWND found;
+};
+
+BOOL CALLBACK FindControl(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<ControlSearch*>(lp);
+    if (GetDlgCtrlID(hwnd) != s->id || !IsWindowVisible(hwnd)) return TRUE;
+    if (s->text) {
+        wchar_t text[512];
+        TitleOf(hwnd, text, 512);
+        if (wcscmp(text, s->text) != 0) return TRUE;
+    }
+    s->found = hwnd;
+    return FALSE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     const std::wstring cmd = argv[1];
-    if (cmd == L"list") {
-        EnumWindows(ListOne, 0);
+    if (cmd == L"list" || cmd == L"list-all") {
+        EnumWindows(ListOne, cmd == L"list-all");
         return 0;
     }
     if (argc < 3) return 2;
+    if (cmd == L"resolve-link") {
+        CoInitialize(nullptr);
+        IShellLinkW* link = nullptr;
+        IPersistFile* file = nullptr;
+        wchar_t target[MAX_PATH] = L"";
+        bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                             reinterpret_cast<void**>(&link))) &&
+                  SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+                  SUCCEEDED(file->Load(argv[2], STGM_READ)) &&
+                  SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0));
+        if (file) file->Release();
+        if (link) link->Release();
+        if (ok) std::printf("%ls\n", target);
+        return ok ? 0 : 1;
+    }
     const wchar_t* title = argv[2];
     if (cmd == L"wait-window" || cmd == L"wait-gone") {
         const double seconds = argc > 3 ? _wtof(argv[3]) : 20;
@@ -100,7 +184,52 @@ int wmain(int argc, wchar_t** argv) {
                     IsZoomed(h) ? 1 : 0, IsIconic(h) ? 1 : 0, IsWindowVisible(h) ? 1 : 0);
         return 0;
     }
+    if ((cmd == L"control" || cmd == L"text") && argc > 3) {
+        ControlSearch s{_wtoi(argv[3]), argc > 4 ? argv[4] : nullptr, nullptr};
+        EnumChildWindows(h, FindControl, reinterpret_cast<LPARAM>(&s));
+        if (!s.found) return 1;
+        if (cmd == L"text") {
+            wchar_t text[4096];
+            TitleOf(s.found, text, 4096);
+            std::printf("%ls\n", text);
+            return 0;
+        }
+        RECT r;
+        GetWindowRect(s.found, &r);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    if (cmd == L"memory") {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+        if (!process) return 1;
+        PROCESS_MEMORY_COUNTERS_EX counters{};
+        counters.cb = sizeof counters;
+        const BOOL ok =
+            GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+        CloseHandle(process);
+        if (!ok) return 1;
+        // Wine leaves PrivateUsage at 0 for another process; the commit charge is the same figure.
+        const SIZE_T bytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+        std::printf("%lu\n", static_cast<unsigned long>(bytes));
+        return 0;
+    }
     if (cmd == L"close") return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (cmd == L"texts") {
+        ChildSearch s{nullptr, nullptr};
+        EnumChildWindows(h, VisitChild, reinterpret_cast<LPARAM>(&s));
+        return 0;
+    }
+    if (cmd == L"center" && argc > 3) {
+        ChildSearch s{argv[3], nullptr};
+        EnumChildWindows(h, VisitChild, reinterpret_cast<LPARAM>(&s));
+        if (!s.found) return 1;
+        RECT r;
+        GetWindowRect(s.found, &r);
+        std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return 0;
+    }
     if (cmd == L"wait-idle") {
         DWORD pid = 0;
         GetWindowThreadProcessId(h, &pid);

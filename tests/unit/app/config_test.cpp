@@ -7,6 +7,7 @@
 
 #include "app/paths_model.h"
 #include "model/archive.h"
+#include "tests/unit/exchange/test_folder.h"
 
 namespace lc {
 namespace {
@@ -102,6 +103,48 @@ TEST(Paths, PageFilesAndFolders) {
     EXPECT_EQ(PageFilePath(9, u""), u"page10.ini");
     EXPECT_EQ(PageFilePath(99, u""), u"page100.ini");
     EXPECT_EQ(BackupFolderPath(u"D:\\"), u"D:\\Backup\\");
+}
+
+TEST(Config, GridSizeIsHeldToWhatTheSettingsAllow) {
+    const std::pair<const char16_t*, int> cases[] = {
+        {u"gridSize=1000", 100}, {u"gridSize=2147483647", 100}, {u"gridSize=-7", 0}, {u"gridSize=100", 100},
+        {u"gridSize=0", 0},      {u"gridSize=x", 0},            {u"gridSize=", 15},
+    };
+    for (const auto& [text, size] : cases) EXPECT_EQ(Read(text).settings.gridSize, size) << Utf16ToUtf8(text);
+}
+
+TEST(Config, ARestoredPageCountKeepsEveryOtherLine) {
+    EXPECT_EQ(WithRestoredPages(u"PAGCOUNT=9\r\npos=1,2,3,4\r\npagCurrent=5\r\nunknown=x", 2),
+              u"pagCount=2\r\npagCurrent=0\r\npos=1,2,3,4\r\nunknown=x\r\n");
+    EXPECT_EQ(WithRestoredPages(u"", 1), u"pagCount=1\r\npagCurrent=0\r\n");
+}
+
+TEST(Paths, PageFileNamesFoundInTheFolder) {
+    const std::pair<const char16_t*, int> names[] = {
+        {u"page01.ini", 1}, {u"PAGE10.INI", 10}, {u"page100.ini", 100}, {u"page1.ini", 0},
+        {u"page001.ini", 0}, {u"page00.ini", 0}, {u"page01.ini.lc-tmp", 0}, {u"page-1.ini", 0},
+        {u"page99999999999.ini", 0}, {u"config.ini", 0},
+    };
+    for (const auto& [name, number] : names) EXPECT_EQ(PageNumberOfName(name), number) << Utf16ToUtf8(name);
+
+    test::TestFolder folder;
+    EXPECT_EQ(PageFilesPresent(folder.Path()), 0);
+    for (const char* name : {"page01.ini", "page03.ini", "page1.ini", "page07.ini.tmp12"}) folder.Write(name, "x");
+    folder.MakeFolder("page09.ini");
+    EXPECT_EQ(PageFilesPresent(folder.Path()), 3) << "the highest file, not a folder or a temporary file";
+}
+
+TEST(Paths, StaleTemporaryFilesOfTheProgramsOwnFilesGo) {
+    test::TestFolder folder;
+    const char* stale[] = {"config.ini.lc-tmp", "page01.ini.lc-tmp", "page12.ini.tmp4711", "Backup/2009-03-07-auto.bkp.lc-tmp",
+                           "Backup/mine.bkp.tmp99"};
+    const char* kept[] = {"page01.ini", "notes.txt.lc-tmp", "page01.ini.tmp", "page01.ini.tmpx", "Backup/notes.tmp12",
+                          "other.ini.lc-tmp"};
+    for (const char* name : stale) folder.Write(name, "x");
+    for (const char* name : kept) folder.Write(name, "x");
+    RemoveStaleTemporaries(folder.Path());
+    for (const char* name : stale) EXPECT_FALSE(folder.Exists(name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(folder.Exists(name)) << name;
 }
 
 }  // namespace

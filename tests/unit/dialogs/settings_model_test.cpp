@@ -91,8 +91,10 @@ protected:
     }
     Text Favorites() const { return folder_.Path() + u"Favorites\\"; }
     Text Profile() const { return folder_.Path() + u"profile\\"; }
-    ImportSource Explorer() const { return {ImportBrowser::kInternetExplorer, Favorites()}; }
-    ImportSource Firefox() const { return {ImportBrowser::kFirefox, Profile()}; }
+    BookmarkSource Explorer() const {
+        return BrowserFolderSource(ImportBrowser::kInternetExplorer, Favorites());
+    }
+    BookmarkSource Firefox() const { return BrowserFolderSource(ImportBrowser::kFirefox, Profile()); }
     CXDocPanel& PanelOf(int page, int panel) { return *work_.ws.Page(page)->panels[size_t(panel)]; }
 
     TestFolder folder_;
@@ -102,7 +104,8 @@ protected:
 TEST_F(SettingsImport, BothBrowsersIntoANewPageSideBySide) {
     const ImportOutcome outcome = RunImport({{Explorer(), Firefox()}, -1, true}, work_);
     EXPECT_EQ(outcome.message,
-              "3 links imported from Internet Explorer\n2 links imported from Mozilla Firefox\n");
+              u"3 links imported from Internet Explorer (3 found, 0 already present, 0 unreadable)\n"
+              u"2 links imported from Mozilla Firefox (2 found, 0 already present, 0 unreadable)\n");
     EXPECT_FALSE(outcome.failed);
     ASSERT_EQ(work_.ws.PageCount(), 2);
     EXPECT_EQ(work_.ws.PageName(1), u"Imported links");
@@ -141,7 +144,8 @@ TEST_F(SettingsImport, AnImportIsTakenBackAsOneStep) {
 
 TEST_F(SettingsImport, IntoAnExistingPageMovesItsPanelsBelowTheStrip) {
     const ImportOutcome outcome = RunImport({{Firefox()}, 0, true}, work_);
-    EXPECT_EQ(outcome.message, "2 links imported from Mozilla Firefox\n");
+    EXPECT_EQ(outcome.message,
+              u"2 links imported from Mozilla Firefox (2 found, 0 already present, 0 unreadable)\n");
     ASSERT_EQ(work_.ws.PageCount(), 1);
     EXPECT_EQ(work_.ws.selected, 0);
     ASSERT_EQ(work_.ws.PanelCount(0), 3);
@@ -165,28 +169,36 @@ TEST_F(SettingsImport, ExcludingExistingLinks) {
     // Checked: the links already present are left out, and a browser with none left makes no panel.
     ImportOutcome outcome = RunImport({{Explorer(), Firefox()}, -1, true}, work_);
     EXPECT_EQ(outcome.message,
-              "2 links imported from Internet Explorer\n0 links imported from Mozilla Firefox\n");
+              u"2 links imported from Internet Explorer (3 found, 1 already present, 0 unreadable)\n"
+              u"0 links imported from Mozilla Firefox (2 found, 2 already present, 0 unreadable)\n");
     ASSERT_EQ(work_.ws.PageCount(), 2);
     ASSERT_EQ(work_.ws.PanelCount(1), 1);
     EXPECT_EQ(Outline(PanelOf(1, 0).tree()), "0 Zed\n1 c\n0 b\n");
     // Unchecked: everything again.
     outcome = RunImport({{Explorer(), Firefox()}, -1, false}, work_);
     EXPECT_EQ(outcome.message,
-              "3 links imported from Internet Explorer\n2 links imported from Mozilla Firefox\n");
+              u"3 links imported from Internet Explorer (3 found, 0 already present, 0 unreadable)\n"
+              u"2 links imported from Mozilla Firefox (2 found, 0 already present, 0 unreadable)\n");
 }
 
 TEST_F(SettingsImport, FailuresAndEmptyResults) {
-    // A Favorites folder of .url files only, all present already: the tree stays empty, which is
-    // the failure; with a subfolder it would be 0 links.
+    // A Favorites folder of .url files only, all present already, reports them as present (no
+    // panel); a folder with nothing in it and a profile that is not there are the failures.
     folder_.Write("flat/a.url", UrlFile("http://a.example/"));
     AddNode(work_.ws.Tree(0, 0), nullptr, u"a", std::make_unique<CXObjWeb>(u"http://a.example/"));
-    const ImportSource flat{ImportBrowser::kInternetExplorer, folder_.Path() + u"flat\\"};
-    const ImportSource missing{ImportBrowser::kFirefox, folder_.Path() + u"nowhere\\"};
+    const BookmarkSource flat =
+        BrowserFolderSource(ImportBrowser::kInternetExplorer, folder_.Path() + u"flat\\");
+    const BookmarkSource empty =
+        BrowserFolderSource(ImportBrowser::kInternetExplorer, folder_.Path() + u"empty\\");
+    const BookmarkSource missing =
+        BrowserFolderSource(ImportBrowser::kFirefox, folder_.Path() + u"nowhere\\");
     const std::vector<Text> before = work_.ws.PageTexts();
 
-    ImportOutcome outcome = RunImport({{flat, missing}, -1, true}, work_);
+    ImportOutcome outcome = RunImport({{flat, empty, missing}, -1, true}, work_);
     EXPECT_EQ(outcome.message,
-              "Import from Internet Explorer failed  \nImport from Mozilla Firefox failed  \n");
+              u"0 links imported from Internet Explorer (1 found, 1 already present, 0 unreadable)\n"
+              u"Import from Internet Explorer failed (nothing found)\n"
+              u"Import from Mozilla Firefox failed (nothing found)\n");
     EXPECT_TRUE(outcome.failed);
     // No "Imported links" page is left behind without a panel, and the page shown before is back.
     EXPECT_EQ(work_.ws.PageTexts(), before);
@@ -195,7 +207,8 @@ TEST_F(SettingsImport, FailuresAndEmptyResults) {
     // One failing browser does not stop the other, which then takes the first place.
     outcome = RunImport({{missing, Explorer()}, -1, false}, work_);
     EXPECT_EQ(outcome.message,
-              "Import from Mozilla Firefox failed  \n3 links imported from Internet Explorer\n");
+              u"Import from Mozilla Firefox failed (nothing found)\n"
+              u"3 links imported from Internet Explorer (3 found, 0 already present, 0 unreadable)\n");
     ASSERT_EQ(work_.ws.PageCount(), 2);
     EXPECT_EQ(PanelOf(1, 0).rect.left, 0);
 }

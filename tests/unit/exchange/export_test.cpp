@@ -86,6 +86,19 @@ TEST_F(ExportTest, NamesAndAddressesAreEscaped) {
                   "<br>\n<b>&lt;script&gt;</b><br>\n</div>\n</body></html>");
 }
 
+TEST_F(ExportTest, ScriptTargetsAreShownAsTextNotLinks) {
+    Add(nullptr, u"Run", std::make_unique<CXObjWeb>(u"javascript:alert(1)"));
+    EXPECT_EQ(Document({{u"A", {{u"P", tree.Root()->firstChild}}}}),
+              kHead + "<h1>A</h1>\n<div class=pad>\n<h2>P</h2>\nRun (javascript:alert(1))<br>\n</div>\n</body></html>");
+    const std::pair<const char16_t*, bool> targets[] = {
+        {u"JavaScript:x", true},  {u" \x01javascript:x", true}, {u"java\tscr\nipt:x", true},
+        {u"VBSCRIPT:x", true},    {u"data:text/html,x", true},  {u"https://javascript.example/", false},
+        {u"javascript", false},   {u"jav&#x61;script:x", false}, {u"file:///c:/data:x", false},
+        {u"", false},
+    };
+    for (const auto& [target, script] : targets) EXPECT_EQ(IsScriptTarget(target), script) << Utf16ToUtf8(target);
+}
+
 // Two pages of the collection: "One" with a panel over the fixture's tree, "Two" with an empty panel.
 class TwoPages : public CXPageSource {
 public:

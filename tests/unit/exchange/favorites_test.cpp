@@ -73,6 +73,16 @@ TEST(Favorites, FoldersFirstThenLinksEachSortedWithoutCase) {
                      "A = http://a.example/", "b = http://b.example/"}));
 }
 
+TEST(Favorites, OnlyTheTargetsTheBookmarksImportTakes) {
+    test::TestFolder dir;
+    const char* targets[] = {"javascript:alert(1)", "vbscript:x", "data:text/html,<b>", "about:blank", "", "https://a/",
+                             "ftp://b/", "file:///c:/d"};
+    for (size_t i = 0; i < std::size(targets); ++i) dir.Write(std::to_string(i) + ".url", UrlFile(targets[i]));
+    CXImportFolder root;
+    ASSERT_TRUE(ImportFavorites(root, dir.Path(), nullptr));
+    EXPECT_EQ(Dump(root), (Lines{"5 = https://a/", "6 = ftp://b/", "7 = file:///c:/d"}));
+}
+
 TEST(Favorites, ExistingLinksLeftOut) {
     test::TestFolder dir;
     dir.Write("A.url", UrlFile("http://A.example/"));

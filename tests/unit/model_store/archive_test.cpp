@@ -189,6 +189,13 @@ TEST(ValueForms, Rectangles) {
         }
     }
     EXPECT_EQ(FormatRect({765, 180, 990, 645}), u"765,180,225,465");
+    // Extreme positions from a file: width and height wrap as the file's numbers do, never overflow.
+    Rect far;
+    ParseRect(u"2147483647,-2147483648,5,-1", far);
+    EXPECT_EQ(far.Width(), 5);
+    EXPECT_EQ(far.Height(), -1);
+    EXPECT_EQ((Rect{-2147483647 - 1, 0, 2147483647, 0}).Width(), -1);
+    EXPECT_EQ(FormatRect(far), u"2147483647,-2147483648,5,-1");
     EXPECT_EQ(FormatRect({0, 0, 10, 10}, 1), u"0,0,10,10,1");
     EXPECT_EQ(FormatRect({0, 0, 10, 10}, 3), u"0,0,10,10");
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/page_file_map.h"
+#include "model/tree_node.h"
 #include "tests/unit/model_store/workspace_fixture.h"
 #include "util/file.h"
 
@@ -107,6 +109,28 @@ TEST(PageFile, ReadPageLevelRules) {
     }
 }
 
+TEST(PageFile, ItemsNestedDeeperThanATreeTakesAreKeptAtTheDeepestLevel) {
+    Text text = u"wnd=W\r\n";
+    const int levels = int(kMaxNodeLevel) + 3;  // two levels more than a tree takes
+    for (int level = 0; level < levels; ++level) text += u"grp=" + FromInt(level) + u",g\r\n";
+    text += u"web=0,after\r\nhttp://x";
+    TestWorkspace ws;
+    CXArchive archive;
+    archive.SetText(text);
+    archive.LoadText();
+    // The first one too deep is moved up; the next, skipping a level, is a sibling by the usual rule.
+    EXPECT_EQ(ReadPage(archive, ws), 1);
+    const CXTreeModel& tree = ws.Tree(0, 0);
+    EXPECT_EQ(tree.NodeCount(), size_t(levels) + 1) << "nothing is dropped";
+    const CXTreeNode* deepest = tree.Root()->firstChild;
+    while (deepest->firstChild) deepest = deepest->firstChild;
+    EXPECT_EQ(deepest->level, kMaxNodeLevel);
+    int siblings = 0;
+    for (const CXTreeNode* n = deepest->parent->firstChild; n; n = n->nextSibling) ++siblings;
+    EXPECT_EQ(siblings, 3) << "both join the deepest level";
+    EXPECT_EQ(tree.Root()->lastChild->text, u"after");
+}
+
 TEST(PageFile, ReadPageBuildsPagesPanelsAndItems) {
     TestWorkspace ws;
     ReadText(ws,
@@ -203,6 +227,50 @@ TEST_F(PageFiles, SaveAndLoadKeepTheFileBytes) {
     EXPECT_FALSE(LoadPage(loaded, PathOf("page09.ini")));
     EXPECT_EQ(loaded.PageCount(), 2);
     EXPECT_FALSE(SavePage(ws, 0, PathOf("missing/page01.ini")));
+}
+
+TEST(PageFileMap, WhichFilesLoadAndWhereThePagesGo) {
+    // Files are 0-based indexes: 0 is page01.ini. "Locked" files exist but cannot be opened.
+    struct Case {
+        const char* what;
+        int count, present;
+        std::vector<int> loadable, locked;
+        int failures;
+        std::vector<int> loads;       // the indexes tried that loaded, in order
+        std::vector<int> filesOfNext;  // where the loaded pages and one added page are written
+        int stored;
+    };
+    const Case cases[] = {
+        {"counted and all there", 2, 2, {0, 1}, {}, 0, {0, 1}, {0, 1, 2}, 3},
+        {"a missing file in the count", 3, 3, {0, 2}, {}, 1, {0, 2}, {0, 1, 2}, 3},
+        {"a locked file keeps its number", 3, 3, {0, 2}, {1}, 1, {0, 2}, {0, 2, 3}, 4},
+        {"a count past the files is not tried", 2147483647, 2, {0, 1}, {}, 2147483645, {0, 1}, {0, 1, 2}, 3},
+        {"without a count every file found loads", 0, 3, {0, 2}, {}, 0, {0, 2}, {0, 1, 2}, 3},
+        {"a negative count is none", -5, 1, {0}, {}, 0, {0}, {0, 1}, 2},
+        {"without a count a locked file is kept too", 0, 2, {1}, {0}, 1, {1}, {1, 2}, 3},
+        {"an empty folder", 0, 0, {}, {}, 0, {}, {0}, 1},
+        {"a count below the files leaves the rest alone", 1, 3, {0, 1, 2}, {}, 0, {0}, {0, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto in = [](const std::vector<int>& v, int i) { return std::find(v.begin(), v.end(), i) != v.end(); };
+        std::vector<int> loads;
+        PageFileMap map;
+        EXPECT_FALSE(map.loaded());
+        const PageFileMap::Result r = map.LoadAll(
+            c.count, c.present, [&](int i) { return in(c.loadable, i) || in(c.locked, i); },
+            [&](int i, PageFileMap::Result&) {
+                if (!in(c.loadable, i)) return false;
+                loads.push_back(i);
+                return true;
+            });
+        EXPECT_TRUE(map.loaded());
+        EXPECT_EQ(r.failures, c.failures);
+        EXPECT_EQ(loads, c.loads);
+        const int pages = int(loads.size()) + 1;
+        EXPECT_EQ(map.FilesOf(pages), c.filesOfNext);
+        EXPECT_EQ(map.StoredPageCount(pages), c.stored);
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 using test::TestFolder;
 
 std::string Marker() {
-    return std::string(kSetupMarkerBytes);
+    return SetupMarkerBytes();
 }
 
 TEST(InstallPaths, FromTheBaseFolder) {
@@ -216,11 +216,14 @@ public:
 
     Text Favorites() const override { return Text(); }
     Text RoamingAppData() const override { return Text(); }
-    Text Desktop() const override { return dir_.Path() + u"Desktop"; }
+    Text Desktop() const override { return noShellFolders ? Text() : dir_.Path() + u"Desktop"; }
     Text ProgramFiles() const override { return dir_.Path() + u"Program Files"; }
-    Text StartMenuPrograms() const override { return dir_.Path() + u"Start\\Programs"; }
+    Text StartMenuPrograms() const override {
+        return noShellFolders ? Text() : dir_.Path() + u"Start\\Programs";
+    }
     Text Profile() const override { return dir_.Path() + u"Profile"; }
 
+    bool noShellFolders = false;  // the shell knows no desktop and no Start menu
     std::vector<Text> shortcuts;
     UninstallEntry entry;
     std::vector<std::string> messages;
@@ -266,17 +269,18 @@ TEST(Install, WritesTheFilesTheLogAndTheEntry) {
 
 TEST(Install, WithoutDesktopIconOrVirtualStoreAndOnFailure) {
     TestFolder dir;
-    dir.Write("setup.exe", "no marker");
+    dir.Write("setup.exe", "MZ" + Marker() + "code" + Marker());
     TestPlatform platform(dir);
     InstallOptions options;
     options.baseFolder = dir.Path() + u"Program Files\\";
     options.createDesktopIcon = false;
     ASSERT_TRUE(Install(options, platform));
     const Text menu = dir.Path() + u"Start\\Programs\\Quarnel Labs\\";
-    // The log then starts with the menu line; the missing marker is reported with its count.
+    // The log then starts with the menu line; two markers are both cleared and reported with their count.
     EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log"),
               UninstallLogLine('F', menu + u"Linkcellar.lnk") + UninstallLogLine('D', menu));
-    EXPECT_EQ(platform.messages, (std::vector<std::string>{Narrow(options.installedProgramPath) + " 0"}));
+    EXPECT_EQ(platform.messages, (std::vector<std::string>{Narrow(options.installedProgramPath) + " 2"}));
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/Linkcellar.exe").find(Marker()), std::string::npos);
 
     dir.Write("blocker", "a file where the folder should be");
     options.baseFolder = dir.Path() + u"blocker\\";
@@ -289,6 +293,80 @@ TEST(Install, WithoutDesktopIconOrVirtualStoreAndOnFailure) {
     EXPECT_EQ(options.errorText, "Cannot open file\n" + Narrow(dir.Path()) + "setup.exe");
     // What was made before the failure stays, the log with it.
     EXPECT_TRUE(dir.Exists("Other/Linkcellar/uninstall.log"));
+}
+
+TEST(Install, ACopyWithoutMarkerIsNotLeftBehind) {
+    TestFolder dir;
+    dir.Write("setup.exe", "MZ no marker");
+    TestPlatform platform(dir);
+    InstallOptions options;
+    options.baseFolder = dir.Path() + u"Program Files\\";
+    EXPECT_FALSE(Install(options, platform));
+    EXPECT_EQ(options.errorText,
+              "Cannot create file\n" + Narrow(dir.Path()) + "Program Files\\Linkcellar\\Linkcellar.exe");
+    EXPECT_FALSE(dir.Exists("Program Files/Linkcellar/Linkcellar.exe"));
+    EXPECT_TRUE(options.installedProgramPath.empty());
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(platform.entry.keyPath.empty());
+}
+
+TEST(Install, OverAUsedInstallationKeepsTheUsersData) {
+    TestFolder dir;
+    dir.Write("setup.exe", "MZ" + Marker() + "new");
+    const std::string config = TextFileBytes(u"pagCount=2\r\n");
+    const std::string pages[2] = {TextFileBytes(u"pag=Mine"), TextFileBytes(u"pag=Second")};
+    dir.Write("Program Files/Linkcellar/config.ini", config);
+    dir.Write("Program Files/Linkcellar/page01.ini", pages[0]);
+    dir.Write("Program Files/Linkcellar/page02.ini", pages[1]);
+    dir.Write("Program Files/Linkcellar/Backup/2026-12-01-a.bkp", "bkp v1 old");
+    dir.Write("Program Files/Linkcellar/Linkcellar.exe", "old program");
+    dir.Write("Program Files/Linkcellar/help.mht", "old help");
+    dir.Write("Program Files/Linkcellar/uninstall.log", "F C:\\old.lnk\r\n");
+    TestPlatform platform(dir);
+    InstallOptions options;
+    options.baseFolder = dir.Path() + u"Program Files\\";
+    options.createDesktopIcon = false;
+    ASSERT_TRUE(Install(options, platform)) << options.errorText;
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/config.ini"), config);
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/page01.ini"), pages[0]);
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/page02.ini"), pages[1]);
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/Backup/2026-12-01-a.bkp"), "bkp v1 old");
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/Linkcellar.exe"), std::string("MZ\0\0\0\0new", 9));
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/help.mht"), "MIME help");
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall-linkcellar.exe"), "MZ uninstaller");
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log").find("old.lnk"), std::string::npos);
+
+    // A folder with a configuration but no page yet gets the default page, filled in.
+    TestFolder fresh;
+    fresh.Write("setup.exe", "MZ" + Marker());
+    fresh.Write("Program Files/Linkcellar/config.ini", config);
+    fresh.Write("Program Files/Linkcellar/notes.ini", "not a page");
+    TestPlatform second(fresh);
+    options.baseFolder = fresh.Path() + u"Program Files\\";
+    ASSERT_TRUE(Install(options, second)) << options.errorText;
+    EXPECT_EQ(fresh.Read("Program Files/Linkcellar/config.ini"), config);
+    Text page;
+    ASSERT_TRUE(ReadTextFile(options.baseFolder + u"Linkcellar\\page01.ini", page));
+    EXPECT_NE(page.find(u"Not imported"), Text::npos);
+}
+
+TEST(Install, UnknownShellFoldersAreSkipped) {
+    TestFolder dir;
+    dir.Write("setup.exe", "MZ" + Marker());
+    TestPlatform platform(dir);
+    platform.noShellFolders = true;
+    InstallOptions options;
+    options.baseFolder = dir.Path() + u"Program Files\\";
+    // Asked for, but with no folder to read: nothing is read from the current directory.
+    options.importIE = true;
+    options.importFirefox = true;
+    ASSERT_TRUE(Install(options, platform)) << options.errorText;
+    EXPECT_TRUE(platform.shortcuts.empty());
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log"), "");
+    Text page;
+    ASSERT_TRUE(ReadTextFile(options.baseFolder + u"Linkcellar\\page01.ini", page));
+    EXPECT_EQ(page,
+              ReplaceAll(ReplaceAll(kDefaultPage, u"ins-ie", u"Cannot import"), u"ins-mf", u"Cannot import"));
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST(UninstallFiles, FollowsTheLogThenCleans) {
     const UninstallResult again = UninstallFiles(install);
     EXPECT_FALSE(again.complete);
     EXPECT_EQ(again.errorText, "Cannot open " + Narrow(install) + "uninstall.log");
-    EXPECT_EQ(UninstallReport(again), "Uninstall incomplete. Some items cannot be removed.\r\nCannot open " +
+    EXPECT_EQ(UninstallReport(again), "Uninstall incomplete. Some items cannot be removed\r\nCannot open " +
                                           Narrow(install) + "uninstall.log");
     EXPECT_TRUE(dir.Exists("Program Files/Linkcellar/Linkcellar.exe"));
 }
@@ -107,6 +107,7 @@ TEST(UninstallCommandLine, SecondStage) {
     EXPECT_EQ(InstallFolderFromCommandLine(u"\"C:\\Program Files\\Linkcellar\\uninstall-linkcellar.exe\""),
               u"");
     EXPECT_EQ(InstallFolderFromCommandLine(u"uninstall.exe  D:\\L\\"), u"D:\\L\\");
+    EXPECT_EQ(UninstallPageUrl(u"https://site.example"), u"https://site.example/uninstall?1.0");
 }
 
 }  // namespace

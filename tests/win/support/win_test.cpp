@@ -50,13 +50,20 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
+    // Subfolders too (a program's Backup folder, a test's favourites): a folder left behind would
+    // meet a later run whose process id comes round again.
+    std::vector<Text> folders{path_};
     std::vector<FolderEntry> entries;
-    if (ListFolder(path_, entries)) {
+    for (size_t i = 0; i < folders.size(); ++i) {
+        if (!ListFolder(folders[i], entries)) continue;
         for (const FolderEntry& e : entries) {
-            if (!e.isFolder) DeleteOneFile(path_ + e.name);
+            if (e.isFolder && !e.isLink)
+                folders.push_back(folders[i] + e.name + u"\\");
+            else
+                DeleteOneFile(folders[i] + e.name);
         }
     }
-    RemoveEmptyFolder(path_);
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) RemoveEmptyFolder(*it);
 }
 
 namespace {

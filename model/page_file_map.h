@@ -1,0 +1,42 @@
+// Which page files a start reads, and which files the session's pages are written to. A page file
+// that this run did not load is never written over: one that exists but could not be opened keeps
+// its number, and the pages around it go to the other numbers.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace lc {
+
+class PageFileMap {
+public:
+    struct Result {
+        int failures = 0;  // page files counted in config.ini that could not be loaded
+        int movedUp = 0;   // items nested too deep that loading placed higher up
+    };
+    // Per file index (0: page01.ini): whether any file of that name exists (even one that cannot
+    // be opened), and the load itself, which adds to `result.movedUp`.
+    using Exists = std::function<bool(int)>;
+    using Load = std::function<bool(int, Result&)>;
+
+    // `count` is pagCount from config.ini; below 1 it could not be read, and every page file found
+    // is loaded (a gap in the numbers is no failure then). `present` is one past the highest page
+    // file index in the folder: no file at or above it is tried, but with a count the ones missing
+    // are still failures.
+    Result LoadAll(int count, int present, const Exists& exists, const Load& load);
+    bool loaded() const { return loaded_; }
+
+    // The file index each of `pageCount` pages is written to, in page order.
+    std::vector<int> FilesOf(int pageCount) const;
+    // The page count to keep in config.ini for `pageCount` pages; a kept file right after the last
+    // page stays inside it, so that it is read again next time.
+    int StoredPageCount(int pageCount) const;
+
+private:
+    int NextFree(int index) const;
+
+    std::vector<int> kept_;  // ascending file indexes this session never writes
+    bool loaded_ = false;
+};
+
+}  // namespace lc
