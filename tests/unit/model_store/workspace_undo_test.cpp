@@ -89,6 +89,7 @@ TEST_F(Undo, EveryKindOfStepIsTakenBackAndDoneAgain) {
              t.P().tree().SelectOnly(t.group, false);
              t.commands.DeleteSelected(t.P());
          }},
+        {"one item deleted with its subtree", [](Scene& t) { t.commands.DeleteNode(t.P(), t.group); }},
         {"item renamed",
          [](Scene& t) {
              CXUndoStep step(t.undo());
