@@ -14,6 +14,8 @@
 //                               (and that text, where several share the id)
 //   text TITLE ID               prints the text of the window's visible control with that id
 //   list-all                    the same as list with the hidden ones
+//   save TITLE                  asks the window whether the session may end, which makes the
+//                               organizer save everything and go on running
 // Exit status 0 on success, 1 when the window is not found in time, 2 on wrong usage.
 #include <windows.h>
 // After windows.h, which they need.
@@ -216,6 +218,10 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (cmd == L"close") return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (cmd == L"save") {
+        DWORD_PTR answer = 0;
+        return SendMessageTimeoutW(h, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 30000, &answer) ? 0 : 1;
+    }
     if (cmd == L"texts") {
         ChildSearch s{nullptr, nullptr};
         EnumChildWindows(h, VisitChild, reinterpret_cast<LPARAM>(&s));
