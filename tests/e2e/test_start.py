@@ -3,7 +3,7 @@ from run import wait_until
 
 TITLE = "Quarnel Labs Linkcellar"
 KEY_ORDER = ["pagCount", "pagCurrent", "pos", "editMode", "gridSnap", "gridSize", "taskbarShow",
-             "exportFolder", "exportFile", "updateCheck", "autoBackup", "findOn", "findPos"]
+             "exportFolder", "exportFile", "updateCheck", "autoBackup", "hotKey", "findOn", "findPos"]
 
 
 def test_default_config_places_window_and_close_rewrites_it(e2e):
