@@ -1,39 +1,40 @@
 #include "app/find_host.h"
 
+#include "app/organizer_dlg.h"
+#include "app/startup.h"
 #include "workspace/group_wnd.h"
 #include "workspace/page_array.h"
 
 namespace lc {
 namespace {
 
-// The find results name a panel by its identity; it is only taken back after the results have
-// checked that the panel is still one of the workspace's.
-CXGroupWnd* PanelOf(const CXFindPanel& panel) {
-    return static_cast<CXGroupWnd*>(const_cast<void*>(panel.key));
+// The find results name a panel of the document by its identity; it is only taken back after the
+// results have checked that the panel is still one of the workspace's.
+CXDocPanel* PanelOf(const CXFindPanel& panel) {
+    return static_cast<CXDocPanel*>(const_cast<void*>(panel.key));
 }
 
 }  // namespace
 
 int CXWorkspaceFindHost::PageCount() const {
-    return pages_.PageCount();
+    return pages_.document().PageCount();
 }
 
 Text CXWorkspaceFindHost::PageText(int page) const {
-    return pages_.PageName(page);
+    return pages_.document().PageName(page);
 }
 
 int CXWorkspaceFindHost::PanelCount(int page) const {
-    const CXPageCtrl* p = pages_.Page(page);
-    return p ? p->PanelCount() : 0;
+    return pages_.document().PanelCount(page);
 }
 
 CXFindPanel CXWorkspaceFindHost::PanelAt(int page, int index) const {
-    CXGroupWnd* panel = pages_.Page(page)->Panel(index);
-    return {panel, panel->GetName(), &panel->tree().model()};
+    CXDocPanel* panel = pages_.document().Page(page)->panels[size_t(index)].get();
+    return {panel, panel->name, &panel->tree()};
 }
 
-void CXWorkspaceFindHost::OpenNode(const CXFindPanel& panel, CXTreeNode* node) {
-    PanelOf(panel)->OpenItem(node);
+void CXWorkspaceFindHost::OpenNode(const CXFindPanel&, CXTreeNode* node) {
+    pages_.Commands().Open(node);
 }
 
 void CXWorkspaceFindHost::SelectPage(int page) {
@@ -41,9 +42,14 @@ void CXWorkspaceFindHost::SelectPage(int page) {
 }
 
 void CXWorkspaceFindHost::RevealNode(const CXFindPanel& panel, CXTreeNode* node) {
-    CXGroupWnd* group = PanelOf(panel);
-    group->Activate();
-    group->tree().model().SelectOnly(node, true);
+    CXDocPanel* p = PanelOf(panel);
+    // The page was selected first, so the panel has its window.
+    if (CXGroupWnd* window = pages_.WindowOf(p)) window->Activate();
+    p->tree().SelectOnly(node, true);
+}
+
+bool CXWorkspaceFindHost::DeleteNode(const CXFindPanel& panel, CXTreeNode* node) {
+    return pages_.Commands().DeleteNode(*PanelOf(panel), node);
 }
 
 Text CXWorkspaceFindHost::ToolbarText() const {
@@ -56,6 +62,10 @@ void CXWorkspaceFindHost::SetToolbarText(const Text& text) {
 
 void CXWorkspaceFindHost::RefreshToolbarButtons() {
     pages_.RefreshToolbar();
+}
+
+void CXWorkspaceFindHost::OnPlaceChanged() {
+    if (TheMainWindow() && TheMainWindow()->startupDone()) ModifiedFlag().Set(1);
 }
 
 }  // namespace lc

@@ -19,9 +19,12 @@ public:
     void OpenNode(const CXFindPanel& panel, CXTreeNode* node) override;
     void SelectPage(int page) override;
     void RevealNode(const CXFindPanel& panel, CXTreeNode* node) override;
+    bool DeleteNode(const CXFindPanel& panel, CXTreeNode* node) override;
     Text ToolbarText() const override;
     void SetToolbarText(const Text& text) override;
     void RefreshToolbarButtons() override;
+    // Kept in config.ini: a change after start-up is saved like any other.
+    void OnPlaceChanged() override;
 
 private:
     CXPageArrayCtrl& pages_;

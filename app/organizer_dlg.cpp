@@ -73,9 +73,9 @@ CXOrganizerDlg::CXOrganizerDlg(Text dataFolder)
     : CXDialogBase(IDD_MAIN), dataFolder_(dataFolder.empty() ? DataFolder() : std::move(dataFolder)) {}
 
 CXOrganizerDlg::~CXOrganizerDlg() {
+    document_.RemoveObserver(this);
     if (g_mainWindow == this) {
         g_mainWindow = nullptr;
-        SetWorkspaceChangeSink(nullptr);
         SetStatusTextSink(nullptr);
     }
 }
@@ -141,7 +141,8 @@ bool CXOrganizerDlg::OnInitDialog() {
     CreateLayout();
     CheckDataFolder();
     LoadPages();
-    AutoBackup(pages, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_), TheSettings().autoBackup);
+    AutoBackup(document_, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_),
+               TheSettings().autoBackup);
     SetTaskbarMode(TheSettings().taskbarShow);
     SetEditMode(TheSettings().editMode != 0);
     ApplyHotKey();
@@ -189,7 +190,25 @@ void CXOrganizerDlg::PlaceWindow() {
         ShowWindow(hwnd(), SW_SHOWMAXIMIZED);
         return;
     }
-    MoveWindow(hwnd(), config.pos.left, config.pos.top, config.pos.Width(), config.pos.Height(), TRUE);
+    RECT place = ToRECT(config.pos);
+    placedIntoReach_ = false;
+    if (!MonitorFromRect(&place, MONITOR_DEFAULTTONULL)) {
+        // A place on no monitor (one unplugged since) is shown on the nearest one instead.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        if (GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT& work = monitor.rcWork;
+            const int width = std::min<int>(Width(place), Width(work));
+            const int height = std::min<int>(Height(place), Height(work));
+            const int left = std::clamp<int>(place.left, work.left, work.right - width);
+            const int top = std::clamp<int>(place.top, work.top, work.bottom - height);
+            storedRect_ = place;
+            place = RECT{left, top, left + width, top + height};
+            reachRect_ = place;
+            placedIntoReach_ = true;
+        }
+    }
+    MoveWindow(hwnd(), place.left, place.top, Width(place), Height(place), TRUE);
     if (config.posState == 2) ShowWindow(hwnd(), SW_SHOWMINIMIZED);
 }
 
@@ -204,12 +223,9 @@ void CXOrganizerDlg::CreateLayout() {
 void CXOrganizerDlg::CreateWorkspace() {
     const RECT client = ClientRect();
     SetStatusTextSink([this](const Text& text) { SetStatusText(text); });
-    SetWorkspaceChangeSink([] { ModifiedFlag().Set(1); });
-    TheWorkspaceHooks().editPage = [](HWND owner, int mode, Text& name, Colour& colour) {
-        if (mode == kEditModeAdd) colour = kDefaultSwatchColour;
-        return RunPageDialog(owner, mode, name, colour);
-    };
-    TheWorkspaceHooks().editWindow = &RunWindowDialog;
+    commandUi_.SetOwner(hwnd());
+    document_.SetFontHeight(TheFonts().Height(kFontNormal));
+    document_.AddObserver(this);
     pages.Create(RECT{0, 0, client.right, client.bottom - CXStatusBar::kHeight}, hwnd());
     pages.SetToolbarActions(this);
     SetToolbarWindow(pages.toolbar().hwnd());
@@ -219,19 +235,22 @@ void CXOrganizerDlg::CreateWorkspace() {
 }
 
 void CXOrganizerDlg::LoadPages() {
-    const PageFileMap::Result loaded = pages.LoadPages(windowConfig_.pagCount, PageFilesPresent(dataFolder_),
-                                                       [this](int i) { return PageFile(i); });
-    if (loaded.failures > 0) ShowError(u"Some pages cannot be loaded");
-    if (loaded.movedUp > 0) CXMessageBox::Show(u"Some items were nested too deep and were moved up", kBoxOk, kIconWarning);
-    if (pages.PageCount() == 0) {
-        pages.AddPage(u"Page", CXPageArrayCtrl::kDefaultPageColour);
+    // Only the page to be shown gets its windows, once everything is read.
+    document_.BeginBatch();
+    const PageFileMap::Result loaded = document_.LoadPages(
+        windowConfig_.pagCount, PageFilesPresent(dataFolder_), [this](int i) { return PageFile(i); });
+    if (document_.PageCount() == 0) {
+        document_.AppendPage(u"Page", CXWorkspaceDoc::kDefaultPageColour);
         SetEditMode(true);
         SetGridSnapping(true);
     }
     int current = windowConfig_.pagCurrent;
-    if (current < 0 || current >= pages.PageCount()) current = 0;
-    pages.UpdateScrollBars();
-    pages.SelectPage(current);
+    if (current < 0 || current >= document_.PageCount()) current = 0;
+    document_.SelectPage(current);
+    document_.EndBatch();
+    if (loaded.failures > 0) ShowError(u"Some pages cannot be loaded");
+    if (loaded.movedUp > 0)
+        CXMessageBox::Show(u"Some items were nested too deep and were moved up", kBoxOk, kIconWarning);
     // Placed once the pages are there, so that a dialog left open lists what it finds in them.
     findDialog.PlaceFromSettings(windowConfig_);
 }
@@ -258,22 +277,34 @@ bool CXOrganizerDlg::SaveAll() {
         config.pos = FromRECT(normalRect);
         config.posState = 2;
     } else {
-        config.pos = FromRECT(WindowRect());
+        const RECT now = WindowRect();
+        // Shown into reach and not moved since: the place the user chose stays stored.
+        config.pos = FromRECT(placedIntoReach_ && EqualRect(&now, &reachRect_) ? storedRect_ : now);
         config.posState = 0;
     }
-    config.pagCount = pages.StoredPageCount();
-    config.pagCurrent = std::max(pages.current(), 0);
+    config.pagCount = document_.StoredPageCount();
+    config.pagCurrent = std::max(document_.current(), 0);
     findDialog.StoreSettings(config);
-    SaveConfigFile(ConfigFilePath(dataFolder_), TheSettings(), config);
-    return pages.SavePages([this](int i) { return PageFile(i); });
+    configSaved_ = SaveConfigFile(ConfigFilePath(dataFolder_), TheSettings(), config);
+    return document_.SavePages([this](int i) { return PageFile(i); });
+}
+
+void CXOrganizerDlg::OnWorkspaceChanged() {
+    ModifiedFlag().Set(1);
+}
+
+void CXOrganizerDlg::NoteConfigChanged() {
+    if (startupDone_) ModifiedFlag().Set(1);
 }
 
 void CXOrganizerDlg::SetEditMode(bool on) {
+    if ((TheSettings().editMode != 0) != on) NoteConfigChanged();
     TheSettings().editMode = on ? 1 : 0;
     if (pages.hwnd()) pages.SetEditMode(on);
 }
 
 void CXOrganizerDlg::SetGridSnapping(bool on) {
+    if ((TheSettings().gridSnap != 0) != on) NoteConfigChanged();
     TheSettings().gridSnap = on ? 1 : 0;
     if (pages.hwnd()) pages.SetGridSnapping(on, TheSettings().gridSize);
 }
@@ -282,16 +313,18 @@ void CXOrganizerDlg::SetTaskbarMode(int mode) {
     TheSettings().taskbarShow = mode;
     if (mode < 1 || mode > 3) return;
     ShowTrayIcon(mode != 1);
-    ShowTaskbarButton(mode != 2);
+    // Without an icon to come back by, the button stays.
+    ShowTaskbarButton(mode != 2 || !trayShown());
 }
 
 void CXOrganizerDlg::ShowTrayIcon(bool on) {
     if (on == trayShown()) return;
-    if (on)
-        trayIcon.Add(hwnd());
-    else
+    if (on) {
+        trayShown_ = trayIcon.Add(hwnd()) ? 1 : 0;
+    } else {
         trayIcon.Remove();
-    trayShown_ = on ? 1 : 0;
+        trayShown_ = 0;
+    }
 }
 
 void CXOrganizerDlg::ToggleMainWindow() {
@@ -346,9 +379,7 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
 void CXOrganizerDlg::FindBoxEnter(const Text& text) {
     Text target;
     if (KeywordQueryTarget(findHost, text, target)) {
-        // The same opener as the items', which tests replace.
-        const ShellOpenFn open = TheWorkspaceHooks().shellOpen ? TheWorkspaceHooks().shellOpen : &ShellOpen;
-        open(target);
+        commandUi_.Open(target);
         return;
     }
     findDialog.SetSearchText(nullptr, CDlgFind::kSourceShow);
@@ -407,6 +438,16 @@ void CXOrganizerDlg::OnCancel() {
     EndModal(IDCANCEL);
 }
 
+namespace {
+
+bool FocusInEdit() {
+    wchar_t name[16] = {};
+    const HWND focus = GetFocus();
+    return focus && GetClassNameW(focus, name, 16) && lstrcmpiW(name, L"Edit") == 0;
+}
+
+}  // namespace
+
 void CXOrganizerDlg::OnGlobalKey(int key) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
     if (key == VK_TAB) {
@@ -417,6 +458,9 @@ void CXOrganizerDlg::OnGlobalKey(int key) {
         Post(WM_COMMAND, kCommandAddPanel);
     } else if (ctrl && key == 'F') {
         findDialog.SetSearchText(nullptr, CDlgFind::kSourceShow);
+    } else if (ctrl && (key == 'Z' || key == 'Y') && !FocusInEdit()) {
+        // An edit box (the find box, a filter) takes back its own typing.
+        Post(WM_COMMAND, key == 'Z' ? kCommandUndo : kCommandRedo);
     }
 }
 
@@ -504,6 +548,15 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 pages.AddPanelAtCursor();
                 return 0;
             }
+            if (LOWORD(wp) == kCommandUndo || LOWORD(wp) == kCommandRedo) {
+                // What is typed in an open editor is kept as a step of its own first.
+                if (TheEditFloat().IsOpen()) TheEditFloat().Close(1);
+                if (LOWORD(wp) == kCommandUndo)
+                    GetDocument().undo().Undo();
+                else
+                    GetDocument().undo().Redo();
+                return 0;
+            }
             break;
         case WM_TIMER:
             if (wp == kFocusTimer) {
@@ -515,7 +568,8 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             if (wp == kSaveTimer) {
-                if (ModifiedFlag().TakeIfSet()) SaveAll();
+                // The flag stays set until a save succeeds, so a failed one is tried again.
+                if (ModifiedFlag().TakeIfSet() && (!SaveAll() || !configSaved_)) ModifiedFlag().Set(1);
                 return 0;
             }
             break;
@@ -537,7 +591,12 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
         // The shell started again: its notification area knows no icon of ours.
-        if (trayShown()) trayIcon.Add(hwnd());
+        // An icon that could not be added before may be added now.
+        if (trayShown()) {
+            trayIcon.Add(hwnd());
+        } else {
+            SetTaskbarMode(TheSettings().taskbarShow);
+        }
         return 0;
     }
     return CXDialogBase::OnMessage(msg, wp, lp);

@@ -6,8 +6,10 @@
 #include "app/config_model.h"
 #include "app/find_host.h"
 #include "app/hotkey.h"
+#include "dialogs/command_ui.h"
 #include "app/tray_icon.h"
 #include "dialogs/find_dlg.h"
+#include "model/workspace_doc.h"
 #include "uikit/dialog_base.h"
 #include "util/text.h"
 #include "win/gdi.h"
@@ -17,7 +19,7 @@
 
 namespace lc {
 
-class CXOrganizerDlg : public CXDialogBase, private CXToolbarActions {
+class CXOrganizerDlg : public CXDialogBase, private CXToolbarActions, private CXWorkspaceObserver {
 public:
     // System-menu entry, commands and timers of the main window.
     static constexpr UINT kAboutSysCommand = 16;
@@ -40,7 +42,8 @@ public:
     explicit CXOrganizerDlg(Text dataFolder = Text());
     ~CXOrganizerDlg() override;
 
-    // config.ini, then every page. Writes nothing before start-up has finished loading.
+    // config.ini, then every page. Writes nothing before start-up has finished loading. False when
+    // a page could not be written.
     bool SaveAll();
     // The same after an open in-place editor has been accepted: the program is about to end, and
     // what is typed there is kept like everything else.
@@ -50,7 +53,8 @@ public:
     void SetEditMode(bool on) override;
     void SetGridSnapping(bool on) override;
     // 1: taskbar button only, 2: notification-area icon only, 3: both; others change nothing on
-    // screen. The value is kept in every case.
+    // screen. The value is kept in every case. Mode 2 keeps the button while the icon cannot be
+    // shown, so the window is never left without either.
     void SetTaskbarMode(int mode);
     // Adds or removes the notification-area icon; nothing when it is so already.
     void ShowTrayIcon(bool on);
@@ -73,6 +77,8 @@ public:
     CXStatusBar& GetStatusBar() { return statusBar; }
     CDlgFind& GetFindDialog() { return findDialog; }
     CXPageArrayCtrl& GetPages() { return pages; }
+    CXWorkspaceDoc& GetDocument() { return document_; }
+    CXDialogUi& GetCommandUi() { return commandUi_; }
     const RECT& NormalRect() const { return normalRect; }
     bool startupDone() const { return startupDone_; }
     const Text& dataFolder() const { return dataFolder_; }
@@ -107,6 +113,11 @@ private:
     void ShowFind(bool on) override { findDialog.ShowFind(on); }
     void SetFindText(const Text& text) override { findDialog.SetSearchText(text, CDlgFind::kSourceToolbar); }
     void FindBoxEnter(const Text& text) override;
+    // CXWorkspaceObserver
+    void OnWorkspaceChanged() override;
+    void OnNodeDeleting(CXTreeNode* node) override { findDialog.OnNodeDeleting(node); }
+    // A change to config.ini alone (a mode, the find dialog's place) after start-up.
+    void NoteConfigChanged();
     void ShowHelp() override { pages.toolbar().ShowHelpWindow(); }
     void ShowAbout() override;
     void ShowSettings() override;
@@ -114,13 +125,22 @@ private:
 
     Text dataFolder_;
     CXStatusBar statusBar;
-    CXPageArrayCtrl pages;
+    // The workspace, then what its commands ask the screen, then its view.
+    CXWorkspaceDoc document_;
+    CXDialogUi commandUi_;
+    CXPageArrayCtrl pages{document_, commandUi_};
     Text statusText;
     int trayShown_ = 0;
     CXGlobalHotKey hotKey_;
     CXSysTrayIcon trayIcon;
     Icon programIcon;
     RECT normalRect{};
+    // Where config.ini placed the window when that lay on no monitor, and where it was shown
+    // instead: the stored place is saved again while the window has not been moved since.
+    RECT storedRect_{};
+    RECT reachRect_{};
+    bool placedIntoReach_ = false;
+    bool configSaved_ = true;  // whether the last SaveAll wrote config.ini
     // What config.ini said of the pages (read at start; the page collection gives them when saving)
     // and of the find dialog (which gives its own when saving).
     WindowConfig windowConfig_;

@@ -2,7 +2,6 @@
 
 #include "app/organizer_dlg.h"
 #include "app/paths_model.h"
-#include "win/shell.h"
 
 namespace lc {
 
@@ -23,8 +22,7 @@ SettingsSnapshot CXOrganizerSettingsHost::Current() const {
 
 void CXOrganizerSettingsHost::OpenFile(const Text& path) {
     // The same opener as the items', which tests replace.
-    const ShellOpenFn open = TheWorkspaceHooks().shellOpen ? TheWorkspaceHooks().shellOpen : &ShellOpen;
-    open(path);
+    main_.GetCommandUi().Open(path);
 }
 
 void CXOrganizerSettingsHost::SetGridSize(int size) {
@@ -45,37 +43,36 @@ void CXOrganizerSettingsHost::SetHotKey(const Text& key) {
 }
 
 CXPageCollection& CXOrganizerSettingsHost::Pages() {
-    return main_.GetPages();
+    return main_.GetDocument();
 }
 
 int CXOrganizerSettingsHost::CurrentPage() const {
-    return main_.GetPages().current();
+    return main_.GetDocument().current();
 }
 
-CXTreeModel* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& record, TextView name) {
-    CXPageCtrl* target = main_.GetPages().Page(page);
-    if (!target) return nullptr;
-    // The record places the panel on the page as stored, unscrolled; its window goes where the
-    // page's scrolling shows that place.
+CXTreeDoc* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& record, TextView name) {
     Rect rect;
     Colour colour;
     ReadPanelRecord(record, rect, colour);
-    const int dx = target->horizontalOffset, dy = target->verticalOffset;
-    CXGroupWnd* panel = target->AddPanel(
-        colour, Text(name), RECT{rect.left - dx, rect.top - dy, rect.right - dx, rect.bottom - dy});
-    return panel ? &panel->tree().model() : nullptr;
+    CXDocPanel* panel = main_.GetDocument().AddPanel(page, Text(name), rect, colour);
+    return panel ? &panel->tree() : nullptr;
 }
 
 void CXOrganizerSettingsHost::MovePanelsDown(int page, int dy) {
-    CXPageCtrl* target = main_.GetPages().Page(page);
-    if (!target) return;
-    target->MovePanels(0, dy);
-    for (int i = 0; i < target->PanelCount(); ++i) target->Panel(i)->SnapToGrid();
+    main_.GetDocument().ShiftPanels(page, 0, dy);
+}
+
+void CXOrganizerSettingsHost::BeginStep() {
+    main_.GetDocument().undo().Begin();
+}
+
+void CXOrganizerSettingsHost::EndStep() {
+    main_.GetDocument().undo().End();
 }
 
 void CXOrganizerSettingsHost::PagesChanged() {
     main_.GetPages().UpdateScrollBars();
-    NoteWorkspaceChanged();
+    main_.GetDocument().Changed();
 }
 
 }  // namespace lc

@@ -23,9 +23,11 @@ public:
     // CXSettingsWorkspace
     CXPageCollection& Pages() override;
     int CurrentPage() const override;
-    CXTreeModel* AddPanelOnPage(int page, const CXArchive& record, TextView name) override;
+    CXTreeDoc* AddPanelOnPage(int page, const CXArchive& record, TextView name) override;
     void MovePanelsDown(int page, int dy) override;
     void PagesChanged() override;
+    void BeginStep() override;
+    void EndStep() override;
 
 private:
     CXOrganizerDlg& main_;

@@ -4,7 +4,8 @@
 
 usage: startup_wine.py WINDOWS_BUILD_DIR OUT_DIR   (DISPLAY and WINEPREFIX set up by scripts/wine-env.sh)
 Reports the time from starting the program to its main window being visible and to the program being
-idle with the window painted, as the median of three starts.
+idle with the window painted, as the median of three starts; the windows the program holds once idle;
+and, in the large workspace, the time from Ctrl+Tab to the next page shown and painted, and back.
 """
 import pathlib
 import random
@@ -45,7 +46,14 @@ def driver(build, *args):
                           capture_output=True, text=True, timeout=300).returncode
 
 
-def measure(build, folder):
+def driver_output(build, *args):
+    done = subprocess.run(["wine", str(build / "lc-e2e-driver.exe"), *args], stdin=subprocess.DEVNULL,
+                          capture_output=True, text=True, timeout=300)
+    assert done.returncode == 0, f"driver {args[0]} failed"
+    return int(done.stdout.strip().splitlines()[-1])
+
+
+def measure(build, folder, switches=0):
     start = time.perf_counter()
     proc = subprocess.Popen(["wine", str(folder / "Linkcellar.exe")], cwd=folder, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -53,9 +61,15 @@ def measure(build, folder):
     visible = time.perf_counter() - start
     assert driver(build, "wait-idle", TITLE, "120") == 0, "the program did not become idle"
     idle = time.perf_counter() - start
+    windows = driver_output(build, "count-windows", TITLE)
+    steps = []
+    for _ in range(switches):
+        forward = driver_output(build, "step-page", TITLE, "0")
+        back = driver_output(build, "step-page", TITLE, "1")
+        steps.append((forward, back))
     driver(build, "close", TITLE)
     proc.wait(timeout=120)
-    return visible, idle
+    return visible, idle, windows, steps
 
 
 def prepare(build, native, out, name, pages):
@@ -80,16 +94,26 @@ def main():
     # The same 400 panels with few items: what the windows cost, apart from the items.
     panels_only = [page_text(rng, p, per_panel=10) for p in range(20)]
     results = {}
+    steps = []
     for name, pages in (("one-panel", small), ("400-panels", panels_only), ("200k-items", big)):
         folder = prepare(build, native, out, name, pages)
-        runs = [measure(build, folder) for _ in range(3)]
-        results[name] = (statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs))
+        runs = [measure(build, folder, 5 if name == "200k-items" else 0) for _ in range(3)]
+        results[name] = (statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs),
+                         max(r[2] for r in runs))
+        for r in runs:
+            steps += r[3]
     items = sum(t.count("\r\nweb=") + t.count("\r\ngrp=") for t in big)
     print(f"start-up under Wine, median of 3 ({items} items in the large workspace):")
-    for name, (visible, idle) in results.items():
-        print(f"  {name:11s} window visible {visible:6.2f} s   idle and painted {idle:6.2f} s")
+    for name, (visible, idle, windows) in results.items():
+        print(f"  {name:11s} window visible {visible:6.2f} s   idle and painted {idle:6.2f} s   "
+              f"windows held {windows}")
     ratio = results["200k-items"][1] / results["one-panel"][1]
     print(f"  200k-items / one-panel (idle and painted): {ratio:.2f}")
+    forward = sorted(s[0] for s in steps)
+    back = sorted(s[1] for s in steps)
+    print(f"page switch in the large workspace, {len(steps)} rounds (Ctrl+Tab to shown and painted):")
+    print(f"  to the next page: median {statistics.median(forward)} ms, worst {forward[-1]} ms")
+    print(f"  and back:         median {statistics.median(back)} ms, worst {back[-1]} ms")
 
 
 if __name__ == "__main__":

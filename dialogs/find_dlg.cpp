@@ -90,6 +90,7 @@ void CDlgFind::LayOut(int width, int height) {
 }
 
 void CDlgFind::ShowWindowOnly(bool show) {
+    if (host_ && shown_ != show) host_->OnPlaceChanged();
     shown_ = show;
     if (!show) StopLinkCheck();
     ShowWindow(hwnd(), show ? SW_SHOW : SW_HIDE);
@@ -369,6 +370,9 @@ bool CDlgFind::PreTranslateMessage(MSG& msg) {
 LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_SIZE: LayOut(LOWORD(lp), HIWORD(lp)); break;
+        case WM_EXITSIZEMOVE:
+            if (host_) host_->OnPlaceChanged();
+            break;
         case WM_TIMER:
             if (wp == kLinkCheckTimer) {
                 TakeCheckAnswers();

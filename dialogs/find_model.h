@@ -49,6 +49,8 @@ public:
     virtual Text ToolbarText() const { return Text(); }
     virtual void SetToolbarText(const Text&) {}
     virtual void RefreshToolbarButtons() {}
+    // The dialog was shown, hidden, moved or sized: what the configuration keeps of it changed.
+    virtual void OnPlaceChanged() {}
 };
 
 // One result row's columns and icon.

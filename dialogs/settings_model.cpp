@@ -20,8 +20,8 @@ public:
     PanelOnPage(CXSettingsWorkspace& workspace, int page, TextView name)
         : workspace_(workspace), page_(page), name_(name) {}
     void AddPage(TextView, Colour) override {}
-    CXTreeModel* AddPanelFromData(const CXArchive& record, TextView) override {
-        CXTreeModel* tree = workspace_.AddPanelOnPage(page_, record, name_);
+    CXTreeDoc* AddPanelFromData(const CXArchive& record, TextView) override {
+        CXTreeDoc* tree = workspace_.AddPanelOnPage(page_, record, name_);
         made_ = made_ || tree;
         return tree;
     }

@@ -24,7 +24,7 @@ public:
     virtual int CurrentPage() const = 0;
     // A panel from the panel record (position and colour) added to the page; its tree for the
     // items, or none when no panel could be made.
-    virtual CXTreeModel* AddPanelOnPage(int page, const CXArchive& record, TextView name) = 0;
+    virtual CXTreeDoc* AddPanelOnPage(int page, const CXArchive& record, TextView name) = 0;
     // Moves every panel of the page down, each snapped to the grid when snapping is on.
     virtual void MovePanelsDown(int page, int dy) = 0;
     // After an import or a restore: lay the pages out again and note the change for the next save.

@@ -5,7 +5,7 @@
 #include "exchange/favorites.h"
 #include "model/item.h"
 #include "model/page_file.h"
-#include "model/tree_model.h"
+#include "model/tree_doc.h"
 
 namespace lc {
 
@@ -75,7 +75,7 @@ std::string ImportResultLine(ImportBrowser browser, int count) {
     return std::to_string(count) + " links imported from " + name;
 }
 
-void AddExistingLinks(const CXTreeModel& tree, ExistingLinks& links) {
+void AddExistingLinks(const CXTreeDoc& tree, ExistingLinks& links) {
     for (const CXTreeNode* node = tree.FirstInList(); node; node = node->nextInList)
         if (node->item && node->item->TypeTag() == TAG_WEB)
             links.insert(LowerAZ(static_cast<const CXObjShortcut&>(*node->item).target));
@@ -85,7 +85,7 @@ ExistingLinks ExistingLinksOf(const CXPageSource& pages) {
     ExistingLinks links;
     for (int i = 0; i < pages.PageCount(); ++i)
         for (int j = 0; j < pages.PanelCount(i); ++j)
-            if (const CXTreeModel* tree = pages.Panel(i, j).tree) AddExistingLinks(*tree, links);
+            if (const CXTreeDoc* tree = pages.Panel(i, j).tree) AddExistingLinks(*tree, links);
     return links;
 }
 

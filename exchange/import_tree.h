@@ -11,7 +11,7 @@
 namespace lc {
 
 class CXPageSource;
-class CXTreeModel;
+class CXTreeDoc;
 
 // The root's subfolders become groups at level 0 and its links internet shortcuts at level 0; inside
 // every group its subgroups come first, each with all its content, then its own links.
@@ -38,7 +38,7 @@ int ReadBrowserPanel(ImportBrowser browser, const Text& folder, const ExistingLi
 std::string ImportResultLine(ImportBrowser browser, int count);
 
 // Adds the target of every internet shortcut of the tree, folded to lower case.
-void AddExistingLinks(const CXTreeModel& tree, ExistingLinks& links);
+void AddExistingLinks(const CXTreeDoc& tree, ExistingLinks& links);
 // The set over every panel of every page.
 ExistingLinks ExistingLinksOf(const CXPageSource& pages);
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/item.h"
-#include "model/tree_model.h"
+#include "model/tree_doc.h"
 
 namespace lc {
 
@@ -31,7 +31,7 @@ namespace {
 // stays linear in the number of records.
 class PanelLoader {
 public:
-    void Start(CXTreeModel* tree) {
+    void Start(CXTreeDoc* tree) {
         Finish();
         tree_ = tree;
         if (!tree_) return;
@@ -52,10 +52,10 @@ public:
         const size_t depth = size_t(level);
         // A level deeper than the open groups makes the item a sibling of the previous one.
         CXTreeNode* parent = depth < parents_.size() ? parents_[depth] : previousParent_;
-        CXTreeNode* node = tree_->InsertNode(parent, name, CXTreeModel::kLast);
+        CXTreeNode* node = tree_->InsertNode(parent, name, CXTreeDoc::kLast);
         if (!node && parent->parent) {
             // The parent takes no more levels: the item joins it as a sibling at the deepest one.
-            node = tree_->InsertNode(parent->parent, name, CXTreeModel::kLast);
+            node = tree_->InsertNode(parent->parent, name, CXTreeDoc::kLast);
             if (node) ++movedUp_;
         }
         if (!node) return;
@@ -69,7 +69,7 @@ public:
     }
 
 private:
-    CXTreeModel* tree_ = nullptr;
+    CXTreeDoc* tree_ = nullptr;
     std::vector<CXTreeNode*> parents_;
     CXTreeNode* previousParent_ = nullptr;
     int movedUp_ = 0;

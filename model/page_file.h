@@ -7,14 +7,14 @@
 
 namespace lc {
 
-class CXTreeModel;
+class CXTreeDoc;
 
 // One panel as a page file stores it.
 struct PanelData {
     Text name;
     Rect rect;  // in the page's client coordinates, scroll displacement included
     Colour colour = kWhite;
-    const CXTreeModel* tree = nullptr;
+    const CXTreeDoc* tree = nullptr;
 };
 
 // What writing pages reads of the page collection.
@@ -37,7 +37,7 @@ public:
     // Appends a panel to the page added last, from the panel record that is current in the archive
     // (ReadPanelRecord gives its rectangle and colour); returns the panel's tree, or none when no
     // panel could be made (its items are then skipped).
-    virtual CXTreeModel* AddPanelFromData(const CXArchive& record, TextView name) = 0;
+    virtual CXTreeDoc* AddPanelFromData(const CXArchive& record, TextView name) = 0;
 };
 
 // The whole collection, as a restore replaces its pages.

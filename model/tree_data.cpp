@@ -17,7 +17,7 @@ const CXObject& ItemToWrite(const CXTreeNode* n) {
 
 }  // namespace
 
-void CXTreeModel::WriteSubtree(CXArchive& writer, const CXTreeNode* node, int baseLevel,
+void CXTreeDoc::WriteSubtree(CXArchive& writer, const CXTreeNode* node, int baseLevel,
                                bool withHidden) const {
     if (!node || node == &root_) return;
     for (const CXTreeNode* n = node; n; n = NextInSubtree(n, node)) {
@@ -26,7 +26,7 @@ void CXTreeModel::WriteSubtree(CXArchive& writer, const CXTreeNode* node, int ba
     }
 }
 
-void CXTreeModel::WriteAll(CXArchive& writer, int baseLevel, bool withHidden) const {
+void CXTreeDoc::WriteAll(CXArchive& writer, int baseLevel, bool withHidden) const {
     for (const CXTreeNode* t = root_.firstChild; t; t = t->nextSibling)
         WriteSubtree(writer, t, baseLevel, withHidden);
 }
@@ -37,7 +37,7 @@ void CXTreeModel::WriteSelection(CXArchive& writer) const {
     for (const CXTreeNode* t : tops) WriteSubtree(writer, t, t->level, false);
 }
 
-void CXTreeModel::WriteWholePanel(CXArchive& writer, const CXObjWindow& panel) const {
+void CXTreeDoc::WriteWholePanel(CXArchive& writer, const CXObjWindow& panel) const {
     writer.WriteItem(panel.name, panel, 0);
     WriteAll(writer, -1, true);
 }
@@ -48,7 +48,7 @@ void CXTreeModel::ClearDraggedMarks() {
     Redraw();
 }
 
-bool CXTreeModel::CanInsertWhole(CXArchive& records, const CXTreeNode* parent, int unwrap) const {
+bool CXTreeDoc::CanInsertWhole(CXArchive& records, const CXTreeNode* parent, int unwrap) const {
     if (!parent) parent = &root_;
     // Open parents as InsertFromData keeps them: entry k lies at the parent's level + k.
     const long long parentLevel = parent == &root_ ? -1 : (long long)parent->level;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "model/tree_find.h"
-#include "model/tree_model.h"
+#include "model/tree_doc.h"
 
 namespace lc {
 
@@ -19,7 +19,7 @@ void SetFilterFlags(CXTreeNode* n, bool hidden, bool partial) {
 // A node stays shown when it or a node below it matches; a shown node with a hidden node below it is
 // partial, and so is a hidden one inside a shown top-level node's subtree. One walk in tree order
 // sets both marks from what was found below each node.
-void CXTreeModel::ApplyFilter(TextView text) {
+void CXTreeDoc::ApplyFilter(TextView text) {
     filterActive_ = !text.empty();
     if (!filterActive_) {
         for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) SetFilterFlags(n, false, false);
@@ -64,11 +64,10 @@ void CXTreeModel::ApplyFilter(TextView text) {
             }
         }
     }
-    firstVisible_ = nullptr;
-    Layout(true);
+    OnFilterApplied();
 }
 
-void CXTreeModel::FindNodes(TextView text, std::vector<CXTreeNode*>& list) const {
+void CXTreeDoc::FindNodes(TextView text, std::vector<CXTreeNode*>& list) const {
     CXSearchText search(LowerAZ(text));
     for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) {
         if (search.Matches(n)) list.push_back(n);

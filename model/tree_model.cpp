@@ -8,8 +8,6 @@ namespace lc {
 
 namespace {
 
-CXTreeNode lastMarker;
-
 CXTreeNode* NextUnhiddenSibling(const CXTreeNode* n) {
     CXTreeNode* s = n->nextSibling;
     while (s && s->IsHidden()) s = s->nextSibling;
@@ -35,22 +33,27 @@ CXTreeNode* LastUnhiddenChild(const CXTreeNode* n) {
 
 }  // namespace
 
-CXTreeNode* const CXTreeModel::kLast = &lastMarker;
-
 CXTreeModel::CXTreeModel(int fontHeight)
-    : unmeasured_(fontHeight), metrics_(&unmeasured_), bar_(nullptr), owner_(nullptr) {
-    root_.level = kRootLevel;
-    root_.flags = NF_EXPANDED;
-}
+    : CXTreeDoc(fontHeight),
+      unmeasured_(fontHeight),
+      metrics_(&unmeasured_),
+      bar_(nullptr),
+      owner_(nullptr) {}
 
 CXTreeModel::CXTreeModel(const CXTextMetrics& metrics, CXTreeScrollBar* bar, CXTreeOwner* owner)
-    : unmeasured_(kDefaultFontHeight), metrics_(&metrics), bar_(bar), owner_(owner) {
-    root_.level = kRootLevel;
-    root_.flags = NF_EXPANDED;
+    : CXTreeDoc(metrics.FontHeight()),
+      unmeasured_(kDefaultFontHeight),
+      metrics_(&metrics),
+      bar_(bar),
+      owner_(owner) {}
+
+void CXTreeModel::SetMetrics(const CXTextMetrics* metrics) {
+    metrics_ = metrics ? metrics : &unmeasured_;
+    SetFontHeight(metrics_->FontHeight());
 }
 
 void CXTreeModel::AttachView(const CXTextMetrics& metrics, CXTreeScrollBar* bar, CXTreeOwner* owner) {
-    metrics_ = &metrics;
+    SetMetrics(&metrics);
     bar_ = bar;
     owner_ = owner;
     restoreScrollPos_ = true;
@@ -61,7 +64,7 @@ void CXTreeModel::DetachView() {
     restoreScrollPos_ = false;
     owner_ = nullptr;
     bar_ = nullptr;
-    metrics_ = &unmeasured_;
+    SetMetrics(nullptr);
     dropNode_ = nullptr;
     dropMode_ = 0;
     editNode_ = nullptr;
@@ -70,21 +73,10 @@ void CXTreeModel::DetachView() {
 }
 
 CXTreeModel::~CXTreeModel() {
-    CXTreeNode* n = root_.nextInList;
-    while (n) {
-        CXTreeNode* next = n->nextInList;
-        if (owner_) owner_->OnNodeDeleting(n);
-        if (watcher_) watcher_->OnNodeDeleting(n, true);
-        delete n;
-        n = next;
+    // The owner hears of every node while this part is whole; the document part frees them.
+    if (owner_) {
+        for (CXTreeNode* n = FirstInList(); n; n = n->nextInList) owner_->OnNodeDeleting(n);
     }
-}
-
-int CXTreeModel::FontHeight() const {
-    return metrics_->FontHeight();
-}
-int CXTreeModel::StandardRowHeight() const {
-    return metrics_->FontHeight() + kRowPadding;
 }
 
 void CXTreeModel::Changed(bool relayout) {
@@ -98,8 +90,7 @@ void CXTreeModel::Changed(bool relayout) {
     }
 }
 
-void CXTreeModel::EndUpdate() {
-    if (updateDepth_ == 0 || --updateDepth_ > 0) return;
+void CXTreeModel::OnUpdateEnded() {
     if (layoutPending_) Layout(recountPending_);
     Redraw();
 }
@@ -109,67 +100,10 @@ void CXTreeModel::Redraw() {
     if (owner_ && updateDepth_ == 0) owner_->Redraw();
 }
 
-// ---- nodes
+// ---- what the document part tells
 
-CXTreeNode* CXTreeModel::InsertNode(CXTreeNode* parent, TextView text, CXTreeNode* position) {
-    if (!parent || parent->level == kMaxNodeLevel) return nullptr;
-    auto* node = new CXTreeNode;
-    node->text.assign(text);
-    node->height = StandardRowHeight();
-    node->level = uint16_t(parent->level + 1);
-    node->parent = parent;
-
-    CXTreeNode* after = position;
-    if (position == kLast || (position && position->parent != parent)) after = parent->lastChild;
-    node->prevSibling = after;
-    node->nextSibling = after ? after->nextSibling : parent->firstChild;
-    if (node->prevSibling)
-        node->prevSibling->nextSibling = node;
-    else
-        parent->firstChild = node;
-    if (node->nextSibling)
-        node->nextSibling->prevSibling = node;
-    else
-        parent->lastChild = node;
-
-    node->prevInList = &root_;
-    node->nextInList = root_.nextInList;
-    if (root_.nextInList) root_.nextInList->prevInList = node;
-    root_.nextInList = node;
-    ++nodeCount_;
-
-    if (parent == &root_ && !node->prevSibling) firstVisible_ = node;
-    Changed(true);
-    return node;
-}
-
-void CXTreeModel::BindItem(CXTreeNode* node, CXObject* item) {
-    if (!node || node == &root_) {
-        delete item;
-        return;
-    }
-    if (node->item.get() != item) node->item.reset(item);
-    node->icon = item ? item->IconIndex() : -1;
-    const bool wasNote = node->Has(NF_NOTE);
-    // The flags that describe the item come from the item alone.
-    uint16_t flags = uint16_t(node->flags & ~(NF_NOTE | NF_PARAM));
-    int height = wasNote ? StandardRowHeight() : node->height;
-    if (item) item->OnBind(flags, height, StandardRowHeight());
-    node->flags = flags;
-    Redraw();
-    SetRowHeight(node, height);
-}
-
-void CXTreeModel::UnlinkFromParent(CXTreeNode* node) {
-    CXTreeNode* parent = node->parent;
-    if (node->prevSibling)
-        node->prevSibling->nextSibling = node->nextSibling;
-    else
-        parent->firstChild = node->nextSibling;
-    if (node->nextSibling)
-        node->nextSibling->prevSibling = node->prevSibling;
-    else
-        parent->lastChild = node->prevSibling;
+void CXTreeModel::OnNodeInserted(CXTreeNode* node) {
+    if (node->parent == &root_ && !node->prevSibling) firstVisible_ = node;
 }
 
 void CXTreeModel::ForgetNode(CXTreeNode* n, CXTreeNode* top) {
@@ -188,15 +122,7 @@ void CXTreeModel::ForgetNode(CXTreeNode* n, CXTreeNode* top) {
     if (n == pendingNode_) pendingNode_ = nullptr;
 }
 
-void CXTreeModel::DeleteNode(CXTreeNode* node) {
-    if (!node || node == &root_) return;
-    UnlinkFromParent(node);
-    std::vector<CXTreeNode*> subtree;
-    for (CXTreeNode* n = node; n; n = NextInSubtree(n, node)) {
-        subtree.push_back(n);
-        n->prevInList->nextInList = n->nextInList;
-        if (n->nextInList) n->nextInList->prevInList = n->prevInList;
-    }
+void CXTreeModel::OnSubtreeDeleting(CXTreeNode* top, const std::vector<CXTreeNode*>& subtree) {
     if (editNode_ || pendingNode_) {
         CancelPendingEdit();
         if (owner_) owner_->OnEditCancelled();
@@ -207,58 +133,29 @@ void CXTreeModel::DeleteNode(CXTreeNode* node) {
     if (!noteGrips_.empty())
         noteGrips_.erase(std::remove_if(noteGrips_.begin(), noteGrips_.end(), gripGone), noteGrips_.end());
     for (CXTreeNode* n : subtree) {
-        ForgetNode(n, node);
+        ForgetNode(n, top);
         if (owner_) owner_->OnNodeDeleting(n);
-        if (watcher_) watcher_->OnNodeDeleting(n, false);
     }
-    // Children first, so that no node outlives the parent it points to.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
-    nodeCount_ -= subtree.size();
-    Changed(true);
 }
 
-void CXTreeModel::DeleteVisible(CXTreeNode* node) {
-    if (!node || node == &root_ || node->IsHidden()) return;
-    if (!node->Has(NF_PARTIAL)) {
-        DeleteNode(node);
-        return;
-    }
-    BeginUpdate();
-    std::vector<CXTreeNode*> searched{node};
-    while (!searched.empty()) {
-        CXTreeNode* at = searched.back();
-        searched.pop_back();
-        for (CXTreeNode* c = at->firstChild; c;) {
-            CXTreeNode* next = c->nextSibling;
-            if (!c->IsHidden() && !c->Has(NF_PARTIAL))
-                DeleteNode(c);
-            else if (c->firstChild)
-                searched.push_back(c);
-            c = next;
+void CXTreeModel::OnCollapsing(CXTreeNode* node) {
+    // A selection in the rows that go moves to the collapsed node.
+    if (!currentNode_ || !IsRow(node)) return;
+    for (CXTreeNode* r = NextRow(node); r && r->level > node->level; r = NextRow(r)) {
+        if (r->Has(NF_SELECTED) || r->Has(NF_CURRENT)) {
+            SelectOnly(node, false);
+            break;
         }
     }
-    EndUpdate();
 }
 
-void CXTreeModel::Expand(CXTreeNode* node, bool on) {
-    if (!node || node == &root_ || node->IsExpanded() == on || !node->firstChild) return;
-    if (!on && currentNode_ && IsRow(node)) {
-        for (CXTreeNode* r = NextRow(node); r && r->level > node->level; r = NextRow(r)) {
-            if (r->Has(NF_SELECTED) || r->Has(NF_CURRENT)) {
-                SelectOnly(node, false);
-                break;
-            }
-        }
-    }
-    node->SetFlag(NF_EXPANDED, on);
-    Changed(true);
-}
-
-void CXTreeModel::SetRowHeight(CXTreeNode* node, int height) {
-    if (!node || node == &root_ || node->height == height) return;
-    node->height = height;
+void CXTreeModel::OnRowHeightChanged(CXTreeNode* node) {
     if (owner_) owner_->OnRowHeightChanged(node);
-    Changed(true);
+}
+
+void CXTreeModel::OnFilterApplied() {
+    firstVisible_ = nullptr;
+    Layout(true);
 }
 
 // ---- rows
@@ -310,30 +207,6 @@ int CXTreeModel::SumRowHeights() const {
     int total = 0;
     for (CXTreeNode* r = FirstRow(); r; r = NextRow(r)) total += RowHeight(r);
     return total;
-}
-
-// ---- texts
-
-Text CXTreeModel::GetNodeText(const CXTreeNode* node, int kind) const {
-    Text out;
-    if (!node) return out;
-    if (!node->item)
-        out = node->text;
-    else
-        node->item->GetText(out, node->text, node->flags, kind);
-    return out;
-}
-
-void CXTreeModel::SetNodeText(CXTreeNode* node, int kind, TextView text) {
-    if (!node || node == &root_) return;
-    if (!node->item) {
-        node->text = CleanName(text);
-    } else if (kind == TK_NAME || kind == TK_PARAM) {
-        node->item->SetText(CleanName(text), node->text, node->flags, kind);
-    } else {
-        node->item->SetText(text, node->text, node->flags, kind);
-    }
-    Redraw();
 }
 
 void CXTreeModel::CancelPendingEdit() {

@@ -1,6 +1,7 @@
-// The model behind a panel's tree: the nodes and the items they own, the rows that the expanded,
-// unfiltered part of the tree makes, their geometry and scrolling, selection and keyboard navigation,
-// the quick filter, the search, and the record text written for and read from drag and drop.
+// The view part of a panel's tree over its document part (CXTreeDoc): the rows that the expanded,
+// unfiltered part of the tree makes, their geometry measured with a text measure and scrolling,
+// selection and keyboard navigation, drop, edit and pending marks, note grips, and the record text
+// of a selection written for and read from drag and drop.
 // A panel of the workspace document owns one; the tree window, while it exists, attaches its font
 // measure, its scroll bar and itself as owner, and turns its messages into calls on it. What a
 // window would find again (the top row, the selection, the expanded groups, the filter) stays here
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "model/rect.h"
+#include "model/tree_doc.h"
 #include "model/tree_geometry.h"
 #include "model/tree_node.h"
 #include "util/text.h"
@@ -51,14 +53,6 @@ public:
     virtual void Redraw() {}
 };
 
-// What the document hears of a tree whether or not a window shows it.
-class CXTreeWatcher {
-public:
-    virtual ~CXTreeWatcher() = default;
-    // The node is about to be freed; `treeGoing` when the whole tree is (no change of its own).
-    virtual void OnNodeDeleting(CXTreeNode* node, bool treeGoing) = 0;
-};
-
 struct CXTreeHit {
     CXTreeNode* node = nullptr;
     int part = HT_NONE;
@@ -89,20 +83,14 @@ enum : int {
     KEY_DOWN = 0x28,
 };
 
-class CXTreeModel {
+class CXTreeModel : public CXTreeDoc {
 public:
-    // Insert position of InsertNode: append as the last child. nullptr inserts as the first child.
-    static CXTreeNode* const kLast;
-
-    // The text height rows are given while no measure is attached (the tree font's in the program).
-    static constexpr int kDefaultFontHeight = 13;
-
     // A tree that is not drawn: rows take fontHeight + 4 and texts measure nothing.
     explicit CXTreeModel(int fontHeight = kDefaultFontHeight);
     // The model keeps the references; metrics must outlive it, bar and owner may be null.
     explicit CXTreeModel(const CXTextMetrics& metrics, CXTreeScrollBar* bar = nullptr,
                          CXTreeOwner* owner = nullptr);
-    ~CXTreeModel();  // frees every node, telling the owner about each
+    ~CXTreeModel() override;  // tells the owner about every node; the document part frees them
     CXTreeModel(const CXTreeModel&) = delete;
     CXTreeModel& operator=(const CXTreeModel&) = delete;
 
@@ -110,8 +98,7 @@ public:
     CXTreeOwner* owner() const { return owner_; }
     void SetScrollBar(CXTreeScrollBar* bar) { bar_ = bar; }
     // The measure of the window that shows the tree; none when it goes.
-    void SetMetrics(const CXTextMetrics* metrics) { metrics_ = metrics ? metrics : &unmeasured_; }
-    void SetWatcher(CXTreeWatcher* watcher) { watcher_ = watcher; }
+    void SetMetrics(const CXTextMetrics* metrics);
     // A window shows the tree: its measure, bar and owner. The next layout puts the bar back where
     // it stood when the last window went.
     void AttachView(const CXTextMetrics& metrics, CXTreeScrollBar* bar, CXTreeOwner* owner);
@@ -119,36 +106,6 @@ public:
     // is kept); the drawing state that pointed into the window (drop, edit and pending marks,
     // grips) is dropped.
     void DetachView();
-
-    int FontHeight() const;         // h0
-    int StandardRowHeight() const;  // h0 + 4
-
-    // ---- Nodes (tree_model.cpp)
-    CXTreeNode* Root() { return &root_; }
-    const CXTreeNode* Root() const { return &root_; }
-    CXTreeNode* FirstInList() const { return root_.nextInList; }  // newest node
-    size_t NodeCount() const { return nodeCount_; }
-
-    // parent: a node or Root(); position: kLast, nullptr (first child) or a child of parent to insert
-    // after (a node that is not parent's child appends). Returns none without a parent or when the
-    // parent is at kMaxNodeLevel.
-    CXTreeNode* InsertNode(CXTreeNode* parent, TextView text, CXTreeNode* position);
-    CXTreeNode* AppendNode(CXTreeNode* parent, TextView text) { return InsertNode(parent, text, kLast); }
-    // The node takes the item (owning it) and its icon, and the item adjusts the node. Binding the
-    // item the node already carries keeps it. Without a node the item is freed.
-    void BindItem(CXTreeNode* node, CXObject* item);
-    void BindItem(CXTreeNode* node, std::unique_ptr<CXObject> item) { BindItem(node, item.release()); }
-    // Deletes the node and its subtree; every reference the tree holds to a deleted node is cleared.
-    void DeleteNode(CXTreeNode* node);
-    // The delete used for selected items: keeps what the filter hides.
-    void DeleteVisible(CXTreeNode* node);
-    void Expand(CXTreeNode* node, bool on);
-    void SetRowHeight(CXTreeNode* node, int height);
-
-    // Loading many nodes: while an update runs, the layout of every InsertNode, BindItem and
-    // SetRowHeight is put off and done once at the end. Calls nest.
-    void BeginUpdate() { ++updateDepth_; }
-    void EndUpdate();
 
     // ---- Rows (tree_model.cpp)
     CXTreeNode* FirstRow() const;
@@ -184,11 +141,6 @@ public:
     // follows the pointer only while the height does.
     void ResizeNote(CXTreeNode* node, int& anchor, int y);
 
-    // ---- Texts (tree_model.cpp); kinds as the items' text kinds. Without an item: the node text.
-    Text GetNodeText(const CXTreeNode* node, int kind) const;
-    // Names and parameters lose their CR, LF and TAB characters (each becomes a space).
-    void SetNodeText(CXTreeNode* node, int kind, TextView text);
-
     // ---- Selection and keys (tree_selection.cpp)
     void ClearSelection();
     void SetCurrent(CXTreeNode* node, bool selected);
@@ -205,22 +157,9 @@ public:
     // the key was one of them (the window then hides the item tooltip).
     bool OnNavigationKey(int key);
 
-    // ---- Filter and search (tree_filter.cpp, tree_find.cpp)
-    void ApplyFilter(TextView text);
-    bool FilterActive() const { return filterActive_; }
-    const Text& FilterText() const { return filterText_; }
-    // Appends every node, newest first, whose search text contains the text; A to Z fold.
-    void FindNodes(TextView text, std::vector<CXTreeNode*>& list) const;
-
     // ---- Record text (tree_data.cpp)
-    // The node and its descendants in pre-order, levels counted from baseLevel.
-    void WriteSubtree(CXArchive& writer, const CXTreeNode* node, int baseLevel, bool withHidden) const;
-    // Every top-level node with its subtree (a page: base 0 with hidden; a whole panel: base -1).
-    void WriteAll(CXArchive& writer, int baseLevel, bool withHidden) const;
     // The dragged selection: each selected top with its own level as base, hidden nodes left out.
     void WriteSelection(CXArchive& writer) const;
-    // A panel dragged whole: its panel record, then all its items from level 1 on.
-    void WriteWholePanel(CXArchive& writer, const CXObjWindow& panel) const;
     // Clears NF_DRAGGED on every node and on the root.
     void ClearDraggedMarks();
     // Inserts the item records of the archive under parent at position (as InsertNode); records
@@ -228,8 +167,6 @@ public:
     // without a level, one that jumps more than one level down, or one nested deeper than a level
     // can count) insert nothing: the answer is false and the tree stays as it was.
     bool InsertFromData(CXArchive& records, CXTreeNode* parent, CXTreeNode* position, int unwrap);
-    // Whether InsertFromData would insert every record under that parent.
-    bool CanInsertWhole(CXArchive& records, const CXTreeNode* parent, int unwrap) const;
 
     // ---- Dropping (tree_drop.cpp)
     // A drag hovers at p (client coordinates): decides the drop node and mode; false where nothing
@@ -257,15 +194,22 @@ public:
     void AddNoteGrip(CXTreeNode* node, const Rect& grip) { noteGrips_.emplace_back(node, grip); }
     CXTreeNode* NoteGripAt(Point p) const;
 
+protected:
+    // What the document part tells its view.
+    void Changed(bool relayout) override;  // layout now, or at the end of the update
+    void Redraw() override;
+    void OnUpdateEnded() override;
+    void OnNodeInserted(CXTreeNode* node) override;
+    void OnSubtreeDeleting(CXTreeNode* top, const std::vector<CXTreeNode*>& subtree) override;
+    void OnCollapsing(CXTreeNode* node) override;
+    void OnRowHeightChanged(CXTreeNode* node) override;
+    void OnFilterApplied() override;
+
 private:
-    void Changed(bool relayout);  // layout now, or at the end of the update
-    void UnlinkFromParent(CXTreeNode* node);
-    void FreeSubtree(CXTreeNode* top);
     void ForgetNode(CXTreeNode* node, CXTreeNode* top);
     int SumRowHeights() const;
     void MoveBar(int delta);
     void Realign(bool setBar);
-    void Redraw();
 
     // Rows of a tree no window shows: the given text height, no widths.
     class Unmeasured : public CXTextMetrics {
@@ -282,9 +226,6 @@ private:
     const CXTextMetrics* metrics_;
     CXTreeScrollBar* bar_;
     CXTreeOwner* owner_;
-    CXTreeWatcher* watcher_ = nullptr;
-    CXTreeNode root_;
-    size_t nodeCount_ = 0;
 
     CXTreeNode* firstVisible_ = nullptr;
     CXTreeNode* currentNode_ = nullptr;
@@ -296,15 +237,12 @@ private:
     int pendingKind_ = 0;
     std::vector<std::pair<CXTreeNode*, Rect>> noteGrips_;
 
-    int keptScrollPos_ = 0;      // the bar's position while no bar is attached
+    int keptScrollPos_ = 0;  // the bar's position while no bar is attached
     bool restoreScrollPos_ = false;
     Rect client_;
     Rect drawRect_;
     int totalHeight_ = 0;
-    bool filterActive_ = false;
-    Text filterText_;
 
-    int updateDepth_ = 0;
     bool layoutPending_ = false;
     bool recountPending_ = false;
 };

@@ -63,10 +63,10 @@ bool CXWorkspaceCommands::RenamePage(int index, const Text& name) {
     return true;
 }
 
-bool CXWorkspaceCommands::MovePage(int from, int to) {
-    if (!doc_.Page(from) || !doc_.Page(to) || from == to) return false;
+bool CXWorkspaceCommands::SwapPages(int a, int b) {
+    if (!doc_.Page(a) || !doc_.Page(b) || a == b) return false;
     CXUndoStep step(doc_.undo());
-    doc_.MovePage(from, to);
+    doc_.SwapPages(a, b);
     doc_.Changed();
     return true;
 }

@@ -47,8 +47,8 @@ public:
     // is shown after.
     bool DeletePage(int index);
     bool RenamePage(int index, const Text& name);
-    // A tab dragged to another place.
-    bool MovePage(int from, int to);
+    // A tab dragged over another: the two pages trade places.
+    bool SwapPages(int a, int b);
 
     // ---- panels
     // The dialog in add mode; the panel goes at `at` of the page as shown (scrolled by its

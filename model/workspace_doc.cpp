@@ -58,6 +58,12 @@ void CXWorkspaceDoc::Changed() {
     Tell([](CXWorkspaceObserver& o) { o.OnWorkspaceChanged(); });
 }
 
+void CXWorkspaceDoc::EndBatch() {
+    if (batch_ == 0 || --batch_ > 0) return;
+    Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    Tell([this](CXWorkspaceObserver& o) { o.OnPageSelected(current_); });
+}
+
 void CXWorkspaceDoc::NodeDeleting(CXTreeNode* node, bool treeGoing) {
     Tell([node](CXWorkspaceObserver& o) { o.OnNodeDeleting(node); });
     // A node deleted from a living tree is a change; a tree going is noted by whoever removed it.
@@ -78,10 +84,10 @@ int CXWorkspaceDoc::AppendPage(TextView name, Colour colour) {
     page->colour = colour & 0xFFFFFF;
     pages_.push_back(std::move(page));
     const int index = PageCount() - 1;
-    Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
     if (current_ < 0) {
         current_ = index;
-        Tell([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
+        TellStructure([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
     }
     return index;
 }
@@ -110,27 +116,44 @@ void CXWorkspaceDoc::MovePage(int from, int to) {
     for (int i = 0; i < PageCount(); ++i) {
         if (pages_[size_t(i)].get() == shown) current_ = i;
     }
-    Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+}
+
+void CXWorkspaceDoc::SwapPages(int a, int b) {
+    if (!Page(a) || !Page(b) || a == b) return;
+    std::swap(pages_[size_t(a)], pages_[size_t(b)]);
+    if (current_ == a)
+        current_ = b;
+    else if (current_ == b)
+        current_ = a;
+    TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+}
+
+int CXWorkspaceDoc::IndexOf(const CXDocPage* page) const {
+    for (int i = 0; i < PageCount(); ++i) {
+        if (pages_[size_t(i)].get() == page) return i;
+    }
+    return -1;
 }
 
 void CXWorkspaceDoc::SetPageName(int index, const Text& name) {
     if (CXDocPage* page = Page(index)) {
         page->name = name;
-        Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+        TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
     }
 }
 
 void CXWorkspaceDoc::SetPageColour(int index, Colour colour) {
     if (CXDocPage* page = Page(index)) {
         page->colour = colour & 0xFFFFFF;
-        Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+        TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
     }
 }
 
 void CXWorkspaceDoc::SelectPage(int index) {
     if (!Page(index)) return;
     current_ = index;
-    Tell([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
+    TellStructure([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
 }
 
 CXDocPanel* CXWorkspaceDoc::AddPanel(int page, const Text& name, const Rect& rect, Colour colour) {
@@ -141,7 +164,7 @@ CXDocPanel* CXWorkspaceDoc::AddPanel(int page, const Text& name, const Rect& rec
     panel->colour = colour & 0xFFFFFF;
     panel->rect = grid_ >= 1 ? SnappedOnPage(rect, *p, grid_) : rect;
     p->panels.push_back(std::move(panel));
-    Tell([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
+    TellStructure([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
     return p->panels.back().get();
 }
 
@@ -183,6 +206,17 @@ bool CXWorkspaceDoc::MovePanelToPage(CXDocPanel* panel, int page) {
     return true;
 }
 
+void CXWorkspaceDoc::ShiftPanels(int page, int dx, int dy) {
+    CXDocPage* p = Page(page);
+    if (!p || (dx == 0 && dy == 0)) return;
+    for (const auto& panel : p->panels) {
+        Rect& r = panel->rect;
+        r = Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+        if (grid_ >= 1) r = SnappedOnPage(r, *p, grid_);
+    }
+    Tell([page](CXWorkspaceObserver& o) { o.OnPanelsMoved(page); });
+}
+
 void CXWorkspaceDoc::ForEachPanel(const std::function<void(CXDocPanel&)>& f) {
     for (const auto& page : pages_) {
         for (const auto& panel : page->panels) f(*panel);
@@ -205,42 +239,25 @@ bool CXWorkspaceDoc::SnapPanels() {
 
 // ---- page files
 
-int CXWorkspaceDoc::LoadPages(int count, const std::function<Text(int)>& pathOf) {
-    int failures = 0;
-    lockedFiles_.clear();
-    for (int i = 0; i < count; ++i) {
-        const Text path = pathOf(i);
-        if (LoadPage(*this, path)) continue;
-        ++failures;
-        if (PathExists(path)) lockedFiles_.push_back(i);
-    }
-    loaded_ = true;
+PageFileMap::Result CXWorkspaceDoc::LoadPages(int count, int present, const std::function<Text(int)>& pathOf) {
+    const PageFileMap::Result result = files_.LoadAll(
+        count, present, [&](int i) { return PathExists(pathOf(i)); },
+        [&](int i, PageFileMap::Result& r) { return LoadPage(*this, pathOf(i), &r.movedUp); });
     undo_.Clear();
-    return failures;
-}
-
-int CXWorkspaceDoc::NextFileIndex(int index) const {
-    while (std::find(lockedFiles_.begin(), lockedFiles_.end(), index) != lockedFiles_.end()) ++index;
-    return index;
+    return result;
 }
 
 bool CXWorkspaceDoc::SavePages(const std::function<Text(int)>& pathOf) const {
-    if (!loaded_) return false;
+    if (!files_.loaded()) return false;
     bool ok = true;
-    int file = 0;
-    for (int i = 0; i < PageCount(); ++i) {
-        file = NextFileIndex(file);
-        if (!SavePage(*this, i, pathOf(file))) ok = false;
-        ++file;
-    }
+    const std::vector<int> files = files_.FilesOf(PageCount());
+    for (int i = 0; i < PageCount(); ++i)
+        if (!SavePage(*this, i, pathOf(files[size_t(i)]))) ok = false;
     return ok;
 }
 
 int CXWorkspaceDoc::StoredPageCount() const {
-    int file = 0;
-    for (int i = 0; i < PageCount(); ++i) file = NextFileIndex(file) + 1;
-    // A file kept right after the last page stays in the count, so it is read again next time.
-    return NextFileIndex(file);
+    return files_.StoredPageCount(PageCount());
 }
 
 // ---- CXPageCollection
@@ -272,7 +289,7 @@ PanelData CXWorkspaceDoc::Panel(int page, int panel) const {
     return data;
 }
 
-CXTreeModel* CXWorkspaceDoc::AddPanelFromData(const CXArchive& record, TextView name) {
+CXTreeDoc* CXWorkspaceDoc::AddPanelFromData(const CXArchive& record, TextView name) {
     if (pages_.empty()) return nullptr;
     Rect rect;
     Colour colour;

@@ -10,6 +10,7 @@
 
 #include "model/item.h"
 #include "model/page_file.h"
+#include "model/page_file_map.h"
 #include "model/tree_model.h"
 #include "model/workspace_undo.h"
 
@@ -31,6 +32,8 @@ public:
     virtual void OnPageSelected(int) {}
     // A panel was added to or removed from the page.
     virtual void OnPanelsChanged(int) {}
+    // The page's panels were moved by the document (not by a view).
+    virtual void OnPanelsMoved(int) {}
 };
 
 // One panel. It is also the panel's item ("wnd"), so a panel dragged whole writes its own record.
@@ -85,6 +88,11 @@ public:
     // The steps the user can take back; whatever changes the document brackets it with a
     // CXUndoStep on it.
     CXWorkspaceUndo& undo() { return undo_; }
+    // Between the two, observers hear nothing of pages and panels added or of the page selected;
+    // at the end they hear once that the pages changed and which is current (loading a whole
+    // workspace). Whatever goes is always told at once, so no view keeps showing it.
+    void BeginBatch() { ++batch_; }
+    void EndBatch();
 
     // The text height of the trees' rows (the tree font's); trees made later take it.
     void SetFontHeight(int height) { fontHeight_ = height > 0 ? height : CXTreeModel::kDefaultFontHeight; }
@@ -105,6 +113,8 @@ public:
     bool RemovePage(int index);
     // The page moves to `to`, the pages between shift by one; the current page stays current.
     void MovePage(int from, int to);
+    // Two pages trade places (a tab dragged over another); the current page stays current.
+    void SwapPages(int a, int b);
     void SetPageName(int index, const Text& name);
     void SetPageColour(int index, Colour colour);
 
@@ -113,20 +123,23 @@ public:
     bool RemovePanel(CXDocPanel* panel);
     // The panel moves to the end of another page's panels, keeping its tree.
     bool MovePanelToPage(CXDocPanel* panel, int page);
+    // Moves every panel of the page by (dx, dy), each snapped to the grid after.
+    void ShiftPanels(int page, int dx, int dy);
     // The page holding the panel, or -1; the panel's index there in `index` when asked.
     int PageOf(const CXDocPanel* panel, int* index = nullptr) const;
+    int IndexOf(const CXDocPage* page) const;
     // Calls f(panel) for every panel of every page.
     void ForEachPanel(const std::function<void(CXDocPanel&)>& f);
 
     // ---- page files. pathOf gives the file of a file index (0: page01.ini).
-    // Loads files 0 to count - 1 and returns how many could not be loaded. A file that exists but
-    // cannot be opened keeps its number and is never written in this session.
-    int LoadPages(int count, const std::function<Text(int)>& pathOf);
+    // Loads the page files (PageFileMap::LoadAll: count from config.ini, present from the folder).
+    // A file that exists but cannot be opened keeps its number and is never written in this session.
+    PageFileMap::Result LoadPages(int count, int present, const std::function<Text(int)>& pathOf);
     // Every page to its file; false when one could not be written. Nothing before LoadPages.
     bool SavePages(const std::function<Text(int)>& pathOf) const;
     // The page count to keep in the configuration for the files SavePages writes.
     int StoredPageCount() const;
-    bool loaded() const { return loaded_; }
+    bool loaded() const { return files_.loaded(); }
 
     // ---- CXPageCollection
     int PageCount() const override { return int(pages_.size()); }
@@ -135,7 +148,7 @@ public:
     int PanelCount(int page) const override;
     PanelData Panel(int page, int panel) const override;
     void AddPage(TextView name, Colour colour) override { AppendPage(name, colour); }
-    CXTreeModel* AddPanelFromData(const CXArchive& record, TextView name) override;
+    CXTreeDoc* AddPanelFromData(const CXArchive& record, TextView name) override;
     void DeletePage(int index) override { RemovePage(index); }
     void SelectPage(int index) override;
 
@@ -145,20 +158,24 @@ public:
 private:
     friend class CXDocPanel;
     void NodeDeleting(CXTreeNode* node, bool treeGoing);
+    // Page structure: kept back while a batch runs.
+    template <class F>
+    void TellStructure(F&& f) {
+        if (batch_ == 0) Tell(f);
+    }
     template <class F>
     void Tell(F&& f) {
         const std::vector<CXWorkspaceObserver*> observers = observers_;
         for (CXWorkspaceObserver* o : observers) f(*o);
     }
-    int NextFileIndex(int index) const;
 
     std::vector<std::unique_ptr<CXDocPage>> pages_;
     int current_ = -1;
     int fontHeight_ = CXTreeModel::kDefaultFontHeight;
     int grid_ = -1;
     std::vector<CXWorkspaceObserver*> observers_;
-    bool loaded_ = false;
-    std::vector<int> lockedFiles_;  // file indexes that exist but could not be opened at start
+    int batch_ = 0;
+    PageFileMap files_;
     CXWorkspaceUndo undo_{*this};
 };
 

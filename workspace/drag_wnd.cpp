@@ -94,7 +94,7 @@ void CXDragWnd::DragStep(POINT client) {
         case CXSnapModel::STEP_CUSTOM: OnCustomDrag(screen, step.dx, step.dy); return;
         case CXSnapModel::STEP_MOVED:
             MoveWindow(hwnd(), step.rect.left, step.rect.top, step.rect.Width(), step.rect.Height(), TRUE);
-            Notify(DRAG_STEP);
+            if (listener_) listener_->OnDragStep(*this);
             return;
     }
 }
@@ -104,11 +104,7 @@ void CXDragWnd::EndDrag() {
     if (!drag_.EndDrag()) return;
     if (GetCapture() == hwnd()) ReleaseCapture();
     OnDragEnd();
-    Notify(DRAG_END);
-}
-
-void CXDragWnd::Notify(int code) {
-    if (callback_) callback_(code, context_);
+    if (listener_) listener_->OnDragEnded(*this);
 }
 
 LRESULT CXDragWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -1,7 +1,7 @@
 // The base of every child window the user moves or resizes with the mouse (panels, and the scroll
 // bars, whose thumb is dragged the same way). It finds the hit zone under the pointer, shows its
 // cursor, captures the mouse while a drag runs, moves the zone's edges by the pointer's movement on
-// the grid, keeps the minimum size, and reports each step and the end of the drag to a callback.
+// the grid, keeps the minimum size, and reports each step and the end of the drag to its listener.
 // The arithmetic is CXSnapModel's; this class is the window around it.
 #pragma once
 
@@ -10,15 +10,18 @@
 
 namespace lc {
 
-// Drag notifications.
-enum : int {
-    DRAG_STEP = 1,  // the window was moved or resized by a drag step
-    DRAG_END = 2,   // the drag ended
+class CXDragWnd;
+
+// Who hears of the drags of a window (the page of a panel).
+class CXDragListener {
+public:
+    virtual ~CXDragListener() = default;
+    virtual void OnDragStep(CXDragWnd&) {}  // the window was moved or resized by a drag step
+    virtual void OnDragEnded(CXDragWnd&) {}
 };
 
 class CXDragWnd : public Window {
 public:
-    using DragCallback = void (*)(int code, void* context);
 
     // A child window of the default class (double clicks on) that clips its siblings and children
     // unless the style says otherwise.
@@ -28,7 +31,7 @@ public:
     void SetGrid(int size) { drag_.grid = size < 1 ? -1 : size; }
     int grid() const { return drag_.grid; }
     void SetMinSize(int width, int height) { drag_.minWidth = width, drag_.minHeight = height; }
-    void SetDragCallback(DragCallback callback, void* context) { callback_ = callback, context_ = context; }
+    void SetDragListener(CXDragListener* listener) { listener_ = listener; }
     // With a grid, snaps all four edges (in the parent's coordinates) and moves the window there.
     void SnapToGrid();
 
@@ -51,7 +54,7 @@ protected:
     virtual int HitInside(POINT point);
     // A drag step in a zone that moves no edge; the base stores the point as the last position.
     virtual void OnCustomDrag(POINT screen, int dx, int dy);
-    // When a drag ends, before the callback.
+    // When a drag ends, before the listener hears of it.
     virtual void OnDragEnd() {}
 
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -65,12 +68,10 @@ private:
     void OnButtonDown(POINT client, WPARAM keys);
     void DragStep(POINT client);
     void EndDrag();
-    void Notify(int code);
 
     CXSnapModel drag_;
     int cursorZone_ = DZ_NONE;
-    DragCallback callback_ = nullptr;
-    void* context_ = nullptr;
+    CXDragListener* listener_ = nullptr;
 };
 
 }  // namespace lc

@@ -1,6 +1,5 @@
 #include "workspace/group_wnd.h"
 
-#include "dialogs/find_dlg.h"
 #include "uikit/look.h"
 #include "uikit/menu.h"
 #include "win/paint_buffer.h"
@@ -19,31 +18,13 @@ constexpr int kTextLeft = 8;
 constexpr int kGradientStep = 3, kGradientStart = -20;
 constexpr int kDarkShift = -32;
 
-enum PanelMenu { kMenuRename = 1, kMenuProperties = 2, kMenuDelete = 3 };
-
-std::function<void()>& ChangeSink() {
-    static std::function<void()> sink;
-    return sink;
-}
+enum PanelMenu { kMenuRename = 1, kMenuProperties = 2, kMenuDelete = 3, kMenuUndo = 4, kMenuRedo = 5 };
 
 void HLine(HDC dc, int x0, int x1, int y, COLORREF c) {
     FillSolid(dc, RECT{x0, y, x1, y + 1}, c);
 }
 
 }  // namespace
-
-CXWorkspaceHooks& TheWorkspaceHooks() {
-    static CXWorkspaceHooks hooks;
-    return hooks;
-}
-
-void SetWorkspaceChangeSink(std::function<void()> sink) {
-    ChangeSink() = std::move(sink);
-}
-
-void NoteWorkspaceChanged() {
-    if (ChangeSink()) ChangeSink()();
-}
 
 CXGroupWnd::~CXGroupWnd() {
     // The windows go while every member is whole; the tree then frees its nodes and items.
@@ -52,17 +33,21 @@ CXGroupWnd::~CXGroupWnd() {
     Destroy();
 }
 
-bool CXGroupWnd::Create(const RECT& rect, CXPanelOwner* page, int id, bool editMode) {
+bool CXGroupWnd::Create(const RECT& rect, CXPanelOwner* page, CXDocPanel& panel, int id, bool editMode) {
     page_ = page;
+    panel_ = &panel;
     editMode_ = filterVisible_ = editMode;
-    if (!page || !CreateChild(page->PanelParent(), rect, id)) return false;
+    if (!page || !CreateChild(page->PageWindow(), rect, id)) return false;
     SetMinSize(kMinWidth, kMinHeight);
-    tree_.SetOwnerCallback(&CXGroupWnd::OnTreeAsk, this);
+    tree_.SetGridOwner(this);
+    tree_.ShowTree(panel.tree());
     if (!tree_.Create(TreeRect(), hwnd())) return false;
     tree_.SetIcons(&ButtonImages());
     if (!filterBar_.Create(hwnd())) return false;
+    // The text the user left in the bar; the tree is filtered by it already.
+    if (!panel.filterText.empty()) filterBar_.edit().SetText(panel.filterText);
     filterBar_.SetChangeCallback([this] { ApplyFilterFromBar(); });
-    SetColour(colour);
+    SetColour(panel.colour);
     LayoutChildren();
     ShowWindow(filterBar_.hwnd(), filterVisible_ ? SW_SHOWNA : SW_HIDE);
     return true;
@@ -100,12 +85,17 @@ void CXGroupWnd::LayoutChildren() {
 }
 
 void CXGroupWnd::SetName(const Text& text) {
-    name = text;
+    panel_->name = text;
     if (hwnd()) Invalidate();
 }
 
 void CXGroupWnd::SetColour(Colour c) {
-    colour = c & 0xFFFFFF;
+    panel_->colour = c & 0xFFFFFF;
+    Refresh();
+}
+
+void CXGroupWnd::Refresh() {
+    const Colour colour = panel_->colour;
     dark_ = ColorAdjust(colour, kDarkShift);
     text_ = ContrastColor(colour);
     filterBar_.SetColours(colour, text_);
@@ -142,12 +132,15 @@ void CXGroupWnd::SetEditMode(bool on) {
 }
 
 void CXGroupWnd::ApplyFilterFromBar() {
-    tree_.model().ApplyFilter(filterBar_.text());
+    panel_->filterText = filterBar_.text();
+    tree_.model().ApplyFilter(panel_->filterText);
     TheToolTip().Hide();
 }
 
 void CXGroupWnd::RequestDelete(bool ask) {
-    if (page_) page_->RequestPanelDelete(this, ask);
+    if (page_ && page_->PageWindow())
+        PostMessageW(page_->PageWindow(), XWM_DELETEWINDOW, ask ? DW_ASK : DW_NOW,
+                     reinterpret_cast<LPARAM>(this));
 }
 
 // ---- caption: hit test, rename, menu
@@ -165,12 +158,14 @@ int CXGroupWnd::HitTest(POINT point, WPARAM keys) {
 }
 
 void CXGroupWnd::OnDragEnd() {
-    const RECT now = page_ ? page_->PanelRect(this) : RECT{};
-    if (!EqualRect(&now, &pressRect_)) NoteWorkspaceChanged();
+    const RECT now = page_ ? page_->PanelRect(*this) : RECT{};
+    if (EqualRect(&now, &pressRect_)) return;
+    if (page_) page_->OnPanelPlaced(*this);
+    Changed();
 }
 
 int CXGroupWnd::HitInside(POINT) {
-    if (TheWorkspaceHooks().dragPanel) TheWorkspaceHooks().dragPanel(*this);
+    if (page_) page_->DragPanelOut(*this);
     return DZ_NONE;
 }
 
@@ -179,7 +174,7 @@ void CXGroupWnd::BeginRename() {
     request.rect = CaptionRect();
     request.rect.left -= 2;
     request.parent = hwnd();
-    request.text = name;
+    request.text = panel_->name;
     request.font = TheFonts().Get(kFontActiveCaption);
     request.selectAll = true;
     request.completion = [this](const CXEditRequest& done) { OnRenameDone(done); };
@@ -190,10 +185,7 @@ void CXGroupWnd::BeginRename() {
 
 void CXGroupWnd::OnRenameDone(const CXEditRequest& request) {
     if (destroying_) return;
-    if (request.committed && request.text != name) {
-        SetName(request.text);
-        NoteWorkspaceChanged();
-    }
+    if (request.committed && Commands().RenamePanel(*panel_, request.text)) Invalidate();
     renaming_ = false;
     Activate();
 }
@@ -202,7 +194,8 @@ Text CXGroupWnd::BuildPanelMenu(CXMenu& menu) const {
     menu.AddItem("Rename\tDouble Click", kMenuRename, true, kImageRename);
     menu.AddItem("Edit Properties", kMenuProperties, true, kImageEdit);
     menu.AddItem("Delete Window", kMenuDelete, true, kImageDelete);
-    return u"Window " + name;
+    AddUndoEntries(menu, panel_->document(), kMenuUndo, kMenuRedo);
+    return u"Window " + panel_->name;
 }
 
 void CXGroupWnd::ShowPanelMenu() {
@@ -213,36 +206,21 @@ void CXGroupWnd::ShowPanelMenu() {
     switch (ShowContextMenu(title, menu, hwnd())) {
         case kMenuRename: BeginRename(); break;
         case kMenuProperties:
-            if (const auto& dialog = TheWorkspaceHooks().editWindow) {
-                Text newName = name;
-                Colour newColour = colour;
-                if (dialog(GetAncestor(hwnd(), GA_ROOT), CXDialogBase::kModeModify, newName, newColour)) {
-                    SetName(newName);
-                    SetColour(newColour);
-                    NoteWorkspaceChanged();
-                }
-            }
+            if (Commands().EditPanel(*panel_)) Refresh();
             break;
         case kMenuDelete: RequestDelete(true); break;
+        case kMenuUndo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandUndo, 0); break;
+        case kMenuRedo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandRedo, 0); break;
     }
+}
+
+void AddUndoEntries(CXMenu& menu, CXWorkspaceDoc& doc, int undoId, int redoId) {
+    menu.AddSeparator();
+    menu.AddItem("Undo\tCtrl+Z", undoId, doc.undo().CanUndo());
+    menu.AddItem("Redo\tCtrl+Y", redoId, doc.undo().CanRedo());
 }
 
 // ---- the tree's questions and requests
-
-int CXGroupWnd::OnTreeAsk(int code, CXTreeNode* node, void* context) {
-    auto* self = static_cast<CXGroupWnd*>(context);
-    switch (code) {
-        case CXTreeGridCtrl::OC_NODE_DELETED:
-            // Rows of the find dialog may still name the node; they must not follow it once freed.
-            if (CDlgFind* find = TheFindDialog()) find->OnNodeDeleting(node);
-            // The node owns its item, so the tree frees it; a deletion while the panel lives is a change.
-            if (!self->destroying_) NoteWorkspaceChanged();
-            return 0;
-        case CXTreeGridCtrl::OC_EDIT_MODE: return self->editMode_ ? 1 : 0;
-        case CXTreeGridCtrl::OC_EDITED: NoteWorkspaceChanged(); return 0;
-    }
-    return 0;
-}
 
 void CXGroupWnd::OnTreeNotify(WPARAM request) {
     CXTreeNotify notify;
@@ -254,13 +232,9 @@ void CXGroupWnd::OnTreeNotify(WPARAM request) {
             const int size = node->height - tree_.model().StandardRowHeight();
             if (note->size != size) {
                 note->size = size;
-                NoteWorkspaceChanged();
+                Changed();
             }
         }
-        return;
-    }
-    if (const auto& handler = TheWorkspaceHooks().treeRequest) {
-        handler(*this, notify);
         return;
     }
     switch (notify.request) {
@@ -308,6 +282,7 @@ void CXGroupWnd::Paint(HDC dc) {
         DrawFrameRect(dc, r, kFocusColour);
         InflateRect(&r, -1, -1);
     }
+    const Colour colour = panel_->colour;
     FillSolid(dc, r, colour);
     Draw3dRect(dc, r, dark_, ColorAdjust(dark_, kDarkShift));
     InflateRect(&r, -1, -1);
@@ -325,6 +300,7 @@ void CXGroupWnd::Paint(HDC dc) {
         SetTextColor(dc, text_);
         RECT text = caption;
         text.left = kTextLeft;
+        const Text& name = panel_->name;
         DrawTextW(dc, W(name), int(name.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     HLine(dc, 0, width, CaptionFontHeight() + kSeparatorExtra, dark_);
@@ -333,9 +309,7 @@ void CXGroupWnd::Paint(HDC dc) {
 LRESULT CXGroupWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT:
-            PaintClientBuffered(hwnd(), [this](HDC dc, const RECT&) { Paint(dc); });
-            return 0;
+        case WM_PAINT: PaintClientBuffered(hwnd(), [this](HDC dc, const RECT&) { Paint(dc); }); return 0;
         case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wp)); return 0;
         case WM_SIZE: {
             const LRESULT result = CXDragWnd::OnMessage(msg, wp, lp);
@@ -352,7 +326,7 @@ LRESULT CXGroupWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_LBUTTONDOWN:
-            if (page_ && dragState() != 1) pressRect_ = page_->PanelRect(this);
+            if (page_ && dragState() != 1) pressRect_ = page_->PanelRect(*this);
             break;
         case XWM_TREENOTIFY: OnTreeNotify(wp); return 0;
     }

@@ -1,12 +1,12 @@
-// A panel: a coloured, named, movable window on a page with a caption band, the item tree and,
-// while edit mode is on, the quick filter bar along its bottom. The same object is the panel's
-// item (type "wnd"), which carries the name and the colour that the page files store.
+// A panel's window: the view of one panel of the document, coloured and named, movable on its page,
+// with a caption band, the item tree and, while edit mode is on, the quick filter bar along its
+// bottom. It exists while its page is on screen; the panel itself (name, colour, rectangle, tree,
+// filter text) lives in the document.
 #pragma once
-
-#include <functional>
 
 #include "dialogs/filter_bar.h"
 #include "model/item.h"
+#include "model/workspace_commands.h"
 #include "uikit/menu.h"
 #include "workspace/drag_wnd.h"
 #include "workspace/tree_grid.h"
@@ -16,42 +16,29 @@ namespace lc {
 class CXGroupWnd;
 
 constexpr UINT XWM_DELETEWINDOW = 0x723;
-// XWM_DELETEWINDOW codes (wParam; lParam is the panel).
+// Posted to the main window (WM_COMMAND) by the page's and the panel's menus: a step of the
+// document's taken back or done again there, where no page or panel window is inside its handler.
+constexpr int kCommandUndo = 2101, kCommandRedo = 2102;
+// The menus' entries for the two, enabled as the document's steps allow.
+void AddUndoEntries(CXMenu& menu, CXWorkspaceDoc& doc, int undoId, int redoId);
+// XWM_DELETEWINDOW codes (wParam; lParam is the panel's window).
 enum : int { DW_ASK = 2, DW_NOW = 3 };
 
-// What the workspace asks of the parts built around it: the property dialogs of pages and panels,
-// the whole-panel drag as data, and the item commands of a tree. Each is optional; a missing one
-// leaves its command without effect (a missing tree handler still opens items on a double click).
-struct CXWorkspaceHooks {
-    // Runs modally: mode 1 adds, 2 modifies; name and colour in and out; true on "Ok".
-    using PropertyDialog = std::function<bool(HWND owner, int mode, Text& name, Colour& colour)>;
-    PropertyDialog editPage;
-    PropertyDialog editWindow;
-    std::function<void(CXGroupWnd& panel)> dragPanel;
-    // TN_MENU, TN_OPEN and TN_KEY of a panel's tree, in place of the panel's own item commands.
-    std::function<void(CXGroupWnd& panel, const CXTreeNotify& request)> treeRequest;
-    // Hands a launch target to the shell; none: the shell's "open" verb.
-    ShellOpenFn shellOpen = nullptr;
-};
-CXWorkspaceHooks& TheWorkspaceHooks();
-
-// Every change to pages, panels and items ends here; the main window points it at its modified flag.
-void SetWorkspaceChangeSink(std::function<void()> sink);
-void NoteWorkspaceChanged();
-
-// What a panel asks of the page it lies on.
+// What a panel's window asks of, and tells, the page it lies on.
 class CXPanelOwner {
 public:
-    // The window the panels are children of.
-    virtual HWND PanelParent() const = 0;
-    // The panel's rectangle in the page's client coordinates.
-    virtual RECT PanelRect(const CXGroupWnd* panel) const = 0;
-    // Deletes the panel later, after asking the user when `ask` is set.
-    virtual void RequestPanelDelete(CXGroupWnd* panel, bool ask) = 0;
     virtual ~CXPanelOwner() = default;
+    virtual HWND PageWindow() const = 0;
+    virtual CXWorkspaceCommands& Commands() = 0;
+    // The panel's rectangle in the page's client coordinates (where it is shown).
+    virtual RECT PanelRect(const CXGroupWnd& panel) const = 0;
+    // A drag moved or sized the panel: the document takes where it now is.
+    virtual void OnPanelPlaced(CXGroupWnd& panel) = 0;
+    // Ctrl on the caption: the whole panel is dragged as data.
+    virtual void DragPanelOut(CXGroupWnd&) {}
 };
 
-class CXGroupWnd : public CXDragWnd, public CXObjWindow {
+class CXGroupWnd : public CXDragWnd, private CXTreeGridOwner {
 public:
     static constexpr int kMinWidth = 100;
     static constexpr int kMinHeight = 50;
@@ -62,9 +49,9 @@ public:
     CXGroupWnd() = default;
     ~CXGroupWnd() override;
 
-    // A visible child of the page at `rect` (page coordinates) with its tree and its filter bar;
-    // the filter bar shows while edit mode is on.
-    bool Create(const RECT& rect, CXPanelOwner* page, int id, bool editMode);
+    // A visible child of the page at `rect` (page coordinates) showing the document's panel, with
+    // its tree and its filter bar; the filter bar shows while edit mode is on.
+    bool Create(const RECT& rect, CXPanelOwner* page, CXDocPanel& panel, int id, bool editMode);
 
     // Main window to the foreground and this panel to the top; Activate also puts the keyboard focus
     // into its tree.
@@ -80,11 +67,14 @@ public:
     void SetEditMode(bool on);
     void ApplyFilterFromBar();
 
-    const Text& GetName() const { return name; }
+    CXDocPanel& panel() const { return *panel_; }
+    const Text& GetName() const { return panel_->name; }
     void SetName(const Text& text);
-    Colour GetColour() const { return colour; }
+    Colour GetColour() const { return panel_->colour; }
     // The colour and the colours derived from it; redraws panel and filter bar.
     void SetColour(Colour c);
+    // The name or colour in the document changed: show them.
+    void Refresh();
     COLORREF darkColour() const { return dark_; }
     COLORREF textColour() const { return text_; }
 
@@ -117,7 +107,7 @@ public:
         kItemRename,
         kItemDelete,
     };
-    static constexpr int kNewNoteHeight = 150;
+    static constexpr int kNewNoteHeight = CXWorkspaceCommands::kNewNoteHeight;
 
     // The item menu's entries for a node (none: empty space); returns its title.
     Text BuildItemMenu(CXTreeNode* node, CXMenu& menu);
@@ -149,10 +139,13 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    static int OnTreeAsk(int code, CXTreeNode* node, void* context);
+    // CXTreeGridOwner
+    bool IsTreeEditMode() override { return editMode_; }
+    void OnTreeEdited(CXTreeNode*) override { panel_->document().Changed(); }
+
     void OnTreeNotify(WPARAM request);
-    CXTreeNode* AddNamedItem(CXTreeNode* node, std::unique_ptr<CXObject> item);
-    HWND DialogOwner() const;
+    CXWorkspaceCommands& Commands() { return page_->Commands(); }
+    void Changed() { panel_->document().Changed(); }
     void OnRenameDone(const CXEditRequest& request);
     int CaptionFontHeight() const;
 
@@ -160,6 +153,7 @@ private:
     CDlgWndFilter filterBar_;
     CXTreeGridCtrl tree_;
     CXPanelOwner* page_ = nullptr;
+    CXDocPanel* panel_ = nullptr;
     COLORREF dark_ = 0;
     COLORREF text_ = 0;
     bool editMode_ = true;

@@ -1,21 +1,12 @@
 // The panel's item commands: the item menu, opening, adding, editing and deleting items, on the
 // requests its tree posts (workspace/tree_notify.h).
-#include "dialogs/edit_file_link.h"
-#include "dialogs/edit_model.h"
-#include "dialogs/edit_web_link.h"
 #include "dialogs/find_model.h"
-#include "dialogs/open_all.h"
+#include "model/link_edit.h"
 #include "uikit/look.h"
-#include "uikit/message_box.h"
-#include "win/shell.h"
 #include "workspace/group_wnd.h"
 
 namespace lc {
 namespace {
-
-ShellOpenFn Opener() {
-    return TheWorkspaceHooks().shellOpen ? TheWorkspaceHooks().shellOpen : &ShellOpen;
-}
 
 bool IsLinkItem(const CXTreeNode* node) {
     if (!node || !node->item) return false;
@@ -28,10 +19,6 @@ bool IsNote(const CXTreeNode* node) {
 }
 
 }  // namespace
-
-HWND CXGroupWnd::DialogOwner() const {
-    return hwnd() ? GetAncestor(hwnd(), GA_ROOT) : nullptr;
-}
 
 Text CXGroupWnd::BuildItemMenu(CXTreeNode* node, CXMenu& menu) {
     if (IsLinkItem(node)) {
@@ -56,7 +43,7 @@ Text CXGroupWnd::BuildItemMenu(CXTreeNode* node, CXMenu& menu) {
         menu.AddItem("Rename\tF2", kItemRename, true, kImageRename);
         menu.AddItem("Delete Selected Item(s)\tDel", kItemDelete, true, kImageDelete);
     }
-    return CutMenuTitle(node ? tree_.model().GetNodeText(node, TK_NAME) : name);
+    return CutMenuTitle(node ? tree_.model().GetNodeText(node, TK_NAME) : panel_->name);
 }
 
 void CXGroupWnd::ShowItemMenu(CXTreeNode* node) {
@@ -87,57 +74,41 @@ void CXGroupWnd::RunItemCommand(int command, CXTreeNode* node) {
 }
 
 void CXGroupWnd::OpenItem(CXTreeNode* node) {
-    if (node && node->item) ::lc::OpenItem(*node->item, node->text, node->flags, Opener());
+    Commands().Open(node);
 }
 
 void CXGroupWnd::OpenSelected() {
-    std::vector<CXTreeNode*> tops;
-    tree_.model().GetSelectedTops(tops);
-    TheOpenAll().Start(CollectLaunchTargets(tops), Opener());
-}
-
-CXTreeNode* CXGroupWnd::AddNamedItem(CXTreeNode* node, std::unique_ptr<CXObject> item) {
-    CXTreeModel& model = tree_.model();
-    const bool note = item->TypeTag() == TAG_TXT;
-    CXTreeNode* parent = node ? node : model.Root();
-    CXTreeNode* added = model.AppendNode(parent, u"new");
-    model.BindItem(added, std::move(item));
-    if (note) model.SetRowHeight(added, kNewNoteHeight);
-    if (node && !node->Has(NF_EXPANDED)) model.Expand(node, true);
-    NoteWorkspaceChanged();
-    tree_.BeginEdit(added, true, EK_NAME);
-    return added;
+    Commands().OpenSelected(*panel_);
 }
 
 CXTreeNode* CXGroupWnd::AddGroup(CXTreeNode* node) {
-    return AddNamedItem(node, std::make_unique<CXObjGroup>());
+    CXTreeNode* added = Commands().AddGroup(*panel_, node);
+    if (added) tree_.BeginEdit(added, true, EK_NAME);
+    return added;
 }
 
 CXTreeNode* CXGroupWnd::AddText(CXTreeNode* node) {
-    return AddNamedItem(node, std::make_unique<CXObjText>());
+    CXTreeNode* added = Commands().AddText(*panel_, node);
+    if (added) tree_.BeginEdit(added, true, EK_NAME);
+    return added;
 }
 
 void CXGroupWnd::AddWebLink(CXTreeNode* node) {
-    if (AddWebLinkWithDialog(DialogOwner(), tree_.model(), node)) NoteWorkspaceChanged();
+    Commands().AddLink(*panel_, node, EditDialogKind::kWebLink, false);
 }
 
 void CXGroupWnd::AddFileLink(CXTreeNode* node, bool folder) {
-    if (AddFileLinkWithDialog(DialogOwner(), tree_.model(), node, folder)) NoteWorkspaceChanged();
+    Commands().AddLink(*panel_, node, EditDialogKind::kFileLink, folder);
 }
 
 void CXGroupWnd::EditItemProperties(CXTreeNode* node) {
-    if (!IsLinkItem(node)) return;
-    if (EditItemPropertiesWithDialog(DialogOwner(), tree_.model(), node)) NoteWorkspaceChanged();
+    Commands().EditProperties(*panel_, node);
 }
 
 void CXGroupWnd::DeleteSelected() {
     tree_.CancelPendingEdit();
     TheToolTip().Hide();
-    if (CXMessageBox::Show(u"Delete selected items?", kBoxYesNo, kIconWarning) != kResultYes) return;
-    // Taken after the question: the box ran the program's messages, which may have deleted nodes.
-    std::vector<CXTreeNode*> tops;
-    tree_.model().GetSelectedTops(tops);
-    for (CXTreeNode* node : tops) tree_.model().DeleteVisible(node);
+    Commands().DeleteSelected(*panel_);
 }
 
 void CXGroupWnd::OnItemDoubleClick(CXTreeNode* node, POINT point) {

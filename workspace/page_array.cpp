@@ -13,19 +13,19 @@ namespace {
 enum TabMenu { kMenuRename = 1, kMenuProperties = 2, kMenuAddPage = 3, kMenuDeletePage = 4 };
 constexpr int kAddTabIndex = -2;
 
-bool FileExistsAtAll(const Text& path) {
-    return GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str())) != INVALID_FILE_ATTRIBUTES;
+bool IsWithin(HWND window, HWND ancestor) {
+    return window && ancestor && (window == ancestor || IsChild(ancestor, window));
 }
 
 }  // namespace
 
-CXPageArrayCtrl::CXPageArrayCtrl() {
-    pages_.reserve(100);
-}
+CXPageArrayCtrl::CXPageArrayCtrl(CXWorkspaceDoc& doc, CXCommandUi& ui) : doc_(doc), commands_(doc, ui) {}
 
 CXPageArrayCtrl::~CXPageArrayCtrl() {
-    // Every page with its panels first, then the parts.
-    pages_.clear();
+    doc_.RemoveObserver(this);
+    // The page windows with their panels first, then the parts.
+    view_.reset();
+    kept_.clear();
     Destroy();
 }
 
@@ -50,66 +50,138 @@ bool CXPageArrayCtrl::Create(const RECT& rect, HWND parent) {
     const RECT none{0, 0, 0, 0};
     if (!verticalBar_.Create(kVerticalBarId, none, hwnd(), true)) return false;
     if (!horizontalBar_.Create(kHorizontalBarId, none, hwnd(), false)) return false;
+    doc_.SetGrid(grid());
+    doc_.AddObserver(this);
+    SyncTabs();
     const RECT client = ClientRect();
     Layout(client.right, client.bottom);
+    ShowCurrentPage();
     return true;
+}
+
+// ---- following the document
+
+void CXPageArrayCtrl::SyncTabs() {
+    if (!tabs_.hwnd()) return;
+    const int pages = doc_.PageCount();
+    while (tabs_.Count() - 1 > pages) tabs_.RemoveTab(tabs_.Count() - 2);
+    while (tabs_.Count() - 1 < pages) tabs_.AddTab(Text(), 0xFFFFFF);
+    const auto& tabs = tabs_.model().tabs;
+    for (int i = 0; i < pages; ++i) {
+        const CXDocPage& page = *doc_.Page(i);
+        if (tabs[size_t(i)].text != page.name) tabs_.SetTabText(i, page.name);
+        if (tabs[size_t(i)].colour != (page.colour & 0xFFFFFF)) tabs_.SetTabColor(i, page.colour & 0xFFFFFF);
+    }
+    if (doc_.current() >= 0 && tabs_.selected() != doc_.current()) tabs_.Select(doc_.current());
+}
+
+CXPageCtrl* CXPageArrayCtrl::ViewOf(const CXDocPage* page) const {
+    if (view_ && &view_->doc() == page) return view_.get();
+    for (const auto& v : kept_) {
+        if (&v->doc() == page) return v.get();
+    }
+    return nullptr;
+}
+
+void CXPageArrayCtrl::DropGoneViews() {
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(),
+                               [this](const auto& v) { return doc_.IndexOf(&v->doc()) < 0; }),
+                kept_.end());
+}
+
+void CXPageArrayCtrl::OnPagesChanged() {
+    SyncTabs();
+    // A page that goes takes its window with it before it is freed.
+    DropGoneViews();
+    if (view_ && doc_.Page(doc_.current()) != &view_->doc()) ShowCurrentPage();
+    ForEachView([](CXPageCtrl& v) { v.Refresh(); });
+    tabs_.Invalidate();
+}
+
+void CXPageArrayCtrl::OnPageSelected(int) {
+    SyncTabs();
+    ShowCurrentPage();
+}
+
+void CXPageArrayCtrl::OnPanelsChanged(int page) {
+    if (CXPageCtrl* v = ViewOf(doc_.Page(page))) v->SyncPanels();
+    if (view_ && doc_.Page(page) == &view_->doc()) UpdateScrollBars();
+}
+
+void CXPageArrayCtrl::OnPanelsMoved(int page) {
+    if (CXPageCtrl* v = ViewOf(doc_.Page(page))) v->PlacePanels();
+    if (view_ && doc_.Page(page) == &view_->doc()) UpdateScrollBars();
+}
+
+RECT CXPageArrayCtrl::PageArea() const {
+    RECT area = ClientRect();
+    area.top += headerHeight_;
+    if (area.bottom < area.top) area.bottom = area.top;
+    return area;
+}
+
+void CXPageArrayCtrl::ShowCurrentPage() {
+    if (!hwnd()) return;
+    CXDocPage* page = doc_.Page(doc_.current());
+    if (view_ && &view_->doc() == page) return;
+    if (view_) {
+        // An editor open on the page that goes keeps what was typed.
+        if (TheEditFloat().IsOpen() && IsWithin(TheEditFloat().request().parent, view_->hwnd()))
+            TheEditFloat().Close(1);
+        if (IsWithin(GetFocus(), view_->hwnd())) SetFocus(hwnd());
+        ShowWindow(view_->hwnd(), SW_HIDE);
+        if (doc_.IndexOf(&view_->doc()) >= 0) kept_.insert(kept_.begin(), std::move(view_));
+        view_.reset();
+    }
+    if (!page) {
+        DropGoneViews();
+        return;
+    }
+    auto it = std::find_if(kept_.begin(), kept_.end(), [&](const auto& v) { return &v->doc() == page; });
+    if (it != kept_.end()) {
+        view_ = std::move(*it);
+        kept_.erase(it);
+    } else {
+        auto view = std::make_unique<CXPageCtrl>();
+        // A window that cannot be made shows nothing of the page; the document keeps it whole.
+        if (view->Create(hwnd(), PageArea(), kFirstPageId + doc_.current(), this, *page))
+            view_ = std::move(view);
+    }
+    if (kept_.size() > kKeptPages) kept_.resize(kKeptPages);
+    if (!view_) return;
+    const RECT area = PageArea();
+    MoveWindow(view_->hwnd(), area.left, area.top, Width(area), Height(area), FALSE);
+    ApplyEditModeFilters();
+    UpdateScrollBars();
+    horizontalBar_.SetPos(page->horizontalOffset);
+    verticalBar_.SetPos(page->verticalOffset);
+    ShowWindow(view_->hwnd(), SW_SHOW);
+}
+
+CXGroupWnd* CXPageArrayCtrl::WindowOf(const CXDocPanel* panel) const {
+    return view_ ? view_->WindowOf(panel) : nullptr;
 }
 
 // ---- pages
 
-CXPageCtrl* CXPageArrayCtrl::Page(int index) const {
-    return index >= 0 && index < PageCount() ? pages_[size_t(index)].get() : nullptr;
-}
-
 CXPageCtrl* CXPageArrayCtrl::AppendPage(TextView name, Colour colour) {
     if (colour == kDefaultColour) colour = kDefaultPageColour;
-    RECT area = ClientRect();
-    area.top += headerHeight_;
-    auto page = std::make_unique<CXPageCtrl>();
-    if (!page->Create(hwnd(), area, PageCount() + kFirstPageId, this)) return nullptr;
-    page->SetColour(colour);
-    pages_.push_back(std::move(page));
-    if (current_ < 0) ShowPage(0);
-    tabs_.AddTab(Text(name), colour & 0xFFFFFF);
-    return pages_.back().get();
-}
-
-int CXPageArrayCtrl::IndexOfPage(const CXPageCtrl* page) const {
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        if (pages_[i].get() == page) return int(i);
-    }
-    return -1;
-}
-
-Text CXPageArrayCtrl::GetPageName(const CXPageCtrl* page) const {
-    const int index = IndexOfPage(page);
-    return index < 0 ? Text() : PageName(index);
+    const int index = doc_.AppendPage(name, colour);
+    return view_ && &view_->doc() == doc_.Page(index) ? view_.get() : nullptr;
 }
 
 void CXPageArrayCtrl::SelectPage(int index) {
-    tabs_.Select(index);
-    if (index >= 0) ShowPage(index);
-}
-
-void CXPageArrayCtrl::ShowPage(int index) {
-    if (index == current_ || !Page(index)) return;
-    if (CXPageCtrl* shown = CurrentPage()) {
-        // Keys must not go on to a hidden panel: the dialog manager's walk for a typed key then
-        // never ends under Wine, and what is typed there is lost from sight.
-        const HWND focus = GetFocus();
-        if (focus && (focus == shown->hwnd() || IsChild(shown->hwnd(), focus))) SetFocus(hwnd());
-        ShowWindow(shown->hwnd(), SW_HIDE);
+    if (!doc_.Page(index)) return;
+    if (index == doc_.current()) {
+        tabs_.Select(index);
+        ShowCurrentPage();
+        return;
     }
-    current_ = index;
-    UpdateScrollBars();
-    CXPageCtrl* page = CurrentPage();
-    horizontalBar_.SetPos(page->horizontalOffset);
-    verticalBar_.SetPos(page->verticalOffset);
-    ShowWindow(page->hwnd(), SW_SHOW);
+    doc_.SelectPage(index);
 }
 
 void CXPageArrayCtrl::StepPage(bool forward) {
-    const int n = PageCount();
+    const int n = doc_.PageCount();
     if (n == 0) return;
     const int s = tabs_.selected();
     const int next = forward ? (s + 1 >= n ? 0 : s + 1) : (s <= 0 ? n - 1 : s - 1);
@@ -117,58 +189,28 @@ void CXPageArrayCtrl::StepPage(bool forward) {
 }
 
 void CXPageArrayCtrl::AddPageWithDialog() {
-    const auto& dialog = TheWorkspaceHooks().editPage;
-    if (!dialog) return;
-    Text name;
-    Colour colour = kDefaultPageColour;
-    if (!dialog(GetAncestor(hwnd(), GA_ROOT), CXDialogBase::kModeAdd, name, colour)) return;
-    if (!AppendPage(name, colour)) return;
-    SelectPage(PageCount() - 1);
-    NoteWorkspaceChanged();
+    commands_.AddPage(kDefaultPageColour);
 }
 
 void CXPageArrayCtrl::EditPage(int index) {
-    CXPageCtrl* page = Page(index);
-    const auto& dialog = TheWorkspaceHooks().editPage;
-    if (!page || !dialog) return;
-    Text name = PageName(index);
-    Colour colour = page->colour();
-    if (!dialog(GetAncestor(hwnd(), GA_ROOT), CXDialogBase::kModeModify, name, colour)) return;
-    // The dialog ran modally: the page may be gone by now.
-    page = Page(index);
-    if (!page) return;
-    tabs_.SetTabText(index, name);
-    tabs_.SetTabColor(index, colour & 0xFFFFFF);
-    page->SetColour(colour);
-    tabs_.Invalidate();
-    SelectPage(index);
-    NoteWorkspaceChanged();
+    commands_.EditPage(index);
+}
+
+void CXPageArrayCtrl::EditPageProperties(const CXDocPage& page) {
+    const int index = doc_.IndexOf(&page);
+    if (index >= 0) commands_.EditPage(index);
 }
 
 void CXPageArrayCtrl::AskDeletePage(int index) {
-    if (PageCount() <= 1 || !Page(index)) return;
-    const Text question = u"Do you want to delete page '" + PageName(index) + u"'?";
-    if (CXMessageBox::Show(question, kBoxYesNo, kIconWarning) != kResultYes) return;
-    if (PageCount() <= 1 || !Page(index)) return;
-    DeletePage(index);
-    SelectPage(index == 0 ? 0 : index - 1);
-    NoteWorkspaceChanged();
-}
-
-void CXPageArrayCtrl::DeletePage(int index) {
-    if (!Page(index)) return;
-    if (TheEditFloat().IsOpen()) TheEditFloat().Close(0);
-    pages_.erase(pages_.begin() + index);
-    tabs_.RemoveTab(index);
-    current_ = -1;
+    commands_.DeletePage(index);
 }
 
 void CXPageArrayCtrl::RenamePageInPlace(int index) {
-    if (!Page(index)) return;
+    if (!doc_.Page(index)) return;
     CXEditRequest request;
     request.rect = tabs_.TabEditRect(index);
     request.parent = tabs_.hwnd();
-    request.text = PageName(index);
+    request.text = doc_.PageName(index);
     request.font = TheFonts().Get(kFontNormal);
     request.selectAll = true;
     request.completion = [this](const CXEditRequest& done) { OnRenameDone(done); };
@@ -176,21 +218,17 @@ void CXPageArrayCtrl::RenamePageInPlace(int index) {
 }
 
 void CXPageArrayCtrl::OnRenameDone(const CXEditRequest& request) {
-    const int index = tabs_.selected();
-    if (request.committed && Page(index) && PageName(index) != request.text) {
-        tabs_.SetTabText(index, request.text);
-        NoteWorkspaceChanged();
-    }
+    if (request.committed) commands_.RenamePage(tabs_.selected(), request.text);
     tabs_.Invalidate();
 }
 
 Text CXPageArrayCtrl::BuildTabMenu(int index, CXMenu& menu) const {
-    const bool onPage = index >= 0 && Page(index);
+    const bool onPage = index >= 0 && doc_.Page(index);
     menu.AddItem("Rename Page\tDouble Click", kMenuRename, onPage, kImageRename);
     menu.AddItem("Edit Properties", kMenuProperties, onPage, kImageEdit);
     menu.AddItem("Add Page\tCtrl+T", kMenuAddPage, true, kImageAddPage);
-    menu.AddItem("Delete Page", kMenuDeletePage, onPage && PageCount() > 1, kImageDelete);
-    return onPage ? u"Page " + PageName(index) : Text(u"Options");
+    menu.AddItem("Delete Page", kMenuDeletePage, onPage && doc_.PageCount() > 1, kImageDelete);
+    return onPage ? u"Page " + doc_.PageName(index) : Text(u"Options");
 }
 
 void CXPageArrayCtrl::ShowTabMenu(int index) {
@@ -212,19 +250,15 @@ void CXPageArrayCtrl::ShowTabMenu(int index) {
 void CXPageArrayCtrl::OnTabEvent(int event, int index) {
     switch (event) {
         case CXTabHeader::kSelected:
-            if (index >= 0) ShowPage(index);
+            if (index >= 0) SelectPage(index);
             break;
         case CXTabHeader::kDoubleClick: RenamePageInPlace(index); break;
         case CXTabHeader::kRightClick: ShowTabMenu(index); break;
         case CXTabHeader::kAddClick: AddPageWithDialog(); break;
-        case CXTabHeader::kMoved: {
-            const int s = tabs_.selected();
-            if (!Page(index) || !Page(s)) break;
-            std::swap(pages_[size_t(index)], pages_[size_t(s)]);
-            current_ = index;
-            NoteWorkspaceChanged();
+        case CXTabHeader::kMoved:
+            // The strip swapped the dragged tab with the one at `index`.
+            commands_.SwapPages(tabs_.selected(), index);
             break;
-        }
     }
 }
 
@@ -248,14 +282,36 @@ bool CXPageArrayCtrl::HandleKey(int key, bool ctrl, bool shift) {
     return true;
 }
 
+void CXPageArrayCtrl::FocusCollection() {
+    if (hwnd()) SetFocus(hwnd());
+}
+
 // ---- modes
+
+void CXPageArrayCtrl::ApplyEditModeFilters() {
+    // Trees without a window take the filter as their panels' windows would; nothing to do for a
+    // tree that already shows what the mode asks.
+    for (int i = 0; i < doc_.PageCount(); ++i) {
+        CXDocPage& page = *doc_.Page(i);
+        const CXPageCtrl* view = ViewOf(&page);
+        for (const auto& panel : page.panels) {
+            if (view && view->WindowOf(panel.get())) continue;
+            CXTreeModel& tree = panel->tree();
+            const Text& wanted = editMode_ ? panel->filterText : Text();
+            if (wanted.empty() ? !tree.FilterActive() : (tree.FilterActive() && tree.FilterText() == wanted))
+                continue;
+            tree.ApplyFilter(wanted);
+        }
+    }
+}
 
 void CXPageArrayCtrl::SetEditMode(bool on) {
     editMode_ = on;
     tabs_.SetDragEnabled(on);
-    for (const auto& page : pages_) {
-        for (int i = 0; i < page->PanelCount(); ++i) page->Panel(i)->SetEditMode(on);
-    }
+    ForEachView([on](CXPageCtrl& page) {
+        for (int i = 0; i < page.PanelCount(); ++i) page.Panel(i)->SetEditMode(on);
+    });
+    ApplyEditModeFilters();
     RefreshToolbar();
 }
 
@@ -263,16 +319,13 @@ void CXPageArrayCtrl::SetGridSnapping(bool on, int size) {
     gridSnap_ = on;
     gridSize_ = size;
     const int g = grid();
-    for (const auto& page : pages_) {
-        for (int i = 0; i < page->PanelCount(); ++i) {
-            CXGroupWnd* panel = page->Panel(i);
-            panel->SetGrid(g);
-            if (g < 1) continue;
-            const RECT before = page->PanelRect(panel);
-            panel->SnapToGrid();
-            const RECT after = page->PanelRect(panel);
-            if (!EqualRect(&before, &after)) NoteWorkspaceChanged();
-        }
+    doc_.SetGrid(g);
+    ForEachView([g](CXPageCtrl& page) {
+        for (int i = 0; i < page.PanelCount(); ++i) page.Panel(i)->SetGrid(g);
+    });
+    if (doc_.SnapPanels()) {
+        ForEachView([](CXPageCtrl& page) { page.PlacePanels(); });
+        doc_.Changed();
     }
     RefreshToolbar();
 }
@@ -284,19 +337,10 @@ void CXPageArrayCtrl::SetToolbarActions(CXToolbarActions* actions) {
 
 // ---- panels and scrolling
 
-void CXPageArrayCtrl::AttachPanel(CXGroupWnd& panel) {
-    panel.SetDragCallback(&CXPageArrayCtrl::OnPanelDrag, this);
-}
-
-void CXPageArrayCtrl::OnPanelDrag(int code, void* context) {
-    auto* self = static_cast<CXPageArrayCtrl*>(context);
-    if (code == DRAG_STEP) self->UpdateScrollBars();
-    if (code == DRAG_END) self->NormalizePanels(self->CurrentPage());
-}
-
 void CXPageArrayCtrl::UpdateScrollBars() {
     CXPageCtrl* page = CurrentPage();
     if (!page) return;
+    CXDocPage& doc = page->doc();
     const RECT client = ClientRect();
     const int cx = client.right, cy = client.bottom;
     int areaWidth = cx, areaHeight = cy - headerHeight_;
@@ -316,13 +360,17 @@ void CXPageArrayCtrl::UpdateScrollBars() {
             verticalBarRect_.bottom -= kBarSize;
         }
     }
+    // Without a bar the offset goes; the panels stay where they are shown, and are stored there.
     if (needH) {
         const RECT& r = horizontalBarRect_;
         MoveWindow(horizontalBar_.hwnd(), r.left, r.top, Width(r), Height(r), TRUE);
         horizontalBar_.SetRange(std::max<int>(b.right, cx) - std::min<int>(b.left, 0) + kRangeMargin, cx,
                                 kLineStep);
     } else {
-        page->horizontalOffset = 0;
+        if (doc.horizontalOffset != 0) {
+            doc.horizontalOffset = 0;
+            page->StorePanelRects();
+        }
         horizontalBar_.SetPos(0);
     }
     if (needV) {
@@ -331,7 +379,10 @@ void CXPageArrayCtrl::UpdateScrollBars() {
         verticalBar_.SetRange(std::max<int>(b.bottom, cy) - std::min<int>(b.top, 0) + kRangeMargin, cy,
                               kLineStep);
     } else {
-        page->verticalOffset = 0;
+        if (doc.verticalOffset != 0) {
+            doc.verticalOffset = 0;
+            page->StorePanelRects();
+        }
         verticalBar_.SetPos(0);
     }
     ShowWindow(horizontalBar_.hwnd(), needH ? SW_SHOWNA : SW_HIDE);
@@ -344,10 +395,12 @@ void CXPageArrayCtrl::UpdateScrollBars() {
 void CXPageArrayCtrl::OnScroll() {
     CXPageCtrl* page = CurrentPage();
     if (!page) return;
+    CXDocPage& doc = page->doc();
     const int h = horizontalBar_.Pos(), v = verticalBar_.Pos();
-    page->MovePanels(page->horizontalOffset - h, page->verticalOffset - v);
-    page->horizontalOffset = h;
-    page->verticalOffset = v;
+    const int dx = doc.horizontalOffset - h, dy = doc.verticalOffset - v;
+    doc.horizontalOffset = h;
+    doc.verticalOffset = v;
+    page->MovePanels(dx, dy);
 }
 
 void CXPageArrayCtrl::NormalizePanels(CXPageCtrl* page) {
@@ -358,63 +411,8 @@ void CXPageArrayCtrl::NormalizePanels(CXPageCtrl* page) {
     const int dx = b.left < 0 ? -b.left : 0, dy = b.top < 0 ? -b.top : 0;
     if (dx == 0 && dy == 0) return;
     page->MovePanels(dx, dy);
-    NoteWorkspaceChanged();
-}
-
-// ---- page files
-
-PageFileMap::Result CXPageArrayCtrl::LoadPages(int count, int present, const std::function<Text(int)>& pathOf) {
-    return files_.LoadAll(
-        count, present, [&](int i) { return FileExistsAtAll(pathOf(i)); },
-        [&](int i, PageFileMap::Result& result) { return LoadPage(*this, pathOf(i), &result.movedUp); });
-}
-
-bool CXPageArrayCtrl::SavePages(const std::function<Text(int)>& pathOf) {
-    if (!files_.loaded()) return false;
-    bool ok = true;
-    const std::vector<int> files = files_.FilesOf(PageCount());
-    for (int i = 0; i < PageCount(); ++i)
-        if (!SavePage(*this, i, pathOf(files[size_t(i)]))) ok = false;
-    return ok;
-}
-
-int CXPageArrayCtrl::StoredPageCount() const {
-    return files_.StoredPageCount(PageCount());
-}
-
-// ---- CXPageCollection
-
-Text CXPageArrayCtrl::PageName(int page) const {
-    if (!Page(page) || page >= int(tabs_.model().tabs.size())) return Text();
-    return tabs_.model().tabs[size_t(page)].text;
-}
-
-Colour CXPageArrayCtrl::PageColour(int page) const {
-    return Page(page) ? Page(page)->colour() : kDefaultPageColour;
-}
-
-int CXPageArrayCtrl::PanelCount(int page) const {
-    return Page(page) ? Page(page)->PanelCount() : 0;
-}
-
-PanelData CXPageArrayCtrl::Panel(int page, int panel) const {
-    PanelData data;
-    const CXPageCtrl* p = Page(page);
-    if (!p || panel < 0 || panel >= p->PanelCount()) return data;
-    const CXGroupWnd* g = p->Panel(panel);
-    RECT r = p->PanelRect(g);
-    OffsetRect(&r, p->horizontalOffset, p->verticalOffset);
-    data.name = g->GetName();
-    data.rect = Rect{r.left, r.top, r.right, r.bottom};
-    data.colour = g->GetColour();
-    data.tree = &g->tree().model();
-    return data;
-}
-
-CXTreeModel* CXPageArrayCtrl::AddPanelFromData(const CXArchive& record, TextView name) {
-    if (pages_.empty()) return nullptr;
-    CXGroupWnd* panel = pages_.back()->AddPanelFromData(record, name);
-    return panel ? &panel->tree().model() : nullptr;
+    page->StorePanelRects();
+    doc_.Changed();
 }
 
 // ---- window
@@ -423,9 +421,10 @@ void CXPageArrayCtrl::Layout(int width, int height) {
     if (!tabs_.hwnd()) return;
     MoveWindow(tabs_.hwnd(), 0, kBandHeight, width - toolbarWidth_, headerHeight_ - kBandHeight, TRUE);
     MoveWindow(toolbar_.hwnd(), width - toolbarWidth_, 0, toolbarWidth_, headerHeight_, TRUE);
-    for (const auto& page : pages_) {
-        MoveWindow(page->hwnd(), 0, headerHeight_, width, std::max(height - headerHeight_, 0), TRUE);
-    }
+    ForEachView([&](CXPageCtrl& v) {
+        MoveWindow(v.hwnd(), 0, headerHeight_, width, std::max(height - headerHeight_, 0),
+                   v.hwnd() == (view_ ? view_->hwnd() : nullptr));
+    });
     UpdateScrollBars();
 }
 

@@ -1,7 +1,7 @@
-// The workspace area of the main window: every page in tab order, one of them shown, the tab strip
-// with its "+" tab above them, the toolbar at the right end of the tab row and two scroll bars for
-// the shown page. It is also the page collection that page files, backups and export read and
-// build, and it keeps the edit mode and the grid that every panel follows.
+// The workspace area of the main window: the view of the workspace document. It shows the tab
+// strip with a tab for every page and the "+" tab, the toolbar at the right end of the tab row, the
+// window of the page on screen (only that page has windows) and two scroll bars for it. It keeps the
+// edit mode and the grid that every panel follows, and runs the page commands from the tabs.
 #pragma once
 
 #include <functional>
@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "dialogs/toolbar.h"
-#include "model/page_file.h"
-#include "model/page_file_map.h"
+#include "model/workspace_commands.h"
 #include "uikit/menu.h"
 #include "uikit/tab_header.h"
 #include "workspace/page_ctrl.h"
@@ -18,13 +17,16 @@
 
 namespace lc {
 
-class CXPageArrayCtrl : public Window, public CXPageCollection, public CXPageOwner, private CXToolbarActions {
+class CXPageArrayCtrl : public Window,
+                        private CXPageOwner,
+                        private CXWorkspaceObserver,
+                        private CXToolbarActions {
 public:
     static constexpr int kId = 1003;
     static constexpr int kVerticalBarId = 1001, kHorizontalBarId = 1002;
-    static constexpr int kFirstPageId = 1001;
-    static constexpr Colour kDefaultPageColour = 0xE0CBB0;  // red 176, green 203, blue 224
-    static constexpr Colour kDefaultColour = Colour(-1);    // AddPage: the default page colour
+    static constexpr int kFirstPageId = 1001;  // the page on screen: 1001 for the first page, and so on
+    static constexpr Colour kDefaultPageColour = CXWorkspaceDoc::kDefaultPageColour;
+    static constexpr Colour kDefaultColour = Colour(-1);  // AppendPage: the default page colour
     static constexpr COLORREF kBandColour = RGB(207, 217, 226);
     static constexpr int kBandHeight = 5;
     static constexpr int kBarSize = 16;
@@ -32,21 +34,29 @@ public:
     static constexpr int kRangeMargin = 50;
     static constexpr int kLineStep = 100;
     static constexpr int kWheelStep = 40;
+    // Pages shown before whose windows are kept, hidden, so that going back to them is quick.
+    static constexpr size_t kKeptPages = 2;
 
-    CXPageArrayCtrl();
+    // Shows the document; the commands ask the screen through `ui`. Both outlive the view.
+    CXPageArrayCtrl(CXWorkspaceDoc& doc, CXCommandUi& ui);
     ~CXPageArrayCtrl() override;
 
-    // The visible child (control 1003) over `rect` of the parent, with toolbar, tabs and bars.
+    // The visible child (control 1003) over `rect` of the parent, with toolbar, tabs and bars, and
+    // the document's current page on screen.
     bool Create(const RECT& rect, HWND parent);
 
+    CXWorkspaceDoc& document() { return doc_; }
+    const CXWorkspaceDoc& document() const { return doc_; }
+    CXWorkspaceCommands& Commands() override { return commands_; }
+
     // ---- pages
-    // A page after the last one; kDefaultColour gives the default page colour.
+    // A page after the last one; kDefaultColour gives the default page colour. Its window when it
+    // is the page on screen (the first page is), else none.
     CXPageCtrl* AppendPage(TextView name, Colour colour);
-    void ShowPage(int index);
-    int IndexOfPage(const CXPageCtrl* page) const override;
-    Text GetPageName(const CXPageCtrl* page) const override;
+    // The page on screen, in the document and here; the tab strip follows.
+    void SelectPage(int index);
     void AddPageWithDialog();
-    void EditPage(int index) override;
+    void EditPage(int index);
     void AskDeletePage(int index);
     void RenamePageInPlace(int index);
     void ShowTabMenu(int index);
@@ -58,45 +68,28 @@ public:
     // The add-window command on the shown page, at the mouse pointer.
     void AddPanelAtCursor();
 
-    int current() const { return current_; }
-    CXPageCtrl* Page(int index) const;
-    CXPageCtrl* CurrentPage() const { return Page(current_); }
+    int current() const { return doc_.current(); }
+    // The window of the page on screen (none while no page could be shown).
+    CXPageCtrl* CurrentPage() const { return view_.get(); }
+    // The window of a panel of the document while its page is on screen.
+    CXGroupWnd* WindowOf(const CXDocPanel* panel) const;
+    // Page windows that exist, shown or kept hidden.
+    size_t ViewCount() const { return (view_ ? 1 : 0) + kept_.size(); }
 
     // ---- modes every panel follows
     // The tab strip's dragging, every panel's edit mode, then the toolbar's buttons.
     void SetEditMode(bool on) override;
     // The grid of every panel: `size` while on (none for a size below 1); panels snap to it at once.
     void SetGridSnapping(bool on, int size);
-    bool editMode() const override { return editMode_; }
+    bool editMode() const { return editMode_; }
     bool gridSnapping() const { return gridSnap_; }
-    int grid() const override { return gridSnap_ && gridSize_ >= 1 ? gridSize_ : -1; }
+    int grid() const { return gridSnap_ && gridSize_ >= 1 ? gridSize_ : -1; }
     // What the toolbar's buttons call; none: the collection's own modes.
     void SetToolbarActions(CXToolbarActions* actions);
     void RefreshToolbar() { toolbar_.RefreshButtons(); }
 
     // ---- keys the main window routes here: Ctrl+Tab, Ctrl+Shift+Tab, Tab, Shift+Tab; true when used
     bool HandleKey(int key, bool ctrl, bool shift);
-
-    // ---- page files. pathOf gives the file of a file index (0: page01.ini).
-    // Loads the page files (PageFileMap::LoadAll: count from config.ini, present from the folder).
-    // A file that exists but cannot be opened keeps its number and is never written in this session.
-    PageFileMap::Result LoadPages(int count, int present, const std::function<Text(int)>& pathOf);
-    // Every page to its file; false when one could not be written. Nothing before LoadPages.
-    bool SavePages(const std::function<Text(int)>& pathOf);
-    // The page count to keep in the configuration for the files SavePages writes.
-    int StoredPageCount() const;
-
-    // ---- CXPageCollection
-    int PageCount() const override { return int(pages_.size()); }
-    Text PageName(int page) const override;
-    Colour PageColour(int page) const override;
-    int PanelCount(int page) const override;
-    // The panel's rectangle as if the page were not scrolled, so every panel is reachable again.
-    PanelData Panel(int page, int panel) const override;
-    void AddPage(TextView name, Colour colour) override { AppendPage(name, colour); }
-    CXTreeModel* AddPanelFromData(const CXArchive& record, TextView name) override;
-    void DeletePage(int index) override;
-    void SelectPage(int index) override;
 
     // ---- parts
     CXTabHeader& tabs() { return tabs_; }
@@ -105,14 +98,6 @@ public:
     CXScrollCtrl& horizontalBar() { return horizontalBar_; }
     int headerHeight() const { return headerHeight_; }
     int toolbarWidth() const { return toolbarWidth_; }
-    // CXPageOwner: a page hands each new panel here for the drag notifications.
-    void AttachPanel(CXGroupWnd& panel) override;
-    void FocusPages() override {
-        if (hwnd()) SetFocus(hwnd());
-    }
-    void OnPanelsChanged(const CXPageCtrl* page) override {
-        if (page == CurrentPage()) UpdateScrollBars();
-    }
 
     void Paint(HDC dc);
 
@@ -125,14 +110,46 @@ private:
     bool IsGridSnapping() override { return gridSnap_; }
     void SetGridSnapping(bool on) override { SetGridSnapping(on, gridSize_); }
 
-    static void OnPanelDrag(int code, void* context);
+    // CXPageOwner
+    bool EditModeOn() const override { return editMode_; }
+    int Grid() const override { return grid(); }
+    void OnPanelDragStep() override { UpdateScrollBars(); }
+    void OnPanelDragEnded() override { NormalizePanels(CurrentPage()); }
+    void FocusCollection() override;
+    void EditPageProperties(const CXDocPage& page) override;
+
+    // CXWorkspaceObserver
+    void OnPagesChanged() override;
+    void OnPageSelected(int index) override;
+    void OnPanelsChanged(int page) override;
+    void OnPanelsMoved(int page) override;
+
+    // Shows the window of the document's current page, made now or kept from before; the one shown
+    // before is hidden and kept.
+    void ShowCurrentPage();
+    // Calls f for the page on screen and every kept page window.
+    template <class F>
+    void ForEachView(F&& f) {
+        if (view_) f(*view_);
+        for (const auto& v : kept_) f(*v);
+    }
+    CXPageCtrl* ViewOf(const CXDocPage* page) const;
+    // Drops the kept windows of pages the document no longer has.
+    void DropGoneViews();
+    void SyncTabs();
+    // The edit mode's filter on every tree of the document (the shown ones through their windows).
+    void ApplyEditModeFilters();
     void OnTabEvent(int event, int index);
     void OnScroll();
     void Layout(int width, int height);
     void OnRenameDone(const CXEditRequest& request);
+    RECT PageArea() const;
 
-    std::vector<std::unique_ptr<CXPageCtrl>> pages_;
-    int current_ = -1;
+    CXWorkspaceDoc& doc_;
+    CXWorkspaceCommands commands_;
+    std::unique_ptr<CXPageCtrl> view_;
+    // The windows of pages shown before, most recent first; at most kKeptPages.
+    std::vector<std::unique_ptr<CXPageCtrl>> kept_;
     CXScrollCtrl verticalBar_;
     CXScrollCtrl horizontalBar_;
     RECT verticalBarRect_{};
@@ -145,8 +162,6 @@ private:
     bool editMode_ = true;
     bool gridSnap_ = true;
     int gridSize_ = 15;
-
-    PageFileMap files_;
 };
 
 }  // namespace lc

@@ -5,13 +5,12 @@
 #include "model/page_file.h"
 #include "uikit/look.h"
 #include "uikit/menu.h"
-#include "uikit/message_box.h"
 #include "win/gdi.h"
 
 namespace lc {
 namespace {
 
-enum PageMenu { kMenuAddWindow = 1, kMenuProperties = 2 };
+enum PageMenu { kMenuAddWindow = 1, kMenuProperties = 2, kMenuUndo = 3, kMenuRedo = 4 };
 
 int g_nextPanelId = CXPageCtrl::kFirstPanelId;
 
@@ -26,49 +25,91 @@ int CXPageCtrl::NextPanelId() {
 }
 
 CXPageCtrl::~CXPageCtrl() {
-    // The panels first, in their order, then the page's window.
+    // The panels' windows first, in their order, then the page's window.
     while (!panels_.empty()) panels_.erase(panels_.begin());
     Destroy();
 }
 
-bool CXPageCtrl::Create(HWND parent, const RECT& rect, int id, CXPageOwner* owner) {
+bool CXPageCtrl::Create(HWND parent, const RECT& rect, int id, CXPageOwner* owner, CXDocPage& page) {
     owner_ = owner;
-    return Window::Create(kDefaultClass, 0, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent, id);
+    page_ = &page;
+    if (!Window::Create(kDefaultClass, 0, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent, id))
+        return false;
+    SyncPanels();
+    return true;
 }
 
-void CXPageCtrl::SetColour(Colour colour) {
-    colour_ = colour & 0xFFFFFF;
+void CXPageCtrl::Refresh() {
     if (hwnd()) Invalidate(true);
 }
 
 bool CXPageCtrl::EditMode() const {
-    return owner_ ? owner_->editMode() : true;
+    return owner_ ? owner_->EditModeOn() : true;
 }
 
 int CXPageCtrl::Grid() const {
-    return owner_ ? owner_->grid() : -1;
+    return owner_ ? owner_->Grid() : -1;
+}
+
+int CXPageCtrl::IndexInDocument() const {
+    return owner_->Commands().document().IndexOf(page_);
 }
 
 Text CXPageCtrl::GetPageName() const {
-    return owner_ ? owner_->GetPageName(this) : Text();
+    return page_ ? page_->name : Text();
+}
+
+RECT CXPageCtrl::ShownRect(const CXDocPanel& panel) const {
+    RECT r = ToRECT(panel.rect);
+    OffsetRect(&r, -page_->horizontalOffset, -page_->verticalOffset);
+    // A stored size too small to hold the caption and a row is shown at the smallest size; the
+    // document keeps the stored one until the panel is moved or sized.
+    r.right = std::max<LONG>(r.right, r.left + CXGroupWnd::kMinWidth);
+    r.bottom = std::max<LONG>(r.bottom, r.top + CXGroupWnd::kMinHeight);
+    return r;
+}
+
+std::unique_ptr<CXGroupWnd> CXPageCtrl::MakeWindow(CXDocPanel& panel) {
+    auto window = std::make_unique<CXGroupWnd>();
+    const RECT rect = ShownRect(panel);
+    if (!window->Create(rect, this, panel, NextPanelId(), EditMode())) return nullptr;
+    MoveWindow(window->hwnd(), rect.left, rect.top, Width(rect), Height(rect), TRUE);
+    window->SetDragListener(this);
+    window->SetGrid(Grid());
+    RedrawWindow(window->filterBar().hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    return window;
+}
+
+void CXPageCtrl::SyncPanels() {
+    if (!page_ || !hwnd()) return;
+    std::vector<std::unique_ptr<CXGroupWnd>> windows;
+    windows.reserve(page_->panels.size());
+    for (const auto& panel : page_->panels) {
+        auto it = std::find_if(panels_.begin(), panels_.end(),
+                               [&](const auto& w) { return w && &w->panel() == panel.get(); });
+        if (it != panels_.end()) {
+            windows.push_back(std::move(*it));
+        } else if (auto window = MakeWindow(*panel)) {
+            windows.push_back(std::move(window));
+        }
+    }
+    // What is left shows panels the document no longer has on this page.
+    const bool removed =
+        std::any_of(panels_.begin(), panels_.end(), [](const auto& w) { return w != nullptr; });
+    panels_ = std::move(windows);
+    if (removed) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 CXGroupWnd* CXPageCtrl::AddPanel(Colour colour, const Text& name, const RECT& rect) {
-    auto panel = std::make_unique<CXGroupWnd>();
-    if (colour == Colour(-1)) colour = ColorAdjust(colour_, kPanelShade);
-    if (!panel->Create(rect, this, NextPanelId(), EditMode())) return nullptr;
-    MoveWindow(panel->hwnd(), rect.left, rect.top, Width(rect), Height(rect), TRUE);
-    panel->SetName(name);
-    panel->SetColour(colour);
-    if (owner_) owner_->AttachPanel(*panel);
-    panel->SetGrid(Grid());
-    panel->SnapToGrid();
-    panels_.push_back(std::move(panel));
-    CXGroupWnd* added = panels_.back().get();
+    if (colour == Colour(-1)) colour = ColorAdjust(page_->colour, kPanelShade);
+    const int page = IndexInDocument();
+    const Rect at{rect.left + page_->horizontalOffset, rect.top + page_->verticalOffset,
+                  rect.right + page_->horizontalOffset, rect.bottom + page_->verticalOffset};
+    CXDocPanel* panel = owner_->Commands().document().AddPanel(page, name, at, colour);
+    CXGroupWnd* added = WindowOf(panel);
+    if (!added) return nullptr;
     // Focus goes to a panel only on the page being shown.
     if (IsWindowVisible(hwnd())) SetFocus(added->tree().hwnd());
-    RedrawWindow(added->filterBar().hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    UpdateScrollRange();
     return added;
 }
 
@@ -80,16 +121,8 @@ CXGroupWnd* CXPageCtrl::AddPanelFromData(const CXArchive& record, TextView name)
 }
 
 void CXPageCtrl::AddPanelWithDialog(POINT point) {
-    const auto& dialog = TheWorkspaceHooks().editWindow;
-    if (!dialog) return;
-    Text name;
-    Colour colour = ColorAdjust(colour_, kDialogShade);
-    if (!dialog(GetAncestor(hwnd(), GA_ROOT), CXDialogBase::kModeAdd, name, colour)) return;
-    CXGroupWnd* panel =
-        AddPanel(colour, name, RECT{point.x, point.y, point.x + kNewPanelWidth, point.y + kNewPanelHeight});
-    if (!panel) return;
-    NoteWorkspaceChanged();
-    panel->Activate();
+    CXDocPanel* panel = owner_->Commands().AddPanel(IndexInDocument(), Point{point.x, point.y});
+    if (CXGroupWnd* window = WindowOf(panel)) window->Activate();
 }
 
 int CXPageCtrl::IndexOfPanel(const CXGroupWnd* panel) const {
@@ -99,19 +132,17 @@ int CXPageCtrl::IndexOfPanel(const CXGroupWnd* panel) const {
     return -1;
 }
 
-void CXPageCtrl::RemovePanel(CXGroupWnd* panel) {
-    const int index = IndexOfPanel(panel);
-    if (index < 0) return;
-    panels_.erase(panels_.begin() + index);
-    NoteWorkspaceChanged();
-    UpdateScrollRange();
-    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+CXGroupWnd* CXPageCtrl::WindowOf(const CXDocPanel* panel) const {
+    if (!panel) return nullptr;
+    for (const auto& window : panels_) {
+        if (&window->panel() == panel) return window.get();
+    }
+    return nullptr;
 }
 
-void CXPageCtrl::UpdateScrollRange() {
-    // Moves and resizes update the bars as they are dragged; a panel added or deleted must too, or
-    // one placed past the edge cannot be scrolled to.
-    if (owner_) owner_->OnPanelsChanged(this);
+void CXPageCtrl::RemovePanel(CXGroupWnd* panel) {
+    if (IndexOfPanel(panel) < 0) return;
+    owner_->Commands().DeletePanel(panel->panel(), false);
 }
 
 RECT CXPageCtrl::PanelRect(const CXGroupWnd* panel) const {
@@ -120,6 +151,24 @@ RECT CXPageCtrl::PanelRect(const CXGroupWnd* panel) const {
     GetWindowRect(panel->hwnd(), &r);
     MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
     return r;
+}
+
+void CXPageCtrl::OnPanelPlaced(CXGroupWnd& panel) {
+    const RECT r = PanelRect(&panel);
+    panel.panel().rect = Rect{r.left + page_->horizontalOffset, r.top + page_->verticalOffset,
+                              r.right + page_->horizontalOffset, r.bottom + page_->verticalOffset};
+}
+
+void CXPageCtrl::StorePanelRects() {
+    for (const auto& panel : panels_) OnPanelPlaced(*panel);
+}
+
+void CXPageCtrl::PlacePanels() {
+    for (const auto& panel : panels_) {
+        const RECT r = ShownRect(panel->panel());
+        const RECT now = PanelRect(panel.get());
+        if (!EqualRect(&r, &now)) MoveWindow(panel->hwnd(), r.left, r.top, Width(r), Height(r), TRUE);
+    }
 }
 
 RECT CXPageCtrl::GetPanelsBounds() const {
@@ -169,6 +218,7 @@ void CXPageCtrl::FocusNextPanel(bool forward) {
 Text CXPageCtrl::BuildPageMenu(CXMenu& menu) const {
     menu.AddItem("Add Window\tCtrl+W", kMenuAddWindow, EditMode(), kImageWindow);
     menu.AddItem("Page Properties", kMenuProperties, true, kImageEdit);
+    if (owner_) AddUndoEntries(menu, owner_->Commands().document(), kMenuUndo, kMenuRedo);
     return u"Page " + GetPageName();
 }
 
@@ -179,34 +229,33 @@ void CXPageCtrl::ShowPageMenu(POINT point) {
     switch (ShowContextMenu(title, menu, hwnd())) {
         case kMenuAddWindow: AddPanelWithDialog(point); break;
         case kMenuProperties:
-            if (owner_) {
-                const int index = owner_->IndexOfPage(this);
-                if (index >= 0) owner_->EditPage(index);
-            }
+            if (owner_ && page_) owner_->EditPageProperties(*page_);
             break;
+        case kMenuUndo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandUndo, 0); break;
+        case kMenuRedo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandRedo, 0); break;
     }
 }
 
-void CXPageCtrl::RequestPanelDelete(CXGroupWnd* panel, bool ask) {
-    if (hwnd()) Post(XWM_DELETEWINDOW, ask ? DW_ASK : DW_NOW, reinterpret_cast<LPARAM>(panel));
+void CXPageCtrl::OnDragStep(CXDragWnd&) {
+    if (owner_) owner_->OnPanelDragStep();
+}
+
+void CXPageCtrl::OnDragEnded(CXDragWnd&) {
+    if (owner_) owner_->OnPanelDragEnded();
 }
 
 void CXPageCtrl::OnDeleteWindow(int code, CXGroupWnd* panel) {
     if (code != DW_ASK && code != DW_NOW) return;
-    const int index = IndexOfPanel(panel);
-    if (index < 0) return;
-    if (code == DW_ASK) {
-        const Text question = u"Delete window '" + panel->GetName() + u"'?";
-        if (CXMessageBox::Show(question, kBoxYesNo, kIconWarning) != kResultYes) return;
-    }
-    RemovePanel(panel);
+    if (IndexOfPanel(panel) < 0) return;
+    // The question runs the program's messages; the command checks the panel again after it.
+    owner_->Commands().DeletePanel(panel->panel(), code == DW_ASK);
 }
 
 LRESULT CXPageCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: {
             const RECT client = ClientRect();
-            FillSolid(reinterpret_cast<HDC>(wp), client, colour_);
+            FillSolid(reinterpret_cast<HDC>(wp), client, colour());
             return 1;
         }
         case WM_PAINT: {
@@ -215,13 +264,13 @@ LRESULT CXPageCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_PRINTCLIENT: {
             const RECT client = ClientRect();
-            FillSolid(reinterpret_cast<HDC>(wp), client, colour_);
+            FillSolid(reinterpret_cast<HDC>(wp), client, colour());
             return 0;
         }
         case WM_MOUSEMOVE: ShowStatusText(Text()); break;
         case WM_RBUTTONUP: ShowPageMenu(PointFromLParam(lp)); return 0;
         case WM_LBUTTONDOWN:
-            if (owner_) owner_->FocusPages();
+            if (owner_) owner_->FocusCollection();
             break;
         case XWM_DELETEWINDOW: OnDeleteWindow(int(wp), reinterpret_cast<CXGroupWnd*>(lp)); return 0;
     }

@@ -1,59 +1,61 @@
-// One page of the workspace: a plain coloured child window of the page collection on which the
-// panels lie freely. It owns its panels, keeps its colour and the two scroll offsets last applied
-// to its panels, offers the page menu and deletes a panel when the panel asks for it. Its name is
-// the text of its tab, kept by the collection.
+// The window of the page on screen: a plain coloured child of the page collection on which the
+// windows of the page's panels lie freely. It is a view of one page of the document: it makes a
+// window for each of the page's panels, follows the panels the document adds and removes, offers
+// the page menu and deletes a panel when the panel asks for it. A panel whose window cannot be made
+// stays in the document as it is.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "model/archive.h"
+#include "model/workspace_commands.h"
 #include "uikit/menu.h"
 #include "workspace/group_wnd.h"
 
 namespace lc {
 
-class CXPageCtrl;
-
-// What a page asks of the collection that holds it.
+// What a page's window asks of the collection that shows it.
 class CXPageOwner {
 public:
     virtual ~CXPageOwner() = default;
-    virtual bool editMode() const = 0;
-    // The grid panels snap to; -1: none.
-    virtual int grid() const = 0;
-    virtual Text GetPageName(const CXPageCtrl* page) const = 0;
-    virtual int IndexOfPage(const CXPageCtrl* page) const = 0;
-    virtual void EditPage(int index) = 0;
-    // A page hands each new panel here for the drag notifications.
-    virtual void AttachPanel(CXGroupWnd& panel) = 0;
-    // The keyboard focus to the collection, off every panel.
-    virtual void FocusPages() = 0;
-    // A panel was added to the page or deleted from it: the scroll bars follow while it is shown.
-    virtual void OnPanelsChanged(const CXPageCtrl* page) = 0;
+    virtual CXWorkspaceCommands& Commands() = 0;
+    virtual bool EditModeOn() const = 0;
+    virtual int Grid() const = 0;  // -1: none
+    // A panel was moved or sized by a drag step, or its drag ended.
+    virtual void OnPanelDragStep() = 0;
+    virtual void OnPanelDragEnded() = 0;
+    // A press on the page's background: the keyboard goes to the collection.
+    virtual void FocusCollection() = 0;
+    virtual void EditPageProperties(const CXDocPage& page) = 0;
 };
 
-class CXPageCtrl : public Window, public CXPanelOwner {
+class CXPageCtrl : public Window, public CXPanelOwner, private CXDragListener {
 public:
     static constexpr int kFirstPanelId = 1001;
-    static constexpr int kNewPanelWidth = 300, kNewPanelHeight = 200;
-    static constexpr int kPanelShade = -32;   // a panel without a colour of its own
-    static constexpr int kDialogShade = -40;  // the colour the add-window dialog offers
+    static constexpr int kNewPanelWidth = CXWorkspaceCommands::kNewPanelWidth;
+    static constexpr int kNewPanelHeight = CXWorkspaceCommands::kNewPanelHeight;
+    static constexpr int kPanelShade = -32;  // a panel without a colour of its own
 
     CXPageCtrl() = default;
     ~CXPageCtrl() override;
 
-    // A hidden child of the collection (or of any window, for tests without one).
-    bool Create(HWND parent, const RECT& rect, int id, CXPageOwner* owner);
+    // A hidden child of the collection over `page` of the document, with the windows of its panels.
+    bool Create(HWND parent, const RECT& rect, int id, CXPageOwner* owner, CXDocPage& page);
 
-    // colour -1: the page's colour darkened by 32. rect in the page's client coordinates.
+    CXDocPage& doc() const { return *page_; }
+
+    // A new panel of the page and its window. colour -1: the page's colour darkened by 32. rect in
+    // the page's client coordinates as shown.
     CXGroupWnd* AddPanel(Colour colour, const Text& name, const RECT& rect);
     // From a panel record: its "pos" (x, y, width, height) and "col".
     CXGroupWnd* AddPanelFromData(const CXArchive& record, TextView name);
     // The add-window command at a point of this page.
     void AddPanelWithDialog(POINT point);
-    // Destroys the panel when it is on this page.
+    // Removes the panel from the document when it is on this page.
     void RemovePanel(CXGroupWnd* panel);
+    // Makes the windows follow the document's panels of this page (added, removed, reordered).
+    void SyncPanels();
     // Union of the panels' rectangles in the page's client coordinates; (0, 0, 0, 0) without panels.
     RECT GetPanelsBounds() const;
     void FocusNextPanel(bool forward);
@@ -65,33 +67,50 @@ public:
     int PanelCount() const { return int(panels_.size()); }
     CXGroupWnd* Panel(int index) const { return panels_[size_t(index)].get(); }
     int IndexOfPanel(const CXGroupWnd* panel) const;
-    // CXPanelOwner; the rectangle is in this page's client coordinates.
-    HWND PanelParent() const override { return hwnd(); }
-    RECT PanelRect(const CXGroupWnd* panel) const override;
-    void RequestPanelDelete(CXGroupWnd* panel, bool ask) override;
-    // Moves every panel by (dx, dy) without notifying anyone.
+    // The window of a panel of the document, or none.
+    CXGroupWnd* WindowOf(const CXDocPanel* panel) const;
+    // The panel's rectangle in this page's client coordinates.
+    RECT PanelRect(const CXGroupWnd* panel) const;
+    // Moves every panel's window by (dx, dy) without notifying anyone.
     void MovePanels(int dx, int dy);
+    // The document takes every panel's place from its window.
+    void StorePanelRects();
+    // Every window back where the document has its panel.
+    void PlacePanels();
 
-    Colour colour() const { return colour_; }
-    void SetColour(Colour colour);
+    Colour colour() const { return page_ ? page_->colour : 0; }
+    // The document's colour of the page changed: repaint.
+    void Refresh();
     CXPageOwner* owner() const { return owner_; }
-    int horizontalOffset = 0;
-    int verticalOffset = 0;
 
     // The next panel id of the whole program; the first panel gets kFirstPanelId.
     static int NextPanelId();
+
+    // CXPanelOwner
+    HWND PageWindow() const override { return hwnd(); }
+    CXWorkspaceCommands& Commands() override { return owner_->Commands(); }
+    RECT PanelRect(const CXGroupWnd& panel) const override { return PanelRect(&panel); }
+    void OnPanelPlaced(CXGroupWnd& panel) override;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // CXDragListener
+    void OnDragStep(CXDragWnd&) override;
+    void OnDragEnded(CXDragWnd&) override;
+
+    // Where the document's panel shows on this page: its place less the page's scroll offsets,
+    // at least the smallest panel size.
+    RECT ShownRect(const CXDocPanel& panel) const;
+    std::unique_ptr<CXGroupWnd> MakeWindow(CXDocPanel& panel);
+    int IndexInDocument() const;
     void OnDeleteWindow(int code, CXGroupWnd* panel);
-    void UpdateScrollRange();
     bool EditMode() const;
     int Grid() const;
 
     std::vector<std::unique_ptr<CXGroupWnd>> panels_;
-    Colour colour_ = 0xE0CBB0;
+    CXDocPage* page_ = nullptr;
     CXPageOwner* owner_ = nullptr;
 };
 

@@ -72,9 +72,8 @@ CXTreeGridCtrl::~CXTreeGridCtrl() {
     }
     // The owner hears of every node once more while this object is whole; then the model frees
     // them without calling back into a window that is going away.
-    if (callback_) {
-        for (CXTreeNode* n = model_->FirstInList(); n; n = n->nextInList)
-            callback_(OC_NODE_DELETED, n, context_);
+    if (gridOwner_) {
+        for (CXTreeNode* n = model_->FirstInList(); n; n = n->nextInList) gridOwner_->OnTreeNodeDeleting(n);
     }
     model_->SetOwner(nullptr);
     model_->SetScrollBar(nullptr);
@@ -110,7 +109,7 @@ void CXTreeGridCtrl::SetDrop(CXTreeNode* node, int mode) {
 }
 
 bool CXTreeGridCtrl::IsEditMode() {
-    return !callback_ || callback_(OC_EDIT_MODE, nullptr, context_) != 0;
+    return !gridOwner_ || gridOwner_->IsTreeEditMode();
 }
 
 // ---- what the model tells
@@ -120,7 +119,7 @@ void CXTreeGridCtrl::OnNodeDeleting(CXTreeNode* node) {
     for (CXTreeNotify& n : notifies_) {
         if (n.node == node) n.node = nullptr;
     }
-    if (callback_) callback_(OC_NODE_DELETED, node, context_);
+    if (gridOwner_ && model_ == &ownModel_) gridOwner_->OnTreeNodeDeleting(node);
 }
 
 void CXTreeGridCtrl::OnRowHeightChanged(CXTreeNode* node) {

@@ -6,7 +6,8 @@
 //   CXTreeGridCtrl tree;
 //   tree.Create(rect, panel);
 //   tree.SetIcons(&ButtonImages());
-//   tree.SetOwnerCallback(&OnTreeAsk, panel);   // 1: node deleted; 2: edit mode on?; 3: edited
+//   tree.ShowTree(panel.tree());   // a tree of the document, before Create
+//   tree.SetGridOwner(panel);      // edit mode on?; an edit stored; (own tree) a node deleted
 //   CXTreeNode* n = tree.model().AppendNode(tree.model().Root(), u"News");
 //   tree.model().BindItem(n, std::make_unique<CXObjGroup>());
 #pragma once
@@ -27,6 +28,17 @@
 
 namespace lc {
 
+// What the tree window asks of, and tells, the window around it.
+class CXTreeGridOwner {
+public:
+    virtual ~CXTreeGridOwner() = default;
+    virtual bool IsTreeEditMode() { return true; }
+    // An in-place edit stored a changed text into the node.
+    virtual void OnTreeEdited(CXTreeNode*) {}
+    // A node of the window's own tree is about to be freed (a document's tree tells its document).
+    virtual void OnTreeNodeDeleting(CXTreeNode*) {}
+};
+
 class CXTreeGridCtrl : public Window, private CXTreeOwner {
 public:
     static constexpr int kControlId = 1001;
@@ -34,11 +46,6 @@ public:
     static constexpr UINT_PTR kRenameTimer = 3;
     static constexpr UINT kRenameDelay = 500;  // ms
     static constexpr int kWheelRows = 3;
-
-    // Owner callback codes, as the panel answers them.
-    // OC_EDITED: an in-place edit stored a changed text into the node.
-    enum : int { OC_NODE_DELETED = 1, OC_EDIT_MODE = 2, OC_EDITED = 3 };
-    using OwnerCallback = int (*)(int code, CXTreeNode* node, void* context);
 
     CXTreeGridCtrl();
     ~CXTreeGridCtrl() override;
@@ -53,7 +60,7 @@ public:
     void ShowTree(CXTreeModel& tree);
     CXScrollCtrl& verticalBar() { return bar_; }
 
-    void SetOwnerCallback(OwnerCallback callback, void* context) { callback_ = callback, context_ = context; }
+    void SetGridOwner(CXTreeGridOwner* owner) { gridOwner_ = owner; }
     // The shared button strip (bitmap 130) for the nodes' icons; none: no icons are drawn.
     void SetIcons(const CXImageList* icons);
     // Called when a press on selected rows turns into a drag while edit mode is on.
@@ -142,8 +149,7 @@ private:
     CXTreeModel ownModel_;  // for a tree window on its own (tests)
     CXTreeModel* model_ = &ownModel_;
 
-    OwnerCallback callback_ = nullptr;
-    void* context_ = nullptr;
+    CXTreeGridOwner* gridOwner_ = nullptr;
     const CXImageList* icons_ = nullptr;
     std::function<void()> dragStart_;
     CXTipRequest tipRequest_;

@@ -33,7 +33,7 @@ void CXTreeGridCtrl::OnEditDone(const CXEditRequest& done) {
         const int textKind = EditTextKind(kind);
         const bool changed = model_->GetNodeText(node, textKind) != done.text;
         model_->SetNodeText(node, textKind, done.text);
-        if (changed && callback_) callback_(OC_EDITED, node, context_);
+        if (changed && gridOwner_) gridOwner_->OnTreeEdited(node);
     }
     Redraw();
 }

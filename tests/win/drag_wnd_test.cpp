@@ -1,5 +1,5 @@
 // Movable windows: zones and cursors, moving and resizing on the grid, the minimum size, the drag
-// callback and the end of a drag by release or by losing the capture.
+// listener and the end of a drag by release or by losing the capture.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,9 +11,12 @@
 namespace lc {
 namespace {
 
-struct Recorder {
+enum : int { DRAG_STEP = 1, DRAG_END = 2 };
+
+struct Recorder : CXDragListener {
     std::vector<int> codes;
-    static void Callback(int code, void* context) { static_cast<Recorder*>(context)->codes.push_back(code); }
+    void OnDragStep(CXDragWnd&) override { codes.push_back(DRAG_STEP); }
+    void OnDragEnded(CXDragWnd&) override { codes.push_back(DRAG_END); }
     int Count(int code) const { return int(std::count(codes.begin(), codes.end(), code)); }
 };
 
@@ -47,7 +50,7 @@ struct Fixture {
     Recorder recorder;
     explicit Fixture(RECT rect = RECT{20, 20, 220, 170}) {
         wnd.CreateChild(parent.hwnd(), rect, 1001);
-        wnd.SetDragCallback(&Recorder::Callback, &recorder);
+        wnd.SetDragListener(&recorder);
     }
     ~Fixture() { ReleaseCapture(); }
     // Mouse messages at a point of the screen, as the window would receive them.

@@ -17,7 +17,7 @@ struct FilterFixture {
     CXTreeNode *manuals, *guide, *site, *reports, *q1;
     FilterFixture() {
         ws->AppendPage(u"Main", CXPageArrayCtrl::kDefaultColour);
-        panel = ws->Page(0)->AddPanel(Rgb(100, 200, 50), u"Docs", RECT{30, 30, 330, 330});
+        panel = ws->CurrentPage()->AddPanel(Rgb(100, 200, 50), u"Docs", RECT{30, 30, 330, 330});
         CXTreeModel& t = panel->tree().model();
         manuals = t.AppendNode(t.Root(), u"Manuals");
         t.BindItem(manuals, std::make_unique<CXObjGroup>());

@@ -39,11 +39,11 @@ TEST(FindBoxEnter, AKeywordOpensItsShortcutWithTheWordsAndOtherTextShowsTheFindD
                               u"web=0,Plain\r\nhttp://plain.example/?q=$param$\r\n"
                               u"web=0,[g] Search\r\nhttp://search.example/?q=$param$&x=1\r\n"
                               u"web=0,[n] No placeholder\r\nhttp://n.example/\r\n"));
-    TheWorkspaceHooks().shellOpen = &RecordOpen;
     Opened().clear();
     ScriptedOrganizer organizer(folder.path());
     std::vector<bool> shown;
     organizer.script = [&](ScriptedOrganizer& o) {
+        o.GetCommandUi().shellOpen = &RecordOpen;
         CDlgFind& find = o.GetFindDialog();
         for (const wchar_t* text : {L"G red fox & more", L"n words", L"zz top"}) {
             EnterInFindBox(o, text);
@@ -55,7 +55,6 @@ TEST(FindBoxEnter, AKeywordOpensItsShortcutWithTheWordsAndOtherTextShowsTheFindD
         }
     };
     organizer.RunModal(nullptr);
-    TheWorkspaceHooks().shellOpen = nullptr;
     const Text launched = u"http://search.example/?q=red%20fox%20%26%20more&x=1";
     EXPECT_EQ(Opened(), (std::vector<Text>{launched, launched}));
     // The keyword launch leaves the closed dialog closed; a shortcut without the placeholder

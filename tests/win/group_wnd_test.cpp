@@ -18,7 +18,7 @@ struct PanelFixture {
     CXGroupWnd* panel;
     explicit PanelFixture(Colour colour = Rgb(100, 200, 50), RECT rect = RECT{60, 30, 360, 330}) {
         ws->AppendPage(u"Main", CXPageArrayCtrl::kDefaultColour);
-        page = ws->Page(0);
+        page = ws->CurrentPage();
         panel = page->AddPanel(colour, u"Links", rect);
     }
     RECT InPage() const { return page->PanelRect(panel); }
@@ -301,9 +301,9 @@ TEST(GroupWnd, APressActivatesThePanelAndRaisesIt) {
 }
 
 TEST(GroupWnd, EveryChangeOfAPanelIsNoted) {
-    int changes = 0;
     PanelFixture f;
-    SetWorkspaceChangeSink([&changes] { ++changes; });
+    int& changes = f.ws.changes();
+    changes = 0;
     // A press and release without movement is no change.
     f.Client(WM_LBUTTONDOWN, 100, 8, MK_LBUTTON);
     f.Client(WM_LBUTTONUP, 100, 8);
@@ -321,7 +321,6 @@ TEST(GroupWnd, EveryChangeOfAPanelIsNoted) {
     CXTreeNode* node = tree.AppendNode(tree.Root(), u"x");
     tree.DeleteNode(node);
     EXPECT_EQ(changes, 3) << "an item deleted";
-    SetWorkspaceChangeSink(nullptr);
 }
 
 }  // namespace

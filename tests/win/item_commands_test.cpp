@@ -29,21 +29,16 @@ struct Items {
     Workspace ws;
     CXPageCtrl* page = nullptr;
     CXGroupWnd* panel = nullptr;
-    int changes = 0;
-
     Items() {
         ws->AppendPage(u"Main", CXPageArrayCtrl::kDefaultColour);
-        page = ws->Page(0);
+        page = ws->CurrentPage();
         panel = page->AddPanel(Rgb(100, 200, 50), u"Links", RECT{60, 30, 360, 330});
-        TheWorkspaceHooks().shellOpen = &RecordOpen;
+        ws.ui.shellOpen = &RecordOpen;
         Opened().clear();
-        SetWorkspaceChangeSink([this] { ++changes; });
+        ws.changes() = 0;
         SetFocus(panel->tree().hwnd());
     }
-    ~Items() {
-        TheWorkspaceHooks().shellOpen = nullptr;
-        SetWorkspaceChangeSink(nullptr);
-    }
+    int changes() { return ws.changes(); }
     CXTreeModel& m() { return panel->tree().model(); }
     CXTreeNode* Add(const char16_t* name, std::unique_ptr<CXObject> item, CXTreeNode* parent = nullptr) {
         CXTreeNode* n = m().AppendNode(parent ? parent : m().Root(), name);
@@ -167,7 +162,7 @@ TEST(ItemCommands, EnterOpensWithTheParameterFilledInAndAltEnterEditsTheProperti
     EXPECT_EQ(title, u"Modify shortcut");
     EXPECT_EQ(shownTarget, u"C:\\Notes.txt");
     EXPECT_EQ(static_cast<CXObjShortcut*>(file->item.get())->target, u"D:\\Other.txt");
-    EXPECT_GE(f.changes, 1);
+    EXPECT_GE(f.changes(), 1);
 }
 
 TEST(ItemCommands, DeleteAsksFirstEvenRightAfterAnInPlaceEdit) {
@@ -186,13 +181,13 @@ TEST(ItemCommands, DeleteAsksFirstEvenRightAfterAnInPlaceEdit) {
     EXPECT_EQ(f.m().NodeCount(), 3u) << "No keeps them";
 
     // The editor posts itself a close as it goes; the question after it is still asked.
-    const int before = f.changes;
+    const int before = f.changes();
     f.panel->tree().BeginEdit(b, true, EK_NAME);
     ASSERT_TRUE(TheEditFloat().IsOpen());
     SetWindowTextW(TheEditFloat().hwnd(), L"Renamed");
     TheEditFloat().Close(1);
     EXPECT_EQ(b->text, u"Renamed");
-    EXPECT_EQ(f.changes, before + 1) << "an in-place edit is a change";
+    EXPECT_EQ(f.changes(), before + 1) << "an in-place edit is a change";
     {
         test::BoxAnswer yes(L"Warning", test::kYesButton);
         f.panel->DeleteSelected();
@@ -313,8 +308,10 @@ TEST(ItemCommands, TheToolbarsBoxFindsAnItemOnAnotherPageAndLocateRevealsIt) {
     Items f;
     f.Add(u"Elsewhere", std::make_unique<CXObjWeb>(Text(u"https://e.example/")));
     f.ws->AppendPage(u"Second", CXPageArrayCtrl::kDefaultColour);
-    CXGroupWnd* other = f.ws->Page(1)->AddPanel(Rgb(200, 200, 200), u"Deep", RECT{20, 20, 320, 320});
-    CXTreeModel& tree = other->tree().model();
+    // A page that is not on screen has no windows: its panel is the document's alone.
+    CXDocPanel* deep = f.ws.doc.AddPanel(1, u"Deep", Rect{20, 20, 320, 320}, Rgb(200, 200, 200));
+    ASSERT_EQ(f.ws->WindowOf(deep), nullptr);
+    CXTreeModel& tree = deep->tree();
     CXTreeNode* group = tree.AppendNode(tree.Root(), u"Animals");
     tree.BindItem(group, std::make_unique<CXObjGroup>());
     CXTreeNode* fox = tree.AppendNode(group, u"Fox den");
@@ -343,6 +340,8 @@ TEST(ItemCommands, TheToolbarsBoxFindsAnItemOnAnotherPageAndLocateRevealsIt) {
     EXPECT_TRUE(group->IsExpanded());
     EXPECT_TRUE(fox->IsSelected());
     EXPECT_EQ(tree.CurrentNode(), fox);
+    CXGroupWnd* other = f.ws->WindowOf(deep);
+    ASSERT_NE(other, nullptr);
     EXPECT_EQ(GetFocus(), other->tree().hwnd());
     EXPECT_FALSE(find.IsShown()) << "hidden after locating";
 

@@ -200,6 +200,52 @@ TEST(OrganizerFrame, MinimiseSessionEndAndTheMinuteTimerSave) {
     EXPECT_EQ(flagAfterTimer, 0);
 }
 
+TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesAloneAreSaved) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    const Text page = PageFilePath(0, folder.path());
+    int flagAfterFailure = -1, flagAfterRetry = -1, flagAfterMode = -1;
+    bool writtenOnRetry = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        // A folder in the page file's place: the page cannot be written.
+        DeleteOneFile(page);
+        CreateOneFolder(page);
+        ModifiedFlag().Set(1);
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        flagAfterFailure = ModifiedFlag().Get();
+        RemoveEmptyFolder(page);
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        flagAfterRetry = ModifiedFlag().Get();
+        writtenOnRetry = FileExists(page);
+        // Edit mode lives in config.ini only; switching it is still a change to save.
+        o.SetEditMode(false);
+        flagAfterMode = ModifiedFlag().Get();
+        o.SetEditMode(true);
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_EQ(flagAfterFailure, 1) << "kept for the next minute";
+    EXPECT_EQ(flagAfterRetry, 0);
+    EXPECT_TRUE(writtenOnRetry);
+    EXPECT_EQ(flagAfterMode, 1);
+}
+
+TEST(OrganizerFrame, APlaceOnNoMonitorIsShownOnOneAndStaysStored) {
+    test::TempFolder folder;
+    WriteConfig(folder, u"pos=6000,5000,700,500,0\r\n");
+    ScriptedOrganizer organizer(folder.path());
+    bool onMonitor = false;
+    RECT shown{};
+    organizer.script = [&](ScriptedOrganizer& o) {
+        onMonitor = MonitorFromWindow(o.hwnd(), MONITOR_DEFAULTTONULL) != nullptr;
+        shown = o.WindowRect();
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(onMonitor);
+    EXPECT_EQ(shown.right - shown.left, 700);
+    EXPECT_EQ(ConfigValue(folder, u"pos"), u"6000,5000,700,500") << "until the user moves it";
+}
+
 TEST(OrganizerFrame, ARenameLeftOpenIsSavedAtCloseAndSessionEndButNotByTheTimer) {
     test::TempFolder folder;
     WriteDefaultConfig(folder);

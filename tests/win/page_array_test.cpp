@@ -3,6 +3,8 @@
 // every panel follows, and the page files it loads and saves.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "model/archive.h"
 #include "tests/win/workspace_fixture.h"
 #include "win/wtext.h"
@@ -14,15 +16,25 @@ using test::Pump;
 using test::Workspace;
 
 Text Names(CXPageArrayCtrl& pages) {
+    const CXWorkspaceDoc& doc = pages.document();
     Text names;
-    for (int i = 0; i < pages.PageCount(); ++i) names += (i ? u"," : u"") + pages.PageName(i);
+    for (int i = 0; i < doc.PageCount(); ++i) names += (i ? u"," : u"") + doc.PageName(i);
     return names;
 }
 
+// The page windows shown in the collection: only the current page has one.
 int ShownPages(CXPageArrayCtrl& pages) {
     int shown = 0;
-    for (int i = 0; i < pages.PageCount(); ++i) shown += IsWindowVisible(pages.Page(i)->hwnd()) ? 1 : 0;
+    for (HWND child = GetWindow(pages.hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (dynamic_cast<CXPageCtrl*>(Window::FromHandle(child)) && IsWindowVisible(child)) ++shown;
+    }
     return shown;
+}
+
+// The page on screen is the document's page `index`.
+bool Shows(CXPageArrayCtrl& pages, int index) {
+    return pages.CurrentPage() && &pages.CurrentPage()->doc() == pages.document().Page(index) &&
+           IsWindowVisible(pages.CurrentPage()->hwnd());
 }
 
 void AddPages(CXPageArrayCtrl& pages, std::initializer_list<const char16_t*> names) {
@@ -37,13 +49,14 @@ TEST(PageArray, TheFirstPageShowsAndEveryTabHasItsPagePlusTheAddTab) {
     ASSERT_EQ(ws->tabs().Count(), 4);
     EXPECT_EQ(ws->tabs().tabs()[3].text, u"+");
     EXPECT_EQ(ws->tabs().tabs()[3].colour, RGB(255, 255, 255));
-    EXPECT_EQ(ws->PageColour(1), CXPageArrayCtrl::kDefaultPageColour);
+    EXPECT_EQ(ws.doc.PageColour(1), CXPageArrayCtrl::kDefaultPageColour);
     EXPECT_EQ(ws->tabs().tabs()[1].colour, CXPageArrayCtrl::kDefaultPageColour);
-    EXPECT_EQ(GetDlgCtrlID(ws->Page(2)->hwnd()), 1003);
+    EXPECT_EQ(GetDlgCtrlID(ws.Show(2)->hwnd()), 1003);
+    EXPECT_EQ(ShownPages(*ws), 1);
     EXPECT_EQ(ws->toolbarWidth(), ws->toolbar().ButtonsEnd());
     EXPECT_EQ(ws->headerHeight(), ws->toolbar().FindButtonHeight() + 5);
     // Pages fill the area below the header; the tab strip sits in the header left of the toolbar.
-    const RECT page = ws->Page(0)->WindowRect(), strip = ws->tabs().WindowRect();
+    const RECT page = ws.Show(0)->WindowRect(), strip = ws->tabs().WindowRect();
     EXPECT_EQ(page.top, ws->headerHeight());
     EXPECT_EQ(page.bottom, test::kPagesHeight);
     EXPECT_EQ(strip.top, 5);
@@ -53,13 +66,17 @@ TEST(PageArray, TheFirstPageShowsAndEveryTabHasItsPagePlusTheAddTab) {
 TEST(PageArray, TheFocusNeverStaysInAHiddenPage) {
     Workspace ws;
     AddPages(*ws, {u"A", u"B"});
-    CXGroupWnd* panel = ws->Page(0)->AddPanel(kWhite, u"P", RECT{10, 10, 210, 210});
+    CXPageCtrl* first = ws.Show(0);
+    CXGroupWnd* panel = first->AddPanel(kWhite, u"P", RECT{10, 10, 210, 210});
     ASSERT_NE(panel, nullptr);
     SetFocus(panel->tree().hwnd());
     ASSERT_EQ(GetFocus(), panel->tree().hwnd());
+    const HWND firstWindow = first->hwnd();
     ws->SelectPage(1);
+    test::Pump();
     const HWND focus = GetFocus();
-    EXPECT_TRUE(focus && !IsChild(ws->Page(0)->hwnd(), focus)) << "a typed key would go to a hidden tree";
+    EXPECT_TRUE(focus && !(IsWindow(firstWindow) && IsChild(firstWindow, focus)))
+        << "a typed key would go to a hidden tree";
 }
 
 TEST(PageArray, StepPageWrapsAroundAndNeverReachesTheAddTab) {
@@ -72,7 +89,7 @@ TEST(PageArray, StepPageWrapsAroundAndNeverReachesTheAddTab) {
     ws->StepPage(false);
     EXPECT_EQ(ws->tabs().selected(), 2);
     EXPECT_EQ(ws->current(), 2);
-    EXPECT_TRUE(IsWindowVisible(ws->Page(2)->hwnd()));
+    EXPECT_TRUE(Shows(*ws, 2));
     EXPECT_EQ(ShownPages(*ws), 1);
     // Ctrl+Tab and Ctrl+Shift+Tab as the main window routes them; Tab alone is not a page switch.
     EXPECT_TRUE(ws->HandleKey(VK_TAB, true, false));
@@ -90,8 +107,8 @@ TEST(PageArray, AClickOnATabShowsItsPage) {
     PostMessageW(ws->tabs().hwnd(), WM_LBUTTONUP, 0, at);  // ends the strip's drag loop
     SendMessageW(ws->tabs().hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     EXPECT_EQ(ws->current(), 1);
-    EXPECT_TRUE(IsWindowVisible(ws->Page(1)->hwnd()));
-    EXPECT_FALSE(IsWindowVisible(ws->Page(0)->hwnd()));
+    EXPECT_TRUE(Shows(*ws, 1));
+    EXPECT_EQ(ShownPages(*ws), 1);
 }
 
 TEST(PageArray, DeletingAPageAsksAndShowsItsNeighbour) {
@@ -109,10 +126,24 @@ TEST(PageArray, DeletingAPageAsksAndShowsItsNeighbour) {
         ASSERT_TRUE(yes.shown());
         EXPECT_EQ(yes.text().rfind(u"Do you want to delete page '", 0), 0u) << c.index;
         EXPECT_EQ(Names(*ws), c.left) << c.index;
-        EXPECT_EQ(ws->PageName(ws->current()), c.shown) << c.index;
+        EXPECT_EQ(ws.doc.PageName(ws->current()), c.shown) << c.index;
         EXPECT_EQ(ws->tabs().selected(), ws->current());
         EXPECT_EQ(ws->tabs().Count(), 3);
         EXPECT_EQ(ShownPages(*ws), 1);
+        EXPECT_TRUE(Shows(*ws, ws->current()));
+    }
+    {
+        // A page deleted while another is on screen: still one page shown, the one the tabs say.
+        Workspace ws;
+        AddPages(*ws, {u"A", u"B", u"C"});
+        ws.Show(0)->AddPanel(0x808080, u"P", RECT{0, 0, 300, 200});
+        test::BoxAnswer yes(L"Warning", test::kYesButton);
+        ws->AskDeletePage(2);
+        ASSERT_TRUE(yes.shown());
+        EXPECT_EQ(Names(*ws), u"A,B");
+        EXPECT_EQ(ShownPages(*ws), 1);
+        EXPECT_EQ(ws->tabs().selected(), ws->current());
+        EXPECT_TRUE(Shows(*ws, ws->current()));
     }
     Workspace ws;
     AddPages(*ws, {u"A", u"B"});
@@ -123,7 +154,7 @@ TEST(PageArray, DeletingAPageAsksAndShowsItsNeighbour) {
         EXPECT_EQ(no.text(), u"Do you want to delete page 'B'?");
     }
     EXPECT_EQ(Names(*ws), u"A,B");
-    ws->DeletePage(1);
+    ws.doc.DeletePage(1);
     {
         test::BoxAnswer never(L"Warning", test::kYesButton);
         ws->AskDeletePage(0);  // the only page: no question, nothing deleted
@@ -180,7 +211,7 @@ TEST(PageArray, RenamingATabInPlace) {
 TEST(PageArray, DraggingATabReordersThePages) {
     Workspace ws;
     AddPages(*ws, {u"A", u"B", u"C"});
-    CXPageCtrl* a = ws->Page(0);
+    const CXDocPage* a = ws.doc.Page(0);
     const RECT first = ws->tabs().TabRect(0), third = ws->tabs().TabRect(2);
     const int y = (first.top + first.bottom) / 2;
     const HWND strip = ws->tabs().hwnd();
@@ -190,7 +221,8 @@ TEST(PageArray, DraggingATabReordersThePages) {
     PostMessageW(strip, WM_LBUTTONUP, 0, MAKELPARAM((third.left + third.right) / 2, y));
     SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.left + 10, y));
     EXPECT_EQ(Names(*ws), u"B,C,A");
-    EXPECT_EQ(ws->Page(2), a);
+    EXPECT_EQ(ws.doc.Page(2), a);
+    EXPECT_TRUE(Shows(*ws, 2));
     EXPECT_EQ(ws->current(), 2);
     EXPECT_EQ(ws->tabs().selected(), 2);
     // Without edit mode the tabs stay put.
@@ -207,14 +239,14 @@ TEST(PageArray, DraggingATabReordersThePages) {
 TEST(PageArray, TheVerticalBarAppearsOnceAPanelComesWithin40OfTheBottom) {
     Workspace ws(false);
     AddPages(*ws, {u"A"});
-    CXPageCtrl* page = ws->Page(0);
+    CXPageCtrl* page = ws->CurrentPage();
     // The test uses the collection's whole height, tab band included.
     const int limit = test::kPagesHeight - CXPageArrayCtrl::kBottomMargin;
     CXGroupWnd* panel = page->AddPanel(0x808080, u"P", RECT{100, limit - 200, 400, limit});
     ws->UpdateScrollBars();
     EXPECT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
     EXPECT_FALSE(IsWindowVisible(ws->horizontalBar().hwnd()));
-    EXPECT_EQ(page->verticalOffset, 0);
+    EXPECT_EQ(page->doc().verticalOffset, 0);
     MoveWindow(panel->hwnd(), 100, limit - 199, 300, 200, TRUE);
     ws->UpdateScrollBars();
     EXPECT_TRUE(IsWindowVisible(ws->verticalBar().hwnd()));
@@ -239,7 +271,7 @@ TEST(PageArray, TheVerticalBarAppearsOnceAPanelComesWithin40OfTheBottom) {
 TEST(PageArray, TheScrollRangeFollowsAPanelAddedPastTheEdgeAndDeleted) {
     Workspace ws(false);
     AddPages(*ws, {u"A", u"B"});
-    CXPageCtrl* page = ws->Page(0);
+    CXPageCtrl* page = ws->CurrentPage();
     page->AddPanel(0x808080, u"Near", RECT{100, 100, 400, 300});
     ASSERT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
     CXGroupWnd* low = page->AddPanel(0x808080, u"Low", RECT{100, 600, 400, 800});
@@ -253,14 +285,14 @@ TEST(PageArray, TheScrollRangeFollowsAPanelAddedPastTheEdgeAndDeleted) {
     EXPECT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
     EXPECT_FALSE(IsWindowVisible(ws->horizontalBar().hwnd()));
     // A page not shown leaves the shown page's bars alone.
-    ws->Page(1)->AddPanel(0x808080, u"Elsewhere", RECT{100, 600, 400, 800});
+    ws.doc.AddPanel(1, u"Elsewhere", Rect{100, 600, 400, 800}, 0x808080);
     EXPECT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
 }
 
 TEST(PageArray, TheWheelScrollsThePageOnlyWhenTheCollectionHasTheFocus) {
     Workspace ws(false);
     AddPages(*ws, {u"A"});
-    CXPageCtrl* page = ws->Page(0);
+    CXPageCtrl* page = ws->CurrentPage();
     CXGroupWnd* panel = page->AddPanel(0x808080, u"Tall", RECT{100, 100, 400, 1500});
     ws->UpdateScrollBars();
     ASSERT_TRUE(IsWindowVisible(ws->verticalBar().hwnd()));
@@ -277,7 +309,7 @@ TEST(PageArray, TheWheelScrollsThePageOnlyWhenTheCollectionHasTheFocus) {
                  0);  // one step whatever its size
     Pump();
     EXPECT_EQ(ws->verticalBar().Pos(), 40);
-    EXPECT_EQ(page->verticalOffset, 40);
+    EXPECT_EQ(page->doc().verticalOffset, 40);
     EXPECT_EQ(page->PanelRect(panel).top, 60);
     SendMessageW(ws->hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
     Pump();
@@ -286,14 +318,14 @@ TEST(PageArray, TheWheelScrollsThePageOnlyWhenTheCollectionHasTheFocus) {
     ws->verticalBar().ScrollBy(200);
     Pump();
     EXPECT_EQ(page->PanelRect(panel).top, -100);
-    EXPECT_EQ(ws->Panel(0, 0).rect.top, 100);
-    EXPECT_EQ(ws->Panel(0, 0).rect.bottom, 1500);
+    EXPECT_EQ(ws.doc.Panel(0, 0).rect.top, 100);
+    EXPECT_EQ(ws.doc.Panel(0, 0).rect.bottom, 1500);
 }
 
 TEST(PageArray, APanelDraggedLeftOfTheOriginPushesEveryPanelBack) {
     Workspace ws;
     AddPages(*ws, {u"A"});
-    CXPageCtrl* page = ws->Page(0);
+    CXPageCtrl* page = ws->CurrentPage();
     CXGroupWnd* moved = page->AddPanel(0x808080, u"Moved", RECT{60, 30, 360, 230});
     CXGroupWnd* other = page->AddPanel(0x808080, u"Other", RECT{450, 90, 750, 290});
     RECT caption = test::ScreenRect(moved->hwnd());
@@ -307,31 +339,94 @@ TEST(PageArray, APanelDraggedLeftOfTheOriginPushesEveryPanelBack) {
     EXPECT_EQ(page->PanelRect(other).top, 90);
 }
 
+TEST(PageArray, APageShownAgainFindsItsPanelsAsTheyWereLeft) {
+    Workspace ws(false);
+    AddPages(*ws, {u"A", u"B", u"C", u"D"});
+    CXGroupWnd* panel = ws->CurrentPage()->AddPanel(0x808080, u"P", RECT{10, 10, 310, 210});
+    CXGroupWnd* filtered = ws->CurrentPage()->AddPanel(0x808080, u"F", RECT{400, 10, 700, 210});
+    CXDocPanel* p = &panel->panel();
+    CXDocPanel* f = &filtered->panel();
+    std::vector<CXTreeNode*> groups;
+    for (CXTreeModel* tree : {&p->tree(), &f->tree()}) {
+        for (int i = 0; i < 40; ++i) {
+            CXTreeNode* g = tree->AppendNode(tree->Root(), Widen("group " + std::to_string(i)));
+            tree->BindItem(g, std::make_unique<CXObjGroup>());
+            tree->AppendNode(g, u"inside");
+            if (tree == &p->tree()) groups.push_back(g);
+        }
+    }
+    p->tree().Expand(groups[30], true);
+    p->tree().SelectOnly(groups[31], false);
+    for (int i = 0; i < 3; ++i) p->tree().ScrollRows(SR_PAGE_DOWN);
+    const int pos = panel->tree().verticalBar().Pos();
+    CXTreeNode* top = p->tree().FirstVisible();
+    ASSERT_GT(pos, 0);
+    for (const wchar_t* c = L"group 1"; *c; ++c)
+        SendMessageW(filtered->filterBar().edit().hwnd(), WM_CHAR, *c, 0);
+    Pump();
+    ASSERT_TRUE(f->tree().FilterActive());
+
+    ws->SelectPage(1);
+    EXPECT_EQ(ws->WindowOf(p), nullptr) << "no windows for a page off screen";
+    // Shown again at once, its hidden windows come back; after more pages they are made anew.
+    ws->SelectPage(0);
+    EXPECT_EQ(ws->WindowOf(p), panel);
+    for (int i : {1, 2, 3}) ws->SelectPage(i);
+    EXPECT_EQ(ws->ViewCount(), 1 + CXPageArrayCtrl::kKeptPages);
+    ws->SelectPage(0);
+    CXGroupWnd* again = ws->WindowOf(p);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->tree().verticalBar().Pos(), pos);
+    EXPECT_EQ(p->tree().FirstVisible(), top);
+    EXPECT_TRUE(groups[30]->IsExpanded());
+    EXPECT_TRUE(groups[31]->IsSelected());
+    EXPECT_EQ(ws->WindowOf(f)->filterBar().text(), u"group 1");
+    EXPECT_TRUE(f->tree().FilterActive());
+    EXPECT_EQ(f->tree().FilterText(), u"group 1");
+}
+
+TEST(PageArray, APanelStoredTooSmallIsShownAtTheSmallestSizeAndStoredAsItWas) {
+    Workspace ws(false);
+    AddPages(*ws, {u"A"});
+    CXDocPanel* tiny = ws.doc.AddPanel(0, u"Tiny", Rect{20, 30, 25, 32}, 0x808080);
+    const RECT shown = ws->CurrentPage()->PanelRect(ws->WindowOf(tiny));
+    EXPECT_EQ(shown.left, 20);
+    EXPECT_EQ(shown.right - shown.left, CXGroupWnd::kMinWidth);
+    EXPECT_EQ(shown.bottom - shown.top, CXGroupWnd::kMinHeight);
+    EXPECT_EQ(ws.doc.Panel(0, 0).rect, (Rect{20, 30, 25, 32}));
+}
+
 TEST(PageArray, EditModeAndGridReachEveryPanelOfEveryPage) {
     Workspace ws;
     AddPages(*ws, {u"A", u"B"});
-    CXGroupWnd* a = ws->Page(0)->AddPanel(0x808080, u"a", RECT{37, 37, 337, 237});
-    CXGroupWnd* b = ws->Page(1)->AddPanel(0x808080, u"b", RECT{40, 40, 340, 240});
-    EXPECT_EQ(ws->Page(0)->PanelRect(a).left, 30) << "a new panel snaps to the grid";
-    EXPECT_EQ(GetDlgCtrlID(b->hwnd()), GetDlgCtrlID(a->hwnd()) + 1) << "panel ids count across pages";
+    CXGroupWnd* a = ws->CurrentPage()->AddPanel(0x808080, u"a", RECT{37, 37, 337, 237});
+    EXPECT_EQ(ws->CurrentPage()->PanelRect(a).left, 30) << "a new panel snaps to the grid";
+    const int firstId = GetDlgCtrlID(a->hwnd());
+    CXDocPanel* b = ws.doc.AddPanel(1, u"b", Rect{40, 40, 340, 240}, 0x808080);
     ws->SetEditMode(false);
-    for (CXGroupWnd* p : {a, b}) {
-        EXPECT_FALSE(p->editMode());
-        EXPECT_FALSE(IsWindowVisible(p->filterBar().hwnd()));
-    }
-    CXGroupWnd* c = ws->Page(1)->AddPanel(0x808080, u"c", RECT{400, 40, 700, 240});
+    EXPECT_FALSE(a->editMode());
+    EXPECT_FALSE(IsWindowVisible(a->filterBar().hwnd()));
+    // The other page gets its windows when it is shown, in the mode of the moment.
+    CXGroupWnd* bw = ws.Show(1)->WindowOf(b);
+    ASSERT_NE(bw, nullptr);
+    EXPECT_GT(GetDlgCtrlID(bw->hwnd()), firstId) << "panel ids count across pages";
+    EXPECT_FALSE(bw->editMode());
+    EXPECT_FALSE(IsWindowVisible(bw->filterBar().hwnd()));
+    CXGroupWnd* c = ws->CurrentPage()->AddPanel(0x808080, u"c", RECT{400, 40, 700, 240});
     EXPECT_FALSE(c->filterVisible()) << "a new panel takes the edit mode";
     ws->SetEditMode(true);
-    EXPECT_TRUE(IsWindowVisible(a->filterBar().hwnd()));
+    EXPECT_TRUE(IsWindowVisible(bw->filterBar().hwnd()));
     ws->SetGridSnapping(false, 15);
-    EXPECT_EQ(b->grid(), -1);
-    MoveWindow(b->hwnd(), 44, 44, 300, 200, TRUE);
+    EXPECT_EQ(bw->grid(), -1);
+    b->rect = Rect{44, 44, 344, 244};
+    ws.doc.Page(0)->panels[0]->rect = Rect{37, 37, 337, 237};
     ws->SetGridSnapping(true, 20);
-    EXPECT_EQ(a->grid(), 20);
-    EXPECT_EQ(ws->Page(1)->PanelRect(b).left, 40);
-    EXPECT_EQ(ws->Page(1)->PanelRect(b).right, 340);
+    EXPECT_EQ(bw->grid(), 20);
+    EXPECT_EQ(ws->CurrentPage()->PanelRect(bw).left, 40);
+    EXPECT_EQ(ws->CurrentPage()->PanelRect(bw).right, 340);
+    EXPECT_EQ(ws.doc.Panel(0, 0).rect.left, 20) << "a page not on screen snaps too";
     ws->SetGridSnapping(true, 0);
-    EXPECT_EQ(b->grid(), -1) << "a grid of 0 snaps nothing";
+    EXPECT_EQ(bw->grid(), -1) << "a grid of 0 snaps nothing";
 }
 
 }  // namespace
@@ -364,14 +459,14 @@ TEST(PageArrayFiles, PagesComeBackAsTheyWereSavedEvenWhenScrolled) {
     const Text first = files.Read(0);
     {
         test::Workspace ws(false);
-        EXPECT_EQ(ws->LoadPages(2, 2, files.pathOf).failures, 0);
-        ASSERT_EQ(ws->PageCount(), 2);
+        EXPECT_EQ(ws.doc.LoadPages(2, 2, files.pathOf).failures, 0);
+        ASSERT_EQ(ws.doc.PageCount(), 2);
         ws->SelectPage(1);
         ws->verticalBar().ScrollBy(300);
         test::Pump();
-        ASSERT_EQ(ws->Page(1)->verticalOffset, 300);
-        EXPECT_TRUE(ws->SavePages(files.pathOf));
-        EXPECT_EQ(ws->StoredPageCount(), 2);
+        ASSERT_EQ(ws.doc.Page(1)->verticalOffset, 300);
+        EXPECT_TRUE(ws.doc.SavePages(files.pathOf));
+        EXPECT_EQ(ws.doc.StoredPageCount(), 2);
     }
     EXPECT_EQ(files.Read(0), first) << "byte for byte";
     EXPECT_EQ(files.Read(1), u"pag=Second\r\ncol=102030\r\nwnd=Tall\r\npos=30,60,300,1500\r\ncol=ffffff");
@@ -384,10 +479,10 @@ TEST(PageArrayFiles, AMissingFileIsSkippedAndALockedOneIsNeverOverwritten) {
     files.Write(3, "pag=D\r\ncol=ffffff");
     test::Workspace missing;
     // page02.ini does not exist: the pages after it move down.
-    EXPECT_EQ(missing->LoadPages(3, 4, files.pathOf).failures, 1);
-    EXPECT_EQ(missing->PageCount(), 2);
-    EXPECT_EQ(missing->StoredPageCount(), 2);
-    EXPECT_TRUE(missing->SavePages(files.pathOf));
+    EXPECT_EQ(missing.doc.LoadPages(3, 4, files.pathOf).failures, 1);
+    EXPECT_EQ(missing.doc.PageCount(), 2);
+    EXPECT_EQ(missing.doc.StoredPageCount(), 2);
+    EXPECT_TRUE(missing.doc.SavePages(files.pathOf));
     EXPECT_EQ(files.Read(1), u"pag=C\r\ncol=ffffff");
 
     // page02.ini held open by another program: it keeps its number and its content.
@@ -396,13 +491,13 @@ TEST(PageArrayFiles, AMissingFileIsSkippedAndALockedOneIsNeverOverwritten) {
                                     0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     test::Workspace ws;
-    EXPECT_EQ(ws->LoadPages(4, 4, files.pathOf).failures, 1);
-    ASSERT_EQ(ws->PageCount(), 3);
-    EXPECT_EQ(ws->PageName(1), u"C");
+    EXPECT_EQ(ws.doc.LoadPages(4, 4, files.pathOf).failures, 1);
+    ASSERT_EQ(ws.doc.PageCount(), 3);
+    EXPECT_EQ(ws.doc.PageName(1), u"C");
     ws->SetEditMode(true);
     ws->AppendPage(u"E", CXPageArrayCtrl::kDefaultColour);
-    EXPECT_TRUE(ws->SavePages(files.pathOf));
-    EXPECT_EQ(ws->StoredPageCount(), 5);
+    EXPECT_TRUE(ws.doc.SavePages(files.pathOf));
+    EXPECT_EQ(ws.doc.StoredPageCount(), 5);
     CloseHandle(lock);
     EXPECT_EQ(files.Read(0).substr(0, 5), u"pag=A");
     EXPECT_EQ(files.Read(1), u"pag=Locked\r\ncol=ffffff");
@@ -410,10 +505,10 @@ TEST(PageArrayFiles, AMissingFileIsSkippedAndALockedOneIsNeverOverwritten) {
     EXPECT_EQ(files.Read(3).substr(0, 5), u"pag=D");
     EXPECT_EQ(files.Read(4).substr(0, 5), u"pag=E");
     // After the pages before it are deleted, the kept file still counts as the page after them.
-    ws->DeletePage(3);
-    ws->DeletePage(2);
-    ws->DeletePage(1);
-    EXPECT_EQ(ws->StoredPageCount(), 2);
+    ws.doc.DeletePage(3);
+    ws.doc.DeletePage(2);
+    ws.doc.DeletePage(1);
+    EXPECT_EQ(ws.doc.StoredPageCount(), 2);
 }
 
 TEST(PageArrayFiles, AReadOnlyPageFileIsNotSaved) {
@@ -424,11 +519,11 @@ TEST(PageArrayFiles, AReadOnlyPageFileIsNotSaved) {
     const wchar_t* second = reinterpret_cast<const wchar_t*>(secondPath.c_str());
     ASSERT_TRUE(SetFileAttributesW(second, FILE_ATTRIBUTE_READONLY));
     test::Workspace ws;
-    ASSERT_EQ(ws->LoadPages(2, 2, files.pathOf).failures, 0);
+    ASSERT_EQ(ws.doc.LoadPages(2, 2, files.pathOf).failures, 0);
     ws->SetEditMode(true);
     ws->AppendPage(u"C", CXPageArrayCtrl::kDefaultColour);
-    ws->DeletePage(1);  // page B goes: page C is written to page02.ini, which is read-only
-    EXPECT_FALSE(ws->SavePages(files.pathOf)) << "reported as not saved, as Windows refuses the replace";
+    ws.doc.DeletePage(1);  // page B goes: page C is written to page02.ini, which is read-only
+    EXPECT_FALSE(ws.doc.SavePages(files.pathOf)) << "reported as not saved, as Windows refuses the replace";
     EXPECT_EQ(files.Read(1), u"pag=B\r\ncol=ffffff");
     EXPECT_TRUE(GetFileAttributesW(second) & FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW(second, FILE_ATTRIBUTE_NORMAL);
@@ -439,20 +534,20 @@ TEST(PageArrayFiles, NothingIsWrittenBeforeThePagesWereLoaded) {
     files.Write(0, "pag=Kept\r\ncol=ffffff");
     test::Workspace ws;
     ws->AppendPage(u"Page", 0xE0CBB0);
-    EXPECT_FALSE(ws->SavePages(files.pathOf));
+    EXPECT_FALSE(ws.doc.SavePages(files.pathOf));
     EXPECT_EQ(files.Read(0), u"pag=Kept\r\ncol=ffffff");
     // Without a page count every page file found is loaded, so none is written over unread.
-    EXPECT_EQ(ws->LoadPages(0, 1, files.pathOf).failures, 0);
-    EXPECT_TRUE(ws->SavePages(files.pathOf));
+    EXPECT_EQ(ws.doc.LoadPages(0, 1, files.pathOf).failures, 0);
+    EXPECT_TRUE(ws.doc.SavePages(files.pathOf));
     EXPECT_EQ(files.Read(0), u"pag=Page\r\ncol=b0cbe0");
     EXPECT_EQ(files.Read(1), u"pag=Kept\r\ncol=ffffff");
 }
 
 TEST(PageArrayFiles, EveryChangeToPagesIsNoted) {
-    int changes = 0;
     test::Workspace ws;
     AddPages(*ws, {u"A", u"B", u"C"});
-    SetWorkspaceChangeSink([&changes] { ++changes; });
+    int& changes = ws.changes();
+    changes = 0;
     ws->RenamePageInPlace(0);
     SetWindowTextW(TheEditFloat().hwnd(), L"A2");
     TheEditFloat().Close(1);
@@ -461,34 +556,33 @@ TEST(PageArrayFiles, EveryChangeToPagesIsNoted) {
     TheEditFloat().Close(1);
     EXPECT_EQ(changes, 1) << "the same name is no change";
     test::Pump();  // the editor's window goes
-    TheWorkspaceHooks().editPage = [](HWND, int, Text& name, Colour& colour) {
+    ws.ui.pageDialog = [](HWND, int, Text& name, Colour& colour) {
         name = u"Edited";
         colour = 0x123456;
         return true;
     };
     ws->EditPage(1);
     EXPECT_EQ(changes, 2) << "properties";
-    EXPECT_EQ(ws->PageName(1), u"Edited");
-    EXPECT_EQ(ws->PageColour(1), 0x123456u);
+    EXPECT_EQ(ws.doc.PageName(1), u"Edited");
+    EXPECT_EQ(ws.doc.PageColour(1), 0x123456u);
     EXPECT_EQ(ws->tabs().tabs()[1].colour, 0x123456u);
     EXPECT_EQ(ws->current(), 1);
     ws->AddPageWithDialog();
     EXPECT_EQ(changes, 3) << "added";
-    EXPECT_EQ(ws->PageCount(), 4);
+    EXPECT_EQ(ws.doc.PageCount(), 4);
     EXPECT_EQ(ws->current(), 3);
-    TheWorkspaceHooks().editPage = nullptr;
+    ws.ui.pageDialog = nullptr;
     {
         test::BoxAnswer yes(L"Warning", test::kYesButton);
         ws->AskDeletePage(3);
         EXPECT_TRUE(yes.shown());
     }
-    EXPECT_EQ(ws->PageCount(), 3);
+    EXPECT_EQ(ws.doc.PageCount(), 3);
     EXPECT_EQ(changes, 4) << "deleted";
-    CXGroupWnd* panel = ws->Page(0)->AddPanel(0x808080, u"P", RECT{0, 0, 300, 200});
+    CXGroupWnd* panel = ws.Show(0)->AddPanel(0x808080, u"P", RECT{0, 0, 300, 200});
     panel->RequestDelete(false);
     test::Pump();
     EXPECT_EQ(changes, 5) << "a panel deleted";
-    SetWorkspaceChangeSink(nullptr);
 }
 
 }  // namespace
@@ -545,8 +639,9 @@ TEST(MainWindowPages, TheDefaultFilesGiveMainWithItsPanelsAndTheModesReachThem) 
     RECT area{}, client{};
     main.script = [&](ScriptedMain& m) {
         CXPageArrayCtrl& pages = m.GetPages();
-        names = pages.PageName(0) + u"," + pages.PageName(1);
-        panels = pages.PanelCount(0);
+        const CXWorkspaceDoc& doc = m.GetDocument();
+        names = doc.PageName(0) + u"," + doc.PageName(1);
+        panels = doc.PanelCount(0);
         area = pages.WindowRect();
         MapWindowPoints(nullptr, m.hwnd(), reinterpret_cast<POINT*>(&area), 2);
         client = m.ClientRect();
@@ -564,8 +659,12 @@ TEST(MainWindowPages, TheDefaultFilesGiveMainWithItsPanelsAndTheModesReachThem) 
         SendMessageW(pages.toolbar().hwnd(), WM_COMMAND, MAKEWPARAM(CDlgToolbar::kButtonIds[1], BN_CLICKED),
                      0);
         editOffEverywhere = TheSettings().editMode == 0;
-        for (int i = 0; i < pages.PanelCount(0); ++i)
-            editOffEverywhere &= !pages.Page(0)->Panel(i)->editMode();
+        // The first page, shown again, has its panels in the mode of the moment.
+        pages.SelectPage(0);
+        editOffEverywhere &= pages.CurrentPage()->PanelCount() == 4;
+        for (int i = 0; i < pages.CurrentPage()->PanelCount(); ++i)
+            editOffEverywhere &= !pages.CurrentPage()->Panel(i)->editMode();
+        pages.SelectPage(1);
         SendMessageW(pages.toolbar().hwnd(), WM_COMMAND, MAKEWPARAM(CDlgToolbar::kButtonIds[1], BN_CLICKED),
                      0);
         toolbarNamed = true;
@@ -614,7 +713,7 @@ TEST(MainWindowPages, APageThatCannotBeLoadedIsReportedOnceAndAPastCurrentPageGi
     ScriptedMain main(folder.path());
     int count = 0, current = -1;
     main.script = [&](ScriptedMain& m) {
-        count = m.GetPages().PageCount();
+        count = m.GetDocument().PageCount();
         current = m.GetPages().current();
     };
     main.RunModal(nullptr);
@@ -670,8 +769,8 @@ TEST(MainWindowPages, ASecondOrganizerForTheSameFolderEndsAtOnce) {
         }
         // The first one still hears of its changes.
         ModifiedFlag().Set(0);
-        m.GetPages().Page(0)->Panel(0)->SetEditMode(true);
-        m.GetPages().Page(0)->Panel(0)->RequestDelete(false);
+        m.GetPages().CurrentPage()->Panel(0)->SetEditMode(true);
+        m.GetPages().CurrentPage()->Panel(0)->RequestDelete(false);
         test::Pump();
         changedAfterSecond = ModifiedFlag().Get();
     };

@@ -106,7 +106,7 @@ TEST(PageCtrl, AddWindowRunsTheDialogAndPlacesTheNewPanelAtThePoint) {
     f.ws->SetGridSnapping(true, 15);
     int mode = 0;
     Colour offered = 0;
-    TheWorkspaceHooks().editWindow = [&](HWND, int m, Text& name, Colour& colour) {
+    f.ws.ui.panelDialog = [&](HWND, int m, Text& name, Colour& colour) {
         mode = m;
         offered = colour;
         name = u"Fresh";
@@ -114,7 +114,7 @@ TEST(PageCtrl, AddWindowRunsTheDialogAndPlacesTheNewPanelAtThePoint) {
         return true;
     };
     f.page->AddPanelWithDialog(POINT{52, 83});
-    TheWorkspaceHooks().editWindow = nullptr;
+    f.ws.ui.panelDialog = nullptr;
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(offered, Rgb(60, 0, 160));
     ASSERT_EQ(f.page->PanelCount(), 1);

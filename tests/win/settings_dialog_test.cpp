@@ -129,8 +129,8 @@ private:
 
 std::vector<RECT> PanelRects(CXPageArrayCtrl& pages, int page) {
     std::vector<RECT> rects;
-    for (int i = 0; i < pages.PanelCount(page); ++i) {
-        const Rect r = pages.Panel(page, i).rect;
+    for (int i = 0; i < pages.document().PanelCount(page); ++i) {
+        const Rect r = pages.document().Panel(page, i).rect;
         rects.push_back(RECT{r.left, r.top, r.right, r.bottom});
     }
     return rects;
@@ -235,8 +235,9 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
                     Steps::Check(kImport, IDC_SI_FF, true),
                     Steps::Type(kImport, IDC_SI_FF_FOLDER, browsers.profile), Steps::Click(kImport, IDOK),
                     Steps::Answer(L"Info", IDC_MB_BUTTON1, &newPageText), Steps::Closed(), Steps::Do([&] {
-                        newPageName = pages.PageCount() > 1 ? pages.PageName(1) : Text();
-                        newPanels = PanelRects(pages, pages.PageCount() - 1);
+                        newPageName = pages.document().PageCount() > 1 ? pages.document().PageName(1) : Text();
+                        newPanels = PanelRects(pages, pages.document().PageCount() - 1);
+                        mainBefore = PanelRects(pages, 0);
                         s.Reopen();
                     })});
         // Firefox alone into "Main", links present or not: its panels make room above y = 315.
@@ -298,7 +299,7 @@ TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
     WriteDefaultConfig(folder);
     test::TempFolder out;
     ScriptedOrganizer organizer(folder.path());
-    TheWorkspaceHooks().shellOpen = &RecordOpen;
+    organizer.GetCommandUi().shellOpen = &RecordOpen;
     g_opened.clear();
     Text doneText, question, openedFirst;
     std::string allPages, afterNo, onePage;
@@ -336,7 +337,6 @@ TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
                     Steps::Do([&] { onePage = test::ReadBytes(file); })});
     };
     organizer.RunModal(nullptr);
-    TheWorkspaceHooks().shellOpen = nullptr;
     auto holds = [](const std::string& bytes, const char16_t* text) {
         const Text t(text);
         std::string wide;
@@ -377,7 +377,7 @@ Step ClickRow(Text name) {
 
 std::vector<Text> PageNames(CXPageArrayCtrl& pages) {
     std::vector<Text> names;
-    for (int i = 0; i < pages.PageCount(); ++i) names.push_back(pages.PageName(i));
+    for (int i = 0; i < pages.document().PageCount(); ++i) names.push_back(pages.document().PageName(i));
     return names;
 }
 

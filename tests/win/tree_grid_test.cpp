@@ -49,12 +49,16 @@ Panel& ThePanel() {
     return panel;
 }
 
-int AskPanel(int code, CXTreeNode*, void* context) {
-    return code == CXTreeGridCtrl::OC_EDIT_MODE ? static_cast<Panel*>(context)->editMode : 0;
-}
+// Answers the tree's question about edit mode from the panel.
+struct AskPanel : CXTreeGridOwner {
+    Panel& panel;
+    explicit AskPanel(Panel& p) : panel(p) {}
+    bool IsTreeEditMode() override { return panel.editMode; }
+};
 
 struct Fixture {
     Panel& panel = ThePanel();
+    AskPanel asker{panel};
     CXTreeGridCtrl tree;
     CXTreeModel& m = tree.model();
     int h0 = 0;  // the font's line height; rows are h0 + 4 high
@@ -65,7 +69,7 @@ struct Fixture {
         panel.editMode = true;
         tree.Create(RECT{0, 0, width, height}, panel.hwnd());
         tree.SetIcons(&ButtonImages());
-        tree.SetOwnerCallback(&AskPanel, &panel);
+        tree.SetGridOwner(&asker);
         SetFocus(tree.hwnd());
         h0 = m.FontHeight();
     }

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "dialogs/command_ui.h"
+#include "model/workspace_doc.h"
 #include "tests/win/support/win_test.h"
 #include "uikit/edit_float.h"
 #include "uikit/look.h"
@@ -37,17 +39,37 @@ inline Text& StatusText() {
     return text;
 }
 
-// A fresh page collection over the top window, with edit mode on and a grid of 15.
+// Counts the changes the document reports.
+struct ChangeCounter : CXWorkspaceObserver {
+    void OnWorkspaceChanged() override { ++changes; }
+    int changes = 0;
+};
+
+// A fresh document and its view over the top window, with edit mode on and a grid of 15. The
+// dialogs, the message box and the shell are the program's own unless a test replaces them in ui.
 struct Workspace {
-    std::unique_ptr<CXPageArrayCtrl> pages = std::make_unique<CXPageArrayCtrl>();
+    CXWorkspaceDoc doc;
+    CXDialogUi ui;
+    ChangeCounter counter;
+    std::unique_ptr<CXPageArrayCtrl> pages = std::make_unique<CXPageArrayCtrl>(doc, ui);
     explicit Workspace(bool grid = true) {
         SetStatusTextSink([](const Text& text) { StatusText() = text; });
+        ui.SetOwner(TopWindow().hwnd());
+        doc.SetFontHeight(TheFonts().Height(kFontNormal));
+        doc.AddObserver(&counter);
         pages->Create(RECT{0, 0, kParentWidth, kPagesHeight}, TopWindow().hwnd());
         pages->SetGridSnapping(grid, 15);
     }
     ~Workspace() {
         if (TheEditFloat().IsOpen()) TheEditFloat().Close(0);
         ReleaseCapture();
+        pages.reset();
+    }
+    int& changes() { return counter.changes; }
+    // The window of the page on screen after showing page `index`.
+    CXPageCtrl* Show(int index) {
+        pages->SelectPage(index);
+        return pages->CurrentPage();
     }
     CXPageArrayCtrl& operator*() { return *pages; }
     CXPageArrayCtrl* operator->() { return pages.get(); }

@@ -16,6 +16,10 @@
 //   list-all                    the same as list with the hidden ones
 //   save TITLE                  asks the window whether the session may end, which makes the
 //                               organizer save everything and go on running
+//   count-windows TITLE         prints how many windows the window's thread holds, children included
+//   step-page TITLE BACK        presses Ctrl+Tab (Ctrl+Shift+Tab with BACK 1) in the window and prints
+//                               the milliseconds until another page window shows, painted, the
+//                               program answering again
 // Exit status 0 on success, 1 when the window is not found in time, 2 on wrong usage.
 #include <windows.h>
 // After windows.h, which they need.
@@ -113,6 +117,77 @@ BOOL CALLBACK VisitChild(HWND hwnd, LPARAM lp) {
         return FALSE;
     }
     return TRUE;
+}
+
+// EnumChildWindows walks all descendants itself: count them once.
+BOOL CALLBACK CountChild(HWND, LPARAM lp) {
+    ++*reinterpret_cast<int*>(lp);
+    return TRUE;
+}
+
+BOOL CALLBACK CountTop(HWND hwnd, LPARAM lp) {
+    ++*reinterpret_cast<int*>(lp);
+    EnumChildWindows(hwnd, CountChild, lp);
+    return TRUE;
+}
+
+BOOL CALLBACK FindUnpainted(HWND hwnd, LPARAM lp) {
+    if (IsWindowVisible(hwnd) && GetUpdateRect(hwnd, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(lp) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool Painted(HWND top) {
+    bool unpainted = GetUpdateRect(top, nullptr, FALSE) != 0;
+    if (!unpainted) EnumChildWindows(top, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return !unpainted;
+}
+
+// The visible children of the workspace area that are neither its bars, tabs nor toolbar: the page.
+HWND ShownPage(HWND area) {
+    for (HWND c = GetWindow(area, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c) || !GetWindow(c, GW_CHILD)) continue;
+        RECT r;
+        GetWindowRect(c, &r);
+        // The page is the one large child; the header parts are short.
+        if (r.bottom - r.top > 100 && r.right - r.left > 100) return c;
+    }
+    return nullptr;
+}
+
+void Key(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof in);
+}
+
+int StepPage(HWND top, bool back) {
+    const HWND area = GetDlgItem(top, 1003);
+    if (!area) return 1;
+    SetForegroundWindow(top);
+    const HWND before = ShownPage(area);
+    const DWORD start = GetTickCount();
+    Key(VK_CONTROL, false);
+    if (back) Key(VK_SHIFT, false);
+    Key(VK_TAB, false);
+    Key(VK_TAB, true);
+    if (back) Key(VK_SHIFT, true);
+    Key(VK_CONTROL, true);
+    while (int(GetTickCount() - start) < 30000) {
+        const HWND now = ShownPage(area);
+        DWORD_PTR answer = 0;
+        if (now && now != before && SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer) &&
+            Painted(top)) {
+            std::printf("%lu\n", static_cast<unsigned long>(GetTickCount() - start));
+            return 0;
+        }
+        Sleep(1);
+    }
+    return 1;
 }
 
 bool WaitFor(const wchar_t* title, double seconds, bool present) {
@@ -222,6 +297,13 @@ int wmain(int argc, wchar_t** argv) {
         DWORD_PTR answer = 0;
         return SendMessageTimeoutW(h, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 30000, &answer) ? 0 : 1;
     }
+    if (cmd == L"count-windows") {
+        int count = 0;
+        EnumThreadWindows(GetWindowThreadProcessId(h, nullptr), CountTop, reinterpret_cast<LPARAM>(&count));
+        std::printf("%d\n", count);
+        return 0;
+    }
+    if (cmd == L"step-page") return StepPage(h, argc > 3 && _wtoi(argv[3]) != 0);
     if (cmd == L"texts") {
         ChildSearch s{nullptr, nullptr};
         EnumChildWindows(h, VisitChild, reinterpret_cast<LPARAM>(&s));

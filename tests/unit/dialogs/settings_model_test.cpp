@@ -50,7 +50,7 @@ class FakeWorkspace : public CXSettingsWorkspace {
 public:
     CXPageCollection& Pages() override { return ws; }
     int CurrentPage() const override { return ws.selected; }
-    CXTreeModel* AddPanelOnPage(int page, const CXArchive& record, TextView name) override {
+    CXTreeDoc* AddPanelOnPage(int page, const CXArchive& record, TextView name) override {
         Rect rect;
         Colour colour = kWhite;
         ReadPanelRecord(record, rect, colour);

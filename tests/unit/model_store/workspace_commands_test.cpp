@@ -267,6 +267,34 @@ TEST(WorkspaceDoc, PagesMoveAndPanelsChangePagesWithTheirTrees) {
     EXPECT_NE(before, u"");
 }
 
+TEST(WorkspaceDoc, ABatchTellsItsPagesOnceAtTheEndButWhatGoesAtOnce) {
+    struct Seen : CXWorkspaceObserver {
+        void OnPagesChanged() override { ++pages; }
+        void OnPageSelected(int index) override { selected.push_back(index); }
+        void OnPanelsChanged(int) override { ++panels; }
+        int pages = 0, panels = 0;
+        std::vector<int> selected;
+    } seen;
+    TestWorkspace ws;
+    ws.AddObserver(&seen);
+    ws.BeginBatch();
+    for (const char16_t* name : {u"A", u"B", u"C"}) {
+        ws.AddPage(name, kWhite);
+        ws.NewPanel(u"P");
+    }
+    ws.SelectPage(2);
+    EXPECT_EQ(seen.pages + seen.panels, 0);
+    EXPECT_TRUE(seen.selected.empty());
+    ws.RemovePage(0);  // a view may show it: heard at once, with the current page's new index
+    EXPECT_EQ(seen.pages, 1);
+    EXPECT_EQ(seen.selected, std::vector<int>{1});
+    ws.EndBatch();
+    EXPECT_EQ(seen.pages, 2);
+    EXPECT_EQ(seen.selected, (std::vector<int>{1, 1}));
+    EXPECT_EQ(ws.PageName(ws.current()), u"C");
+    ws.RemoveObserver(&seen);
+}
+
 TEST(WorkspaceDoc, TheGridSnapsNewPanelsAndSnapPanelsSaysWhetherOneMoved) {
     TestWorkspace ws;
     ws.AddPage(u"A", kWhite);

@@ -133,7 +133,7 @@ TEST_F(Undo, EveryKindOfStepIsTakenBackAndDoneAgain) {
         {"page deleted", [](Scene& t) { t.commands.DeletePage(0); }},
         {"page edited", [](Scene& t) { t.commands.EditPage(1); }},
         {"page renamed", [](Scene& t) { t.commands.RenamePage(0, u"First"); }},
-        {"pages reordered", [](Scene& t) { t.commands.MovePage(1, 0); }},
+        {"pages reordered", [](Scene& t) { t.commands.SwapPages(1, 0); }},
         {"import as one step",
          [](Scene& t) {
              CXUndoStep step(t.undo());

@@ -1,0 +1,126 @@
+// The document part of a panel's tree: the nodes and the items they own, their expand state and
+// wanted row heights, their texts, the quick filter's marks, the search, and the record text that
+// page files and dragging write and read. It needs no text measure: a row is the tree font's
+// height plus 4, given as a number. CXTreeModel adds the view part and hears of every change
+// through the protected hooks.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/tree_geometry.h"
+#include "model/tree_node.h"
+#include "util/text.h"
+
+namespace lc {
+
+class CXArchive;
+class CXObject;
+class CXObjWindow;
+
+// What the document hears of a tree whether or not a window shows it.
+class CXTreeWatcher {
+public:
+    virtual ~CXTreeWatcher() = default;
+    // The node is about to be freed; `treeGoing` when the whole tree is (no change of its own).
+    virtual void OnNodeDeleting(CXTreeNode* node, bool treeGoing) = 0;
+};
+
+class CXTreeDoc {
+public:
+    // Insert position of InsertNode: append as the last child. nullptr inserts as the first child.
+    static CXTreeNode* const kLast;
+    // The text height rows are given without a measure (the tree font's in the program).
+    static constexpr int kDefaultFontHeight = 13;
+
+    explicit CXTreeDoc(int fontHeight = kDefaultFontHeight);
+    virtual ~CXTreeDoc();  // frees every node, telling the watcher about each
+    CXTreeDoc(const CXTreeDoc&) = delete;
+    CXTreeDoc& operator=(const CXTreeDoc&) = delete;
+
+    void SetWatcher(CXTreeWatcher* watcher) { watcher_ = watcher; }
+
+    int FontHeight() const { return fontHeight_; }                       // h0
+    int StandardRowHeight() const { return fontHeight_ + kRowPadding; }  // h0 + 4
+
+    // ---- Nodes (tree_doc.cpp)
+    CXTreeNode* Root() { return &root_; }
+    const CXTreeNode* Root() const { return &root_; }
+    CXTreeNode* FirstInList() const { return root_.nextInList; }  // newest node
+    size_t NodeCount() const { return nodeCount_; }
+
+    // parent: a node or Root(); position: kLast, nullptr (first child) or a child of parent to insert
+    // after (a node that is not parent's child appends). Returns none without a parent or when the
+    // parent is at kMaxNodeLevel.
+    CXTreeNode* InsertNode(CXTreeNode* parent, TextView text, CXTreeNode* position);
+    CXTreeNode* AppendNode(CXTreeNode* parent, TextView text) { return InsertNode(parent, text, kLast); }
+    // The node takes the item (owning it) and its icon, and the item adjusts the node. Binding the
+    // item the node already carries keeps it. Without a node the item is freed.
+    void BindItem(CXTreeNode* node, CXObject* item);
+    void BindItem(CXTreeNode* node, std::unique_ptr<CXObject> item) { BindItem(node, item.release()); }
+    // Deletes the node and its subtree; every reference the tree holds to a deleted node is cleared.
+    void DeleteNode(CXTreeNode* node);
+    // The delete used for selected items: keeps what the filter hides.
+    void DeleteVisible(CXTreeNode* node);
+    void Expand(CXTreeNode* node, bool on);
+    void SetRowHeight(CXTreeNode* node, int height);
+
+    // Loading many nodes: while an update runs, the layout of every InsertNode, BindItem and
+    // SetRowHeight is put off and done once at the end. Calls nest.
+    void BeginUpdate() { ++updateDepth_; }
+    void EndUpdate();
+
+    // ---- Texts (tree_doc.cpp); kinds as the items' text kinds. Without an item: the node text.
+    Text GetNodeText(const CXTreeNode* node, int kind) const;
+    // Names and parameters lose their CR, LF and TAB characters (each becomes a space).
+    void SetNodeText(CXTreeNode* node, int kind, TextView text);
+
+    // ---- Filter and search (tree_filter.cpp, tree_find.cpp)
+    void ApplyFilter(TextView text);
+    bool FilterActive() const { return filterActive_; }
+    const Text& FilterText() const { return filterText_; }
+    // Appends every node, newest first, whose search text contains the text; A to Z fold.
+    void FindNodes(TextView text, std::vector<CXTreeNode*>& list) const;
+
+    // ---- Record text (tree_data.cpp)
+    // The node and its descendants in pre-order, levels counted from baseLevel.
+    void WriteSubtree(CXArchive& writer, const CXTreeNode* node, int baseLevel, bool withHidden) const;
+    // Every top-level node with its subtree (a page: base 0 with hidden; a whole panel: base -1).
+    void WriteAll(CXArchive& writer, int baseLevel, bool withHidden) const;
+    // A panel dragged whole: its panel record, then all its items from level 1 on.
+    void WriteWholePanel(CXArchive& writer, const CXObjWindow& panel) const;
+    // Whether InsertFromData would insert every record under that parent.
+    bool CanInsertWhole(CXArchive& records, const CXTreeNode* parent, int unwrap) const;
+
+protected:
+    // What a view hears. Changed: the rows changed (relayout) or only their look.
+    virtual void Changed(bool) {}
+    virtual void Redraw() {}
+    // The outermost update ended.
+    virtual void OnUpdateEnded() {}
+    virtual void OnNodeInserted(CXTreeNode*) {}
+    // The subtree under top (top first) is unlinked and about to be freed.
+    virtual void OnSubtreeDeleting(CXTreeNode*, const std::vector<CXTreeNode*>&) {}
+    // The node is about to collapse.
+    virtual void OnCollapsing(CXTreeNode*) {}
+    virtual void OnRowHeightChanged(CXTreeNode*) {}
+    // The filter marks were set anew.
+    virtual void OnFilterApplied() {}
+
+    // The view's measure sets the text height its rows are laid out with.
+    void SetFontHeight(int height) { fontHeight_ = height; }
+
+    CXTreeNode root_;
+    int updateDepth_ = 0;
+
+private:
+    void UnlinkFromParent(CXTreeNode* node);
+
+    int fontHeight_;
+    CXTreeWatcher* watcher_ = nullptr;
+    size_t nodeCount_ = 0;
+    bool filterActive_ = false;
+    Text filterText_;
+};
+
+}  // namespace lc
