@@ -259,6 +259,18 @@ TEST_F(Undo, AChangeToldOutsideAStepIsAStepOfItsOwn) {
     ASSERT_TRUE(undo().Undo());
     EXPECT_EQ(ws.PageTexts(), before);
     EXPECT_TRUE(undo().CanRedo());  // the change told while undoing made no step
+
+    // Nodes moved to another panel without a step: copied, deleted, then the move told once.
+    CXArchive records;
+    P().tree().SelectOnly(web, false);
+    P().tree().WriteSelection(records);
+    records.LoadText();
+    Q().tree().InsertFromData(records, Q().tree().Root(), CXTreeModel::kLast, 0);
+    P().tree().DeleteNode(web);
+    ws.Changed();
+    ASSERT_EQ(undo().StepCount(), 1u);  // the move replaced the step taken back
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(ws.PageTexts(), before);
 }
 
 }  // namespace
