@@ -48,6 +48,10 @@ void CXWorkspaceFindHost::RevealNode(const CXFindPanel& panel, CXTreeNode* node)
     p->tree().SelectOnly(node, true);
 }
 
+bool CXWorkspaceFindHost::DeleteNode(const CXFindPanel& panel, CXTreeNode* node) {
+    return pages_.Commands().DeleteNode(*PanelOf(panel), node);
+}
+
 Text CXWorkspaceFindHost::ToolbarText() const {
     return pages_.toolbar().findBox().GetText();
 }

@@ -19,6 +19,7 @@ public:
     void OpenNode(const CXFindPanel& panel, CXTreeNode* node) override;
     void SelectPage(int page) override;
     void RevealNode(const CXFindPanel& panel, CXTreeNode* node) override;
+    bool DeleteNode(const CXFindPanel& panel, CXTreeNode* node) override;
     Text ToolbarText() const override;
     void SetToolbarText(const Text& text) override;
     void RefreshToolbarButtons() override;

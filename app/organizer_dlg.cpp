@@ -237,8 +237,8 @@ void CXOrganizerDlg::CreateWorkspace() {
 void CXOrganizerDlg::LoadPages() {
     // Only the page to be shown gets its windows, once everything is read.
     document_.BeginBatch();
-    const PageFileMap::Result loaded = document_.LoadPages(windowConfig_.pagCount, PageFilesPresent(dataFolder_),
-                                                           [this](int i) { return PageFile(i); });
+    const PageFileMap::Result loaded = document_.LoadPages(
+        windowConfig_.pagCount, PageFilesPresent(dataFolder_), [this](int i) { return PageFile(i); });
     if (document_.PageCount() == 0) {
         document_.AppendPage(u"Page", CXWorkspaceDoc::kDefaultPageColour);
         SetEditMode(true);
@@ -249,7 +249,8 @@ void CXOrganizerDlg::LoadPages() {
     document_.SelectPage(current);
     document_.EndBatch();
     if (loaded.failures > 0) ShowError(u"Some pages cannot be loaded");
-    if (loaded.movedUp > 0) CXMessageBox::Show(u"Some items were nested too deep and were moved up", kBoxOk, kIconWarning);
+    if (loaded.movedUp > 0)
+        CXMessageBox::Show(u"Some items were nested too deep and were moved up", kBoxOk, kIconWarning);
     // Placed once the pages are there, so that a dialog left open lists what it finds in them.
     findDialog.PlaceFromSettings(windowConfig_);
 }
@@ -438,6 +439,16 @@ void CXOrganizerDlg::OnCancel() {
     EndModal(IDCANCEL);
 }
 
+namespace {
+
+bool FocusInEdit() {
+    wchar_t name[16] = {};
+    const HWND focus = GetFocus();
+    return focus && GetClassNameW(focus, name, 16) && lstrcmpiW(name, L"Edit") == 0;
+}
+
+}  // namespace
+
 void CXOrganizerDlg::OnGlobalKey(int key) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
     if (key == VK_TAB) {
@@ -448,6 +459,9 @@ void CXOrganizerDlg::OnGlobalKey(int key) {
         Post(WM_COMMAND, kCommandAddPanel);
     } else if (ctrl && key == 'F') {
         findDialog.SetSearchText(nullptr, CDlgFind::kSourceShow);
+    } else if (ctrl && (key == 'Z' || key == 'Y') && !FocusInEdit()) {
+        // An edit box (the find box, a filter) takes back its own typing.
+        Post(WM_COMMAND, key == 'Z' ? kCommandUndo : kCommandRedo);
     }
 }
 
@@ -533,6 +547,15 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             if (LOWORD(wp) == kCommandAddPanel) {
                 pages.AddPanelAtCursor();
+                return 0;
+            }
+            if (LOWORD(wp) == kCommandUndo || LOWORD(wp) == kCommandRedo) {
+                // What is typed in an open editor is kept as a step of its own first.
+                if (TheEditFloat().IsOpen()) TheEditFloat().Close(1);
+                if (LOWORD(wp) == kCommandUndo)
+                    GetDocument().undo().Undo();
+                else
+                    GetDocument().undo().Redo();
                 return 0;
             }
             break;

@@ -42,9 +42,13 @@ void CXOrganizerSettingsHost::SetHotKey(const Text& key) {
     main_.ApplyHotKey();
 }
 
-CXPageCollection& CXOrganizerSettingsHost::Pages() { return main_.GetDocument(); }
+CXPageCollection& CXOrganizerSettingsHost::Pages() {
+    return main_.GetDocument();
+}
 
-int CXOrganizerSettingsHost::CurrentPage() const { return main_.GetDocument().current(); }
+int CXOrganizerSettingsHost::CurrentPage() const {
+    return main_.GetDocument().current();
+}
 
 CXTreeDoc* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& record, TextView name) {
     Rect rect;
@@ -56,6 +60,14 @@ CXTreeDoc* CXOrganizerSettingsHost::AddPanelOnPage(int page, const CXArchive& re
 
 void CXOrganizerSettingsHost::MovePanelsDown(int page, int dy) {
     main_.GetDocument().ShiftPanels(page, 0, dy);
+}
+
+void CXOrganizerSettingsHost::BeginStep() {
+    main_.GetDocument().undo().Begin();
+}
+
+void CXOrganizerSettingsHost::EndStep() {
+    main_.GetDocument().undo().End();
 }
 
 void CXOrganizerSettingsHost::PagesChanged() {

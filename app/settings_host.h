@@ -26,6 +26,8 @@ public:
     CXTreeDoc* AddPanelOnPage(int page, const CXArchive& record, TextView name) override;
     void MovePanelsDown(int page, int dy) override;
     void PagesChanged() override;
+    void BeginStep() override;
+    void EndStep() override;
 
 private:
     CXOrganizerDlg& main_;

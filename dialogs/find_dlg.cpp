@@ -194,12 +194,16 @@ Text CDlgFind::ResultText() const {
     return GetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT));
 }
 
-void CDlgFind::ShowDuplicates() {
-    if (!hwnd()) return;
+void CDlgFind::BeginList(Mode mode) {
     StopLinkCheck();
-    mode_ = kModeDuplicates;
+    mode_ = mode;
     // The next search runs even when its text is the one searched last.
     lastSearch_.clear();
+}
+
+void CDlgFind::ShowDuplicates() {
+    if (!hwnd()) return;
+    BeginList(kModeDuplicates);
     std::vector<CXFindRow> rows;
     if (host_)
         results_.SearchDuplicates(*host_, rows);
@@ -212,9 +216,7 @@ void CDlgFind::ShowDuplicates() {
 
 void CDlgFind::StartLinkCheck(CXLinkCheck::Fetch fetch) {
     if (!hwnd()) return;
-    StopLinkCheck();
-    mode_ = kModeLinkCheck;
-    lastSearch_.clear();
+    BeginList(kModeLinkCheck);
     failures_.clear();
     std::vector<Text> addresses;
     if (host_)

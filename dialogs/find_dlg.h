@@ -113,6 +113,8 @@ private:
     bool OnListNotify(const NMHDR& header);
     void ShowRowMenu();
     void FillRows(const std::vector<CXFindRow>& rows);
+    // Another list than the search: a check under way stops.
+    void BeginList(Mode mode);
     void TakeCheckAnswers();
     void ListFailures();
     void ShowCheckProgress();

@@ -181,6 +181,15 @@ bool CXWorkspaceCommands::DeleteSelected(CXDocPanel& panel) {
     return !tops.empty();
 }
 
+bool CXWorkspaceCommands::DeleteNode(CXDocPanel& panel, CXTreeNode* node) {
+    if (doc_.PageOf(&panel) < 0 || !TreeHoldsNode(panel.tree(), node)) return false;
+    if (!ui_.AskYesNo(u"Delete selected items?")) return false;
+    if (doc_.PageOf(&panel) < 0 || !TreeHoldsNode(panel.tree(), node)) return false;
+    CXUndoStep step(doc_.undo());
+    panel.tree().DeleteNode(node);
+    return true;
+}
+
 bool CXWorkspaceCommands::Open(const CXTreeNode* node) {
     Text target;
     if (!node || !node->item || !LaunchTarget(*node->item, node->text, node->flags, target)) return false;

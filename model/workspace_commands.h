@@ -70,6 +70,8 @@ public:
     bool EditProperties(CXDocPanel& panel, CXTreeNode* node);
     // Asks first; nodes the quick filter hides stay.
     bool DeleteSelected(CXDocPanel& panel);
+    // One node with its subtree (a row of the find dialog), after the same question.
+    bool DeleteNode(CXDocPanel& panel, CXTreeNode* node);
     // A web, file or folder shortcut through the shell (a web one with its parameter filled in).
     bool Open(const CXTreeNode* node);
     // Every selected top node, one after another.

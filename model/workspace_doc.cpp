@@ -67,7 +67,9 @@ void CXWorkspaceDoc::EndBatch() {
 void CXWorkspaceDoc::NodeDeleting(CXTreeNode* node, bool treeGoing) {
     Tell([node](CXWorkspaceObserver& o) { o.OnNodeDeleting(node); });
     // A node deleted from a living tree is a change; a tree going is noted by whoever removed it.
-    if (!treeGoing) Changed();
+    // The node is still there: the step that holds its going is made at the next change told (a
+    // drag that moves nodes deletes them before it tells of the whole move).
+    if (!treeGoing) Tell([](CXWorkspaceObserver& o) { o.OnWorkspaceChanged(); });
 }
 
 CXDocPage* CXWorkspaceDoc::Page(int index) {
@@ -239,7 +241,8 @@ bool CXWorkspaceDoc::SnapPanels() {
 
 // ---- page files
 
-PageFileMap::Result CXWorkspaceDoc::LoadPages(int count, int present, const std::function<Text(int)>& pathOf) {
+PageFileMap::Result CXWorkspaceDoc::LoadPages(int count, int present,
+                                              const std::function<Text(int)>& pathOf) {
     const PageFileMap::Result result = files_.LoadAll(
         count, present, [&](int i) { return PathExists(pathOf(i)); },
         [&](int i, PageFileMap::Result& r) { return LoadPage(*this, pathOf(i), &r.movedUp); });

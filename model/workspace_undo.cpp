@@ -68,6 +68,8 @@ void CXWorkspaceUndo::Apply(const State& target) {
     while (tail < std::min(n, m) - first && SameRecord(now.pages[n - 1 - tail], target.pages[m - 1 - tail]))
         ++tail;
 
+    // The views hear once of the pages that came and of the one shown.
+    doc_.BeginBatch();
     for (size_t k = n - tail; k-- > first;) doc_.RemovePage(int(k));
     for (size_t j = first; j < m - tail; ++j) {
         const PageState& page = *target.pages[j];
@@ -84,6 +86,7 @@ void CXWorkspaceUndo::Apply(const State& target) {
             rebuilt->panels[p]->filterText = page.filterTexts[p];
     }
     if (doc_.PageCount() > 0) doc_.SelectPage(std::clamp(target.current, 0, doc_.PageCount() - 1));
+    doc_.EndBatch();
     last_ = target;
     hasLast_ = true;
     // Saved like any other change.

@@ -18,7 +18,7 @@ constexpr int kTextLeft = 8;
 constexpr int kGradientStep = 3, kGradientStart = -20;
 constexpr int kDarkShift = -32;
 
-enum PanelMenu { kMenuRename = 1, kMenuProperties = 2, kMenuDelete = 3 };
+enum PanelMenu { kMenuRename = 1, kMenuProperties = 2, kMenuDelete = 3, kMenuUndo = 4, kMenuRedo = 5 };
 
 void HLine(HDC dc, int x0, int x1, int y, COLORREF c) {
     FillSolid(dc, RECT{x0, y, x1, y + 1}, c);
@@ -144,7 +144,8 @@ void CXGroupWnd::ApplyFilterFromBar() {
 
 void CXGroupWnd::RequestDelete(bool ask) {
     if (page_ && page_->PageWindow())
-        PostMessageW(page_->PageWindow(), XWM_DELETEWINDOW, ask ? DW_ASK : DW_NOW, reinterpret_cast<LPARAM>(this));
+        PostMessageW(page_->PageWindow(), XWM_DELETEWINDOW, ask ? DW_ASK : DW_NOW,
+                     reinterpret_cast<LPARAM>(this));
 }
 
 // ---- caption: hit test, rename, menu
@@ -198,6 +199,7 @@ Text CXGroupWnd::BuildPanelMenu(CXMenu& menu) const {
     menu.AddItem("Rename\tDouble Click", kMenuRename, true, kImageRename);
     menu.AddItem("Edit Properties", kMenuProperties, true, kImageEdit);
     menu.AddItem("Delete Window", kMenuDelete, true, kImageDelete);
+    AddUndoEntries(menu, panel_->document(), kMenuUndo, kMenuRedo);
     return u"Window " + panel_->name;
 }
 
@@ -212,7 +214,15 @@ void CXGroupWnd::ShowPanelMenu() {
             if (Commands().EditPanel(*panel_)) Refresh();
             break;
         case kMenuDelete: RequestDelete(true); break;
+        case kMenuUndo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandUndo, 0); break;
+        case kMenuRedo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandRedo, 0); break;
     }
+}
+
+void AddUndoEntries(CXMenu& menu, CXWorkspaceDoc& doc, int undoId, int redoId) {
+    menu.AddSeparator();
+    menu.AddItem("Undo\tCtrl+Z", undoId, doc.undo().CanUndo());
+    menu.AddItem("Redo\tCtrl+Y", redoId, doc.undo().CanRedo());
 }
 
 // ---- the tree's questions and requests

@@ -16,6 +16,11 @@ namespace lc {
 class CXGroupWnd;
 
 constexpr UINT XWM_DELETEWINDOW = 0x723;
+// Posted to the main window (WM_COMMAND) by the page's and the panel's menus: a step of the
+// document's taken back or done again there, where no page or panel window is inside its handler.
+constexpr int kCommandUndo = 2101, kCommandRedo = 2102;
+// The menus' entries for the two, enabled as the document's steps allow.
+void AddUndoEntries(CXMenu& menu, CXWorkspaceDoc& doc, int undoId, int redoId);
 // XWM_DELETEWINDOW codes (wParam; lParam is the panel's window).
 enum : int { DW_ASK = 2, DW_NOW = 3 };
 

@@ -10,7 +10,7 @@
 namespace lc {
 namespace {
 
-enum PageMenu { kMenuAddWindow = 1, kMenuProperties = 2 };
+enum PageMenu { kMenuAddWindow = 1, kMenuProperties = 2, kMenuUndo = 3, kMenuRedo = 4 };
 
 int g_nextPanelId = CXPageCtrl::kFirstPanelId;
 
@@ -222,6 +222,7 @@ void CXPageCtrl::FocusNextPanel(bool forward) {
 Text CXPageCtrl::BuildPageMenu(CXMenu& menu) const {
     menu.AddItem("Add Window\tCtrl+W", kMenuAddWindow, EditMode(), kImageWindow);
     menu.AddItem("Page Properties", kMenuProperties, true, kImageEdit);
+    if (owner_) AddUndoEntries(menu, owner_->Commands().document(), kMenuUndo, kMenuRedo);
     return u"Page " + GetPageName();
 }
 
@@ -234,6 +235,8 @@ void CXPageCtrl::ShowPageMenu(POINT point) {
         case kMenuProperties:
             if (owner_ && page_) owner_->EditPageProperties(*page_);
             break;
+        case kMenuUndo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandUndo, 0); break;
+        case kMenuRedo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandRedo, 0); break;
     }
 }
 

@@ -44,6 +44,7 @@ TEST(FindBoxEnter, AKeywordOpensItsShortcutWithTheWordsAndOtherTextShowsTheFindD
     organizer.GetCommandUi().shellOpen = &RecordOpen;
     std::vector<bool> shown;
     organizer.script = [&](ScriptedOrganizer& o) {
+        o.GetCommandUi().shellOpen = &RecordOpen;
         CDlgFind& find = o.GetFindDialog();
         for (const wchar_t* text : {L"G red fox & more", L"n words", L"zz top"}) {
             EnterInFindBox(o, text);

@@ -251,10 +251,15 @@ TEST(GroupWnd, EditModeOffBlocksMovesCursorsAndRenames) {
     // The menu still offers the rename.
     CXMenu menu;
     EXPECT_EQ(f.panel->BuildPanelMenu(menu), u"Window Links");
-    ASSERT_EQ(menu.entries().size(), 3u);
+    ASSERT_EQ(menu.entries().size(), 6u);
     EXPECT_EQ(menu.entries()[0].text, "Rename\tDouble Click");
     EXPECT_EQ(menu.entries()[2].text, "Delete Window");
-    for (const CXMenuEntry& e : menu.entries()) EXPECT_TRUE(e.enabled);
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(menu.entries()[i].enabled);
+    // Nothing done yet, so nothing to take back or redo.
+    EXPECT_EQ(menu.entries()[4].text, "Undo\tCtrl+Z");
+    EXPECT_EQ(menu.entries()[5].text, "Redo\tCtrl+Y");
+    EXPECT_FALSE(menu.entries()[4].enabled);
+    EXPECT_FALSE(menu.entries()[5].enabled);
 }
 
 TEST(GroupWnd, ADoubleClickRenamesOnTheCaptionOnlyNeverInTheTree) {

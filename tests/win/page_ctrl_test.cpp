@@ -89,7 +89,9 @@ TEST(PageCtrl, ThePageMenuOffersAddWindowOnlyInEditMode) {
     PageFixture f;
     CXMenu on;
     EXPECT_EQ(f.page->BuildPageMenu(on), u"Page Main");
-    ASSERT_EQ(on.entries().size(), 2u);
+    ASSERT_EQ(on.entries().size(), 5u);
+    EXPECT_EQ(on.entries()[3].text, "Undo\tCtrl+Z");
+    EXPECT_EQ(on.entries()[4].text, "Redo\tCtrl+Y");
     EXPECT_EQ(on.entries()[0].text, "Add Window\tCtrl+W");
     EXPECT_EQ(on.entries()[0].image, kImageWindow);
     EXPECT_TRUE(on.entries()[0].enabled);
@@ -99,6 +101,23 @@ TEST(PageCtrl, ThePageMenuOffersAddWindowOnlyInEditMode) {
     EXPECT_FALSE(off.entries()[0].enabled);
     EXPECT_EQ(off.entries()[1].text, "Page Properties");
     EXPECT_TRUE(off.entries()[1].enabled);
+
+    // A step done enables Undo; taken back, Redo (the page's window is made anew).
+    CXWorkspaceDoc& doc = f.ws->document();
+    doc.undo().Clear();
+    doc.SetPageName(0, u"Renamed");
+    doc.Changed();
+    CXMenu done;
+    f.page->BuildPageMenu(done);
+    EXPECT_TRUE(done.entries()[3].enabled);
+    EXPECT_FALSE(done.entries()[4].enabled);
+    ASSERT_TRUE(doc.undo().Undo());
+    EXPECT_EQ(doc.PageName(0), u"Main");
+    ASSERT_NE(f.ws->CurrentPage(), nullptr);
+    CXMenu undone;
+    f.ws->CurrentPage()->BuildPageMenu(undone);
+    EXPECT_FALSE(undone.entries()[3].enabled);
+    EXPECT_TRUE(undone.entries()[4].enabled);
 }
 
 TEST(PageCtrl, AddWindowRunsTheDialogAndPlacesTheNewPanelAtThePoint) {

@@ -14,6 +14,8 @@
 //                               (and that text, where several share the id)
 //   text TITLE ID               prints the text of the window's visible control with that id
 //   list-all                    the same as list with the hidden ones
+//   save TITLE                  asks the window whether the session may end, which makes the
+//                               organizer save everything and go on running
 //   count-windows TITLE         prints how many windows the window's thread holds, children included
 //   step-page TITLE BACK        presses Ctrl+Tab (Ctrl+Shift+Tab with BACK 1) in the window and prints
 //                               the milliseconds until another page window shows, painted, the
@@ -296,6 +298,10 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (cmd == L"close") return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (cmd == L"save") {
+        DWORD_PTR answer = 0;
+        return SendMessageTimeoutW(h, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 30000, &answer) ? 0 : 1;
+    }
     if (cmd == L"count-windows") {
         int count = 0;
         EnumThreadWindows(GetWindowThreadProcessId(h, nullptr), CountTop, reinterpret_cast<LPARAM>(&count));

@@ -256,8 +256,8 @@ TEST_F(BackupFiles, AutoBackupDeletesOnlyItsOwnOldestFileOnePerNewOne) {
     // A list from a damaged or hostile config.ini: paths, other files and far too many names.
     std::ofstream(dir_ / "victim.txt") << "keep";
     std::ofstream(dir_ / "Backup" / "mine.bkp") << "keep";
-    std::vector<Text> list = {u"..\\victim.txt", u"../victim.txt", u"mine.bkp", u"", u"2009-03-0x-auto.bkp",
-                              u"x/2009-03-01-auto.bkp"};
+    std::vector<Text> list = {u"..\\victim.txt",      u"../victim.txt",        u"mine.bkp", u"",
+                              u"2009-03-0x-auto.bkp", u"x/2009-03-01-auto.bkp"};
     for (int day = 1; day <= 20; ++day) {
         const Text name = BackupFileName(true, 2009, 1, day);
         std::ofstream(dir_ / "Backup" / Utf16ToUtf8(name)) << "old";
@@ -272,7 +272,8 @@ TEST_F(BackupFiles, AutoBackupDeletesOnlyItsOwnOldestFileOnePerNewOne) {
     EXPECT_EQ(list.front(), u"2009-01-02-auto.bkp");
     EXPECT_EQ(list.back(), u"2009-03-01-auto.bkp");
 
-    for (const char16_t* name : {u"2009-03-07-auto.bkp", u"2009-03-07-AUTO.BKP"}) EXPECT_TRUE(IsAutoBackupName(name));
+    for (const char16_t* name : {u"2009-03-07-auto.bkp", u"2009-03-07-AUTO.BKP"})
+        EXPECT_TRUE(IsAutoBackupName(name));
     for (const char16_t* name : {u"2009-03-07-backup.bkp", u"..\\09-03-07-auto.bkp", u"2009-03-07-auto.bkpx",
                                  u"2009/03/07-auto.bkp", u""})
         EXPECT_FALSE(IsAutoBackupName(name)) << Utf16ToUtf8(name);

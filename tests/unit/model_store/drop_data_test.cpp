@@ -129,7 +129,10 @@ TEST(DropData, OwnFormatAndOtherKinds) {
                    "x";  // an odd last byte is dropped
     EXPECT_EQ(Records(own), u"grp=0,\u0142");
     // A block larger than what was written: the text ends at its first zero character.
-    own.ownBytes = std::string("g\0r\0p\0=\0" "0\0,\0A\0\0\0w\0e\0b\0", 22);
+    own.ownBytes = std::string(
+        "g\0r\0p\0=\0"
+        "0\0,\0A\0\0\0w\0e\0b\0",
+        22);
     EXPECT_EQ(Records(own), u"grp=0,A");
 
     DropData ansi;

@@ -236,7 +236,7 @@ TEST(PageFileMap, WhichFilesLoadAndWhereThePagesGo) {
         int count, present;
         std::vector<int> loadable, locked;
         int failures;
-        std::vector<int> loads;       // the indexes tried that loaded, in order
+        std::vector<int> loads;        // the indexes tried that loaded, in order
         std::vector<int> filesOfNext;  // where the loaded pages and one added page are written
         int stored;
     };
@@ -253,7 +253,9 @@ TEST(PageFileMap, WhichFilesLoadAndWhereThePagesGo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto in = [](const std::vector<int>& v, int i) { return std::find(v.begin(), v.end(), i) != v.end(); };
+        auto in = [](const std::vector<int>& v, int i) {
+            return std::find(v.begin(), v.end(), i) != v.end();
+        };
         std::vector<int> loads;
         PageFileMap map;
         EXPECT_FALSE(map.loaded());

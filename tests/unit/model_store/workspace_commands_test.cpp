@@ -179,6 +179,18 @@ TEST_F(Commands, DeletingAPanelOrItemsAsksFirst) {
     EXPECT_EQ(events.deleted.size(), 2u);  // "b" went with its panel
 }
 
+TEST_F(Commands, DeletingOneNodeAsksAndTakesOnlyANodeOfThatPanel) {
+    CXTreeNode* group = AddNode(PanelOf(0).tree(), nullptr, u"g", std::make_unique<CXObjGroup>());
+    AddNode(PanelOf(0).tree(), group, u"inner", std::make_unique<CXObjGroup>());
+    EXPECT_FALSE(commands.DeleteNode(PanelOf(0), group));  // answered No
+    ui.answers = {true, true};
+    EXPECT_FALSE(commands.DeleteNode(PanelOf(1), group));  // not a node of that panel: no question
+    EXPECT_EQ(ui.questions, std::vector<Text>{u"Delete selected items?"});
+    EXPECT_TRUE(commands.DeleteNode(PanelOf(0), group));
+    EXPECT_EQ(Outline(PanelOf(0).tree()), "");
+    EXPECT_EQ(events.deleted.size(), 2u);
+}
+
 TEST_F(Commands, NewItemsAndLinksGoUnderTheNodeAndExpandIt) {
     CXDocPanel& panel = PanelOf(0);
     CXTreeModel& tree = panel.tree();

@@ -89,6 +89,7 @@ TEST_F(Undo, EveryKindOfStepIsTakenBackAndDoneAgain) {
              t.P().tree().SelectOnly(t.group, false);
              t.commands.DeleteSelected(t.P());
          }},
+        {"one item deleted with its subtree", [](Scene& t) { t.commands.DeleteNode(t.P(), t.group); }},
         {"item renamed",
          [](Scene& t) {
              CXUndoStep step(t.undo());
@@ -258,6 +259,18 @@ TEST_F(Undo, AChangeToldOutsideAStepIsAStepOfItsOwn) {
     ASSERT_TRUE(undo().Undo());
     EXPECT_EQ(ws.PageTexts(), before);
     EXPECT_TRUE(undo().CanRedo());  // the change told while undoing made no step
+
+    // Nodes moved to another panel without a step: copied, deleted, then the move told once.
+    CXArchive records;
+    P().tree().SelectOnly(web, false);
+    P().tree().WriteSelection(records);
+    records.LoadText();
+    Q().tree().InsertFromData(records, Q().tree().Root(), CXTreeModel::kLast, 0);
+    P().tree().DeleteNode(web);
+    ws.Changed();
+    ASSERT_EQ(undo().StepCount(), 1u);  // the move replaced the step taken back
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(ws.PageTexts(), before);
 }
 
 }  // namespace
