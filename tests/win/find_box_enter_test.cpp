@@ -41,7 +41,6 @@ TEST(FindBoxEnter, AKeywordOpensItsShortcutWithTheWordsAndOtherTextShowsTheFindD
                               u"web=0,[n] No placeholder\r\nhttp://n.example/\r\n"));
     Opened().clear();
     ScriptedOrganizer organizer(folder.path());
-    organizer.GetCommandUi().shellOpen = &RecordOpen;
     std::vector<bool> shown;
     organizer.script = [&](ScriptedOrganizer& o) {
         o.GetCommandUi().shellOpen = &RecordOpen;
