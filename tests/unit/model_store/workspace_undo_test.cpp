@@ -260,13 +260,16 @@ TEST_F(Undo, AChangeToldOutsideAStepIsAStepOfItsOwn) {
     EXPECT_EQ(ws.PageTexts(), before);
     EXPECT_TRUE(undo().CanRedo());  // the change told while undoing made no step
 
-    // Nodes moved to another panel without a step: copied, deleted, then the move told once.
+    // Nodes moved to another panel without a step: copied, deleted, then the move told once. The
+    // undo rebuilt the page, so the link is a new node now.
+    CXTreeNode* link = P().tree().Root()->firstChild->firstChild;
+    ASSERT_EQ(link->text, u"Web");
     CXArchive records;
-    P().tree().SelectOnly(web, false);
+    P().tree().SelectOnly(link, false);
     P().tree().WriteSelection(records);
     records.LoadText();
     Q().tree().InsertFromData(records, Q().tree().Root(), CXTreeModel::kLast, 0);
-    P().tree().DeleteNode(web);
+    P().tree().DeleteNode(link);
     ws.Changed();
     ASSERT_EQ(undo().StepCount(), 1u);  // the move replaced the step taken back
     ASSERT_TRUE(undo().Undo());
