@@ -29,9 +29,9 @@ std::string FormatAddress(const std::string& form, const std::string& path, int 
     std::string out;
     for (size_t i = 0; i < form.size(); ++i) {
         if (form[i] == '%' && i + 1 < form.size()) {
-            const char spec = form[i + 1];
-            if (spec == 's' || spec == 'd' || spec == '%') {
-                out += spec == 's' ? path : spec == 'd' ? std::to_string(number) : "%";
+            const char conversion = form[i + 1];
+            if (conversion == 's' || conversion == 'd' || conversion == '%') {
+                out += conversion == 's' ? path : conversion == 'd' ? std::to_string(number) : "%";
                 ++i;
                 continue;
             }
