@@ -72,7 +72,7 @@ void FillPanel(CXTreeModel& tree, Random& r, int count) {
         } else if (kind < 32) {
             tree.BindItem(node, std::make_unique<CXObjFolder>(u"D:\\" + Word(r) + u"\\" + Word(r) + u"\\"));
         } else if (kind < 37) {
-            node->text += u"\t" + LowerAZ(Word(r));
+            tree.SetText(node, node->text() + u"\t" + LowerAZ(Word(r)));
             tree.BindItem(node, std::make_unique<CXObjWeb>(Address(r) + u"search?q=$param$"));
         } else {
             tree.BindItem(node, std::make_unique<CXObjWeb>(Address(r)));
@@ -91,7 +91,7 @@ struct Workspace {
         }
         // The same strings the search looks at, held apart for the reference scan.
         for (const auto& tree : trees)
-            for (CXTreeNode* n = tree->FirstInList(); n; n = n->nextInList)
+            for (CXTreeNode* n : tree->AllNodes())
                 searchTexts.push_back(tree->GetNodeText(n, TK_SEARCH));
     }
     Metrics metrics;
@@ -144,7 +144,7 @@ void BM_Filter(benchmark::State& state) {
     }
     size_t shown = 0;
     for (const auto& tree : w.trees)
-        for (CXTreeNode* n = tree->FirstInList(); n; n = n->nextInList) shown += n->IsHidden() ? 0 : 1;
+        for (CXTreeNode* n : tree->AllNodes()) shown += n->IsHidden() ? 0 : 1;
     state.counters["shown"] = double(shown);
     for (const auto& tree : w.trees) tree->ApplyFilter(u"");
 }

@@ -8,10 +8,7 @@ namespace lc {
 namespace {
 
 bool HoldsNode(const CXTreeModel& tree, const CXTreeNode* node) {
-    for (const CXTreeNode* n = tree.FirstInList(); n; n = n->nextInList) {
-        if (n == node) return true;
-    }
-    return false;
+    return tree.HoldsNode(node);
 }
 
 // The index of the panel among the page's panels, -1 when it is not there.
@@ -28,11 +25,7 @@ int PanelIndexOnPage(const CXFindHost& host, int page, const void* key, CXFindPa
 }
 
 Text LinkOf(const CXTreeNode& node) {
-    if (!node.item) return Text();
-    const uint32_t tag = node.item->TypeTag();
-    if (tag != TAG_WEB && tag != TAG_FIL && tag != TAG_DIR) return Text();
-    const auto* shortcut = dynamic_cast<const CXObjShortcut*>(node.item.get());
-    return shortcut ? shortcut->target : Text();
+    return IsShortcutTag(node.ItemTag()) ? node.Payload() : Text();
 }
 
 CXFindRow MakeRow(const CXFindPanel& panel, const Text& pageText, const CXTreeNode* node, size_t entry) {
@@ -41,7 +34,7 @@ CXFindRow MakeRow(const CXFindPanel& panel, const Text& pageText, const CXTreeNo
     row.window = panel.name;
     row.page = pageText;
     row.link = LinkOf(*node);
-    row.icon = node->item ? node->item->IconIndex() : node->icon;
+    row.icon = node->icon;
     row.entry = int(entry);
     return row;
 }
@@ -131,9 +124,9 @@ void CXFindResults::CollectWebLinks(const CXFindHost& host, std::vector<Text>& a
     Clear();
     addresses.clear();
     ForEachNode(host, [&](const Text&, const CXFindPanel& panel, CXTreeNode* node) {
-        if (!node->item || node->item->TypeTag() != TAG_WEB) return;
+        if (node->ItemTag() != TAG_WEB) return;
         Text address;
-        if (!LaunchTarget(*node->item, node->text, node->flags, address)) return;
+        if (!LaunchTarget(*node, address)) return;
         AddEntry(panel, node);
         addresses.push_back(std::move(address));
     });

@@ -11,10 +11,8 @@ bool IsSpace(char16_t c) {
     return c == u' ' || c == u'\t';
 }
 
-const CXObjWeb* WebWithPlaceholder(const CXTreeNode& node) {
-    if (!node.item || node.item->TypeTag() != TAG_WEB) return nullptr;
-    const auto* web = static_cast<const CXObjWeb*>(node.item.get());
-    return web->target.find(kParamPlaceholder) == Text::npos ? nullptr : web;
+bool WebWithPlaceholder(const CXTreeNode& node) {
+    return node.ItemTag() == TAG_WEB && node.Payload().find(kParamPlaceholder) != Text::npos;
 }
 
 }  // namespace
@@ -56,7 +54,7 @@ bool FindKeywordShortcut(const CXFindHost& host, TextView keyword, CXFindPanel& 
             if (!p.tree) continue;
             for (CXTreeNode* top = p.tree->Root()->firstChild; top; top = top->nextSibling) {
                 for (CXTreeNode* n = top; n; n = NextInSubtree(n, top)) {
-                    if (!WebWithPlaceholder(*n) || NameKeyword(NamePart(n->text, n->flags)) != wanted)
+                    if (!WebWithPlaceholder(*n) || NameKeyword(NamePart(n->text(), n->flags)) != wanted)
                         continue;
                     panel = std::move(p);
                     node = n;
@@ -69,8 +67,7 @@ bool FindKeywordShortcut(const CXFindHost& host, TextView keyword, CXFindPanel& 
 }
 
 Text KeywordLaunchTarget(const CXTreeNode& node, TextView rest) {
-    const CXObjWeb* web = WebWithPlaceholder(node);
-    return web ? ReplaceParam(web->target, PercentEncode(rest)) : Text();
+    return WebWithPlaceholder(node) ? ReplaceParam(node.Payload(), PercentEncode(rest)) : Text();
 }
 
 bool KeywordQueryTarget(const CXFindHost& host, TextView text, Text& target) {

@@ -41,14 +41,13 @@ void Escape(Text& out, TextView text, bool attribute) {
 }
 
 void WriteNodeLine(Text& out, const CXTreeNode& node) {
-    if (!node.item) return;
-    const uint32_t tag = node.item->TypeTag();
+    const uint32_t tag = node.ItemTag();
+    const Text text = node.text();
     if (tag == TAG_WEB) {
-        const auto& web = static_cast<const CXObjShortcut&>(*node.item);
-        const Text target = ReplaceParam(web.target, u"");
+        const Text target = ReplaceParam(node.Payload(), u"");
         if (IsScriptTarget(target)) {
             // A script would run in the reader's browser at a click: shown, not linked.
-            Escape(out, node.text, false);
+            Escape(out, text, false);
             out += u" (";
             Escape(out, target, false);
             out += u")<br>\n";
@@ -57,11 +56,11 @@ void WriteNodeLine(Text& out, const CXTreeNode& node) {
         out += u"<a href='";
         Escape(out, target, true);
         out += u"'>";
-        Escape(out, node.text, false);
+        Escape(out, text, false);
         out += u"</a><br>\n";
     } else if (tag == TAG_GRP) {
         out += u"<b>";
-        Escape(out, node.text, false);
+        Escape(out, text, false);
         out += u"</b><br>\n";
     }
 }

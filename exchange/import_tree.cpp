@@ -76,9 +76,8 @@ std::string ImportResultLine(ImportBrowser browser, int count) {
 }
 
 void AddExistingLinks(const CXTreeDoc& tree, ExistingLinks& links) {
-    for (const CXTreeNode* node = tree.FirstInList(); node; node = node->nextInList)
-        if (node->item && node->item->TypeTag() == TAG_WEB)
-            links.insert(LowerAZ(static_cast<const CXObjShortcut&>(*node->item).target));
+    for (const CXTreeNode* node : tree.AllNodes())
+        if (node->ItemTag() == TAG_WEB) links.insert(LowerAZ(node->Payload()));
 }
 
 ExistingLinks ExistingLinksOf(const CXPageSource& pages) {

@@ -304,7 +304,11 @@ void CXArchive::WriteRect(const Rect& rect) {
 }
 
 void CXArchive::WriteItem(TextView name, const CXObject& item, int level) {
-    const TypeTag tag = item.TypeTag();
+    WriteItemRecord(name, item.TypeTag(), level);
+    item.WriteKeys(*this);
+}
+
+void CXArchive::WriteItemRecord(TextView name, TypeTag tag, int level) {
     if (tag == TAG_WND) {
         WriteRecord(tag, name);
     } else {
@@ -313,7 +317,6 @@ void CXArchive::WriteItem(TextView name, const CXObject& item, int level) {
         value.append(name);
         WriteRecord(tag, value);
     }
-    item.WriteKeys(*this);
 }
 
 // ---- named settings ----

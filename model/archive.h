@@ -123,6 +123,8 @@ public:
     // The record line of an item ("wnd": the name alone; other tags: level, comma, name), then the
     // item's own keys.
     void WriteItem(TextView name, const CXObject& item, int level);
+    // The record line alone.
+    void WriteItemRecord(TextView name, TypeTag tag, int level);
 
 private:
     size_t FindItemRecord(size_t from) const;

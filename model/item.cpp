@@ -4,13 +4,47 @@
 
 namespace lc {
 
-// ---- base ----
+// ---- what each type of item says ----
 
-void CXObject::OnBind(uint16_t&, int&, int) const {}
+int ItemIcon(TypeTag tag) {
+    switch (tag) {
+        case TAG_WND: return kIconWindow;
+        case TAG_GRP: return kIconGroup;
+        case TAG_FIL: return kIconFile;
+        case TAG_DIR: return kIconFolder;
+        case TAG_TXT: return kIconText;
+        case TAG_WEB: return kIconWeb;
+        default: return kIconNone;
+    }
+}
 
-void CXObject::WriteKeys(CXArchive&) const {}
+bool IsShortcutTag(TypeTag tag) {
+    return tag == TAG_WEB || tag == TAG_FIL || tag == TAG_DIR;
+}
 
-void CXObject::GetText(Text& out, TextView nodeText, uint16_t nodeFlags, int kind) const {
+void GetItemText(TypeTag tag, TextView nodeText, uint16_t nodeFlags, TextView payload, int kind, Text& out) {
+    if (IsShortcutTag(tag) && (kind == TK_TARGET || kind == TK_SEARCH)) {
+        const bool hasParam = (nodeFlags & NF_PARAM) != 0;
+        if (kind == TK_TARGET) {
+            if (hasParam)
+                out = ReplaceParam(payload, PercentEncode(ParamPart(nodeText, nodeFlags)));
+            else
+                out.assign(payload);
+        } else if (hasParam) {
+            out.assign(NamePart(nodeText, nodeFlags));
+            out += u"\r\n";
+            out += ReplaceParam(payload, ParamPart(nodeText, nodeFlags));
+        } else {
+            out.assign(nodeText);
+            out += u"\r\n";
+            out.append(payload);
+        }
+        return;
+    }
+    if (tag == TAG_TXT && kind == TK_BODY) {
+        out.assign(payload);
+        return;
+    }
     switch (kind) {
         case TK_NAME: out.assign(NamePart(nodeText, nodeFlags)); break;
         case TK_PARAM: out.assign(ParamPart(nodeText, nodeFlags)); break;
@@ -18,7 +52,7 @@ void CXObject::GetText(Text& out, TextView nodeText, uint16_t nodeFlags, int kin
     }
 }
 
-void CXObject::SetText(TextView text, Text& nodeText, uint16_t nodeFlags, int kind) {
+void SetItemText(TypeTag tag, TextView text, Text& nodeText, uint16_t nodeFlags, Text& payload, int kind) {
     if (kind == TK_NAME) {
         Text renamed(text);
         if (nodeFlags & NF_PARAM) {
@@ -31,67 +65,31 @@ void CXObject::SetText(TextView text, Text& nodeText, uint16_t nodeFlags, int ki
         withParam.push_back(u'\t');
         withParam.append(text);
         nodeText = std::move(withParam);
+    } else if (kind == TK_BODY && tag == TAG_TXT) {
+        payload.assign(text);
     }
 }
 
-// ---- text note ----
-
-void CXObjText::OnBind(uint16_t& nodeFlags, int& rowHeight, int standardRowHeight) const {
-    nodeFlags |= NF_NOTE;
-    rowHeight = standardRowHeight + size;
-}
-
-void CXObjText::WriteKeys(CXArchive& archive) const {
-    archive.WriteRecord(KEY_SIZ, FromInt(size));
-    archive.WriteBlock(body);
-}
-
-void CXObjText::GetText(Text& out, TextView nodeText, uint16_t nodeFlags, int kind) const {
-    if (kind == TK_SEARCH)
-        out.assign(nodeText);
-    else if (kind == TK_BODY)
-        out = body;
-    else
-        CXObject::GetText(out, nodeText, nodeFlags, kind);
-}
-
-void CXObjText::SetText(TextView text, Text& nodeText, uint16_t nodeFlags, int kind) {
-    if (kind == TK_BODY)
-        body.assign(text);
-    else
-        CXObject::SetText(text, nodeText, nodeFlags, kind);
-}
-
-// ---- shortcuts ----
-
-void CXObjShortcut::WriteKeys(CXArchive& archive) const {
-    archive.WriteBlock(target);
-}
-
-void CXObjShortcut::GetText(Text& out, TextView nodeText, uint16_t nodeFlags, int kind) const {
-    const bool hasParam = (nodeFlags & NF_PARAM) != 0;
-    if (kind == TK_TARGET) {
-        out = hasParam ? ReplaceParam(target, PercentEncode(ParamPart(nodeText, nodeFlags))) : target;
-    } else if (kind == TK_SEARCH) {
-        if (hasParam) {
-            out.assign(NamePart(nodeText, nodeFlags));
-            out += u"\r\n";
-            out += ReplaceParam(target, ParamPart(nodeText, nodeFlags));
-        } else {
-            out.assign(nodeText);
-            out += u"\r\n";
-            out += target;
-        }
-    } else {
-        CXObject::GetText(out, nodeText, nodeFlags, kind);
+void ApplyItemToNode(TypeTag tag, TextView payload, int noteSize, uint16_t& nodeFlags, int& rowHeight,
+                     int standardRowHeight) {
+    if (tag == TAG_TXT) {
+        nodeFlags |= NF_NOTE;
+        rowHeight = standardRowHeight + noteSize;
+    } else if (tag == TAG_WEB) {
+        if (payload.find(kParamPlaceholder) != TextView::npos)
+            nodeFlags |= NF_PARAM;
+        else
+            nodeFlags &= uint16_t(~NF_PARAM);
     }
 }
 
-void CXObjWeb::OnBind(uint16_t& nodeFlags, int&, int) const {
-    if (target.find(kParamPlaceholder) != Text::npos)
-        nodeFlags |= NF_PARAM;
-    else
-        nodeFlags &= uint16_t(~NF_PARAM);
+void WriteItemKeys(CXArchive& archive, TypeTag tag, int noteSize, TextView payload) {
+    if (tag == TAG_TXT) {
+        archive.WriteRecord(KEY_SIZ, FromInt(noteSize));
+        archive.WriteBlock(payload);
+    } else if (IsShortcutTag(tag)) {
+        archive.WriteBlock(payload);
+    }
 }
 
 // ---- panel item ----
@@ -170,18 +168,25 @@ Text CleanName(TextView name, bool keepFirstTab) {
     return out;
 }
 
-bool LaunchTarget(const CXObject& item, TextView nodeText, uint16_t nodeFlags, Text& target) {
-    const uint32_t tag = item.TypeTag();
+bool LaunchTarget(TypeTag tag, TextView nodeText, uint16_t nodeFlags, TextView payload, Text& target) {
     if (tag == TAG_WEB) {
-        item.GetText(target, nodeText, nodeFlags, TK_TARGET);
+        GetItemText(tag, nodeText, nodeFlags, payload, TK_TARGET, target);
         return true;
     }
-    const auto* shortcut = dynamic_cast<const CXObjShortcut*>(&item);
-    if (shortcut && (tag == TAG_FIL || tag == TAG_DIR)) {
-        target = shortcut->target;
+    if (tag == TAG_FIL || tag == TAG_DIR) {
+        target.assign(payload);
         return true;
     }
     return false;
+}
+
+bool LaunchTarget(const CXObject& item, TextView nodeText, uint16_t nodeFlags, Text& target) {
+    return LaunchTarget(item.TypeTag(), nodeText, nodeFlags, item.Payload(), target);
+}
+
+bool LaunchTarget(const CXTreeNode& node, Text& target) {
+    if (!IsShortcutTag(node.ItemTag())) return false;
+    return LaunchTarget(node.ItemTag(), node.text(), node.flags, node.Payload(), target);
 }
 
 bool OpenItem(const CXObject& item, TextView nodeText, uint16_t nodeFlags, ShellOpenFn open) {
@@ -195,7 +200,7 @@ std::vector<Text> CollectLaunchTargets(const std::vector<CXTreeNode*>& nodes) {
     std::vector<Text> targets;
     Text target;
     for (const CXTreeNode* node : nodes) {
-        if (node && node->item && LaunchTarget(*node->item, node->text, node->flags, target))
+        if (node && LaunchTarget(*node, target))
             targets.push_back(target);
     }
     return targets;

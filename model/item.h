@@ -1,5 +1,6 @@
 // The items a tree node carries: groups, text notes, file, folder and internet shortcuts, and the
-// item part of a panel. The name of an item is not kept here: it is the node's text.
+// item part of a panel. The name of an item is not kept here: it is the node's text. A tree's node
+// holds its item's data itself (tree_node.h); these objects carry items to and from it.
 #pragma once
 
 #include <cstdint>
@@ -38,20 +39,45 @@ constexpr int kIconWeb = 6;
 // The placeholder in an internet shortcut's target that the parameter replaces.
 inline constexpr TextView kParamPlaceholder = u"$param$";
 
+// What an item of the given type says, shared by the item objects and the tree's nodes, which hold
+// the same data without an object. The payload is a shortcut's target or a text note's body.
+int ItemIcon(TypeTag tag);
+bool IsShortcutTag(TypeTag tag);
+// The text of the given kind for a node with this text and these flags.
+void GetItemText(TypeTag tag, TextView nodeText, uint16_t nodeFlags, TextView payload, int kind, Text& out);
+// Stores an edited text of the given kind: renames and parameters change the node text, a note's
+// body its payload.
+void SetItemText(TypeTag tag, TextView text, Text& nodeText, uint16_t nodeFlags, Text& payload, int kind);
+// The node flags and row height an item sets once the node carries it; standardRowHeight is h0 + 4.
+void ApplyItemToNode(TypeTag tag, TextView payload, int noteSize, uint16_t& nodeFlags, int& rowHeight,
+                     int standardRowHeight);
+// The item's own keys after its record line (a panel item writes its own).
+void WriteItemKeys(CXArchive& archive, TypeTag tag, int noteSize, TextView payload);
+
 class CXObject {
 public:
     virtual ~CXObject() = default;
     virtual uint32_t TypeTag() const = 0;
-    virtual int IconIndex() const { return kIconNone; }
+    int IconIndex() const { return ItemIcon(TypeTag()); }
+    // A shortcut's target, a note's body; empty for the other items.
+    virtual TextView Payload() const { return TextView(); }
+    virtual int NoteSize() const { return 0; }
     // Called once the node carries the item. The tree passes the node's flags and row height and
     // its standard row height (h0 + 4); it applies the row height through its own SetRowHeight.
-    virtual void OnBind(uint16_t& nodeFlags, int& rowHeight, int standardRowHeight) const;
+    void OnBind(uint16_t& nodeFlags, int& rowHeight, int standardRowHeight) const {
+        ApplyItemToNode(TypeTag(), Payload(), NoteSize(), nodeFlags, rowHeight, standardRowHeight);
+    }
     // The item's own keys after its record line.
-    virtual void WriteKeys(CXArchive& archive) const;
+    virtual void WriteKeys(CXArchive& archive) const { WriteItemKeys(archive, TypeTag(), NoteSize(), Payload()); }
     // The text of the given kind for a node with this text and these flags.
-    virtual void GetText(Text& out, TextView nodeText, uint16_t nodeFlags, int kind) const;
+    void GetText(Text& out, TextView nodeText, uint16_t nodeFlags, int kind) const {
+        GetItemText(TypeTag(), nodeText, nodeFlags, Payload(), kind, out);
+    }
     // Stores an edited text of the given kind; renames and parameters change the node text.
-    virtual void SetText(TextView text, Text& nodeText, uint16_t nodeFlags, int kind);
+    virtual void SetText(TextView text, Text& nodeText, uint16_t nodeFlags, int kind) {
+        Text unused;
+        SetItemText(TypeTag(), text, nodeText, nodeFlags, unused, kind);
+    }
 };
 
 class CXObjNull : public CXObject {
@@ -62,7 +88,6 @@ public:
 class CXObjGroup : public CXObject {
 public:
     uint32_t TypeTag() const override { return TAG_GRP; }
-    int IconIndex() const override { return kIconGroup; }
 };
 
 class CXObjText : public CXObject {
@@ -70,11 +95,11 @@ public:
     CXObjText() = default;
     CXObjText(int size, Text body) : size(size), body(std::move(body)) {}
     uint32_t TypeTag() const override { return TAG_TXT; }
-    int IconIndex() const override { return kIconText; }
-    void OnBind(uint16_t& nodeFlags, int& rowHeight, int standardRowHeight) const override;
-    void WriteKeys(CXArchive& archive) const override;
-    void GetText(Text& out, TextView nodeText, uint16_t nodeFlags, int kind) const override;
-    void SetText(TextView text, Text& nodeText, uint16_t nodeFlags, int kind) override;
+    TextView Payload() const override { return body; }
+    int NoteSize() const override { return size; }
+    void SetText(TextView text, Text& nodeText, uint16_t nodeFlags, int kind) override {
+        SetItemText(TAG_TXT, text, nodeText, nodeFlags, body, kind);
+    }
 
     int size = 0;  // extra row height in pixels
     Text body;
@@ -84,8 +109,7 @@ class CXObjShortcut : public CXObject {
 public:
     CXObjShortcut() = default;
     explicit CXObjShortcut(Text target) : target(std::move(target)) {}
-    void WriteKeys(CXArchive& archive) const override;
-    void GetText(Text& out, TextView nodeText, uint16_t nodeFlags, int kind) const override;
+    TextView Payload() const override { return target; }
 
     Text target;
 };
@@ -94,29 +118,24 @@ class CXObjFile : public CXObjShortcut {
 public:
     using CXObjShortcut::CXObjShortcut;
     uint32_t TypeTag() const override { return TAG_FIL; }
-    int IconIndex() const override { return kIconFile; }
 };
 
 class CXObjFolder : public CXObjShortcut {
 public:
     using CXObjShortcut::CXObjShortcut;
     uint32_t TypeTag() const override { return TAG_DIR; }
-    int IconIndex() const override { return kIconFolder; }
 };
 
 class CXObjWeb : public CXObjShortcut {
 public:
     using CXObjShortcut::CXObjShortcut;
     uint32_t TypeTag() const override { return TAG_WEB; }
-    int IconIndex() const override { return kIconWeb; }
-    void OnBind(uint16_t& nodeFlags, int& rowHeight, int standardRowHeight) const override;
 };
 
 // The item part of a panel: its colour, name and rectangle as last written for drag and drop.
 class CXObjWindow : public CXObject {
 public:
     uint32_t TypeTag() const override { return TAG_WND; }
-    int IconIndex() const override { return kIconWindow; }
     void WriteKeys(CXArchive& archive) const override;
 
     Colour colour = kWhite;
@@ -144,7 +163,9 @@ Text CleanName(TextView name, bool keepFirstTab = false);
 
 // What opening the item launches: "web" its kind 5 text, "fil" and "dir" the stored target. False
 // for every other kind of item.
+bool LaunchTarget(TypeTag tag, TextView nodeText, uint16_t nodeFlags, TextView payload, Text& target);
 bool LaunchTarget(const CXObject& item, TextView nodeText, uint16_t nodeFlags, Text& target);
+bool LaunchTarget(const CXTreeNode& node, Text& target);
 
 // What opening each node launches, in the nodes' order; nodes whose item opens nothing (groups,
 // notes, nodes without an item) are left out.

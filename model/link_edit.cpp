@@ -26,17 +26,12 @@ CXTreeNode* AddLink(CXTreeModel& tree, CXTreeNode* parent, EditDialogKind kind, 
 
 bool TreeHoldsNode(const CXTreeModel& tree, const CXTreeNode* node) {
     if (!node) return false;
-    for (const CXTreeNode* n = tree.FirstInList(); n; n = n->nextInList) {
-        if (n == node) return true;
-    }
-    return false;
+    return tree.HoldsNode(node);
 }
 
 bool GetLinkProperties(const CXTreeModel& tree, const CXTreeNode* node, CXLinkProperties& properties) {
-    if (!node || !node->item) return false;
-    const auto* shortcut = dynamic_cast<const CXObjShortcut*>(node->item.get());
-    if (!shortcut) return false;
-    switch (node->item->TypeTag()) {
+    if (!node) return false;
+    switch (node->ItemTag()) {
         case TAG_WEB:
             properties.kind = EditDialogKind::kWebLink;
             properties.folder = false;
@@ -45,29 +40,26 @@ bool GetLinkProperties(const CXTreeModel& tree, const CXTreeNode* node, CXLinkPr
         case TAG_FIL:
         case TAG_DIR:
             properties.kind = EditDialogKind::kFileLink;
-            properties.folder = node->item->TypeTag() == TAG_DIR;
-            properties.name = node->text;
+            properties.folder = node->ItemTag() == TAG_DIR;
+            properties.name = node->text();
             break;
         default: return false;
     }
-    properties.target = shortcut->target;
+    properties.target = node->Payload();
     return true;
 }
 
 void SetLinkProperties(CXTreeModel& tree, CXTreeNode* node, const CXLinkProperties& properties) {
-    if (!node || !node->item) return;
-    auto* shortcut = dynamic_cast<CXObjShortcut*>(node->item.get());
-    if (!shortcut) return;
-    shortcut->target = properties.target;
+    if (!node || !IsShortcutTag(node->ItemTag())) return;
     if (properties.kind == EditDialogKind::kWebLink &&
-        shortcut->target.find(kParamPlaceholder) == Text::npos) {
+        properties.target.find(kParamPlaceholder) == Text::npos) {
         // Without a placeholder there is no parameter column: a parameter kept in the node text
         // would show as part of the name.
-        node->text = CleanName(properties.name);
+        tree.SetText(node, CleanName(properties.name));
     } else {
         tree.SetNodeText(node, TK_NAME, properties.name);
     }
-    tree.BindItem(node, node->item.get());
+    tree.SetTarget(node, properties.target);
 }
 
 }  // namespace lc

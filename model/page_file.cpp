@@ -52,14 +52,13 @@ public:
         const size_t depth = size_t(level);
         // A level deeper than the open groups makes the item a sibling of the previous one.
         CXTreeNode* parent = depth < parents_.size() ? parents_[depth] : previousParent_;
-        CXTreeNode* node = tree_->InsertNode(parent, name, CXTreeDoc::kLast);
+        CXTreeNode* node = tree_->InsertItem(parent, name, tag, record, CXTreeDoc::kLast);
         if (!node && parent->parent) {
             // The parent takes no more levels: the item joins it as a sibling at the deepest one.
-            node = tree_->InsertNode(parent->parent, name, CXTreeDoc::kLast);
+            node = tree_->InsertItem(parent->parent, name, tag, record, CXTreeDoc::kLast);
             if (node) ++movedUp_;
         }
         if (!node) return;
-        tree_->BindItem(node, MakeItem(tag, record));
         previousParent_ = node->parent;
         // The node opens the level below its own. Deeper entries belong to earlier groups and are
         // dropped, so that a later skipped level cannot reach into them; the root stays entry 0

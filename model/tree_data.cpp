@@ -5,24 +5,21 @@
 
 namespace lc {
 
-namespace {
-
-// A node that carries no usable item is written as a group, so that its children keep their levels.
-const CXObjGroup kPlainGroup;
-
-const CXObject& ItemToWrite(const CXTreeNode* n) {
-    if (n->item && n->item->TypeTag() != 0) return *n->item;
-    return kPlainGroup;
-}
-
-}  // namespace
-
 void CXTreeDoc::WriteSubtree(CXArchive& writer, const CXTreeNode* node, int baseLevel,
                                bool withHidden) const {
     if (!node || node == &root_) return;
+    Text text, payload;  // reused for every node
     for (const CXTreeNode* n = node; n; n = NextInSubtree(n, node)) {
         if (!withHidden && n->IsHidden()) continue;
-        writer.WriteItem(n->text, ItemToWrite(n), int(n->level) - baseLevel);
+        text.clear();
+        n->AppendText(text);
+        // A node that carries no usable item is written as a group, so that its children keep
+        // their levels.
+        const TypeTag tag = n->ItemTag();
+        writer.WriteItemRecord(text, tag ? tag : TAG_GRP, int(n->level) - baseLevel);
+        payload.clear();
+        n->AppendPayload(payload);
+        WriteItemKeys(writer, tag, n->NoteSize(), payload);
     }
 }
 
@@ -45,7 +42,7 @@ void CXTreeDoc::WriteWholePanel(CXArchive& writer, const CXObjWindow& panel) con
 void CXTreeModel::MarkDragged(bool wholeTree) {
     if (wholeTree) {
         root_.SetFlag(NF_DRAGGED, true);
-        for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) n->SetFlag(NF_DRAGGED, true);
+        for (CXTreeNode* n : AllNodes()) n->SetFlag(NF_DRAGGED, true);
     } else {
         std::vector<CXTreeNode*> tops;
         GetSelectedTops(tops);
@@ -56,7 +53,7 @@ void CXTreeModel::MarkDragged(bool wholeTree) {
 
 void CXTreeModel::ClearDraggedMarks() {
     root_.SetFlag(NF_DRAGGED, false);
-    for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) n->SetFlag(NF_DRAGGED, false);
+    for (CXTreeNode* n : AllNodes()) n->SetFlag(NF_DRAGGED, false);
     Redraw();
 }
 
@@ -106,13 +103,13 @@ bool CXTreeModel::InsertFromData(CXArchive& records, CXTreeNode* parent, CXTreeN
         const bool opened = index < (long long)open.size();
         CXTreeNode* at = opened ? open[size_t(index)] : previousParent;
         previousParent = at;
-        CXTreeNode* node = InsertNode(at, name, index == 0 ? p0 : kLast);
+        CXTreeNode* node = InsertItem(at, name, tag, records, index == 0 ? p0 : kLast);
         if (!node) {  // nested deeper than a level can count
             complete = false;
             break;
         }
-        BindItem(node, MakeItem(tag, records));
-        node->text = CleanName(node->text, node->Has(NF_PARAM));
+        const Text cleaned = CleanName(name, node->Has(NF_PARAM));
+        if (cleaned != name) SetText(node, cleaned);
         if (first) {
             if (at == &root_ || at->IsExpanded())
                 SelectOnly(node, false);

@@ -1,5 +1,8 @@
 #include "model/tree_doc.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "model/item.h"
 #include "model/tree_geometry.h"
 
@@ -18,12 +21,8 @@ CXTreeDoc::CXTreeDoc(int fontHeight) : fontHeight_(fontHeight) {
 }
 
 CXTreeDoc::~CXTreeDoc() {
-    CXTreeNode* n = root_.nextInList;
-    while (n) {
-        CXTreeNode* next = n->nextInList;
-        if (watcher_) watcher_->OnNodeDeleting(n, true);
-        delete n;
-        n = next;
+    if (watcher_) {
+        for (CXTreeNode* n : store_) watcher_->OnNodeDeleting(n, true);
     }
 }
 
@@ -34,10 +33,11 @@ void CXTreeDoc::EndUpdate() {
 
 // ---- nodes
 
-CXTreeNode* CXTreeDoc::InsertNode(CXTreeNode* parent, TextView text, CXTreeNode* position) {
+CXTreeNode* CXTreeDoc::NewNode(CXTreeNode* parent, CXTreeNode* position) {
     if (!parent || parent->level == kMaxNodeLevel) return nullptr;
-    auto* node = new CXTreeNode;
-    node->text.assign(text);
+    if (lastStamp_ == UINT32_MAX) Renumber();
+    CXTreeNode* node = store_.New();
+    node->stamp_ = ++lastStamp_;
     node->height = StandardRowHeight();
     node->level = uint16_t(parent->level + 1);
     node->parent = parent;
@@ -54,33 +54,107 @@ CXTreeNode* CXTreeDoc::InsertNode(CXTreeNode* parent, TextView text, CXTreeNode*
         node->nextSibling->prevSibling = node;
     else
         parent->lastChild = node;
-
-    node->prevInList = &root_;
-    node->nextInList = root_.nextInList;
-    if (root_.nextInList) root_.nextInList->prevInList = node;
-    root_.nextInList = node;
     ++nodeCount_;
+    return node;
+}
 
+CXTreeNode* CXTreeDoc::InsertNode(CXTreeNode* parent, TextView text, CXTreeNode* position) {
+    CXTreeNode* node = NewNode(parent, position);
+    if (!node) return nullptr;
+    StoreTexts(node, CXTreeNode::kNoItem, text, TextView(), 0);
     OnNodeInserted(node);
     Changed(true);
     return node;
 }
 
-void CXTreeDoc::BindItem(CXTreeNode* node, CXObject* item) {
-    if (!node || node == &root_) {
-        delete item;
-        return;
-    }
-    if (node->item.get() != item) node->item.reset(item);
-    node->icon = item ? item->IconIndex() : -1;
+CXTreeNode* CXTreeDoc::InsertItem(CXTreeNode* parent, TextView text, TypeTag tag, const CXArchive& record,
+                                  CXTreeNode* position) {
+    CXTreeNode* node = NewNode(parent, position);
+    if (!node) return nullptr;
+    const CXTreeNode::Kind kind = CXTreeNode::KindOf(tag);
+    const TextView payload = kind == CXTreeNode::kNote || IsShortcutTag(tag) ? record.Value(KEY_BLOCK, TextView())
+                                                                              : TextView();
+    const int noteSize = kind == CXTreeNode::kNote ? ToInt(record.Value(KEY_SIZ, TextView())) : 0;
+    StoreTexts(node, kind, text, payload, noteSize);
+    OnNodeInserted(node);
+    Changed(true);
+    ApplyItem(node, node->ItemTag(), payload);
+    return node;
+}
+
+void CXTreeDoc::BindItem(CXTreeNode* node, std::unique_ptr<CXObject> item) {
+    if (!node || node == &root_) return;
+    const TypeTag tag = item ? item->TypeTag() : 0;
+    const uint8_t kind = item ? CXTreeNode::KindOf(tag) : CXTreeNode::kNoItem;
+    const TextView payload = item ? item->Payload() : TextView();
+    StoreTexts(node, kind, node->text(), payload, item ? item->NoteSize() : 0);
+    ApplyItem(node, tag, payload);
+}
+
+void CXTreeDoc::ApplyItem(CXTreeNode* node, TypeTag tag, TextView payload) {
+    node->icon = int8_t(node->HasItem() ? ItemIcon(tag) : kIconNone);
     const bool wasNote = node->Has(NF_NOTE);
     // The flags that describe the item come from the item alone.
     uint16_t flags = uint16_t(node->flags & ~(NF_NOTE | NF_PARAM));
     int height = wasNote ? StandardRowHeight() : node->height;
-    if (item) item->OnBind(flags, height, StandardRowHeight());
+    if (node->HasItem()) ApplyItemToNode(tag, payload, node->NoteSize(), flags, height, StandardRowHeight());
     node->flags = flags;
     Redraw();
     SetRowHeight(node, height);
+}
+
+void CXTreeDoc::StoreTexts(CXTreeNode* node, uint8_t kind, TextView text, TextView payload, int noteSize) {
+    store_.ReleaseTexts(node);
+    node->texts_ = nullptr;
+    node->kind_ = CXTreeNode::Kind(kind);
+    bool wide = false;
+    for (const char16_t c : text) wide = wide || c > 0xFF;
+    for (const char16_t c : payload) wide = wide || c > 0xFF;
+    node->wide_ = wide;
+    const bool note = kind == CXTreeNode::kNote;
+    if (!text.empty() || !payload.empty() || (note && noteSize != 0)) {
+        const CXNodeTexts head{uint32_t(text.size()), uint32_t(payload.size())};
+        CXNodeTexts* block = store_.AllocateTexts(
+            (node->HeadBytes() + (text.size() + payload.size()) * (wide ? 2 : 1) + 3) & ~size_t(3));
+        node->texts_ = block;
+        *block = head;
+        if (note) std::memcpy(block + 1, &noteSize, sizeof noteSize);
+        unsigned char* to = const_cast<unsigned char*>(node->Chars());
+        for (const TextView part : {text, payload}) {
+            if (wide) {
+                std::memcpy(to, part.data(), 2 * part.size());
+                to += 2 * part.size();
+            } else {
+                for (const char16_t c : part) *to++ = static_cast<unsigned char>(c);
+            }
+        }
+    }
+    store_.PackTextsIfWasteful();
+}
+
+void CXTreeDoc::Renumber() {
+    std::vector<CXTreeNode*> nodes;
+    nodes.reserve(nodeCount_);
+    for (CXTreeNode* n : store_) nodes.push_back(n);
+    std::sort(nodes.begin(), nodes.end(), [](const CXTreeNode* a, const CXTreeNode* b) { return a->stamp_ < b->stamp_; });
+    lastStamp_ = 0;
+    for (CXTreeNode* n : nodes) n->stamp_ = ++lastStamp_;
+}
+
+void CXTreeDoc::SetText(CXTreeNode* node, TextView text) {
+    if (!node || node == &root_) return;
+    StoreTexts(node, node->kind_, text, node->Payload(), node->NoteSize());
+}
+
+void CXTreeDoc::SetTarget(CXTreeNode* node, TextView target) {
+    if (!node || !IsShortcutTag(node->ItemTag())) return;
+    StoreTexts(node, node->kind_, node->text(), target, 0);
+    ApplyItem(node, node->ItemTag(), target);
+}
+
+void CXTreeDoc::SetNoteSize(CXTreeNode* node, int size) {
+    if (!node || node->kind_ != CXTreeNode::kNote) return;
+    StoreTexts(node, node->kind_, node->text(), node->Payload(), size);
 }
 
 void CXTreeDoc::UnlinkFromParent(CXTreeNode* node) {
@@ -99,17 +173,17 @@ void CXTreeDoc::DeleteNode(CXTreeNode* node) {
     if (!node || node == &root_) return;
     UnlinkFromParent(node);
     std::vector<CXTreeNode*> subtree;
-    for (CXTreeNode* n = node; n; n = NextInSubtree(n, node)) {
-        subtree.push_back(n);
-        n->prevInList->nextInList = n->nextInList;
-        if (n->nextInList) n->nextInList->prevInList = n->prevInList;
-    }
+    for (CXTreeNode* n = node; n; n = NextInSubtree(n, node)) subtree.push_back(n);
     OnSubtreeDeleting(node, subtree);
     if (watcher_) {
         for (CXTreeNode* n : subtree) watcher_->OnNodeDeleting(n, false);
     }
     // Children first, so that no node outlives the parent it points to.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        store_.ReleaseTexts(*it);
+        store_.Free(*it);
+    }
+    store_.PackTextsIfWasteful();
     nodeCount_ -= subtree.size();
     Changed(true);
 }
@@ -156,21 +230,20 @@ void CXTreeDoc::SetRowHeight(CXTreeNode* node, int height) {
 Text CXTreeDoc::GetNodeText(const CXTreeNode* node, int kind) const {
     Text out;
     if (!node) return out;
-    if (!node->item)
-        out = node->text;
-    else
-        node->item->GetText(out, node->text, node->flags, kind);
+    if (!node->HasItem()) return node->text();
+    GetItemText(node->ItemTag(), node->text(), node->flags, node->Payload(), kind, out);
     return out;
 }
 
 void CXTreeDoc::SetNodeText(CXTreeNode* node, int kind, TextView text) {
     if (!node || node == &root_) return;
-    if (!node->item) {
-        node->text = CleanName(text);
-    } else if (kind == TK_NAME || kind == TK_PARAM) {
-        node->item->SetText(CleanName(text), node->text, node->flags, kind);
+    if (!node->HasItem()) {
+        SetText(node, CleanName(text));
     } else {
-        node->item->SetText(text, node->text, node->flags, kind);
+        Text nodeText = node->text(), payload = node->Payload();
+        const Text edited = kind == TK_NAME || kind == TK_PARAM ? CleanName(text) : Text(text);
+        SetItemText(node->ItemTag(), edited, nodeText, node->flags, payload, kind);
+        StoreTexts(node, node->kind_, nodeText, payload, node->NoteSize());
     }
     Redraw();
 }

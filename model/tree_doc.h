@@ -10,6 +10,7 @@
 
 #include "model/tree_geometry.h"
 #include "model/tree_node.h"
+#include "model/tree_store.h"
 #include "util/text.h"
 
 namespace lc {
@@ -46,18 +47,30 @@ public:
     // ---- Nodes (tree_doc.cpp)
     CXTreeNode* Root() { return &root_; }
     const CXTreeNode* Root() const { return &root_; }
-    CXTreeNode* FirstInList() const { return root_.nextInList; }  // newest node
+    // Every node but the root, in no particular order: for (CXTreeNode* n : tree.AllNodes()).
+    const CXNodeStore& AllNodes() const { return store_; }
     size_t NodeCount() const { return nodeCount_; }
+    // Whether the node is one of this tree's (a node deleted since is not).
+    bool HoldsNode(const CXTreeNode* node) const { return node && store_.Holds(node); }
 
     // parent: a node or Root(); position: kLast, nullptr (first child) or a child of parent to insert
     // after (a node that is not parent's child appends). Returns none without a parent or when the
     // parent is at kMaxNodeLevel.
     CXTreeNode* InsertNode(CXTreeNode* parent, TextView text, CXTreeNode* position);
     CXTreeNode* AppendNode(CXTreeNode* parent, TextView text) { return InsertNode(parent, text, kLast); }
-    // The node takes the item (owning it) and its icon, and the item adjusts the node. Binding the
-    // item the node already carries keeps it. Without a node the item is freed.
-    void BindItem(CXTreeNode* node, CXObject* item);
-    void BindItem(CXTreeNode* node, std::unique_ptr<CXObject> item) { BindItem(node, item.release()); }
+    // The node takes the item's data and its icon, and the item adjusts the node; the object is
+    // freed. A null item leaves the node without one.
+    void BindItem(CXTreeNode* node, std::unique_ptr<CXObject> item);
+    // InsertNode and BindItem in one step, the item made from the current record of the archive
+    // as MakeItem makes it (loading and dropping records).
+    CXTreeNode* InsertItem(CXTreeNode* parent, TextView text, TypeTag tag, const CXArchive& record,
+                           CXTreeNode* position);
+    // The node text as given (SetNodeText cleans it).
+    void SetText(CXTreeNode* node, TextView text);
+    // A shortcut's new target; the node is adjusted as when the item was bound.
+    void SetTarget(CXTreeNode* node, TextView target);
+    // A text note's extra row height, as its grip left it (the row height is the view's).
+    void SetNoteSize(CXTreeNode* node, int size);
     // Deletes the node and its subtree; every reference the tree holds to a deleted node is cleared.
     void DeleteNode(CXTreeNode* node);
     // The delete used for selected items: keeps what the filter hides.
@@ -114,8 +127,16 @@ protected:
     int updateDepth_ = 0;
 
 private:
+    CXTreeNode* NewNode(CXTreeNode* parent, CXTreeNode* position);
     void UnlinkFromParent(CXTreeNode* node);
+    // Writes the node's texts into a new block, giving up the old one.
+    void StoreTexts(CXTreeNode* node, uint8_t kind, TextView text, TextView payload, int noteSize);
+    // The item's flags, row height and icon on the node.
+    void ApplyItem(CXTreeNode* node, TypeTag tag, TextView payload);
+    void Renumber();
 
+    CXNodeStore store_;
+    uint32_t lastStamp_ = 0;
     int fontHeight_;
     CXTreeWatcher* watcher_ = nullptr;
     size_t nodeCount_ = 0;

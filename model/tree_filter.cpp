@@ -1,4 +1,5 @@
 // The quick filter of the tree model.
+#include <algorithm>
 #include <vector>
 
 #include "model/tree_find.h"
@@ -22,7 +23,7 @@ void SetFilterFlags(CXTreeNode* n, bool hidden, bool partial) {
 void CXTreeDoc::ApplyFilter(TextView text) {
     filterActive_ = !text.empty();
     if (!filterActive_) {
-        for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) SetFilterFlags(n, false, false);
+        for (CXTreeNode* n : store_) SetFilterFlags(n, false, false);
     } else {
         filterText_.assign(text);
         CXSearchText search(LowerAZ(text));
@@ -70,9 +71,12 @@ void CXTreeDoc::ApplyFilter(TextView text) {
 
 void CXTreeDoc::FindNodes(TextView text, std::vector<CXTreeNode*>& list) const {
     CXSearchText search(LowerAZ(text));
-    for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) {
+    const size_t from = list.size();
+    for (CXTreeNode* n : store_) {
         if (search.Matches(n)) list.push_back(n);
     }
+    std::sort(list.begin() + std::ptrdiff_t(from), list.end(),
+              [](const CXTreeNode* a, const CXTreeNode* b) { return a->stamp_ > b->stamp_; });
 }
 
 }  // namespace lc

@@ -22,8 +22,23 @@ bool ContainsFoldedAZ(TextView haystack, TextView needle) {
 }
 
 bool CXSearchText::Matches(const CXTreeNode* node) {
-    if (!node->item) return ContainsFoldedAZ(node->text, needle_);
-    node->item->GetText(buffer_, node->text, node->flags, TK_SEARCH);
+    buffer_.clear();
+    const TypeTag tag = node->ItemTag();
+    if (IsShortcutTag(tag) && node->Has(NF_PARAM)) {
+        name_.clear();
+        payload_.clear();
+        node->AppendText(name_);
+        node->AppendPayload(payload_);
+        GetItemText(tag, name_, node->flags, payload_, TK_SEARCH, buffer_);
+    } else {
+        // The same search text, made without a copy between: the node text, and below it a
+        // shortcut's target.
+        node->AppendText(buffer_);
+        if (IsShortcutTag(tag)) {
+            buffer_ += u"\r\n";
+            node->AppendPayload(buffer_);
+        }
+    }
     return ContainsFoldedAZ(buffer_, needle_);
 }
 

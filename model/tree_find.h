@@ -18,6 +18,7 @@ public:
 private:
     Text needle_;
     Text buffer_;
+    Text name_, payload_;
 };
 
 }  // namespace lc

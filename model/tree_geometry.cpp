@@ -25,7 +25,7 @@ CXRowGeometry ComputeRowGeometry(const CXTreeNode& node, int top, int rowHeight,
         g.body = Rect{left, g.text.bottom, right, top + rowHeight};
     }
     if (node.Has(NF_PARAM)) {
-        const int nameWidth = metrics.TextWidth(NamePart(node.text, node.flags));
+        const int nameWidth = metrics.TextWidth(NamePart(node.text(), node.flags));
         int start = g.text.left + (nameWidth / kParamStep) * kParamStep + kParamStep;
         if (start + kParamMinWidth >= right) start = (g.text.left + right) / 2;
         g.param = Rect{start, g.text.top, right, g.text.bottom};
@@ -39,7 +39,7 @@ int HitPart(const CXTreeNode& node, const CXRowGeometry& g, Point p, const CXTex
     if (node.Has(NF_NOTE) && RectContains(g.body, p)) return HT_BODY;
     if (node.Has(NF_PARAM) && RectContains(g.param, p)) return HT_PARAM;
     if (p.x < g.x || p.x >= g.row.right) return HT_NONE;
-    const int textEnd = g.text.left + metrics.TextWidth(node.text);
+    const int textEnd = g.text.left + metrics.TextWidth(node.text());
     return p.x < textEnd ? HT_LABEL : HT_RIGHT;
 }
 

@@ -64,7 +64,7 @@ void CXTreeModel::DetachView() {
 CXTreeModel::~CXTreeModel() {
     // The owner hears of every node while this part is whole; the document part frees them.
     if (owner_) {
-        for (CXTreeNode* n = FirstInList(); n; n = n->nextInList) owner_->OnNodeDeleting(n);
+        for (CXTreeNode* n : AllNodes()) owner_->OnNodeDeleting(n);
     }
 }
 
@@ -176,7 +176,7 @@ void CXTreeModel::LinkShownSiblings() {
         }
     };
     link(&root_);
-    for (CXTreeNode* n = root_.nextInList; n; n = n->nextInList) {
+    for (CXTreeNode* n : AllNodes()) {
         if (n->firstChild) link(n);
     }
     shownLinks_ = true;

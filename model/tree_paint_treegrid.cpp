@@ -97,7 +97,7 @@ void PlanRow(const CXTreeModel& tree, const CXTreeNode* n, int top, const CXTree
     if (state.icons && n->icon != -1) out.icon = n->icon;
 
     out.label = g.text;
-    out.labelText = n->text;
+    out.labelText = n->text();
     if (n->Has(NF_NOTE)) {
         out.kind = CXRowPaint::NOTE;
         out.body = g.body;
@@ -115,10 +115,11 @@ void PlanRow(const CXTreeModel& tree, const CXTreeNode* n, int top, const CXTree
             out.textColour = n->IsSelected() ? Raise(pal.selectionBack, kHighlightRaise) : kPartialText;
         if (n->Has(NF_PARAM)) {
             out.kind = CXRowPaint::PARAM;
-            out.labelText = NamePart(n->text, n->flags);
+            const Text text = std::move(out.labelText);
+            out.labelText.assign(NamePart(text, n->flags));
             out.param = g.param;
-            if (n->text.find(u'\t') != Text::npos) {
-                out.paramValue = ParamPart(n->text, n->flags);
+            if (text.find(u'\t') != Text::npos) {
+                out.paramValue.assign(ParamPart(text, n->flags));
                 out.paramText = Rect{g.param.left + 2, g.param.top, g.param.right, g.param.bottom};
             }
         }

@@ -60,7 +60,7 @@ struct CXRowPaint {
     // The label: the whole text (a note's title, several lines allowed), or the name part of a node
     // with a parameter; one vertically centred line otherwise.
     Rect label;
-    TextView labelText;
+    Text labelText;
 
     // A note: the body box, its outline (only when more than 2 pixels tall), the body text area and
     // the resize grip (none while a drag hovers over the tree).
@@ -74,7 +74,7 @@ struct CXRowPaint {
     // A node with a parameter: the column and the parameter drawn 2 pixels in (empty: nothing).
     Rect param;
     Rect paramText;
-    TextView paramValue;
+    Text paramValue;
 
     std::vector<CXLine> lines;
     int glyph = -1;  // expand glyph of the small strip: 0 collapsed, 1 expanded, -1 none

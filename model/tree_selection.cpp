@@ -67,7 +67,7 @@ void CXTreeModel::GetSelectedTops(std::vector<CXTreeNode*>& list) const {
 
 size_t CXTreeModel::CountSelected() const {
     size_t count = 0;
-    for (const CXTreeNode* n = root_.nextInList; n; n = n->nextInList) count += n->IsSelected() ? 1 : 0;
+    for (const CXTreeNode* n : AllNodes()) count += n->IsSelected() ? 1 : 0;
     return count;
 }
 
@@ -158,7 +158,7 @@ bool CXTreeModel::OnNavigationKey(int key) {
     }
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) {
         for (CXTreeNode* r = c ? NextRow(c) : FirstRow(); r; r = NextRow(r)) {
-            if (!r->text.empty() && UpperAZ(r->text[0]) == char16_t(key)) {
+            if (r->TextSize() > 0 && UpperAZ(r->TextAt(0)) == char16_t(key)) {
                 SelectOnly(r, false);
                 break;
             }

@@ -8,8 +8,8 @@ namespace lc {
 namespace {
 
 bool IsLink(const CXTreeNode* node) {
-    if (!node || !node->item) return false;
-    const uint32_t tag = node->item->TypeTag();
+    if (!node || !node->HasItem()) return false;
+    const uint32_t tag = node->ItemTag();
     return tag != TAG_GRP && tag != TAG_TXT;
 }
 
@@ -192,7 +192,7 @@ bool CXWorkspaceCommands::DeleteNode(CXDocPanel& panel, CXTreeNode* node) {
 
 bool CXWorkspaceCommands::Open(const CXTreeNode* node) {
     Text target;
-    if (!node || !node->item || !LaunchTarget(*node->item, node->text, node->flags, target)) return false;
+    if (!node || !LaunchTarget(*node, target)) return false;
     ui_.Open(target);
     return true;
 }

@@ -34,7 +34,7 @@ void CXWorkspaceCommands::EndSelectionDrag(CXDocPanel& panel, bool moved) {
     if (moved) {
         // The marked nodes are the dragged tops; a drop into this same tree added only new nodes.
         std::vector<CXTreeNode*> dragged;
-        for (CXTreeNode* n = tree.Root()->nextInList; n; n = n->nextInList)
+        for (CXTreeNode* n : tree.AllNodes())
             if (n->Has(NF_DRAGGED)) dragged.push_back(n);
         for (CXTreeNode* n : dragged) tree.DeleteVisible(n);
     }

@@ -32,7 +32,7 @@ void CheckTree(const lc::CXTreeModel& tree) {
         }
     }
     size_t listed = 0;
-    for (const lc::CXTreeNode* n = tree.FirstInList(); n; n = n->nextInList) ++listed;
+    for (const lc::CXTreeNode* n : tree.AllNodes()) listed += tree.HoldsNode(n) ? 1 : 0;
     Check(count == tree.NodeCount() && listed == count);
 }
 

@@ -136,7 +136,7 @@ void ExpectDroppedAt(const Rect& r, int x, int y, int width, int height) {
 Text Children(const CXTreeModel& tree, const CXTreeNode* parent, bool selected = false) {
     Text names;
     for (const CXTreeNode* n = (parent ? parent : tree.Root())->firstChild; n; n = n->nextSibling) {
-        names += (names.empty() ? u"" : u",") + n->text;
+        names += (names.empty() ? u"" : u",") + n->text();
         if (selected && n->IsSelected()) names += u"*";
     }
     return names;
@@ -196,8 +196,8 @@ TEST(DragDrop, SelectedItemsDroppedIntoARowBecomeItsLastChildrenAndMoveUnlessCtr
         EXPECT_EQ(to.DropNode(), nullptr);
         EXPECT_TRUE(s.Window(s.target).IsActive());
         // Nothing is left marked as dragged.
-        for (const CXTreeNode* n = s.source->tree().Root(); n; n = n->nextInList)
-            EXPECT_FALSE(n->Has(NF_DRAGGED));
+        EXPECT_FALSE(s.source->tree().Root()->Has(NF_DRAGGED));
+        for (const CXTreeNode* n : s.source->tree().AllNodes()) EXPECT_FALSE(n->Has(NF_DRAGGED));
         // The drop and what it took from the source are one step to undo (the page is built anew).
         ASSERT_TRUE(s.ws.doc.undo().Undo());
         const auto& panels = s.ws.doc.Page(0)->panels;
@@ -302,8 +302,8 @@ TEST(DragDrop, APanelDroppedOnATreeBecomesAGroupNamedAfterIt) {
     CXTreeModel& tree = s.source->tree();
     const CXTreeNode* group = tree.Root()->lastChild;
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->text, u"Target");
-    EXPECT_EQ(group->item->TypeTag(), TAG_GRP);
+    EXPECT_EQ(group->text(), u"Target");
+    EXPECT_EQ(group->ItemTag(), TAG_GRP);
     EXPECT_EQ(Children(tree, group), u"Destination group");
     EXPECT_EQ(Children(tree, group->firstChild), u"Old");
 }
@@ -408,9 +408,9 @@ TEST(DragDrop, FilesLinksAndTextFromAnotherProgramBecomeItems) {
         EXPECT_EQ(effect, DWORD(c.format == OwnClipboardFormat() ? DROPEFFECT_MOVE : DROPEFFECT_COPY));
         const CXTreeNode* added = inbox->tree().Root()->lastChild;
         ASSERT_NE(added, nullptr);
-        ASSERT_NE(added->item, nullptr);
-        EXPECT_EQ(added->text, c.name);
-        EXPECT_EQ(added->item->TypeTag(), c.tag);
+        ASSERT_TRUE(added->HasItem());
+        EXPECT_EQ(added->text(), c.name);
+        EXPECT_EQ(added->ItemTag(), c.tag);
         if (c.tag == TAG_TXT) {
             EXPECT_EQ(inbox->tree().GetNodeText(added, TK_BODY), u"first line\r\nsecond line");
         } else {

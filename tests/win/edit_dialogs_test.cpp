@@ -444,7 +444,7 @@ TEST_F(EditDialogs, AddingShortcutsAppendsThemWhereTheMenuWasOpened) {
     ASSERT_TRUE(web);
     EXPECT_EQ(web->parent, tree.model.Root());
     EXPECT_EQ(tree.model.Root()->lastChild, web);
-    EXPECT_EQ(web->item->TypeTag(), TAG_WEB);
+    EXPECT_EQ(web->ItemTag(), TAG_WEB);
     EXPECT_TRUE(web->Has(NF_PARAM));
 
     CXTreeNode* folder = nullptr;
@@ -455,8 +455,8 @@ TEST_F(EditDialogs, AddingShortcutsAppendsThemWhereTheMenuWasOpened) {
     ASSERT_TRUE(folder);
     EXPECT_EQ(group->lastChild, folder);
     EXPECT_TRUE(group->IsExpanded());
-    EXPECT_EQ(folder->item->TypeTag(), TAG_DIR);
-    EXPECT_EQ(static_cast<CXObjShortcut*>(folder->item.get())->target, u"D:\\Music\\Live\\");
+    EXPECT_EQ(folder->ItemTag(), TAG_DIR);
+    EXPECT_EQ(folder->Payload(), u"D:\\Music\\Live\\");
 
     {
         Script script({[&] {
@@ -487,8 +487,8 @@ TEST_F(EditDialogs, EditPropertiesShowsAndStoresTheItemsValues) {
     }
     EXPECT_EQ(shownName, u"Dict");  // the name without its parameter
     EXPECT_EQ(shownUrl, u"https://d.example/$param$");
-    EXPECT_EQ(web->text, u"Dictionary\tred fox");  // the parameter is kept
-    EXPECT_EQ(static_cast<CXObjShortcut*>(web->item.get())->target, u"https://e.example/$param$");
+    EXPECT_EQ(web->text(), u"Dictionary\tred fox");  // the parameter is kept
+    EXPECT_EQ(web->Payload(), u"https://e.example/$param$");
 
     Text shownTarget;
     {
@@ -498,15 +498,15 @@ TEST_F(EditDialogs, EditPropertiesShowsAndStoresTheItemsValues) {
     }
     EXPECT_EQ(shownTarget, u"C:\\r.pdf");
     EXPECT_EQ(shownName, u"Report");
-    EXPECT_EQ(file->text, u"Summary");
-    EXPECT_EQ(static_cast<CXObjShortcut*>(file->item.get())->target, u"C:\\s.pdf");
+    EXPECT_EQ(file->text(), u"Summary");
+    EXPECT_EQ(file->Payload(), u"C:\\s.pdf");
 
     // A web address that loses its placeholder loses the parameter column and its text.
     {
         Script script = FillAndOk(owner, IDC_ED_NAME, u"Plain", IDC_ED_URL, u"https://p.example/");
         EXPECT_TRUE(EditItemPropertiesWithDialog(owner, tree.model, web));
     }
-    EXPECT_EQ(web->text, u"Plain");
+    EXPECT_EQ(web->text(), u"Plain");
     EXPECT_FALSE(web->Has(NF_PARAM));
 
     // Notes and groups open no dialog.

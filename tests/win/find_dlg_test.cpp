@@ -242,7 +242,7 @@ TEST_F(FindDialog, OpenByDoubleClickAndEnterLocateByCtrlEnter) {
     KeyInList(VK_RETURN, true);
     EXPECT_EQ(ws.selectedPage, 0);
     ASSERT_TRUE(ws.revealed);
-    EXPECT_EQ(ws.revealed->text, u"xAbCx");
+    EXPECT_EQ(ws.revealed->text(), u"xAbCx");
     EXPECT_TRUE(group->IsExpanded()) << "revealed";
     EXPECT_TRUE(ws.revealed->IsSelected());
     EXPECT_FALSE(IsWindowVisible(dialog.hwnd())) << "a located item hides the dialog";

@@ -161,7 +161,7 @@ TEST(ItemCommands, EnterOpensWithTheParameterFilledInAndAltEnterEditsTheProperti
     test::PumpUntil([&] { return script.done(); });
     EXPECT_EQ(title, u"Modify shortcut");
     EXPECT_EQ(shownTarget, u"C:\\Notes.txt");
-    EXPECT_EQ(static_cast<CXObjShortcut*>(file->item.get())->target, u"D:\\Other.txt");
+    EXPECT_EQ(file->Payload(), u"D:\\Other.txt");
     EXPECT_GE(f.changes(), 1);
 }
 
@@ -186,7 +186,7 @@ TEST(ItemCommands, DeleteAsksFirstEvenRightAfterAnInPlaceEdit) {
     ASSERT_TRUE(TheEditFloat().IsOpen());
     SetWindowTextW(TheEditFloat().hwnd(), L"Renamed");
     TheEditFloat().Close(1);
-    EXPECT_EQ(b->text, u"Renamed");
+    EXPECT_EQ(b->text(), u"Renamed");
     EXPECT_EQ(f.changes(), before + 1) << "an in-place edit is a change";
     {
         test::BoxAnswer yes(L"Warning", test::kYesButton);
@@ -206,7 +206,7 @@ TEST(ItemCommands, NewGroupsAndNotesAreNamedNewAndRenamedAtOnce) {
     ASSERT_TRUE(added);
     EXPECT_EQ(group->lastChild, added);
     EXPECT_TRUE(group->IsExpanded());
-    EXPECT_EQ(added->item->TypeTag(), TAG_GRP);
+    EXPECT_EQ(added->ItemTag(), TAG_GRP);
     ASSERT_TRUE(TheEditFloat().IsOpen());
     EXPECT_EQ(TheEditFloat().request().text, u"new");
     EXPECT_TRUE(TheEditFloat().request().selectAll);
@@ -217,7 +217,7 @@ TEST(ItemCommands, NewGroupsAndNotesAreNamedNewAndRenamedAtOnce) {
     EXPECT_EQ(f.m().Root()->lastChild, note);
     EXPECT_EQ(note->height, CXGroupWnd::kNewNoteHeight);
     ASSERT_TRUE(test::PumpUntil([&] {
-        return static_cast<CXObjText*>(note->item.get())->size ==
+        return note->NoteSize() ==
                CXGroupWnd::kNewNoteHeight - f.m().StandardRowHeight();
     })) << "the note's size follows its height";
     TheEditFloat().Close(0);

@@ -102,7 +102,7 @@ struct Fixture {
     std::vector<Text> Selected() const {
         std::vector<Text> out;
         for (CXTreeNode* r = m.FirstRow(); r; r = m.NextRow(r))
-            if (r->IsSelected()) out.push_back(r->text);
+            if (r->IsSelected()) out.push_back(r->text());
         return out;
     }
 
@@ -454,7 +454,7 @@ TEST(TreeGridEdit, SecondSlowClickRenamesHalfASecondLater) {
     EXPECT_FALSE(r.multiLine);
     SetWindowTextW(TheEditFloat().hwnd(), L"renamed");
     TheEditFloat().Close(1);
-    EXPECT_EQ(f.m.FirstRow()->text, u"renamed");
+    EXPECT_EQ(f.m.FirstRow()->text(), u"renamed");
 }
 
 TEST(TreeGridEdit, DoubleClickOpensAndNeverRenames) {
@@ -511,7 +511,7 @@ TEST(TreeGridEdit, BodyAndParameterEditors) {
     EXPECT_EQ(TheEditFloat().request().rect.left, f.m.Geometry(web, 57).param.left - 2);
     SetWindowTextW(TheEditFloat().hwnd(), L"red fox");
     TheEditFloat().Close(1);
-    EXPECT_EQ(web->text, u"Search\tred fox");
+    EXPECT_EQ(web->text(), u"Search\tred fox");
     // F2 renames; Escape (a discarded edit) keeps the name.
     f.Key(VK_F2);
     ASSERT_TRUE(f.EditorOpenOverTree());
@@ -519,7 +519,7 @@ TEST(TreeGridEdit, BodyAndParameterEditors) {
     EXPECT_EQ(TheEditFloat().request().rect.right, f.m.Geometry(web, 57).param.left - 1);
     SetWindowTextW(TheEditFloat().hwnd(), L"Other");
     TheEditFloat().Close(0);
-    EXPECT_EQ(web->text, u"Search\tred fox");
+    EXPECT_EQ(web->text(), u"Search\tred fox");
 }
 
 TEST(TreeGridEdit, DeletingTheEditedNodeClosesTheEditor) {

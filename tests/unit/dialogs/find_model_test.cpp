@@ -222,7 +222,7 @@ TEST_F(FindFixture, DuplicatesAreTargetsStoredMoreThanOnceFoldedAndWithoutATrail
     EXPECT_EQ(rows[1].link, u"https://news.example");
     // The rows are live entries: Locate finds the item inside its collapsed group.
     EXPECT_TRUE(LocateMatch(ws, results, rows[1].entry));
-    EXPECT_EQ(ws.revealed->text, u"news again");
+    EXPECT_EQ(ws.revealed->text(), u"news again");
 }
 
 TEST_F(FindFixture, CollectedWebLinksBecomeRowsOnlyWhileTheirItemsLive) {

@@ -128,7 +128,7 @@ TEST(PageFile, ItemsNestedDeeperThanATreeTakesAreKeptAtTheDeepestLevel) {
     int siblings = 0;
     for (const CXTreeNode* n = deepest->parent->firstChild; n; n = n->nextSibling) ++siblings;
     EXPECT_EQ(siblings, 3) << "both join the deepest level";
-    EXPECT_EQ(tree.Root()->lastChild->text, u"after");
+    EXPECT_EQ(tree.Root()->lastChild->text(), u"after");
 }
 
 TEST(PageFile, ReadPageBuildsPagesPanelsAndItems) {

@@ -216,7 +216,7 @@ TEST_F(Commands, NewItemsAndLinksGoUnderTheNodeAndExpandIt) {
     ui.links = {{true, u"Files", 0, u"C:\\Files\\"}};
     CXTreeNode* folder = commands.AddLink(panel, nullptr, EditDialogKind::kFileLink, true);
     ASSERT_NE(folder, nullptr);
-    EXPECT_EQ(folder->item->TypeTag(), TAG_DIR);
+    EXPECT_EQ(folder->ItemTag(), TAG_DIR);
     tree.SelectOnly(web, false);
     tree.SetCurrent(folder, true);
     commands.OpenSelected(panel);
@@ -233,7 +233,7 @@ TEST_F(Commands, PropertiesShowTheLinkAndStoreOnlyOnOk) {
     EXPECT_EQ(ui.seenTarget, u"http://old/");
     ui.links = {{true, u"New", 0, u"http://new/"}};
     EXPECT_TRUE(commands.EditProperties(panel, web));
-    EXPECT_EQ(web->text, u"New");
+    EXPECT_EQ(web->text(), u"New");
     EXPECT_EQ(panel.tree().GetNodeText(web, TK_TARGET), u"http://new/");
     EXPECT_FALSE(commands.EditProperties(panel, group));  // no dialog for a group
     EXPECT_EQ(ui.modes.size(), 2u);

@@ -54,7 +54,7 @@ inline std::string Outline(const CXTreeModel& tree) {
     std::string out;
     const CXTreeNode* n = tree.Root()->firstChild;
     while (n) {
-        out += std::to_string(n->level) + " " + Utf16ToUtf8(n->text) + "\n";
+        out += std::to_string(n->level) + " " + Utf16ToUtf8(n->text()) + "\n";
         if (n->firstChild) {
             n = n->firstChild;
             continue;

@@ -263,7 +263,7 @@ TEST_F(Undo, AChangeToldOutsideAStepIsAStepOfItsOwn) {
     // Nodes moved to another panel without a step: copied, deleted, then the move told once. The
     // undo rebuilt the page, so the link is a new node now.
     CXTreeNode* link = P().tree().Root()->firstChild->firstChild;
-    ASSERT_EQ(link->text, u"Web");
+    ASSERT_EQ(link->text(), u"Web");
     CXArchive records;
     P().tree().SelectOnly(link, false);
     P().tree().WriteSelection(records);

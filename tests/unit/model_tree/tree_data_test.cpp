@@ -15,7 +15,7 @@ Text Outline(const CXTreeModel& tree) {
     for (const CXTreeNode* t = tree.Root()->firstChild; t; t = t->nextSibling) {
         for (const CXTreeNode* n = t; n; n = NextInSubtree(n, t)) {
             if (!out.empty()) out += u" ";
-            out += Text(n->level, u'.') + n->text + (n->IsSelected() ? u"*" : u"");
+            out += Text(n->level, u'.') + n->text() + (n->IsSelected() ? u"*" : u"");
         }
     }
     return out;
@@ -111,13 +111,13 @@ TEST(TreeData, InsertAtAPositionKeepsTheRecordsInOrder) {
     ASSERT_TRUE(f.tree.InsertFromData(records, f.tree.Root(), x, 0));
     EXPECT_EQ(f.bar.totals - layouts, 1);  // laid out once for the whole drop
     EXPECT_EQ(Outline(f.tree), u"X A* .Link B* Y G .g1");
-    EXPECT_EQ(f.tree.CurrentNode()->text, u"A");
+    EXPECT_EQ(f.tree.CurrentNode()->text(), u"A");
     // Into a collapsed group: the first node is only marked, the current node stays.
     CXArchive more;
     LoadRecords(more, u"grp=0,C|grp=0,D");
     ASSERT_TRUE(f.tree.InsertFromData(more, group, CXTreeModel::kLast, 0));
     EXPECT_EQ(Outline(f.tree), u"X A* .Link B* Y G .g1 .C* .D*");
-    EXPECT_EQ(f.tree.CurrentNode()->text, u"A");
+    EXPECT_EQ(f.tree.CurrentNode()->text(), u"A");
 }
 
 TEST(TreeData, InsertedItemsComeFromTheirRecords) {
@@ -133,7 +133,7 @@ TEST(TreeData, InsertedItemsComeFromTheirRecords) {
     EXPECT_EQ(note->height, 37);
     EXPECT_EQ(f.tree.GetNodeText(note, TK_BODY), u"line 1\r\nline 2");
     EXPECT_TRUE(web->Has(NF_PARAM));
-    EXPECT_EQ(web->text, u"Se\tarch x");  // the first TAB separates the parameter
+    EXPECT_EQ(web->text(), u"Se\tarch x");  // the first TAB separates the parameter
     EXPECT_EQ(dir->icon, kIconFolder);
     EXPECT_EQ(f.tree.GetNodeText(dir, TK_SEARCH), u"Home\r\nC:\\Home\\");
 }

@@ -21,7 +21,7 @@ struct DropTree : TreeFixture {
 
 std::vector<Text> Children(const CXTreeNode* parent) {
     std::vector<Text> out;
-    for (const CXTreeNode* c = parent->firstChild; c; c = c->nextSibling) out.push_back(c->text);
+    for (const CXTreeNode* c = parent->firstChild; c; c = c->nextSibling) out.push_back(c->text());
     return out;
 }
 
@@ -88,8 +88,8 @@ TEST(TreeDrop, EmptyTreeTakesTheDropAsItsFirstItem) {
     ASSERT_TRUE(f.tree.DropRecords(records));
     CXTreeNode* links = f.tree.Root()->firstChild;
     ASSERT_NE(links, nullptr);
-    EXPECT_EQ(links->text, u"Links");
-    EXPECT_EQ(links->item->TypeTag(), TAG_GRP);
+    EXPECT_EQ(links->text(), u"Links");
+    EXPECT_EQ(links->ItemTag(), TAG_GRP);
     EXPECT_EQ(Children(links), (std::vector<Text>{u"News"}));
 }
 

@@ -51,7 +51,7 @@ TEST(TreeFilter, AMatchingGroupShowsAloneAndClearingShowsAll) {
     EXPECT_FALSE(f.tree.FilterActive());
     EXPECT_EQ(f.tree.FilterText(), u"zzz");  // the last text stays for a later re-apply
     EXPECT_EQ(f.Rows().size(), 7u);
-    for (CXTreeNode* n = f.tree.FirstInList(); n; n = n->nextInList)
+    for (CXTreeNode* n : f.tree.AllNodes())
         EXPECT_EQ(n->flags & (NF_HIDDEN | NF_PARTIAL), 0);
 }
 
@@ -85,7 +85,7 @@ TEST(TreeFilter, DeleteVisibleKeepsWhatTheFilterHides) {
 void PlainRows(const CXTreeNode* parent, std::vector<Text>& out) {
     for (const CXTreeNode* c = parent->firstChild; c; c = c->nextSibling) {
         if (c->IsHidden()) continue;
-        out.push_back(c->text);
+        out.push_back(c->text());
         if (c->IsExpanded()) PlainRows(c, out);
     }
 }
@@ -109,8 +109,8 @@ TEST(TreeFilter, RowsOfAFilteredTreeFollowEveryChange) {
             tree.ApplyFilter(u"keep");
         }
         CXTreeNode* Named(const char16_t* name) const {
-            for (CXTreeNode* n = tree.FirstInList(); n; n = n->nextInList)
-                if (n->text == name) return n;
+            for (CXTreeNode* n : tree.AllNodes())
+                if (n->text() == name) return n;
             return nullptr;
         }
         CXTreeNode* inner;
@@ -153,13 +153,13 @@ TEST(TreeFilter, RowsOfAFilteredTreeFollowEveryChange) {
         PlainRows(t.tree.Root(), plain);
         EXPECT_EQ(t.Rows(), plain);
         EXPECT_EQ(t.tree.FirstRow(), t.tree.FirstShownChild(t.tree.Root()));
-        for (CXTreeNode* n = t.tree.FirstInList(); n; n = n->nextInList) {
+        for (CXTreeNode* n : t.tree.AllNodes()) {
             EXPECT_EQ(t.tree.NextShownSibling(n), PlainNextShown(n));
         }
         // Stepping through the rows while one is added between them.
         if (CXTreeNode* first = t.tree.FirstRow()) {
             t.tree.InsertNode(t.tree.Root(), u"late", first);
-            EXPECT_EQ(t.tree.NextRow(first)->text, u"late");
+            EXPECT_EQ(t.tree.NextRow(first)->text(), u"late");
         }
     }
 }

@@ -93,7 +93,7 @@ TEST(TreeLayout, CollapsingTheTopRowsTakesTheTopFromTheBar) {
     ASSERT_EQ(f.tree.FirstVisible(), children[9]);
     f.tree.Expand(group, false);
     EXPECT_TRUE(f.tree.IsRow(f.tree.FirstVisible()));
-    EXPECT_EQ(f.tree.FirstVisible()->text, u"after");
+    EXPECT_EQ(f.tree.FirstVisible()->text(), u"after");
 }
 
 TEST(TreeLayout, LastFullyVisibleRowAndTallLastNote) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/unit/model_tree/tree_support.h"
 
 namespace lc {
@@ -21,10 +23,14 @@ TEST(TreeModel, InsertPlacesNodesAndListsNewestFirst) {
     EXPECT_EQ(child->level, 1);
     EXPECT_EQ(a->level, 0);
     EXPECT_EQ(a->height, 17);
+    // The search lists every node, newest first; the tree holds the same nodes.
     std::vector<CXTreeNode*> list;
-    for (CXTreeNode* n = f.tree.FirstInList(); n; n = n->nextInList) list.push_back(n);
+    f.tree.FindNodes(u"", list);
     EXPECT_EQ(list, (std::vector<CXTreeNode*>{stray, child, c, d, a, b}));
-    EXPECT_EQ(f.tree.FirstInList()->prevInList, root);
+    std::vector<CXTreeNode*> all(f.tree.AllNodes().begin(), f.tree.AllNodes().end());
+    std::sort(all.begin(), all.end());
+    std::sort(list.begin(), list.end());
+    EXPECT_EQ(all, list);
     EXPECT_EQ(f.tree.FirstVisible(), a);  // the node inserted first at the top becomes the top row
     EXPECT_EQ(f.tree.InsertNode(nullptr, u"x", nullptr), nullptr);
     EXPECT_EQ(f.tree.NodeCount(), 6u);
@@ -94,14 +100,14 @@ TEST(TreeModel, DeletingTheTopRowMakesItsPreviousSiblingTheTop) {
     EXPECT_EQ(f.tree.FirstVisible(), rows[1]);
 }
 
-TEST(TreeModel, BindingTheSameItemKeepsIt) {
+TEST(TreeModel, BindingAnItemTakesItsData) {
     TreeFixture f;
     CXTreeNode* n = f.tree.AppendNode(f.tree.Root(), u"Search\tq");
-    auto* web = new CXObjWeb(Text(u"find?q=$param$"));
-    f.tree.BindItem(n, web);
-    f.tree.BindItem(n, web);
-    ASSERT_EQ(n->item.get(), web);
-    EXPECT_EQ(web->target, u"find?q=$param$");  // still alive: the sanitizer build checks it
+    f.tree.BindItem(n, std::make_unique<CXObjWeb>(Text(u"find?q=$param$")));
+    f.tree.BindItem(n, std::make_unique<CXObjWeb>(Text(u"find?q=$param$")));
+    EXPECT_EQ(n->ItemTag(), TAG_WEB);
+    EXPECT_EQ(n->Payload(), u"find?q=$param$");
+    EXPECT_EQ(n->text(), u"Search\tq");
     EXPECT_TRUE(n->Has(NF_PARAM));
     EXPECT_EQ(n->icon, kIconWeb);
     // Another item replaces the note flags and height of the one before.
@@ -121,7 +127,7 @@ TEST(TreeModel, NoteHeightLimitIsAViewLimitOnly) {
     EXPECT_EQ(note->height, 317);
     EXPECT_EQ(f.tree.RowHeight(note), 100);
     EXPECT_EQ(f.tree.TotalHeight(), 100);
-    EXPECT_EQ(static_cast<CXObjText*>(note->item.get())->size, 300);
+    EXPECT_EQ(note->NoteSize(), 300);
     f.tree.SetClientRect(Rect{0, 0, 300, 400});
     EXPECT_EQ(f.tree.RowHeight(note), 317);
     EXPECT_EQ(f.tree.TotalHeight(), 317);
@@ -168,7 +174,7 @@ TEST(TreeModel, OperationsWithoutANodeDoNothing) {
     f.Group(a, u"a1");
     f.tree.SelectOnly(a, false);
     const std::vector<Text> rows = f.Rows();
-    f.tree.BindItem(nullptr, new CXObjGroup);
+    f.tree.BindItem(nullptr, std::make_unique<CXObjGroup>());
     f.tree.DeleteNode(nullptr);
     f.tree.DeleteVisible(nullptr);
     f.tree.Expand(nullptr, true);
@@ -193,9 +199,9 @@ TEST(TreeModel, NodeTextsGoThroughTheItem) {
     EXPECT_EQ(f.tree.GetNodeText(web, TK_NAME), u"Search");
     EXPECT_EQ(f.tree.GetNodeText(web, TK_PARAM), u"a b");
     f.tree.SetNodeText(web, TK_NAME, u"Look\r\nup\there");  // an edit commits no line break or TAB
-    EXPECT_EQ(web->text, u"Look up here\ta b");
+    EXPECT_EQ(web->text(), u"Look up here\ta b");
     f.tree.SetNodeText(web, TK_PARAM, u"x\ty");
-    EXPECT_EQ(web->text, u"Look up here\tx y");
+    EXPECT_EQ(web->text(), u"Look up here\tx y");
     CXTreeNode* plain = f.tree.AppendNode(f.tree.Root(), u"plain");
     EXPECT_EQ(f.tree.GetNodeText(plain, TK_SEARCH), u"plain");
     CXTreeNode* note = f.Note(f.tree.Root(), u"Todo", 0, u"a");

@@ -70,13 +70,13 @@ struct KeyTree : TreeFixture {
         for (int i = 0; i < 30; ++i) rows.push_back(Group((u"r" + FromInt(i)).c_str()));
         m1 = Group(rows[3], u"m1");
         n1 = Group(rows[3], u"n1");
-        rows[12]->text = u"1st";
-        rows[25]->text = u"Mail";
-        rows[27]->text = u"mark";
+        tree.SetText(rows[12], u"1st");
+        tree.SetText(rows[25], u"Mail");
+        tree.SetText(rows[27], u"mark");
     }
     CXTreeNode* Find(TextView name) {
-        for (CXTreeNode* n = tree.FirstInList(); n; n = n->nextInList)
-            if (n->text == name) return n;
+        for (CXTreeNode* n : tree.AllNodes())
+            if (n->text() == name) return n;
         return nullptr;
     }
     std::vector<CXTreeNode*> rows;
@@ -137,7 +137,7 @@ TEST(TreeSelection, NavigationKeys) {
             continue;
         }
         ASSERT_NE(cur, nullptr);
-        EXPECT_EQ(cur->text, c.expect);
+        EXPECT_EQ(cur->text(), c.expect);
         EXPECT_EQ(f.Selected(), (std::vector<Text>{c.expect}));
         EXPECT_EQ(f.rows[3]->IsExpanded(), c.r3Expanded);
         // Every key but the letter search leaves the current row fully in view.

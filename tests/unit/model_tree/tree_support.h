@@ -84,13 +84,13 @@ struct TreeFixture {
     // Rows from the first one down, as their node texts.
     std::vector<Text> Rows() const {
         std::vector<Text> out;
-        for (CXTreeNode* r = tree.FirstRow(); r; r = tree.NextRow(r)) out.push_back(r->text);
+        for (CXTreeNode* r = tree.FirstRow(); r; r = tree.NextRow(r)) out.push_back(r->text());
         return out;
     }
     std::vector<Text> Selected() const {
         std::vector<Text> out;
         for (CXTreeNode* r = tree.FirstRow(); r; r = tree.NextRow(r))
-            if (r->IsSelected()) out.push_back(r->text);
+            if (r->IsSelected()) out.push_back(r->text());
         return out;
     }
 
