@@ -75,10 +75,11 @@ CXTreeNode* CXTreeDoc::InsertItem(CXTreeNode* parent, TextView text, TypeTag tag
     const TextView payload = kind == CXTreeNode::kNote || IsShortcutTag(tag) ? record.Value(KEY_BLOCK, TextView())
                                                                               : TextView();
     const int noteSize = kind == CXTreeNode::kNote ? ToInt(record.Value(KEY_SIZ, TextView())) : 0;
-    StoreTexts(node, kind, text, payload, noteSize);
+    const bool dollar = StoreTexts(node, kind, text, payload, noteSize);
     OnNodeInserted(node);
     Changed(true);
-    ApplyItem(node, node->ItemTag(), payload);
+    // Only a target with a "$" can hold the parameter placeholder.
+    ApplyItem(node, node->ItemTag(), dollar ? payload : TextView());
     return node;
 }
 
@@ -103,33 +104,57 @@ void CXTreeDoc::ApplyItem(CXTreeNode* node, TypeTag tag, TextView payload) {
     SetRowHeight(node, height);
 }
 
-void CXTreeDoc::StoreTexts(CXTreeNode* node, uint8_t kind, TextView text, TextView payload, int noteSize) {
+namespace {
+
+// Copies the characters one byte each; returns all their bits together, so that a character above
+// 0xFF shows, and whether a "$" was among them. One pass without a branch.
+char16_t NarrowInto(unsigned char* to, TextView from, bool& dollar) {
+    char16_t any = 0;
+    unsigned char dollars = 0;
+    const char16_t* p = from.data();
+    for (size_t i = 0, n = from.size(); i < n; ++i) {
+        any |= p[i];
+        dollars |= p[i] == u'$';
+        to[i] = static_cast<unsigned char>(p[i]);
+    }
+    dollar = dollars != 0;
+    return any;
+}
+
+}  // namespace
+
+bool CXTreeDoc::StoreTexts(CXTreeNode* node, uint8_t kind, TextView text, TextView payload, int noteSize) {
     store_.ReleaseTexts(node);
     node->texts_ = nullptr;
     node->kind_ = CXTreeNode::Kind(kind);
-    bool wide = false;
-    for (const char16_t c : text) wide = wide || c > 0xFF;
-    for (const char16_t c : payload) wide = wide || c > 0xFF;
-    node->wide_ = wide;
+    node->wide_ = false;
     const bool note = kind == CXTreeNode::kNote;
-    if (!text.empty() || !payload.empty() || (note && noteSize != 0)) {
-        const CXNodeTexts head{uint32_t(text.size()), uint32_t(payload.size())};
-        CXNodeTexts* block = store_.AllocateTexts(
-            (node->HeadBytes() + (text.size() + payload.size()) * (wide ? 2 : 1) + 3) & ~size_t(3));
-        node->texts_ = block;
-        *block = head;
+    if (text.empty() && payload.empty() && !(note && noteSize != 0)) {
+        store_.PackTextsIfWasteful();
+        return false;
+    }
+    const size_t chars = text.size() + payload.size();
+    const auto blockBytes = [&] { return (node->HeadBytes() + chars * (node->wide_ ? 2 : 1) + 3) & ~size_t(3); };
+    const auto newBlock = [&] {
+        CXNodeTexts* block = store_.AllocateTexts(blockBytes());
+        *block = CXNodeTexts{uint32_t(text.size()), uint32_t(payload.size())};
         if (note) std::memcpy(block + 1, &noteSize, sizeof noteSize);
-        unsigned char* to = const_cast<unsigned char*>(node->Chars());
-        for (const TextView part : {text, payload}) {
-            if (wide) {
-                std::memcpy(to, part.data(), 2 * part.size());
-                to += 2 * part.size();
-            } else {
-                for (const char16_t c : part) *to++ = static_cast<unsigned char>(c);
-            }
-        }
+        node->texts_ = block;
+        return const_cast<unsigned char*>(node->Chars());
+    };
+    // Most texts fit in a byte a character: written so at once, and again in two bytes otherwise.
+    unsigned char* to = newBlock();
+    bool dollar = false, inText = false;
+    const char16_t any = NarrowInto(to, text, inText) | NarrowInto(to + text.size(), payload, dollar);
+    if (any > 0xFF) {
+        store_.ReleaseTexts(node);
+        node->wide_ = true;
+        to = newBlock();
+        std::memcpy(to, text.data(), 2 * text.size());
+        std::memcpy(to + 2 * text.size(), payload.data(), 2 * payload.size());
     }
     store_.PackTextsIfWasteful();
+    return dollar;
 }
 
 void CXTreeDoc::Renumber() {

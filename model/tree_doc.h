@@ -129,8 +129,9 @@ protected:
 private:
     CXTreeNode* NewNode(CXTreeNode* parent, CXTreeNode* position);
     void UnlinkFromParent(CXTreeNode* node);
-    // Writes the node's texts into a new block, giving up the old one.
-    void StoreTexts(CXTreeNode* node, uint8_t kind, TextView text, TextView payload, int noteSize);
+    // Writes the node's texts into a new block, giving up the old one. True when the payload holds
+    // a "$".
+    bool StoreTexts(CXTreeNode* node, uint8_t kind, TextView text, TextView payload, int noteSize);
     // The item's flags, row height and icon on the node.
     void ApplyItem(CXTreeNode* node, TypeTag tag, TextView payload);
     void Renumber();

@@ -61,7 +61,9 @@ CXTreeNode* CXNodeStore::New() {
             byAddress_.insert(at, chunks_.size() - 1);
             usedInLast_ = 0;
         }
-        slot = chunks_.back().slots + usedInLast_++;
+        slot = chunks_.back().slots + usedInLast_;
+        chunks_.back().live |= uint64_t(1) << usedInLast_++;
+        return new (slot) CXTreeNode;
     }
     CXTreeNode* node = new (slot) CXTreeNode;
     NodeChunk* c = ChunkOf(node);
