@@ -1,11 +1,6 @@
 # Native Linux build: portable libraries, unit tests, benchmarks and build tools.
 enable_testing()
 
-if(LC_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-    add_link_options(-fsanitize=address,undefined)
-endif()
-
 find_package(GTest REQUIRED)
 find_package(Python3 COMPONENTS Interpreter)
 

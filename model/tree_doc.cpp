@@ -150,8 +150,8 @@ bool CXTreeDoc::StoreTexts(CXTreeNode* node, uint8_t kind, TextView text, TextVi
         store_.ReleaseTexts(node);
         node->wide_ = true;
         to = newBlock();
-        std::memcpy(to, text.data(), 2 * text.size());
-        std::memcpy(to + 2 * text.size(), payload.data(), 2 * payload.size());
+        if (!text.empty()) std::memcpy(to, text.data(), 2 * text.size());
+        if (!payload.empty()) std::memcpy(to + 2 * text.size(), payload.data(), 2 * payload.size());
     }
     store_.PackTextsIfWasteful();
     return dollar;

@@ -1,8 +1,14 @@
 #include "model/tree_node.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace lc {
+
+// Six links, the text block, and the numbers packed behind them: a loaded tree costs little more
+// than its characters.
+static_assert(sizeof(CXTreeNode) <= 7 * sizeof(void*) + 16, "a tree node grew");
+static_assert(std::is_trivially_destructible_v<CXTreeNode>, "node slots are freed without a destructor");
 
 CXTreeNode::Kind CXTreeNode::KindOf(TypeTag tag) {
     switch (tag) {

@@ -232,11 +232,10 @@ void CXGroupWnd::OnTreeNotify(WPARAM request) {
     if (!tree_.TakeNotify(request, notify)) return;
     if (notify.request == TN_HEIGHT) {
         CXTreeNode* node = notify.node;
-        if (node && node->item && node->item->TypeTag() == TAG_TXT) {
-            auto* note = static_cast<CXObjText*>(node->item.get());
+        if (node && node->ItemTag() == TAG_TXT) {
             const int size = node->height - tree_.model().StandardRowHeight();
-            if (note->size != size) {
-                note->size = size;
+            if (node->NoteSize() != size) {
+                tree_.model().SetNoteSize(node, size);
                 Changed();
             }
         }

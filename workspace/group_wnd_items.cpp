@@ -9,13 +9,13 @@ namespace lc {
 namespace {
 
 bool IsLinkItem(const CXTreeNode* node) {
-    if (!node || !node->item) return false;
-    const uint32_t tag = node->item->TypeTag();
+    if (!node || !node->HasItem()) return false;
+    const uint32_t tag = node->ItemTag();
     return tag != TAG_GRP && tag != TAG_TXT;
 }
 
 bool IsNote(const CXTreeNode* node) {
-    return node && node->item && node->item->TypeTag() == TAG_TXT;
+    return node && node->ItemTag() == TAG_TXT;
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void CXGroupWnd::DeleteSelected() {
 }
 
 void CXGroupWnd::OnItemDoubleClick(CXTreeNode* node, POINT point) {
-    if (!node || !node->item) return;
+    if (!node || !node->HasItem()) return;
     if (!IsNote(node)) {
         OpenItem(node);
         return;

@@ -74,7 +74,7 @@ CXTreeGridCtrl::~CXTreeGridCtrl() {
     // The owner hears of every node once more while this object is whole; then the model frees
     // them without calling back into a window that is going away.
     if (gridOwner_) {
-        for (CXTreeNode* n = model_->FirstInList(); n; n = n->nextInList) gridOwner_->OnTreeNodeDeleting(n);
+        for (CXTreeNode* n : model_->AllNodes()) gridOwner_->OnTreeNodeDeleting(n);
     }
     model_->SetOwner(nullptr);
     model_->SetScrollBar(nullptr);
@@ -127,10 +127,7 @@ void CXTreeGridCtrl::OnNodeDeleting(CXTreeNode* node) {
 
 void CXTreeGridCtrl::OnRowHeightChanged(CXTreeNode* node) {
     // A note whose stored size already gives this height (a page being loaded) needs no request.
-    if (node->item && node->item->TypeTag() == TAG_TXT) {
-        const auto* note = static_cast<const CXObjText*>(node->item.get());
-        if (note->size == node->height - model_->StandardRowHeight()) return;
-    }
+    if (node->ItemTag() == TAG_TXT && node->NoteSize() == node->height - model_->StandardRowHeight()) return;
     PostNotify(TN_HEIGHT, node, 0, POINT{});
 }
 
