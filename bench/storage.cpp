@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -158,13 +159,29 @@ void LoadAll(const std::vector<Text>& texts, test::TestWorkspace& ws) {
     }
 }
 
+// Writes the given number of bytes into fresh heap memory in blocks of 64 KB: the least a load
+// pays for the memory its model takes.
+double FillFreshMemory(long long bytes) {
+    malloc_trim(0);
+    std::vector<char*> blocks;
+    const auto t0 = Clock::now();
+    for (long long done = 0; done < bytes; done += 65536) {
+        blocks.push_back(static_cast<char*>(::operator new(65536)));
+        std::memset(blocks.back(), 1, 65536);
+    }
+    const auto t1 = Clock::now();
+    for (char* b : blocks) ::operator delete(b);
+    return Seconds(t0, t1);
+}
+
 void BM_LoadWorkspace(benchmark::State& state) {
     const std::vector<Text>& texts = WorkspaceTexts();
-    double load = 0, scan = 0;
+    double load = 0, scan = 0, parse = 0, fresh = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(ScanCharacters(texts));
         const auto t1 = Clock::now();
+        long long modelBytes = 0;
         {
             // The characters wait in memory, as the plain scan finds them: the copies into the
             // archives are made before the clock starts.
@@ -172,22 +189,31 @@ void BM_LoadWorkspace(benchmark::State& state) {
             for (size_t i = 0; i < texts.size(); ++i) archives[i].SetText(texts[i]);
             malloc_trim(0);  // as in LoadOnce
             test::TestWorkspace ws;
+            const long long heapBefore = g_heapBytes;
             const auto t2 = Clock::now();
             for (CXArchive& archive : archives) {
+                const auto p0 = Clock::now();
                 archive.LoadText();
+                parse += Seconds(p0, Clock::now());
                 ReadPage(archive, ws);
             }
             const auto t3 = Clock::now();
             benchmark::DoNotOptimize(ws.Page(0));
+            modelBytes = g_heapBytes - heapBefore;
             load += Seconds(t2, t3);
             state.SetIterationTime(Seconds(t2, t3));
         }
         scan += Seconds(t0, t1);
+        // What the archives' entries take is part of the heap the load wrote as well.
+        fresh += FillFreshMemory(modelBytes);
     }
     state.counters["items"] = kItems;
     state.counters["MB"] = double(TotalChars(texts) * 2) / 1e6;
     state.counters["ms_scan"] = 1e3 * scan / double(state.iterations());
     state.counters["ratio_vs_scan"] = load / scan;
+    // Where the time goes: the parse alone, and filling as much fresh memory as the load took.
+    state.counters["ratio_parse_vs_scan"] = parse / scan;
+    state.counters["ratio_fresh_memory_vs_scan"] = fresh / scan;
 }
 BENCHMARK(BM_LoadWorkspace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -12,11 +12,14 @@ bool ContainsFoldedAZ(TextView haystack, TextView foldedNeedle);
 // One search: the folded text and a buffer reused for every node's search text.
 class CXSearchText {
 public:
-    explicit CXSearchText(Text foldedNeedle) : needle_(std::move(foldedNeedle)) {}
+    explicit CXSearchText(Text foldedNeedle)
+        : needle_(std::move(foldedNeedle)),
+          lineBreakInNeedle_(needle_.find_first_of(u"\r\n") != Text::npos) {}
     bool Matches(const CXTreeNode* node);
 
 private:
     Text needle_;
+    bool lineBreakInNeedle_;
     Text buffer_;
     Text name_, payload_;
 };

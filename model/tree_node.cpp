@@ -22,17 +22,6 @@ CXTreeNode::Kind CXTreeNode::KindOf(TypeTag tag) {
     }
 }
 
-TypeTag CXTreeNode::ItemTag() const {
-    switch (kind_) {
-        case kGroup: return TAG_GRP;
-        case kNote: return TAG_TXT;
-        case kFile: return TAG_FIL;
-        case kFolder: return TAG_DIR;
-        case kWeb: return TAG_WEB;
-        default: return 0;
-    }
-}
-
 void CXTreeNode::AppendChars(Text& out, size_t from, size_t count) const {
     if (!count) return;
     const size_t at = out.size();
@@ -72,6 +61,14 @@ Text CXTreeNode::Payload() const {
 
 void CXTreeNode::AppendPayload(Text& out) const {
     if (texts_) AppendChars(out, texts_->textSize, texts_->payloadSize);
+}
+
+bool CXTreeNode::NarrowTexts(Bytes& text, Bytes& payload) const {
+    if (wide_) return false;
+    const size_t textSize = TextSize();
+    text = Bytes{texts_ ? Chars() : nullptr, textSize};
+    payload = Bytes{texts_ ? Chars() + textSize : nullptr, texts_ ? size_t(texts_->payloadSize) : 0};
+    return true;
 }
 
 int CXTreeNode::NoteSize() const {

@@ -54,12 +54,22 @@ public:
 
     // The item: none until one is bound; its type tag is 0 for none or an unknown type.
     bool HasItem() const { return kind_ != kNoItem; }
-    TypeTag ItemTag() const;
+    TypeTag ItemTag() const {
+        static constexpr TypeTag kTags[] = {0, 0, TAG_GRP, TAG_TXT, TAG_FIL, TAG_DIR, TAG_WEB};
+        return kTags[kind_];
+    }
     // A shortcut's target or a note's body; empty for other items.
     Text Payload() const;
     void AppendPayload(Text& out) const;
     // A text note's extra row height in pixels.
     int NoteSize() const;
+
+    // The characters as held, when they take a byte each (false when they take two).
+    struct Bytes {
+        const unsigned char* data;
+        size_t size;
+    };
+    bool NarrowTexts(Bytes& text, Bytes& payload) const;
 
     CXTreeNode* prevSibling = nullptr;
     CXTreeNode* nextSibling = nullptr;

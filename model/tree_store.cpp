@@ -1,6 +1,7 @@
 #include "model/tree_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -24,16 +25,6 @@
 #endif
 
 namespace lc {
-
-namespace {
-
-int LowestBit(uint64_t bits) {
-    int i = 0;
-    while (!(bits & 1)) bits >>= 1, ++i;
-    return i;
-}
-
-}  // namespace
 
 CXNodeStore::~CXNodeStore() {
     for (const NodeChunk& c : chunks_) {
@@ -116,7 +107,7 @@ void CXNodeStore::Iterator::Advance() {
         }
         left_ = store_->chunks_[chunk_].live;
     }
-    const int slot = LowestBit(left_);
+    const int slot = std::countr_zero(left_);
     left_ &= left_ - 1;
     node_ = store_->chunks_[chunk_].slots + slot;
 }
