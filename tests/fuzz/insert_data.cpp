@@ -19,7 +19,7 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-// Links, levels and the all-nodes list agree with each other.
+// Links, levels and the tree's count of its nodes agree with each other.
 void CheckTree(const lc::CXTreeModel& tree) {
     size_t count = 0;
     const lc::CXTreeNode* root = tree.Root();
