@@ -141,8 +141,7 @@ bool CXOrganizerDlg::OnInitDialog() {
     CreateLayout();
     CheckDataFolder();
     LoadPages();
-    AutoBackup(document_, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_),
-               TheSettings().autoBackup);
+    StartDailyBackup();
     SetTaskbarMode(TheSettings().taskbarShow);
     SetEditMode(TheSettings().editMode != 0);
     ApplyHotKey();
@@ -162,6 +161,18 @@ void CXOrganizerDlg::StartUpdateCheck() {
     if (due)
         StartUpdateRequest(hwnd(), kUpdateAnswer, EntryText(kUpdateUrlEntry),
                            std::string_view(Entry(kVersionEntry), EntrySize(kVersionEntry)));
+}
+
+void CXOrganizerDlg::StartDailyBackup() {
+    // Only the news goes back to the window, by a message: a window already gone simply misses it.
+    const HWND window = hwnd();
+    dailyBackup_.Start(document_, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_),
+                       BackupFileName(true), [window] { PostMessageW(window, kDailyBackupDone, 0, 0); });
+}
+
+void CXOrganizerDlg::FinishDailyBackup() {
+    // A failure is silent, as it always was for the daily backup; its name is just not recorded.
+    dailyBackup_.Finish(TheSettings().autoBackup);
 }
 
 void CXOrganizerDlg::AddAboutEntry() {
@@ -430,6 +441,7 @@ void CXOrganizerDlg::SetStatusText(const Text& text) {
 
 bool CXOrganizerDlg::SaveAllForEnd() {
     if (TheEditFloat().IsOpen()) TheEditFloat().Close(1);
+    FinishDailyBackup();
     return SaveAll();
 }
 
@@ -575,6 +587,12 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_QUERYENDSESSION: SaveAllForEnd(); break;
+        case WM_ENDSESSION:
+            // The process may end as soon as this returns: a backup still being written is finished
+            // and recorded first (normally the query has done it already).
+            if (wp && dailyBackup_.Pending()) SaveAllForEnd();
+            break;
+        case kDailyBackupDone: FinishDailyBackup(); return 0;
         case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
         case WM_HOTKEY:
             if (int(wp) == CXGlobalHotKey::kId) ToggleMainWindow();

@@ -25,6 +25,14 @@ void CXOrganizerSettingsHost::OpenFile(const Text& path) {
     main_.GetCommandUi().Open(path);
 }
 
+bool CXOrganizerSettingsHost::DailyBackupWriting() const {
+    return main_.DailyBackupWriting();
+}
+
+void CXOrganizerSettingsHost::FinishDailyBackup() {
+    main_.FinishDailyBackup();
+}
+
 void CXOrganizerSettingsHost::SetGridSize(int size) {
     TheSettings().gridSize = size;
 }

@@ -2,7 +2,10 @@
 // close, minimise, session end and the minute timer, and the taskbar-button switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "app/config_model.h"
 #include "app/organizer_dlg.h"
@@ -10,7 +13,11 @@
 #include "app/paths_model.h"
 #include "app/startup.h"
 #include "model/archive.h"
+#include "model/backup.h"
+#include "model/page_file.h"
+#include "model/workspace_doc.h"
 #include "resources/resource.h"
+#include "tests/unit/model_store/held_writer.h"
 #include "tests/win/organizer_fixture.h"
 #include "tests/win/support/win_test.h"
 #include "uikit/edit_float.h"
@@ -26,7 +33,6 @@ using test::ConfigValue;
 using test::ScriptedOrganizer;
 using test::WriteConfig;
 using test::WriteDefaultConfig;
-
 
 bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -358,6 +364,101 @@ TEST(OrganizerFrame, NothingIsWrittenBeforeStartupHasLoaded) {
     organizer.RunModal(nullptr);
     EXPECT_FALSE(organizer.wroteBeforeStartup);
     EXPECT_TRUE(FileExists(ConfigFilePath(folder.path())));  // the close still saves
+}
+
+// The main window with a note of when its close begins.
+class ClosingOrganizer : public ScriptedOrganizer {
+public:
+    using ScriptedOrganizer::ScriptedOrganizer;
+    std::atomic<bool> closing{false};
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) closing = true;
+        return ScriptedOrganizer::OnMessage(msg, wp, lp);
+    }
+};
+
+// A first start of the day over one page of `items` links.
+void WriteLargeWorkspace(const test::TempFolder& folder, int items) {
+    WriteDefaultConfig(folder);
+    Text page = u"pag=Large\r\ncol=b0cbe0\r\nwnd=Links\r\npos=10,10,300,400\r\ncol=b6d7a8";
+    for (int i = 0; i < items; ++i) {
+        const Text n = Widen(std::to_string(i));
+        page += u"\r\nweb=0,Link " + n + u"\r\nhttps://www.example.org/news/" + n;
+    }
+    ASSERT_TRUE(WriteTextFile(PageFilePath(0, folder.path()), page));
+}
+
+TEST(OrganizerFrame, TheDayBackupIsWrittenWhileTheWindowAnswersAndCloseWaitsForIt) {
+    test::TempFolder folder;
+    WriteLargeWorkspace(folder, 20000);
+    ClosingOrganizer organizer(folder.path());
+    test::HeldWriter held;
+    organizer.dailyBackup().SetWriter(held.writer());
+    const Text name = BackupFileName(true);
+    const Text path = BackupFolderPath(folder.path()) + name;
+    bool reached = false, writing = false, fileBefore = true, listedBefore = true, answered = false;
+    std::thread releaser;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        reached = held.WaitEntered();
+        writing = o.DailyBackupWriting();
+        fileBefore = FileExists(path);
+        const auto& list = TheSettings().autoBackup;
+        listedBefore = std::find(list.begin(), list.end(), name) != list.end();
+        // Another program's message is answered while the backup is held.
+        std::atomic<bool> done{false};
+        std::thread asker([&] {
+            DWORD_PTR result = 0;
+            answered = SendMessageTimeoutW(o.hwnd(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) != 0;
+            done = true;
+        });
+        test::PumpUntil([&] { return done.load(); }, 15000);
+        asker.join();
+        // Let go only once the close has begun, which must then wait for it.
+        releaser = held.ReleaseWhen(organizer.closing);
+    };
+    organizer.RunModal(nullptr);
+    if (releaser.joinable()) releaser.join();
+    ASSERT_TRUE(reached);
+    EXPECT_TRUE(writing);
+    EXPECT_FALSE(fileBefore);
+    EXPECT_FALSE(listedBefore) << "named only once written";
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(ConfigValue(folder, u"autoBackup"), name) << "the close waited and recorded it";
+    // The backup holds the workspace the close saved.
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    CXWorkspaceDoc restored;
+    ASSERT_TRUE(RestoreBackupBytes(restored, bytes));
+    CXArchive archive;
+    WritePage(restored, 0, archive);
+    Text saved;
+    ASSERT_TRUE(ReadTextFile(PageFilePath(0, folder.path()), saved));
+    EXPECT_TRUE(archive.text() == saved);
+}
+
+TEST(OrganizerFrame, ADayBackupOutlivingItsWindowIsWrittenAndNotNamed) {
+    // Should the window go without the close's wait, the worker's news finds no window and the
+    // object's end still waits for the file.
+    test::TempFolder folder;
+    WriteLargeWorkspace(folder, 100);
+    const Text path = BackupFolderPath(folder.path()) + BackupFileName(true);
+    std::atomic<bool> windowGone{false};
+    test::HeldWriter held;
+    std::thread releaser = held.ReleaseWhen(windowGone);
+    {
+        ScriptedOrganizer organizer(folder.path());
+        organizer.dailyBackup().SetWriter(held.writer());
+        organizer.script = [&](ScriptedOrganizer& o) { o.EndModal(IDCANCEL); };
+        organizer.RunModal(nullptr);
+        EXPECT_EQ(organizer.hwnd(), nullptr);
+        EXPECT_TRUE(organizer.dailyBackup().Pending());
+        windowGone = true;
+    }
+    releaser.join();
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(ConfigText(folder).find(BackupFileName(true)), Text::npos);
 }
 
 TEST(OrganizerFrame, TaskbarModeSwitchesTheButtonAndKeepsTheWindowShown) {
