@@ -438,6 +438,35 @@ TEST(OrganizerFrame, TheDayBackupIsWrittenWhileTheWindowAnswersAndCloseWaitsForI
     EXPECT_TRUE(archive.text() == saved);
 }
 
+TEST(OrganizerFrame, TheSessionsEndWaitsForTheDayBackupAndSavesItsName) {
+    // Windows may end the process once these are answered.
+    for (const UINT message : {UINT(WM_QUERYENDSESSION), UINT(WM_ENDSESSION)}) {
+        SCOPED_TRACE(message == WM_QUERYENDSESSION ? "query" : "end");
+        test::TempFolder folder;
+        WriteDefaultConfig(folder);
+        ScriptedOrganizer organizer(folder.path());
+        test::HeldWriter held;
+        organizer.dailyBackup().SetWriter(held.writer());
+        std::atomic<bool> ending{false};
+        std::thread releaser = held.ReleaseWhen(ending);
+        Text recorded;
+        bool written = false;
+        organizer.script = [&](ScriptedOrganizer& o) {
+            if (held.WaitEntered()) {
+                ending = true;
+                o.Send(message, message == WM_ENDSESSION ? TRUE : 0, 0);
+                recorded = ConfigValue(folder, u"autoBackup");
+                written = FileExists(BackupFolderPath(folder.path()) + BackupFileName(true));
+            }
+            ending = true;
+        };
+        organizer.RunModal(nullptr);
+        releaser.join();
+        EXPECT_EQ(recorded, BackupFileName(true));
+        EXPECT_TRUE(written);
+    }
+}
+
 TEST(OrganizerFrame, ADayBackupOutlivingItsWindowIsWrittenAndNotNamed) {
     // Should the window go without the close's wait, the worker's news finds no window and the
     // object's end still waits for the file.
