@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "win/window.h"
 
@@ -42,13 +43,13 @@ protected:
             case WM_COMMAND: commands.push_back(Command{LOWORD(wp), HIWORD(wp), lp}); return 0;
             case WM_ERASEBKGND: {
                 RECT r = ClientRect();
-                FillRect(reinterpret_cast<HDC>(wp), &r, TheColor().dialogBrush());
+                FillRect(reinterpret_cast<HDC>(wp), &r, Kit().colors().dialogBrush());
                 return 1;
             }
             case WM_CTLCOLORBTN:
             case WM_CTLCOLORSTATIC:
                 SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
-                return LRESULT(TheColor().dialogBrush());
+                return LRESULT(Kit().colors().dialogBrush());
         }
         return Window::OnMessage(msg, wp, lp);
     }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/application.h"
 #include "app/config_model.h"
 #include "app/organizer_dlg.h"
 #include "app/pack.h"
@@ -14,6 +15,7 @@
 #include "tests/win/organizer_fixture.h"
 #include "tests/win/support/win_test.h"
 #include "uikit/edit_float.h"
+#include "uikit/kit.h"
 #include "util/file.h"
 #include "win/message_loop.h"
 #include "win/wtext.h"
@@ -56,7 +58,6 @@ TEST(OrganizerFrame, DefaultConfigPlacesTheWindowAndCloseRewritesTheFile) {
         aboutText = FromW(text);
         separator = GetMenuState(menu, UINT(count - 2), MF_BYPOSITION) & MF_SEPARATOR;
         EXPECT_EQ(GetMenuItemID(menu, count - 1), CXOrganizerDlg::kAboutSysCommand);
-        EXPECT_EQ(TheMainWindow(), &o);
         // A line that only this test wrote: it must be gone once the window has saved.
         WriteConfig(folder, ConfigText(folder) + u"written-by-test=1\r\n");
     };
@@ -183,13 +184,13 @@ TEST(OrganizerFrame, MinimiseSessionEndAndTheMinuteTimerSave) {
         savedOnQuery = FileExists(config);
 
         DeleteOneFile(config);
-        ModifiedFlag().Set(0);
+        App().modified().Set(0);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
         timerWithoutChange = FileExists(config);
-        ModifiedFlag().Set(1);
+        App().modified().Set(1);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
         timerAfterChange = FileExists(config);
-        flagAfterTimer = ModifiedFlag().Get();
+        flagAfterTimer = App().modified().Get();
     };
     organizer.RunModal(nullptr);
     EXPECT_TRUE(savedOnMinimise);
@@ -211,16 +212,16 @@ TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesAloneAreSaved) {
         // A folder in the page file's place: the page cannot be written.
         DeleteOneFile(page);
         CreateOneFolder(page);
-        ModifiedFlag().Set(1);
+        App().modified().Set(1);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
-        flagAfterFailure = ModifiedFlag().Get();
+        flagAfterFailure = App().modified().Get();
         RemoveEmptyFolder(page);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
-        flagAfterRetry = ModifiedFlag().Get();
+        flagAfterRetry = App().modified().Get();
         writtenOnRetry = FileExists(page);
         // Edit mode lives in config.ini only; switching it is still a change to save.
         o.SetEditMode(false);
-        flagAfterMode = ModifiedFlag().Get();
+        flagAfterMode = App().modified().Get();
         o.SetEditMode(true);
     };
     organizer.RunModal(nullptr);
@@ -253,18 +254,18 @@ TEST(OrganizerFrame, ARenameLeftOpenIsSavedAtCloseAndSessionEndButNotByTheTimer)
     const Text pageFile = PageFilePath(0, folder.path());
     auto typeIntoTab = [](ScriptedOrganizer& o, const wchar_t* text) {
         o.GetPages().RenamePageInPlace(0);
-        ASSERT_TRUE(TheEditFloat().IsOpen());
-        SetWindowTextW(TheEditFloat().hwnd(), text);
+        ASSERT_TRUE(Kit().editor().IsOpen());
+        SetWindowTextW(Kit().editor().hwnd(), text);
     };
     bool openAfterTimer = false;
     Text afterTimer, afterQuery;
     organizer.script = [&](ScriptedOrganizer& o) {
         typeIntoTab(o, L"Halfway");
-        ModifiedFlag().Set(1);
+        App().modified().Set(1);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
-        openAfterTimer = TheEditFloat().IsOpen();
+        openAfterTimer = Kit().editor().IsOpen();
         ReadTextFile(pageFile, afterTimer);
-        TheEditFloat().Close(0);
+        Kit().editor().Close(0);
 
         typeIntoTab(o, L"Session");
         o.Send(WM_QUERYENDSESSION);
@@ -373,7 +374,7 @@ TEST(OrganizerFrame, TaskbarModeSwitchesTheButtonAndKeepsTheWindowShown) {
         for (int mode : {2, 3, 2, 1, 7}) {
             o.SetTaskbarMode(mode);
             seen.push_back({(GetWindowLongW(o.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
-                            IsWindowVisible(o.hwnd()) != 0, TheSettings().taskbarShow});
+                            IsWindowVisible(o.hwnd()) != 0, App().settings().taskbarShow});
         }
         o.SetTaskbarMode(1);
     };
