@@ -44,6 +44,8 @@ TEST(SharedLook, ColourTableBrushesAreItsBackgrounds) {
     EXPECT_EQ(brush.lbColor, RGB(0xcf, 0xd9, 0xe2));
     ASSERT_TRUE(GetObjectW(Kit().colors().editBrush(), sizeof(brush), &brush));
     EXPECT_EQ(brush.lbColor, RGB(0xf5, 0xf5, 0xff));
+    ASSERT_TRUE(GetObjectW(Kit().colors().menuBrush(), sizeof(brush), &brush));
+    EXPECT_EQ(brush.lbColor, RGB(0xe2, 0xec, 0xfd));
 }
 
 // A 16 x 16 strip of one image: magenta (the key, top-left) with a white, a black and a dark
