@@ -1,5 +1,6 @@
 // A plain top-level window of ours for the kit's Windows tests: it hands the controls their
 // notifications (as every window of the program does) and records the commands it receives.
+// It paints with the current kit, the one of the test program (tests/win/support/win_main.cpp).
 #pragma once
 
 #include <windows.h>

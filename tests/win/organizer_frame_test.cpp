@@ -201,12 +201,13 @@ TEST(OrganizerFrame, MinimiseSessionEndAndTheMinuteTimerSave) {
     EXPECT_EQ(flagAfterTimer, 0);
 }
 
-TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesAloneAreSaved) {
+TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesOrTheFindDialogsPlaceAloneAreSaved) {
     test::TempFolder folder;
     WriteDefaultConfig(folder);
     ScriptedOrganizer organizer(folder.path());
     const Text page = PageFilePath(0, folder.path());
-    int flagAfterFailure = -1, flagAfterRetry = -1, flagAfterMode = -1;
+    int flagAfterFailure = -1, flagAfterRetry = -1, flagAfterMode = -1, flagAfterFindShown = -1,
+        flagAfterFindMoved = -1;
     bool writtenOnRetry = false;
     organizer.script = [&](ScriptedOrganizer& o) {
         // A folder in the page file's place: the page cannot be written.
@@ -223,12 +224,22 @@ TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesAloneAreSaved) {
         o.SetEditMode(false);
         flagAfterMode = App().modified().Get();
         o.SetEditMode(true);
+        // So is the find dialog's place: shown, then moved.
+        App().modified().Set(0);
+        o.GetFindDialog().ShowFind(true);
+        flagAfterFindShown = App().modified().Get();
+        App().modified().Set(0);
+        o.GetFindDialog().Send(WM_EXITSIZEMOVE);
+        flagAfterFindMoved = App().modified().Get();
+        o.GetFindDialog().ShowFind(false);
     };
     organizer.RunModal(nullptr);
     EXPECT_EQ(flagAfterFailure, 1) << "kept for the next minute";
     EXPECT_EQ(flagAfterRetry, 0);
     EXPECT_TRUE(writtenOnRetry);
     EXPECT_EQ(flagAfterMode, 1);
+    EXPECT_EQ(flagAfterFindShown, 1);
+    EXPECT_EQ(flagAfterFindMoved, 1);
 }
 
 TEST(OrganizerFrame, APlaceOnNoMonitorIsShownOnOneAndStaysStored) {
