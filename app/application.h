@@ -6,30 +6,27 @@
 
 #include "app/config_model.h"
 #include "uikit/kit.h"
+#include "util/current.h"
 #include "util/serialized_access.h"
 
 namespace lc {
 
-class CXApplication {
+class CXApplication : public Current<CXApplication> {
 public:
-    CXApplication();
-    ~CXApplication();
-    CXApplication(const CXApplication&) = delete;
-    CXApplication& operator=(const CXApplication&) = delete;
-
     // The dialogs and bars change these, never config.ini.
     Settings& settings() { return settings_; }
     // Set by every change to pages, panels and items; the main window saves within a minute of it.
     CXSerializedAccessInt& modified() { return modified_; }
 
 private:
-    CXApplication* previous_;
     Settings settings_;
     CXSerializedAccessInt modified_;
     CXKit kit_;  // current while this is; its windows go first
 };
 
 // The current application.
-CXApplication& App();
+inline CXApplication& App() {
+    return CXApplication::Get();
+}
 
 }  // namespace lc

@@ -1,35 +1,15 @@
 #include "uikit/kit.h"
 
-#include <cassert>
-
 #include "resources/resource.h"
 
 namespace lc {
 namespace {
-
-CXKit* g_kit = nullptr;
 
 // Widths of the skin's twelve segments: four states of left cap, middle and right cap.
 constexpr int kCap = 11;
 constexpr int kMiddle = 1;
 
 }  // namespace
-
-CXKit::CXKit() : previous_(g_kit) {
-    g_kit = this;
-}
-
-CXKit::~CXKit() {
-    assert(g_kit == this && "kits are released in the reverse order of their making");
-    // The members go next, the windows first; they are unbound before they are destroyed, so no
-    // message of theirs reaches the kit on the way.
-    g_kit = previous_;
-}
-
-CXKit& Kit() {
-    assert(g_kit && "a kit is made before the first window");
-    return *g_kit;
-}
 
 bool CXKit::SetUpLook() {
     if (lookDone_) return lookOk_;

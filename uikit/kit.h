@@ -15,17 +15,13 @@
 #include "uikit/edit_float.h"
 #include "uikit/look.h"
 #include "uikit/tooltip.h"
+#include "util/current.h"
 #include "win/gdi.h"
 
 namespace lc {
 
-class CXKit {
+class CXKit : public Current<CXKit> {
 public:
-    CXKit();
-    ~CXKit();
-    CXKit(const CXKit&) = delete;
-    CXKit& operator=(const CXKit&) = delete;
-
     const CColor& colors() const { return colors_; }
     FontTable& fonts() { return fonts_; }
     CXImageList& smallImages() { return smallImages_; }
@@ -49,7 +45,6 @@ public:
     }
 
 private:
-    CXKit* previous_;
     // Made in this order and released in the reverse one: the windows go before the fonts and
     // brushes they paint with.
     CColor colors_;
@@ -67,6 +62,8 @@ private:
 };
 
 // The current kit. There is one whenever a window of the kit exists.
-CXKit& Kit();
+inline CXKit& Kit() {
+    return CXKit::Get();
+}
 
 }  // namespace lc
