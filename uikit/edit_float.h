@@ -1,8 +1,8 @@
-// The floating in-place editor of the program (the current kit's, uikit/kit.h), opened over a tree item, a panel caption or a
-// page tab to rename it, or over a note's body. Enter (Ctrl+Enter for multi-line requests) accepts
-// and Escape discards. Losing the focus discards a single-line request, except to another of the
-// kit's edits, and accepts a multi-line one. The completion function of the request runs exactly
-// once, when the editor closes.
+// The floating in-place editor of the program (the current kit's, uikit/kit.h), opened over a tree
+// item, a panel caption or a page tab to rename it, or over a note's body. Enter (Ctrl+Enter for
+// multi-line requests) accepts and Escape discards. Losing the focus discards a single-line
+// request, except to another of the kit's edits, and accepts a multi-line one. The completion
+// function of the request runs exactly once, when the editor closes.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
-// The tooltip of the program (the current kit's, uikit/kit.h): a popup that shows a multi-line text next to the thing under the
-// mouse once the mouse has rested on it for a second. Windows that want tips relay their messages
-// with a request whose callback says what to show; everyone else relays without one.
+// The tooltip of the program (the current kit's, uikit/kit.h): a popup that shows a multi-line text
+// next to the thing under the mouse once the mouse has rested on it for a second. Windows that want
+// tips relay their messages with a request whose callback says what to show; everyone else relays
+// without one.
 #pragma once
 
 #include <functional>
