@@ -3,6 +3,7 @@
 // is minimised, when the session ends and a minute after a change.
 #pragma once
 
+#include "app/application.h"
 #include "app/config_model.h"
 #include "app/find_host.h"
 #include "app/hotkey.h"
@@ -20,7 +21,10 @@
 
 namespace lc {
 
-class CXOrganizerDlg : public CXDialogBase, private CXToolbarActions, private CXWorkspaceObserver {
+class CXOrganizerDlg : public CXDialogBase,
+                       private CXToolbarActions,
+                       private CXWorkspaceObserver,
+                       private CXFindHostOwner {
 public:
     // System-menu entry, commands and timers of the main window.
     static constexpr UINT kAboutSysCommand = 16;
@@ -118,8 +122,8 @@ private:
     bool ClaimDataFolder();
     Text PageFile(int index) const;
     // CXToolbarActions
-    bool IsEditMode() override { return TheSettings().editMode != 0; }
-    bool IsGridSnapping() override { return TheSettings().gridSnap != 0; }
+    bool IsEditMode() override { return App().settings().editMode != 0; }
+    bool IsGridSnapping() override { return App().settings().gridSnap != 0; }
     bool IsFindVisible() override { return findDialog.IsShown(); }
     void ShowFind(bool on) override { findDialog.ShowFind(on); }
     void SetFindText(const Text& text) override { findDialog.SetSearchText(text, CDlgFind::kSourceToolbar); }
@@ -129,6 +133,8 @@ private:
     void OnNodeDeleting(CXTreeNode* node) override { findDialog.OnNodeDeleting(node); }
     // A change to config.ini alone (a mode, the find dialog's place) after start-up.
     void NoteConfigChanged();
+    // CXFindHostOwner
+    void OnFindPlaceChanged() override { NoteConfigChanged(); }
     void ShowHelp() override { pages.toolbar().ShowHelpWindow(); }
     void ShowAbout() override;
     void ShowSettings() override;
@@ -156,16 +162,14 @@ private:
     // and of the find dialog (which gives its own when saving).
     WindowConfig windowConfig_;
     // After the pages: it goes first, while the pages it searches are whole.
-    CXWorkspaceFindHost findHost{pages};
+    CXWorkspaceFindHost findHost{pages, this};
     CDlgFind findDialog;
     UINT taskbarCreatedMessage_ = 0;
     HWND toolbarWindow_ = nullptr;  // the toolbar, which serves About and Help
     bool startupDone_ = false;
-    KernelHandle folderClaim_;   // names this organizer as the one of its data folder
-    CXDailyBackup dailyBackup_;  // holds its own copy of the pages: it never reads the document
+    bool statusSinkSet_ = false;  // the kit's hints come here
+    KernelHandle folderClaim_;    // names this organizer as the one of its data folder
+    CXDailyBackup dailyBackup_;   // holds its own copy of the pages: it never reads the document
 };
-
-// The one main window while it exists, else null.
-CXOrganizerDlg* TheMainWindow();
 
 }  // namespace lc

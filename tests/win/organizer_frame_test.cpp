@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/application.h"
 #include "app/config_model.h"
 #include "app/organizer_dlg.h"
 #include "app/pack.h"
@@ -21,6 +22,7 @@
 #include "tests/win/organizer_fixture.h"
 #include "tests/win/support/win_test.h"
 #include "uikit/edit_float.h"
+#include "uikit/kit.h"
 #include "util/file.h"
 #include "win/message_loop.h"
 #include "win/wtext.h"
@@ -62,7 +64,6 @@ TEST(OrganizerFrame, DefaultConfigPlacesTheWindowAndCloseRewritesTheFile) {
         aboutText = FromW(text);
         separator = GetMenuState(menu, UINT(count - 2), MF_BYPOSITION) & MF_SEPARATOR;
         EXPECT_EQ(GetMenuItemID(menu, count - 1), CXOrganizerDlg::kAboutSysCommand);
-        EXPECT_EQ(TheMainWindow(), &o);
         // A line that only this test wrote: it must be gone once the window has saved.
         WriteConfig(folder, ConfigText(folder) + u"written-by-test=1\r\n");
     };
@@ -189,13 +190,13 @@ TEST(OrganizerFrame, MinimiseSessionEndAndTheMinuteTimerSave) {
         savedOnQuery = FileExists(config);
 
         DeleteOneFile(config);
-        ModifiedFlag().Set(0);
+        App().modified().Set(0);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
         timerWithoutChange = FileExists(config);
-        ModifiedFlag().Set(1);
+        App().modified().Set(1);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
         timerAfterChange = FileExists(config);
-        flagAfterTimer = ModifiedFlag().Get();
+        flagAfterTimer = App().modified().Get();
     };
     organizer.RunModal(nullptr);
     EXPECT_TRUE(savedOnMinimise);
@@ -206,34 +207,45 @@ TEST(OrganizerFrame, MinimiseSessionEndAndTheMinuteTimerSave) {
     EXPECT_EQ(flagAfterTimer, 0);
 }
 
-TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesAloneAreSaved) {
+TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesOrTheFindDialogsPlaceAloneAreSaved) {
     test::TempFolder folder;
     WriteDefaultConfig(folder);
     ScriptedOrganizer organizer(folder.path());
     const Text page = PageFilePath(0, folder.path());
-    int flagAfterFailure = -1, flagAfterRetry = -1, flagAfterMode = -1;
+    int flagAfterFailure = -1, flagAfterRetry = -1, flagAfterMode = -1, flagAfterFindShown = -1,
+        flagAfterFindMoved = -1;
     bool writtenOnRetry = false;
     organizer.script = [&](ScriptedOrganizer& o) {
         // A folder in the page file's place: the page cannot be written.
         DeleteOneFile(page);
         CreateOneFolder(page);
-        ModifiedFlag().Set(1);
+        App().modified().Set(1);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
-        flagAfterFailure = ModifiedFlag().Get();
+        flagAfterFailure = App().modified().Get();
         RemoveEmptyFolder(page);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
-        flagAfterRetry = ModifiedFlag().Get();
+        flagAfterRetry = App().modified().Get();
         writtenOnRetry = FileExists(page);
         // Edit mode lives in config.ini only; switching it is still a change to save.
         o.SetEditMode(false);
-        flagAfterMode = ModifiedFlag().Get();
+        flagAfterMode = App().modified().Get();
         o.SetEditMode(true);
+        // So is the find dialog's place: shown, then moved.
+        App().modified().Set(0);
+        o.GetFindDialog().ShowFind(true);
+        flagAfterFindShown = App().modified().Get();
+        App().modified().Set(0);
+        o.GetFindDialog().Send(WM_EXITSIZEMOVE);
+        flagAfterFindMoved = App().modified().Get();
+        o.GetFindDialog().ShowFind(false);
     };
     organizer.RunModal(nullptr);
     EXPECT_EQ(flagAfterFailure, 1) << "kept for the next minute";
     EXPECT_EQ(flagAfterRetry, 0);
     EXPECT_TRUE(writtenOnRetry);
     EXPECT_EQ(flagAfterMode, 1);
+    EXPECT_EQ(flagAfterFindShown, 1);
+    EXPECT_EQ(flagAfterFindMoved, 1);
 }
 
 TEST(OrganizerFrame, APlaceOnNoMonitorIsShownOnOneAndStaysStored) {
@@ -259,18 +271,18 @@ TEST(OrganizerFrame, ARenameLeftOpenIsSavedAtCloseAndSessionEndButNotByTheTimer)
     const Text pageFile = PageFilePath(0, folder.path());
     auto typeIntoTab = [](ScriptedOrganizer& o, const wchar_t* text) {
         o.GetPages().RenamePageInPlace(0);
-        ASSERT_TRUE(TheEditFloat().IsOpen());
-        SetWindowTextW(TheEditFloat().hwnd(), text);
+        ASSERT_TRUE(Kit().editor().IsOpen());
+        SetWindowTextW(Kit().editor().hwnd(), text);
     };
     bool openAfterTimer = false;
     Text afterTimer, afterQuery;
     organizer.script = [&](ScriptedOrganizer& o) {
         typeIntoTab(o, L"Halfway");
-        ModifiedFlag().Set(1);
+        App().modified().Set(1);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
-        openAfterTimer = TheEditFloat().IsOpen();
+        openAfterTimer = Kit().editor().IsOpen();
         ReadTextFile(pageFile, afterTimer);
-        TheEditFloat().Close(0);
+        Kit().editor().Close(0);
 
         typeIntoTab(o, L"Session");
         o.Send(WM_QUERYENDSESSION);
@@ -404,7 +416,7 @@ TEST(OrganizerFrame, TheDayBackupIsWrittenWhileTheWindowAnswersAndCloseWaitsForI
         reached = held.WaitEntered();
         writing = o.DailyBackupWriting();
         fileBefore = FileExists(path);
-        const auto& list = TheSettings().autoBackup;
+        const auto& list = App().settings().autoBackup;
         listedBefore = std::find(list.begin(), list.end(), name) != list.end();
         // Another program's message is answered while the backup is held.
         std::atomic<bool> done{false};
@@ -503,7 +515,7 @@ TEST(OrganizerFrame, TaskbarModeSwitchesTheButtonAndKeepsTheWindowShown) {
         for (int mode : {2, 3, 2, 1, 7}) {
             o.SetTaskbarMode(mode);
             seen.push_back({(GetWindowLongW(o.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
-                            IsWindowVisible(o.hwnd()) != 0, TheSettings().taskbarShow});
+                            IsWindowVisible(o.hwnd()) != 0, App().settings().taskbarShow});
         }
         o.SetTaskbarMode(1);
     };

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/application.h"
 #include "dialogs/settings.h"
 #include "dialogs/settings_backup.h"
 #include "model/backup.h"
@@ -149,7 +150,7 @@ TEST(SettingsDialog, GeneralPageIsAppliedOnlyByOk) {
     organizer.script = [&](ScriptedOrganizer& o) {
         Steps s(o);
         CXPageArrayCtrl& pages = o.GetPages();
-        auto applied = [&] { return Steps::Do([&] { sizes.push_back(TheSettings().gridSize); }); };
+        auto applied = [&] { return Steps::Do([&] { sizes.push_back(App().settings().gridSize); }); };
         Steps::Run({s.Open(), Steps::Shown(),
                     Steps::Do([] { test::SaveShot(SettingsDialog()->hwnd(), "settings-general"); }),
                     Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, u"250"),
@@ -168,7 +169,7 @@ TEST(SettingsDialog, GeneralPageIsAppliedOnlyByOk) {
             Steps::Run({s.Open(), Steps::Shown(),
                         Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, typed),
                         Steps::ClickFrame(IDOK), Steps::Closed(), applied(), Steps::Do([&] {
-                            if (TheSettings().gridSize == 12) {
+                            if (App().settings().gridSize == 12) {
                                 snappedTo12 = true;
                                 for (const RECT& r : PanelRects(pages, 0))
                                     snappedTo12 = snappedTo12 && r.left % 12 == 0 && r.top % 12 == 0;
@@ -315,14 +316,14 @@ TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
         Steps s(o);
         o.GetPages().AppendPage(u"Second", CXPageArrayCtrl::kDefaultColour);
         // A change on the general page is not applied by an export, which closes the dialog too.
-        gridBefore = TheSettings().gridSize;
+        gridBefore = App().settings().gridSize;
         Steps::Run({s.Open(), Steps::Shown(), Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, u"40"),
                     Steps::Tab(kExport),
                     Steps::Do([] { SendMessageW(PageItem(kExport, IDC_SE_PAGE), CB_SETCURSEL, 0, 0); }),
                     Steps::Type(kExport, IDC_SE_FOLDER, out.path()),
                     Steps::Type(kExport, IDC_SE_FILE, u"links"), Steps::Click(kExport, IDOK),
                     Steps::Answer(L"Info", IDC_MB_BUTTON1, &doneText), Steps::Closed(), Steps::Do([&] {
-                        gridAfterExport = TheSettings().gridSize;
+                        gridAfterExport = App().settings().gridSize;
                         allPages = test::ReadBytes(file);
                         openedFirst = g_opened;
                         g_opened.clear();
