@@ -2,6 +2,7 @@
 // requests its tree posts (workspace/tree_notify.h).
 #include "dialogs/find_model.h"
 #include "model/link_edit.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "workspace/group_wnd.h"
 
@@ -107,7 +108,7 @@ void CXGroupWnd::EditItemProperties(CXTreeNode* node) {
 
 void CXGroupWnd::DeleteSelected() {
     tree_.CancelPendingEdit();
-    TheToolTip().Hide();
+    Kit().toolTip().Hide();
     Commands().DeleteSelected(*panel_);
 }
 
