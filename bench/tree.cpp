@@ -91,8 +91,7 @@ struct Workspace {
         }
         // The same strings the search looks at, held apart for the reference scan.
         for (const auto& tree : trees)
-            for (CXTreeNode* n : tree->AllNodes())
-                searchTexts.push_back(tree->GetNodeText(n, TK_SEARCH));
+            for (CXTreeNode* n : tree->AllNodes()) searchTexts.push_back(tree->GetNodeText(n, TK_SEARCH));
     }
     Metrics metrics;
     std::vector<std::unique_ptr<CXTreeModel>> trees;

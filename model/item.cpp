@@ -200,8 +200,7 @@ std::vector<Text> CollectLaunchTargets(const std::vector<CXTreeNode*>& nodes) {
     std::vector<Text> targets;
     Text target;
     for (const CXTreeNode* node : nodes) {
-        if (node && LaunchTarget(*node, target))
-            targets.push_back(target);
+        if (node && LaunchTarget(*node, target)) targets.push_back(target);
     }
     return targets;
 }

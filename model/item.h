@@ -68,7 +68,9 @@ public:
         ApplyItemToNode(TypeTag(), Payload(), NoteSize(), nodeFlags, rowHeight, standardRowHeight);
     }
     // The item's own keys after its record line.
-    virtual void WriteKeys(CXArchive& archive) const { WriteItemKeys(archive, TypeTag(), NoteSize(), Payload()); }
+    virtual void WriteKeys(CXArchive& archive) const {
+        WriteItemKeys(archive, TypeTag(), NoteSize(), Payload());
+    }
     // The text of the given kind for a node with this text and these flags.
     void GetText(Text& out, TextView nodeText, uint16_t nodeFlags, int kind) const {
         GetItemText(TypeTag(), nodeText, nodeFlags, Payload(), kind, out);

@@ -72,8 +72,8 @@ CXTreeNode* CXTreeDoc::InsertItem(CXTreeNode* parent, TextView text, TypeTag tag
     CXTreeNode* node = NewNode(parent, position);
     if (!node) return nullptr;
     const CXTreeNode::Kind kind = CXTreeNode::KindOf(tag);
-    const TextView payload = kind == CXTreeNode::kNote || IsShortcutTag(tag) ? record.Value(KEY_BLOCK, TextView())
-                                                                              : TextView();
+    const TextView payload =
+        kind == CXTreeNode::kNote || IsShortcutTag(tag) ? record.Value(KEY_BLOCK, TextView()) : TextView();
     const int noteSize = kind == CXTreeNode::kNote ? ToInt(record.Value(KEY_SIZ, TextView())) : 0;
     const bool dollar = StoreTexts(node, kind, text, payload, noteSize);
     OnNodeInserted(node);
@@ -134,7 +134,9 @@ bool CXTreeDoc::StoreTexts(CXTreeNode* node, uint8_t kind, TextView text, TextVi
         return false;
     }
     const size_t chars = text.size() + payload.size();
-    const auto blockBytes = [&] { return (node->HeadBytes() + chars * (node->wide_ ? 2 : 1) + 3) & ~size_t(3); };
+    const auto blockBytes = [&] {
+        return (node->HeadBytes() + chars * (node->wide_ ? 2 : 1) + 3) & ~size_t(3);
+    };
     const auto newBlock = [&] {
         CXNodeTexts* block = store_.AllocateTexts(blockBytes());
         *block = CXNodeTexts{uint32_t(text.size()), uint32_t(payload.size())};
@@ -161,7 +163,8 @@ void CXTreeDoc::Renumber() {
     std::vector<CXTreeNode*> nodes;
     nodes.reserve(nodeCount_);
     for (CXTreeNode* n : store_) nodes.push_back(n);
-    std::sort(nodes.begin(), nodes.end(), [](const CXTreeNode* a, const CXTreeNode* b) { return a->stamp_ < b->stamp_; });
+    std::sort(nodes.begin(), nodes.end(),
+              [](const CXTreeNode* a, const CXTreeNode* b) { return a->stamp_ < b->stamp_; });
     lastStamp_ = 0;
     for (CXTreeNode* n : nodes) n->stamp_ = ++lastStamp_;
 }

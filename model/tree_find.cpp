@@ -34,7 +34,8 @@ bool ContainsFoldedAZ(TextView haystack, TextView needle) {
 bool CXSearchText::Matches(const CXTreeNode* node) {
     const TypeTag tag = node->ItemTag();
     CXTreeNode::Bytes text, payload;
-    if (!lineBreakInNeedle_ && !(IsShortcutTag(tag) && node->Has(NF_PARAM)) && node->NarrowTexts(text, payload)) {
+    if (!lineBreakInNeedle_ && !(IsShortcutTag(tag) && node->Has(NF_PARAM)) &&
+        node->NarrowTexts(text, payload)) {
         // Without a line break in the needle no match spans the one between name and target: each
         // is searched where it is held.
         if (ContainsFolded(text.data, text.size, needle_)) return true;

@@ -87,7 +87,9 @@ private:
     enum Kind : uint8_t { kNoItem, kUnknown, kGroup, kNote, kFile, kFolder, kWeb };
     static Kind KindOf(TypeTag tag);
     size_t HeadBytes() const { return sizeof(CXNodeTexts) + (kind_ == kNote ? sizeof(int32_t) : 0); }
-    const unsigned char* Chars() const { return reinterpret_cast<const unsigned char*>(texts_) + HeadBytes(); }
+    const unsigned char* Chars() const {
+        return reinterpret_cast<const unsigned char*>(texts_) + HeadBytes();
+    }
     void AppendChars(Text& out, size_t from, size_t count) const;
 
     CXNodeTexts* texts_ = nullptr;  // none: no text, no payload, note size 0

@@ -48,7 +48,8 @@ CXTreeNode* CXNodeStore::New() {
             chunks_.push_back(NodeChunk{slots, 0});
             // Chunks mostly come at rising addresses: the new one usually goes at the end.
             auto at = byAddress_.end();
-            while (at != byAddress_.begin() && std::less<const void*>()(slots, chunks_[*(at - 1)].slots)) --at;
+            while (at != byAddress_.begin() && std::less<const void*>()(slots, chunks_[*(at - 1)].slots))
+                --at;
             byAddress_.insert(at, chunks_.size() - 1);
             usedInLast_ = 0;
         }
@@ -73,9 +74,8 @@ void CXNodeStore::Free(CXTreeNode* node) {
 CXNodeStore::NodeChunk* CXNodeStore::ChunkOf(const CXTreeNode* node) const {
     const std::less<const void*> before;
     // The last chunk starting at or before the node.
-    auto it = std::upper_bound(byAddress_.begin(), byAddress_.end(), node, [&](const CXTreeNode* n, size_t i) {
-        return before(n, chunks_[i].slots);
-    });
+    auto it = std::upper_bound(byAddress_.begin(), byAddress_.end(), node,
+                               [&](const CXTreeNode* n, size_t i) { return before(n, chunks_[i].slots); });
     if (it == byAddress_.begin()) return nullptr;
     const NodeChunk& c = chunks_[*(it - 1)];
     if (!before(node, c.slots + kNodesPerChunk)) return nullptr;
@@ -139,11 +139,9 @@ CXNodeTexts* CXNodeStore::AllocateTexts(size_t bytes) {
     }
     // Chunks grow with the tree, so that a small tree wastes little and a large one asks seldom.
     const size_t size = std::min(kMaxTextChunk, std::max(kMinTextChunk, chunkBytes_ / 4));
-    if (bytes > size / 2) {  // a long text gets a chunk of its own
+    if (bytes > size / 2) {  // a long text gets a chunk of its own; the one being filled stays
         unsigned char* p = NewTextChunk(bytes);
         textChunks_.back().used = bytes;
-        if (textChunks_.size() > 1) std::swap(textChunks_.back(), textChunks_[textChunks_.size() - 2]);
-        if (filling_ + 1 == textChunks_.size() - 1) ++filling_;
         return reinterpret_cast<CXNodeTexts*>(p);
     }
     unsigned char* p = NewTextChunk(size);

@@ -94,10 +94,10 @@ private:
     std::vector<CXTreeNode*> free_;  // freed slots, the last freed taken first
 
     std::vector<TextChunk> textChunks_;
-    size_t filling_ = 0;      // the chunk new blocks go to
-    size_t liveBytes_ = 0;    // in blocks of live nodes
-    size_t deadBytes_ = 0;    // in blocks no node uses any more
-    size_t chunkBytes_ = 0;   // every text chunk's size together
+    size_t filling_ = 0;     // the chunk new blocks go to
+    size_t liveBytes_ = 0;   // in blocks of live nodes
+    size_t deadBytes_ = 0;   // in blocks no node uses any more
+    size_t chunkBytes_ = 0;  // every text chunk's size together
 };
 
 }  // namespace lc

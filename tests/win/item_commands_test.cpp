@@ -218,8 +218,7 @@ TEST(ItemCommands, NewGroupsAndNotesAreNamedNewAndRenamedAtOnce) {
     EXPECT_EQ(f.m().Root()->lastChild, note);
     EXPECT_EQ(note->height, CXGroupWnd::kNewNoteHeight);
     ASSERT_TRUE(test::PumpUntil([&] {
-        return note->NoteSize() ==
-               CXGroupWnd::kNewNoteHeight - f.m().StandardRowHeight();
+        return note->NoteSize() == CXGroupWnd::kNewNoteHeight - f.m().StandardRowHeight();
     })) << "the note's size follows its height";
     Kit().editor().Close(0);
 

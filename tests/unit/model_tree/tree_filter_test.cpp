@@ -51,8 +51,7 @@ TEST(TreeFilter, AMatchingGroupShowsAloneAndClearingShowsAll) {
     EXPECT_FALSE(f.tree.FilterActive());
     EXPECT_EQ(f.tree.FilterText(), u"zzz");  // the last text stays for a later re-apply
     EXPECT_EQ(f.Rows().size(), 7u);
-    for (CXTreeNode* n : f.tree.AllNodes())
-        EXPECT_EQ(n->flags & (NF_HIDDEN | NF_PARTIAL), 0);
+    for (CXTreeNode* n : f.tree.AllNodes()) EXPECT_EQ(n->flags & (NF_HIDDEN | NF_PARTIAL), 0);
 }
 
 TEST(TreeFilter, DeleteVisibleKeepsWhatTheFilterHides) {
