@@ -159,7 +159,7 @@ void CXNodeStore::ReleaseTexts(const CXTreeNode* node) {
 }
 
 void CXNodeStore::PackTextsIfWasteful() {
-    if (deadBytes_ < kMinWaste || deadBytes_ < liveBytes_) return;
+    if (deadBytes_ < kMinWaste || deadBytes_ < liveBytes_ / 4) return;
     std::vector<TextChunk> old;
     old.swap(textChunks_);
     chunkBytes_ = 0;

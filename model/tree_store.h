@@ -1,9 +1,10 @@
 // The storage of one tree's nodes and their texts. Nodes sit in fixed-size slots of small chunks,
 // so that a node keeps its address for life and a deleted node's slot goes to the next node made.
 // Texts are one block a node, packed one after the other; a replaced or deleted block is only
-// counted, and once the dead blocks outweigh the live ones (and a minimum) every live block is
-// copied into fresh space. So the slots never exceed the most nodes the tree ever held at once,
-// and the texts never take more than twice what the live nodes hold, plus one chunk.
+// counted, and once the dead blocks reach a quarter of the live ones (and a minimum) every live
+// block is copied into fresh space. So the slots never exceed the most nodes the tree ever held at
+// once, and the texts take at most a quarter more than the live nodes hold, plus the unused end of
+// one chunk.
 #pragma once
 
 #include <cstddef>
@@ -71,7 +72,7 @@ private:
     static constexpr size_t kNodesPerChunk = 64;
     static constexpr size_t kMinTextChunk = 4096;
     static constexpr size_t kMaxTextChunk = 256 * 1024;
-    static constexpr size_t kMinWaste = 16 * 1024;
+    static constexpr size_t kMinWaste = 4096;
 
     struct NodeChunk {
         CXTreeNode* slots;
