@@ -62,8 +62,8 @@ public:
     // A shortcut's target, a note's body; empty for the other items.
     virtual TextView Payload() const { return TextView(); }
     virtual int NoteSize() const { return 0; }
-    // Called once the node carries the item. The tree passes the node's flags and row height and
-    // its standard row height (h0 + 4); it applies the row height through its own SetRowHeight.
+    // What binding the item does to a node's flags and row height (h0 + 4 is the standard one);
+    // the tree applies the row height through its own SetRowHeight.
     void OnBind(uint16_t& nodeFlags, int& rowHeight, int standardRowHeight) const {
         ApplyItemToNode(TypeTag(), Payload(), NoteSize(), nodeFlags, rowHeight, standardRowHeight);
     }
