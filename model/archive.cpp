@@ -272,10 +272,14 @@ Colour CXArchive::ItemColour() const {
     return ParseColour(Value(KEY_COL, TextView()));
 }
 
-void CXArchive::WriteRecord(TypeTag tag, TextView value) {
+void CXArchive::StartRecord(TypeTag tag) {
     if (!text_.empty()) text_ += u"\r\n";
     for (int shift = 0; shift < 24; shift += 8) text_.push_back(char16_t((tag >> shift) & 0xFF));
     text_.push_back(u'=');
+}
+
+void CXArchive::WriteRecord(TypeTag tag, TextView value) {
+    StartRecord(tag);
     text_.append(value);
 }
 
@@ -309,14 +313,12 @@ void CXArchive::WriteItem(TextView name, const CXObject& item, int level) {
 }
 
 void CXArchive::WriteItemRecord(TextView name, TypeTag tag, int level) {
-    if (tag == TAG_WND) {
-        WriteRecord(tag, name);
-    } else {
-        Text value = FromInt(level);
-        value.push_back(u',');
-        value.append(name);
-        WriteRecord(tag, value);
+    StartRecord(tag);
+    if (tag != TAG_WND) {
+        text_ += FromInt(level);
+        text_.push_back(u',');
     }
+    text_.append(name);
 }
 
 // ---- named settings ----

@@ -128,6 +128,8 @@ public:
 
 private:
     size_t FindItemRecord(size_t from) const;
+    // A line break unless the buffer is empty, then the tag and "=".
+    void StartRecord(TypeTag tag);
 
     Text text_;
     std::vector<Entry> entries_;
