@@ -138,7 +138,7 @@ CXNodeTexts* CXNodeStore::AllocateTexts(size_t bytes) {
         }
     }
     // Chunks grow with the tree, so that a small tree wastes little and a large one asks seldom.
-    const size_t size = std::min(kMaxTextChunk, std::max(kMinTextChunk, chunkBytes_ / 4));
+    const size_t size = std::min(kMaxTextChunk, std::max(kMinTextChunk, chunkBytes_ / 8));
     if (bytes > size / 2) {  // a long text gets a chunk of its own; the one being filled stays
         unsigned char* p = NewTextChunk(bytes);
         textChunks_.back().used = bytes;
