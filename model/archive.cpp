@@ -308,10 +308,11 @@ void CXArchive::WriteItem(TextView name, const CXObject& item, int level) {
     if (tag == TAG_WND) {
         WriteRecord(tag, name);
     } else {
-        Text value = FromInt(level);
-        value.push_back(u',');
-        value.append(name);
-        WriteRecord(tag, value);
+        // Level, comma and name straight into the buffer: writing a record makes no text of its own
+        // (a level is short enough to need no heap).
+        WriteRecord(tag, FromInt(level));
+        text_.push_back(u',');
+        text_.append(name);
     }
     item.WriteKeys(*this);
 }
