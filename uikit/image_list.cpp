@@ -12,6 +12,10 @@ CXImageList::~CXImageList() {
 void CXImageList::Free() {
     if (list_) ImageList_Destroy(list_);
     list_ = nullptr;
+    picturesDC_.reset();
+    maskDC_.reset();
+    pictures_ = DibSection();
+    mask_ = DibSection();
 }
 
 bool CXImageList::Load(int bitmapId, int imageWidth) {
@@ -41,6 +45,36 @@ bool CXImageList::Create(HBITMAP strip, int imageWidth) {
         Free();
         return false;
     }
+    // Without it Draw goes through the list, slower but the same.
+    MakeMaskedStrip(strip, count * width_, height_);
+    return true;
+}
+
+bool CXImageList::MakeMaskedStrip(HBITMAP strip, int width, int height) {
+    DibSection pictures = CreateDibSection(width, height);
+    DibSection mask = CreateDibSection(width, height);
+    if (!pictures.bits || !mask.bits) return false;
+    auto picturesDC = std::make_unique<MemoryDC>();
+    auto maskDC = std::make_unique<MemoryDC>();
+    if (!picturesDC->dc() || !maskDC->dc()) return false;
+    picturesDC->SelectBitmap(pictures.bitmap.get());
+    maskDC->SelectBitmap(mask.bitmap.get());
+    {
+        MemoryDC from;
+        from.SelectBitmap(strip);
+        BitBlt(picturesDC->dc(), 0, 0, width, height, from.dc(), 0, 0, SRCCOPY);
+    }
+    GdiFlush();
+    const DWORD key = PixelOf(transparent_);
+    for (int i = 0; i < width * height; ++i) {
+        const bool transparent = (pictures.bits[i] & 0xFFFFFF) == key;
+        if (transparent) pictures.bits[i] = 0;
+        mask.bits[i] = transparent ? 0xFFFFFF : 0;
+    }
+    pictures_ = std::move(pictures);
+    mask_ = std::move(mask);
+    picturesDC_ = std::move(picturesDC);
+    maskDC_ = std::move(maskDC);
     return true;
 }
 
@@ -58,7 +92,11 @@ int CXImageList::IndexOf(int image) const {
 
 bool CXImageList::Draw(int index, HDC dc, int x, int y) const {
     if (!list_ || index < 0 || index >= Count()) return false;
-    return ImageList_Draw(list_, index, dc, x, y, ILD_TRANSPARENT) != 0;
+    if (!picturesDC_) return ImageList_Draw(list_, index, dc, x, y, ILD_TRANSPARENT) != 0;
+    // What is under the transparent colour stays; the rest becomes the picture.
+    const int from = index * width_;
+    return BitBlt(dc, x, y, width_, height_, maskDC_->dc(), from, 0, SRCAND) &&
+           BitBlt(dc, x, y, width_, height_, picturesDC_->dc(), from, 0, SRCPAINT);
 }
 
 bool CXImageList::DrawGreyed(int index, HDC dc, int x, int y) const {

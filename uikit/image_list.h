@@ -5,7 +5,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <vector>
+
+#include "win/gdi.h"
 
 namespace lc {
 
@@ -43,8 +46,15 @@ public:
 
 private:
     void Free();
+    // The strip once more as two bitmaps held selected: the pictures with the transparent colour
+    // turned black, and a mask white where that colour was. A picture is then drawn with two plain
+    // copies, where the platform's list makes and frees bitmaps on every call (a painted tree
+    // draws two pictures a row).
+    bool MakeMaskedStrip(HBITMAP strip, int width, int height);
 
     HIMAGELIST list_ = nullptr;
+    DibSection pictures_, mask_;
+    std::unique_ptr<MemoryDC> picturesDC_, maskDC_;
     COLORREF transparent_ = RGB(255, 0, 255);
     int width_ = 16;
     int height_ = 16;
