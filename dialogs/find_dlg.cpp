@@ -7,6 +7,7 @@
 #include "resources/dialogs_ids.h"
 #include "uikit/look.h"
 #include "uikit/menu.h"
+#include "uikit/menu_model.h"
 #include "uikit/tooltip.h"
 #include "win/inet.h"
 #include "win/wtext.h"
