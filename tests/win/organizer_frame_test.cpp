@@ -230,6 +230,53 @@ TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesAloneAreSaved) {
     EXPECT_EQ(flagAfterMode, 1);
 }
 
+TEST(OrganizerFrame, TheFindDialogShownMovedOrHiddenIsAChangeTheMinuteSaveWrites) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    struct Step {
+        const char* what;
+        std::function<void(CDlgFind&)> act;
+        const char16_t* findOn;  // what the minute's save then writes
+    };
+    const Step steps[] = {
+        {"shown", [](CDlgFind& find) { find.ShowFind(true); }, u"1"},
+        // A move or size by the user ends with WM_EXITSIZEMOVE.
+        {"moved and sized",
+         [](CDlgFind& find) {
+             MoveWindow(find.hwnd(), 40, 30, 600, 300, TRUE);
+             find.Send(WM_EXITSIZEMOVE);
+         },
+         u"1"},
+        {"hidden", [](CDlgFind& find) { find.ShowFind(false); }, u"0"},
+    };
+    struct Seen {
+        int flag = -1;
+        Text findOn, findPos;
+    };
+    std::vector<Seen> seen(std::size(steps));
+    organizer.script = [&](ScriptedOrganizer& o) {
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+            ModifiedFlag().Set(0);
+            steps[i].act(o.GetFindDialog());
+            seen[i].flag = ModifiedFlag().Get();
+            o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+            seen[i].findOn = ConfigValue(folder, u"findOn");
+            seen[i].findPos = ConfigValue(folder, u"findPos");
+        }
+    };
+    organizer.RunModal(nullptr);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        EXPECT_EQ(seen[i].flag, 1);
+        EXPECT_EQ(seen[i].findOn, steps[i].findOn);
+        if (i > 0) {
+            EXPECT_EQ(seen[i].findPos, u"40,30,600,300");
+        }
+    }
+}
+
 TEST(OrganizerFrame, APlaceOnNoMonitorIsShownOnOneAndStaysStored) {
     test::TempFolder folder;
     WriteConfig(folder, u"pos=6000,5000,700,500,0\r\n");
