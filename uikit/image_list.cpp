@@ -12,10 +12,7 @@ CXImageList::~CXImageList() {
 void CXImageList::Free() {
     if (list_) ImageList_Destroy(list_);
     list_ = nullptr;
-    picturesDC_.reset();
-    maskDC_.reset();
-    pictures_ = DibSection();
-    mask_ = DibSection();
+    keyed_.Reset();
 }
 
 bool CXImageList::Load(int bitmapId, int imageWidth) {
@@ -46,35 +43,7 @@ bool CXImageList::Create(HBITMAP strip, int imageWidth) {
         return false;
     }
     // Without it Draw goes through the list, slower but the same.
-    MakeMaskedStrip(strip, count * width_, height_);
-    return true;
-}
-
-bool CXImageList::MakeMaskedStrip(HBITMAP strip, int width, int height) {
-    DibSection pictures = CreateDibSection(width, height);
-    DibSection mask = CreateDibSection(width, height);
-    if (!pictures.bits || !mask.bits) return false;
-    auto picturesDC = std::make_unique<MemoryDC>();
-    auto maskDC = std::make_unique<MemoryDC>();
-    if (!picturesDC->dc() || !maskDC->dc()) return false;
-    picturesDC->SelectBitmap(pictures.bitmap.get());
-    maskDC->SelectBitmap(mask.bitmap.get());
-    {
-        MemoryDC from;
-        from.SelectBitmap(strip);
-        BitBlt(picturesDC->dc(), 0, 0, width, height, from.dc(), 0, 0, SRCCOPY);
-    }
-    GdiFlush();
-    const DWORD key = PixelOf(transparent_);
-    for (int i = 0; i < width * height; ++i) {
-        const bool transparent = (pictures.bits[i] & 0xFFFFFF) == key;
-        if (transparent) pictures.bits[i] = 0;
-        mask.bits[i] = transparent ? 0xFFFFFF : 0;
-    }
-    pictures_ = std::move(pictures);
-    mask_ = std::move(mask);
-    picturesDC_ = std::move(picturesDC);
-    maskDC_ = std::move(maskDC);
+    keyed_.Create(strip, transparent_);
     return true;
 }
 
@@ -92,11 +61,8 @@ int CXImageList::IndexOf(int image) const {
 
 bool CXImageList::Draw(int index, HDC dc, int x, int y) const {
     if (!list_ || index < 0 || index >= Count()) return false;
-    if (!picturesDC_) return ImageList_Draw(list_, index, dc, x, y, ILD_TRANSPARENT) != 0;
-    // What is under the transparent colour stays; the rest becomes the picture.
-    const int from = index * width_;
-    return BitBlt(dc, x, y, width_, height_, maskDC_->dc(), from, 0, SRCAND) &&
-           BitBlt(dc, x, y, width_, height_, picturesDC_->dc(), from, 0, SRCPAINT);
+    if (!keyed_.ready()) return ImageList_Draw(list_, index, dc, x, y, ILD_TRANSPARENT) != 0;
+    return keyed_.Draw(dc, x, y, width_, height_, index * width_, 0, width_, height_);
 }
 
 bool CXImageList::DrawGreyed(int index, HDC dc, int x, int y) const {

@@ -5,10 +5,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <memory>
 #include <vector>
 
-#include "win/gdi.h"
+#include "win/keyed_bitmap.h"
 
 namespace lc {
 
@@ -46,15 +45,10 @@ public:
 
 private:
     void Free();
-    // The strip once more as two bitmaps held selected: the pictures with the transparent colour
-    // turned black, and a mask white where that colour was. A picture is then drawn with two plain
-    // copies, where the platform's list makes and frees bitmaps on every call (a painted tree
-    // draws two pictures a row).
-    bool MakeMaskedStrip(HBITMAP strip, int width, int height);
 
     HIMAGELIST list_ = nullptr;
-    DibSection pictures_, mask_;
-    std::unique_ptr<MemoryDC> picturesDC_, maskDC_;
+    // The strip once more, for drawing: a painted tree draws two pictures a row.
+    KeyedBitmap keyed_;
     COLORREF transparent_ = RGB(255, 0, 255);
     int width_ = 16;
     int height_ = 16;
