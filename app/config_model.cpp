@@ -6,11 +6,6 @@
 
 namespace lc {
 
-Settings& TheSettings() {
-    static Settings settings;
-    return settings;
-}
-
 namespace {
 
 void ReadSettings(const CXArchiveIni& ini, const Text& desktopFolder, Settings& s) {

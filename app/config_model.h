@@ -13,7 +13,8 @@ namespace lc {
 
 using ConfigRect = Rect;
 
-// Process-wide settings; the dialogs and bars change these, never the file.
+// The program's settings (the application holds them, app/application.h); the dialogs and bars
+// change these, never the file.
 struct Settings {
     int editMode = 1;
     int gridSnap = 1;
@@ -25,7 +26,6 @@ struct Settings {
     std::vector<Text> autoBackup;
     Text hotKey = kDefaultHotKeyText;  // as the file holds it; files from before it lack the key
 };
-Settings& TheSettings();
 
 // What the main window and the find dialog keep of themselves in the file.
 struct WindowConfig : FindPlacement {

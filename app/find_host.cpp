@@ -65,7 +65,7 @@ void CXWorkspaceFindHost::RefreshToolbarButtons() {
 }
 
 void CXWorkspaceFindHost::OnPlaceChanged() {
-    if (TheMainWindow() && TheMainWindow()->startupDone()) ModifiedFlag().Set(1);
+    if (owner_) owner_->OnFindPlaceChanged();
 }
 
 }  // namespace lc

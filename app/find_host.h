@@ -8,9 +8,20 @@ namespace lc {
 
 class CXPageArrayCtrl;
 
+// What the find host tells the window that owns it.
+class CXFindHostOwner {
+public:
+    // The find dialog was shown, hidden, moved or resized: its place is kept in config.ini.
+    virtual void OnFindPlaceChanged() = 0;
+
+protected:
+    ~CXFindHostOwner() = default;
+};
+
 class CXWorkspaceFindHost : public CXFindHost {
 public:
-    explicit CXWorkspaceFindHost(CXPageArrayCtrl& pages) : pages_(pages) {}
+    explicit CXWorkspaceFindHost(CXPageArrayCtrl& pages, CXFindHostOwner* owner = nullptr)
+        : pages_(pages), owner_(owner) {}
 
     int PageCount() const override;
     Text PageText(int page) const override;
@@ -23,11 +34,12 @@ public:
     Text ToolbarText() const override;
     void SetToolbarText(const Text& text) override;
     void RefreshToolbarButtons() override;
-    // Kept in config.ini: a change after start-up is saved like any other.
+    // Kept in config.ini: tells the owner, which saves it like any other change.
     void OnPlaceChanged() override;
 
 private:
     CXPageArrayCtrl& pages_;
+    CXFindHostOwner* owner_;
 };
 
 }  // namespace lc

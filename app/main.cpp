@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/application.h"
 #include "app/host_dlg.h"
 #include "app/startup.h"
 #include "win/com.h"
@@ -12,5 +13,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&controls);
     // Drag and drop, shell links and the embedded browser control need OLE on this thread.
     const lc::OleSession ole;
+    // Inside the OLE session: what it shares goes before the session ends.
+    lc::CXApplication application;
     return lc::IsSetupMode() ? lc::RunSetupMode(instance) : lc::RunNormalMode(instance);
 }

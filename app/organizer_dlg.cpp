@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/application.h"
 #include "app/pack.h"
 #include "app/settings_host.h"
 #include "app/paths_model.h"
@@ -14,6 +15,7 @@
 #include "setup/update_check.h"
 #include "setup/update_model.h"
 #include "uikit/edit_float.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "uikit/message_box.h"
 #include "uikit/message_box_shim.h"
@@ -25,8 +27,6 @@
 
 namespace lc {
 namespace {
-
-CXOrganizerDlg* g_mainWindow = nullptr;
 
 constexpr int kTitleCompanyEntry = 12;
 constexpr int kTitleProductEntry = 13;
@@ -65,19 +65,12 @@ ConfigRect FromRECT(const RECT& r) {
 
 }  // namespace
 
-CXOrganizerDlg* TheMainWindow() {
-    return g_mainWindow;
-}
-
 CXOrganizerDlg::CXOrganizerDlg(Text dataFolder)
     : CXDialogBase(IDD_MAIN), dataFolder_(dataFolder.empty() ? DataFolder() : std::move(dataFolder)) {}
 
 CXOrganizerDlg::~CXOrganizerDlg() {
     document_.RemoveObserver(this);
-    if (g_mainWindow == this) {
-        g_mainWindow = nullptr;
-        SetStatusTextSink(nullptr);
-    }
+    if (statusSinkSet_) Kit().SetStatusSink(nullptr);
 }
 
 Text CXOrganizerDlg::PageFile(int index) const {
@@ -123,7 +116,6 @@ bool CXOrganizerDlg::OnInitDialog() {
         EndModal(IDCANCEL);
         return false;
     }
-    g_mainWindow = this;
     // Ours alone now: what a process killed while saving left behind goes.
     RemoveStaleTemporaries(dataFolder_);
     AddAboutEntry();
@@ -131,7 +123,7 @@ bool CXOrganizerDlg::OnInitDialog() {
                                                     IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
     Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon.get()));
     SetUpSharedLook();
-    TheToolTip().Create(hwnd());
+    Kit().toolTip().Create(hwnd());
     findDialog.Create(hwnd());
     findDialog.SetHost(&findHost);
     taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
@@ -141,10 +133,9 @@ bool CXOrganizerDlg::OnInitDialog() {
     CreateLayout();
     CheckDataFolder();
     LoadPages();
-    AutoBackup(document_, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_),
-               TheSettings().autoBackup);
-    SetTaskbarMode(TheSettings().taskbarShow);
-    SetEditMode(TheSettings().editMode != 0);
+    StartDailyBackup();
+    SetTaskbarMode(App().settings().taskbarShow);
+    SetEditMode(App().settings().editMode != 0);
     ApplyHotKey();
     StartTimer(kFocusTimer, kFocusDelay);
     StartTimer(kSaveTimer, kSaveInterval);
@@ -156,12 +147,24 @@ bool CXOrganizerDlg::OnInitDialog() {
 
 void CXOrganizerDlg::StartUpdateCheck() {
     // The date moves on before the site is asked, so a failed request is not repeated sooner.
-    Text next = Widen(TheSettings().updateCheck);
+    Text next = Widen(App().settings().updateCheck);
     const bool due = IsUpdateCheckDue(next, Today());
-    TheSettings().updateCheck = Narrow(next);
+    App().settings().updateCheck = Narrow(next);
     if (due)
         StartUpdateRequest(hwnd(), kUpdateAnswer, EntryText(kUpdateUrlEntry),
                            std::string_view(Entry(kVersionEntry), EntrySize(kVersionEntry)));
+}
+
+void CXOrganizerDlg::StartDailyBackup() {
+    // Only the news goes back to the window, by a message: a window already gone simply misses it.
+    const HWND window = hwnd();
+    dailyBackup_.Start(document_, BackupFolderPath(dataFolder_), ConfigFilePath(dataFolder_),
+                       BackupFileName(true), [window] { PostMessageW(window, kDailyBackupDone, 0, 0); });
+}
+
+void CXOrganizerDlg::FinishDailyBackup() {
+    // A failure is silent, as it always was for the daily backup; its name is just not recorded.
+    dailyBackup_.Finish(App().settings().autoBackup);
 }
 
 void CXOrganizerDlg::AddAboutEntry() {
@@ -173,7 +176,7 @@ void CXOrganizerDlg::AddAboutEntry() {
 }
 
 void CXOrganizerDlg::LoadConfig() {
-    Settings& settings = TheSettings();
+    Settings& settings = App().settings();
     windowConfig_ = WindowConfig();
     LoadConfigFile(ConfigFilePath(dataFolder_), DesktopFolder(), settings, windowConfig_);
     SetEditMode(settings.editMode != 0);
@@ -222,16 +225,17 @@ void CXOrganizerDlg::CreateLayout() {
 
 void CXOrganizerDlg::CreateWorkspace() {
     const RECT client = ClientRect();
-    SetStatusTextSink([this](const Text& text) { SetStatusText(text); });
+    Kit().SetStatusSink([this](const Text& text) { SetStatusText(text); });
+    statusSinkSet_ = true;
     commandUi_.SetOwner(hwnd());
-    document_.SetFontHeight(TheFonts().Height(kFontNormal));
+    document_.SetFontHeight(Kit().fonts().Height(kFontNormal));
     document_.AddObserver(this);
     pages.Create(RECT{0, 0, client.right, client.bottom - CXStatusBar::kHeight}, hwnd());
     pages.SetToolbarActions(this);
     SetToolbarWindow(pages.toolbar().hwnd());
     // The modes read from config.ini, so that loaded panels take them.
-    SetEditMode(TheSettings().editMode != 0);
-    SetGridSnapping(TheSettings().gridSnap != 0);
+    SetEditMode(App().settings().editMode != 0);
+    SetGridSnapping(App().settings().gridSnap != 0);
 }
 
 void CXOrganizerDlg::LoadPages() {
@@ -285,32 +289,32 @@ bool CXOrganizerDlg::SaveAll() {
     config.pagCount = document_.StoredPageCount();
     config.pagCurrent = std::max(document_.current(), 0);
     findDialog.StoreSettings(config);
-    configSaved_ = SaveConfigFile(ConfigFilePath(dataFolder_), TheSettings(), config);
+    configSaved_ = SaveConfigFile(ConfigFilePath(dataFolder_), App().settings(), config);
     return document_.SavePages([this](int i) { return PageFile(i); });
 }
 
 void CXOrganizerDlg::OnWorkspaceChanged() {
-    ModifiedFlag().Set(1);
+    App().modified().Set(1);
 }
 
 void CXOrganizerDlg::NoteConfigChanged() {
-    if (startupDone_) ModifiedFlag().Set(1);
+    if (startupDone_) App().modified().Set(1);
 }
 
 void CXOrganizerDlg::SetEditMode(bool on) {
-    if ((TheSettings().editMode != 0) != on) NoteConfigChanged();
-    TheSettings().editMode = on ? 1 : 0;
+    if ((App().settings().editMode != 0) != on) NoteConfigChanged();
+    App().settings().editMode = on ? 1 : 0;
     if (pages.hwnd()) pages.SetEditMode(on);
 }
 
 void CXOrganizerDlg::SetGridSnapping(bool on) {
-    if ((TheSettings().gridSnap != 0) != on) NoteConfigChanged();
-    TheSettings().gridSnap = on ? 1 : 0;
-    if (pages.hwnd()) pages.SetGridSnapping(on, TheSettings().gridSize);
+    if ((App().settings().gridSnap != 0) != on) NoteConfigChanged();
+    App().settings().gridSnap = on ? 1 : 0;
+    if (pages.hwnd()) pages.SetGridSnapping(on, App().settings().gridSize);
 }
 
 void CXOrganizerDlg::SetTaskbarMode(int mode) {
-    TheSettings().taskbarShow = mode;
+    App().settings().taskbarShow = mode;
     if (mode < 1 || mode > 3) return;
     ShowTrayIcon(mode != 1);
     // Without an icon to come back by, the button stays.
@@ -387,7 +391,7 @@ void CXOrganizerDlg::FindBoxEnter(const Text& text) {
 }
 
 void CXOrganizerDlg::ApplyHotKey() {
-    const Text& key = TheSettings().hotKey;
+    const Text& key = App().settings().hotKey;
     if (hotKey_.Set(hwnd(), key) == CXGlobalHotKey::kTaken && hotKey_.FirstReport(key))
         Post(kHotKeyTakenMessage, 0, 0);
 }
@@ -429,7 +433,8 @@ void CXOrganizerDlg::SetStatusText(const Text& text) {
 }
 
 bool CXOrganizerDlg::SaveAllForEnd() {
-    if (TheEditFloat().IsOpen()) TheEditFloat().Close(1);
+    if (Kit().editor().IsOpen()) Kit().editor().Close(1);
+    FinishDailyBackup();
     return SaveAll();
 }
 
@@ -468,12 +473,12 @@ void CXOrganizerDlg::OnGlobalKey(int key) {
 bool CXOrganizerDlg::PreTranslateMessage(MSG& msg) {
     // Key presses are dispatched as they are: the dialog manager's Tab, Enter and Escape do not
     // apply to the main window.
-    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) TheToolTip().Relay(nullptr, msg);
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) Kit().toolTip().Relay(nullptr, msg);
     if (msg.message == WM_KEYDOWN) {
-        if (msg.hwnd != TheEditFloat().hwnd()) OnGlobalKey(int(msg.wParam));
+        if (msg.hwnd != Kit().editor().hwnd()) OnGlobalKey(int(msg.wParam));
         return false;
     }
-    if (msg.message == WM_LBUTTONDOWN) TheEditFloat().CloseForPressOn(msg.hwnd);
+    if (msg.message == WM_LBUTTONDOWN) Kit().editor().CloseForPressOn(msg.hwnd);
     return CXDialogBase::PreTranslateMessage(msg);
 }
 
@@ -497,7 +502,7 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             if ((wp & 0xFFF0) == SC_MINIMIZE) {
                 // Tray-only mode hides the window into its icon, but never without an icon to come back by.
-                if (TheSettings().taskbarShow == 2 && trayShown()) {
+                if (App().settings().taskbarShow == 2 && trayShown()) {
                     Post(WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
                     SaveAll();
                 }
@@ -551,7 +556,7 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             if (LOWORD(wp) == kCommandUndo || LOWORD(wp) == kCommandRedo) {
                 // What is typed in an open editor is kept as a step of its own first.
-                if (TheEditFloat().IsOpen()) TheEditFloat().Close(1);
+                if (Kit().editor().IsOpen()) Kit().editor().Close(1);
                 if (LOWORD(wp) == kCommandUndo)
                     GetDocument().undo().Undo();
                 else
@@ -570,18 +575,24 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             if (wp == kSaveTimer) {
                 // The flag stays set until a save succeeds, so a failed one is tried again.
-                if (ModifiedFlag().TakeIfSet() && (!SaveAll() || !configSaved_)) ModifiedFlag().Set(1);
+                if (App().modified().TakeIfSet() && (!SaveAll() || !configSaved_)) App().modified().Set(1);
                 return 0;
             }
             break;
         case WM_QUERYENDSESSION: SaveAllForEnd(); break;
+        case WM_ENDSESSION:
+            // The process may end as soon as this returns: a backup still being written is finished
+            // and recorded first (normally the query has done it already).
+            if (wp && dailyBackup_.Pending()) SaveAllForEnd();
+            break;
+        case kDailyBackupDone: FinishDailyBackup(); return 0;
         case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
         case WM_HOTKEY:
             if (int(wp) == CXGlobalHotKey::kId) ToggleMainWindow();
             return 0;
         case kHotKeyTakenMessage: {
             HotKey key;
-            ParseHotKey(TheSettings().hotKey, key);
+            ParseHotKey(App().settings().hotKey, key);
             CXMessageBox::Show(HotKeyTakenMessage(FormatHotKey(key)), kBoxOk, kIconWarning);
             return 0;
         }
@@ -596,7 +607,7 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (trayShown()) {
             trayIcon.Add(hwnd());
         } else {
-            SetTaskbarMode(TheSettings().taskbarShow);
+            SetTaskbarMode(App().settings().taskbarShow);
         }
         return 0;
     }

@@ -3,12 +3,14 @@
 // is minimised, when the session ends and a minute after a change.
 #pragma once
 
+#include "app/application.h"
 #include "app/config_model.h"
 #include "app/find_host.h"
 #include "app/hotkey.h"
 #include "dialogs/command_ui.h"
 #include "app/tray_icon.h"
 #include "dialogs/find_dlg.h"
+#include "model/backup.h"
 #include "model/workspace_doc.h"
 #include "uikit/dialog_base.h"
 #include "util/text.h"
@@ -19,7 +21,10 @@
 
 namespace lc {
 
-class CXOrganizerDlg : public CXDialogBase, private CXToolbarActions, private CXWorkspaceObserver {
+class CXOrganizerDlg : public CXDialogBase,
+                       private CXToolbarActions,
+                       private CXWorkspaceObserver,
+                       private CXFindHostOwner {
 public:
     // System-menu entry, commands and timers of the main window.
     static constexpr UINT kAboutSysCommand = 16;
@@ -37,6 +42,8 @@ public:
     static constexpr UINT kUpdateAnswer = WM_APP + 0x40;  // wParam 1: the site names another version
     // Posted when the key that shows the window is found taken, so the box shows from the loop.
     static constexpr UINT kHotKeyTakenMessage = WM_APP + 0x41;
+    // Posted by the daily backup's worker once it is through.
+    static constexpr UINT kDailyBackupDone = WM_APP + 0x42;
 
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());
@@ -45,9 +52,16 @@ public:
     // config.ini, then every page. Writes nothing before start-up has finished loading. False when
     // a page could not be written.
     bool SaveAll();
-    // The same after an open in-place editor has been accepted: the program is about to end, and
-    // what is typed there is kept like everything else.
+    // The same after an open in-place editor has been accepted and the day's backup, when it is
+    // still being written, is finished: the program is about to end, and what is typed there is
+    // kept like everything else.
     bool SaveAllForEnd();
+
+    // The first start of a day writes its backup in the background; finishing waits for it and
+    // names the file in config.ini's list when it was written whole.
+    bool DailyBackupWriting() const { return dailyBackup_.Writing(); }
+    void FinishDailyBackup();
+    CXDailyBackup& dailyBackup() { return dailyBackup_; }
 
     // Every panel of every page follows, and the toolbar shows it.
     void SetEditMode(bool on) override;
@@ -103,12 +117,13 @@ private:
     void CreateWorkspace();
     void LoadPages();
     void StartUpdateCheck();
+    void StartDailyBackup();
     void OnGlobalKey(int key);
     bool ClaimDataFolder();
     Text PageFile(int index) const;
     // CXToolbarActions
-    bool IsEditMode() override { return TheSettings().editMode != 0; }
-    bool IsGridSnapping() override { return TheSettings().gridSnap != 0; }
+    bool IsEditMode() override { return App().settings().editMode != 0; }
+    bool IsGridSnapping() override { return App().settings().gridSnap != 0; }
     bool IsFindVisible() override { return findDialog.IsShown(); }
     void ShowFind(bool on) override { findDialog.ShowFind(on); }
     void SetFindText(const Text& text) override { findDialog.SetSearchText(text, CDlgFind::kSourceToolbar); }
@@ -118,6 +133,8 @@ private:
     void OnNodeDeleting(CXTreeNode* node) override { findDialog.OnNodeDeleting(node); }
     // A change to config.ini alone (a mode, the find dialog's place) after start-up.
     void NoteConfigChanged();
+    // CXFindHostOwner
+    void OnFindPlaceChanged() override { NoteConfigChanged(); }
     void ShowHelp() override { pages.toolbar().ShowHelpWindow(); }
     void ShowAbout() override;
     void ShowSettings() override;
@@ -145,15 +162,14 @@ private:
     // and of the find dialog (which gives its own when saving).
     WindowConfig windowConfig_;
     // After the pages: it goes first, while the pages it searches are whole.
-    CXWorkspaceFindHost findHost{pages};
+    CXWorkspaceFindHost findHost{pages, this};
     CDlgFind findDialog;
     UINT taskbarCreatedMessage_ = 0;
     HWND toolbarWindow_ = nullptr;  // the toolbar, which serves About and Help
     bool startupDone_ = false;
-    KernelHandle folderClaim_;  // names this organizer as the one of its data folder
+    bool statusSinkSet_ = false;  // the kit's hints come here
+    KernelHandle folderClaim_;    // names this organizer as the one of its data folder
+    CXDailyBackup dailyBackup_;   // holds its own copy of the pages: it never reads the document
 };
-
-// The one main window while it exists, else null.
-CXOrganizerDlg* TheMainWindow();
 
 }  // namespace lc

@@ -1,12 +1,13 @@
 #include "app/settings_host.h"
 
+#include "app/application.h"
 #include "app/organizer_dlg.h"
 #include "app/paths_model.h"
 
 namespace lc {
 
 SettingsSnapshot CXOrganizerSettingsHost::Current() const {
-    const Settings& settings = TheSettings();
+    const Settings& settings = App().settings();
     SettingsSnapshot now;
     now.editMode = settings.editMode != 0;
     now.gridSnap = settings.gridSnap != 0;
@@ -25,8 +26,16 @@ void CXOrganizerSettingsHost::OpenFile(const Text& path) {
     main_.GetCommandUi().Open(path);
 }
 
+bool CXOrganizerSettingsHost::DailyBackupWriting() const {
+    return main_.DailyBackupWriting();
+}
+
+void CXOrganizerSettingsHost::FinishDailyBackup() {
+    main_.FinishDailyBackup();
+}
+
 void CXOrganizerSettingsHost::SetGridSize(int size) {
-    TheSettings().gridSize = size;
+    App().settings().gridSize = size;
 }
 void CXOrganizerSettingsHost::SetEditMode(bool on) {
     main_.SetEditMode(on);
@@ -38,7 +47,7 @@ void CXOrganizerSettingsHost::SetTaskbarMode(int mode) {
     main_.SetTaskbarMode(mode);
 }
 void CXOrganizerSettingsHost::SetHotKey(const Text& key) {
-    TheSettings().hotKey = key;
+    App().settings().hotKey = key;
     main_.ApplyHotKey();
 }
 

@@ -14,6 +14,8 @@ public:
 
     SettingsSnapshot Current() const override;
     void OpenFile(const Text& path) override;
+    bool DailyBackupWriting() const override;
+    void FinishDailyBackup() override;
     // CXGeneralSettingsTarget
     void SetGridSize(int size) override;
     void SetEditMode(bool on) override;

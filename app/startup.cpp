@@ -27,9 +27,4 @@ Text ConfigFilePath() { return ConfigFilePath(DataFolder()); }
 Text PageFilePath(int index) { return PageFilePath(index, DataFolder()); }
 Text BackupFolderPath() { return BackupFolderPath(DataFolder()); }
 
-CXSerializedAccessInt& ModifiedFlag() {
-    static CXSerializedAccessInt flag;
-    return flag;
-}
-
 }  // namespace lc

@@ -1,9 +1,8 @@
-// Process start: the setup marker, the data folder and the process-wide modified flag.
+// Process start: the setup marker and the data folder.
 #pragma once
 
 #include <windows.h>
 
-#include "util/serialized_access.h"
 #include "util/text.h"
 
 namespace lc {
@@ -16,8 +15,5 @@ Text DataFolder();
 Text ConfigFilePath();
 Text PageFilePath(int index);
 Text BackupFolderPath();
-
-// Set by every change to pages, panels and items; the main window saves within a minute of it.
-CXSerializedAccessInt& ModifiedFlag();
 
 }  // namespace lc

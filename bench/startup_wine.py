@@ -6,7 +6,10 @@ usage: startup_wine.py WINDOWS_BUILD_DIR OUT_DIR   (DISPLAY and WINEPREFIX set u
 Reports the time from starting the program to its main window being visible and to the program being
 idle with the window painted, as the median of five starts of each workspace taken in turns
 (LC_STARTUP_ROUNDS); the windows the program holds once idle; and, in the large workspace, the time
-from Ctrl+Tab to the next page shown and painted, and back.
+from Ctrl+Tab to the next page shown and painted, and back. Only the first start of a day writes the
+daily backup, so the starts are measured both ways: the large workspace's first starts of the day
+(today's backup removed before each) are reported apart, with the time until their backup file was
+there.
 """
 import os
 import pathlib
@@ -56,7 +59,14 @@ def driver_output(build, *args):
     return int(done.stdout.strip().splitlines()[-1])
 
 
-def measure(build, folder, switches=0):
+def backup_files(folder):
+    return sorted((folder / "Backup").glob("*-auto.bkp"))
+
+
+def measure(build, folder, switches=0, first_of_day=False):
+    if first_of_day:
+        for old in backup_files(folder):
+            old.unlink()
     start = time.perf_counter()
     proc = subprocess.Popen(["wine", str(folder / "Linkcellar.exe")], cwd=folder, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -64,6 +74,14 @@ def measure(build, folder, switches=0):
     visible = time.perf_counter() - start
     assert driver(build, "wait-idle", TITLE, "120") == 0, "the program did not become idle"
     idle = time.perf_counter() - start
+    backup = None
+    if first_of_day:
+        # Written whole and moved into place in one step: its name appears when it is complete.
+        deadline = time.monotonic() + 120
+        while not backup_files(folder) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        assert backup_files(folder), "the first start of the day wrote no backup"
+        backup = time.perf_counter() - start
     windows = driver_output(build, "count-windows", TITLE)
     steps = []
     for _ in range(switches):
@@ -72,7 +90,7 @@ def measure(build, folder, switches=0):
         steps.append((forward, back))
     driver(build, "close", TITLE)
     proc.wait(timeout=120)
-    return visible, idle, windows, steps
+    return visible, idle, windows, steps, backup
 
 
 def prepare(build, native, out, name, pages):
@@ -98,25 +116,33 @@ def main():
     panels_only = [page_text(rng, p, per_panel=10) for p in range(20)]
     workspaces = (("one-panel", small), ("400-panels", panels_only), ("200k-items", big))
     folders = {name: prepare(build, native, out, name, pages) for name, pages in workspaces}
+    # First the first starts of the day; the later starts then find today's backup.
+    first = [measure(build, folders["200k-items"], first_of_day=True) for _ in range(3)]
+    backup_at = statistics.median(r[4] for r in first)
     # The workspaces take turns, so that a machine busier in one part of the run weighs on each alike.
     runs = {name: [] for name in folders}
     for _ in range(ROUNDS):
         for name, folder in folders.items():
             runs[name].append(measure(build, folder, 5 if name == "200k-items" else 0))
+    runs["200k-first"] = first
     results = {}
     steps = []
-    for name, rs in runs.items():
+    for name in ("one-panel", "400-panels", "200k-first", "200k-items"):
+        rs = runs[name]
         results[name] = (statistics.median(r[0] for r in rs), statistics.median(r[1] for r in rs),
                          max(r[2] for r in rs))
         for r in rs:
             steps += r[3]
     items = sum(t.count("\r\nweb=") + t.count("\r\ngrp=") for t in big)
-    print(f"start-up under Wine, median of {ROUNDS} ({items} items in the large workspace):")
+    print(f"start-up under Wine, median of {ROUNDS} starts, of 3 for 200k-first ({items} items in the large "
+          "workspace):")
     for name, (visible, idle, windows) in results.items():
         print(f"  {name:11s} window visible {visible:6.2f} s   idle and painted {idle:6.2f} s   "
               f"windows held {windows}")
     ratio = results["200k-items"][1] / results["one-panel"][1]
     print(f"  200k-items / one-panel (idle and painted): {ratio:.2f}")
+    print(f"  200k-first: the first start of the day, which writes the daily backup; "
+          f"its file complete after {backup_at:.2f} s")
     forward = sorted(s[0] for s in steps)
     back = sorted(s[1] for s in steps)
     print(f"page switch in the large workspace, {len(steps)} rounds (Ctrl+Tab to shown and painted):")

@@ -18,6 +18,7 @@
 
 #include "bench/generator.h"
 #include "model/archive.h"
+#include "model/backup.h"
 #include "model/item.h"
 #include "model/page_file.h"
 #include "tests/unit/model_store/workspace_fixture.h"
@@ -438,6 +439,42 @@ void BM_ParsePages(benchmark::State& state) {
     state.counters["times_faster_than_getline"] = plain / parse;
 }
 BENCHMARK(BM_ParsePages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The daily backup: what the window thread does (taking every page's record stream) against what
+// the worker then does (compressing and writing the file), and the whole backup as it was made on
+// the window thread before.
+void BM_DailyBackup(benchmark::State& state) {
+    test::TestWorkspace ws;
+    LoadAll(WorkspaceTexts(), ws);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lc_bench_backup";
+    std::filesystem::create_directories(dir);
+    const Text path = Utf8ToUtf16((dir / "daily.bkp").string());
+    const Text config = Utf8ToUtf16((dir / "config.ini").string());
+    double take = 0, worker = 0, whole = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        BackupContents contents;
+        if (!TakeBackupContents(ws, config, contents)) state.SkipWithError("no contents");
+        const auto t1 = Clock::now();
+        std::string bytes;
+        if (!BuildBackup(contents, bytes) || !WriteFileAtomic(path, bytes))
+            state.SkipWithError("not written");
+        const auto t2 = Clock::now();
+        if (!WriteBackup(ws, path, config)) state.SkipWithError("not written");
+        const auto t3 = Clock::now();
+        take += Seconds(t0, t1);
+        worker += Seconds(t1, t2);
+        whole += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    std::filesystem::remove_all(dir);
+    const double n = double(state.iterations());
+    state.counters["ms_window_thread"] = 1e3 * take / n;
+    state.counters["ms_worker"] = 1e3 * worker / n;
+    state.counters["ms_all_at_once"] = 1e3 * whole / n;
+    state.counters["window_share"] = take / whole;
+}
+BENCHMARK(BM_DailyBackup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace lc

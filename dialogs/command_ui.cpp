@@ -6,7 +6,6 @@
 #include "dialogs/edit_page.h"
 #include "dialogs/edit_web_link.h"
 #include "dialogs/edit_window.h"
-#include "dialogs/open_all.h"
 #include "uikit/message_box.h"
 #include "win/shell.h"
 
@@ -46,7 +45,7 @@ void CXDialogUi::Open(const Text& target) {
 }
 
 void CXDialogUi::OpenAll(const std::vector<Text>& targets) {
-    TheOpenAll().Start(targets, Opener());
+    openAll_.Start(targets, Opener());
 }
 
 }  // namespace lc

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "dialogs/open_all.h"
 #include "model/item.h"
 #include "model/workspace_commands.h"
 
@@ -38,6 +39,7 @@ private:
     ShellOpenFn Opener() const;
 
     HWND owner_ = nullptr;
+    CXOpenAll openAll_;  // its timer ends with this object
 };
 
 }  // namespace lc

@@ -5,6 +5,7 @@
 #include "model/item.h"
 #include "model/tree_model.h"
 #include "resources/dialogs_ids.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "uikit/menu.h"
 #include "uikit/menu_model.h"
@@ -14,8 +15,6 @@
 
 namespace lc {
 namespace {
-
-CDlgFind* g_findDialog = nullptr;
 
 bool ControlHeld() {
     return GetKeyState(VK_CONTROL) < 0;
@@ -30,20 +29,12 @@ constexpr char16_t kStopText[] = u"Stop";
 
 }  // namespace
 
-CDlgFind* TheFindDialog() {
-    return g_findDialog;
-}
-
 CDlgFind::CDlgFind() : CXDialogBase(IDD_FIND) {}
 
-CDlgFind::~CDlgFind() {
-    if (g_findDialog == this) g_findDialog = nullptr;
-}
+CDlgFind::~CDlgFind() = default;
 
 bool CDlgFind::Create(HWND mainWindow) {
-    if (!Dialog::Create(mainWindow)) return false;
-    g_findDialog = this;
-    return true;
+    return Dialog::Create(mainWindow);
 }
 
 bool CDlgFind::OnInitDialog() {
@@ -100,8 +91,8 @@ void CDlgFind::ShowWindowOnly(bool show) {
     else
         StopTimer(kKeepAboveTimer);
     // No item tips over the trees while the dialog is up.
-    if (show) TheToolTip().Hide();
-    TheToolTip().SetEnabled(!show);
+    if (show) Kit().toolTip().Hide();
+    Kit().toolTip().SetEnabled(!show);
     if (host_) host_->RefreshToolbarButtons();
 }
 
@@ -337,7 +328,7 @@ void CDlgFind::ShowRowMenu() {
     BuildRowMenu(menu, title);
     const int chosen = ShowContextMenu(title, menu, hwnd());
     // The menu switches the item tips back on; they stay off while the dialog is up.
-    if (shown_) TheToolTip().SetEnabled(false);
+    if (shown_) Kit().toolTip().SetEnabled(false);
     switch (chosen) {
         case kMenuOpen: OpenSelected(); break;
         case kMenuLocate: LocateSelected(); break;

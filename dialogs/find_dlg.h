@@ -134,7 +134,4 @@ private:
     bool shown_ = false;
 };
 
-// The find dialog while it exists, else null.
-CDlgFind* TheFindDialog();
-
 }  // namespace lc

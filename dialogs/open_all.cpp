@@ -4,11 +4,6 @@
 
 namespace lc {
 
-CXOpenAll& TheOpenAll() {
-    static CXOpenAll opener;
-    return opener;
-}
-
 void CXOpenAll::Start(const std::vector<Text>& targets, ShellOpenFn open) {
     open_ = open ? open : &ShellOpen;
     queue_.Add(targets);
@@ -16,8 +11,8 @@ void CXOpenAll::Start(const std::vector<Text>& targets, ShellOpenFn open) {
 }
 
 void CXOpenAll::Stop() {
-    if (timer_) KillTimer(nullptr, timer_);
-    timer_ = 0;
+    if (timing_) StopTimer(kTimer);
+    timing_ = false;
     queue_.Clear();
 }
 
@@ -30,20 +25,22 @@ void CXOpenAll::OpenNext() {
     }
     // The pause runs from this opening; the timer is set before the shell is asked, which may
     // take its time.
-    if (!timer_) timer_ = SetTimer(nullptr, 0, CXOpenAllQueue::kPauseMs, &CXOpenAll::OnTimer);
+    if (!timing_) {
+        if (!hwnd()) Create(kDefaultClass, 0, 0, RECT{}, HWND_MESSAGE);
+        timing_ = StartTimer(kTimer, CXOpenAllQueue::kPauseMs);
+    }
     opening_ = true;
     if (open_) open_(target);
     opening_ = false;
     if (queue_.Empty()) Stop();
 }
 
-void CALLBACK CXOpenAll::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    CXOpenAll& opener = TheOpenAll();
-    if (id != opener.timer_) {
-        KillTimer(nullptr, id);
-        return;
+LRESULT CXOpenAll::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_TIMER && wp == kTimer) {
+        if (timing_) OpenNext();
+        return 0;
     }
-    opener.OpenNext();
+    return Window::OnMessage(msg, wp, lp);
 }
 
 }  // namespace lc

@@ -4,6 +4,7 @@
 #include "dialogs/settings_export.h"
 #include "dialogs/settings_import.h"
 #include "resources/dialogs_ids.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "uikit/message_box.h"
 #include "win/wtext.h"
@@ -24,7 +25,7 @@ bool CXSettingsPage::CreatePage(HWND tabs) {
 bool CXSettingsPage::OnInitDialog() {
     CXDialogBase::OnInitDialog();
     if (const HWND heading = GetDlgItem(hwnd(), IDC_SET_HEADING)) {
-        if (const HFONT bold = TheFonts().Get(kFontActiveCaption))
+        if (const HFONT bold = Kit().fonts().Get(kFontActiveCaption))
             SendMessageW(heading, WM_SETFONT, reinterpret_cast<WPARAM>(bold), FALSE);
     }
     return false;

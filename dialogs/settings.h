@@ -33,6 +33,10 @@ public:
     virtual SettingsSnapshot Current() const = 0;
     // Hands an exported file to the shell's "open" verb.
     virtual void OpenFile(const Text& path) = 0;
+    // The first start of a day writes its backup in the background, which may still go on while
+    // the dialog is open: whether its file is still being written, and waiting until it is through.
+    virtual bool DailyBackupWriting() const { return false; }
+    virtual void FinishDailyBackup() {}
 };
 
 class CDlgSettings;

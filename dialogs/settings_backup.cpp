@@ -27,6 +27,7 @@ bool CDlgSettingsBackup::OnInitDialog() {
     AttachButton(backup_, IDC_SB_BACKUP, kImageBackup);
     AttachButton(restore_, IDC_SB_RESTORE, kImageRestore);
     FillList();
+    if (host().DailyBackupWriting()) StartTimer(kDailyBackupTimer, kDailyBackupCheck);
     return false;
 }
 
@@ -39,6 +40,22 @@ void CDlgSettingsBackup::FillList() {
     OnSelectionChanged();
 }
 
+void CDlgSettingsBackup::AddNewFiles() {
+    // Appended, so that the rows and the selection stay where they are.
+    bool added = false;
+    for (const Text& name : ListBackupFiles(folder_.GetText())) {
+        bool listed = false;
+        for (int row = 0; row < list_.RowCount() && !listed; ++row)
+            listed = list_.rows()[row].TextAt(0) == name;
+        if (listed) continue;
+        list_.AddRow(name);
+        added = true;
+    }
+    if (!added) return;
+    list_.UpdateCount();
+    InvalidateRect(list_.hwnd(), nullptr, TRUE);
+}
+
 void CDlgSettingsBackup::OnSelectionChanged() {
     const int row = list_.SelectedRow();
     if (row == selected_) return;
@@ -48,6 +65,8 @@ void CDlgSettingsBackup::OnSelectionChanged() {
 }
 
 void CDlgSettingsBackup::Backup() {
+    // After the day's backup: it may have the same name, and then the question below is asked.
+    host().FinishDailyBackup();
     const Text path = BackupFilePath(folder_.GetText(), name_.GetText());
     if (FileExists(path) &&
         CXMessageBox::Show(FileExistsQuestion(path), kBoxYesNo, kIconWarning) != kResultYes)
@@ -88,6 +107,13 @@ LRESULT CDlgSettingsBackup::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 case IDC_SB_RESTORE: Restore(); return 0;
             }
             break;
+        case WM_TIMER:
+            if (wp != kDailyBackupTimer) break;
+            if (!host().DailyBackupWriting()) {
+                StopTimer(kDailyBackupTimer);
+                AddNewFiles();
+            }
+            return 0;
         case WM_NOTIFY: {
             const auto& header = *reinterpret_cast<const NMHDR*>(lp);
             if (header.hwndFrom == list_.hwnd() && header.code == LVN_ITEMCHANGED) OnSelectionChanged();

@@ -20,7 +20,13 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // While the day's backup is still being written, the list looks again now and then and adds its
+    // file once it is there, whole.
+    static constexpr UINT_PTR kDailyBackupTimer = 1;
+    static constexpr UINT kDailyBackupCheck = 250;
+
     void OnSelectionChanged();
+    void AddNewFiles();
 
     CXEdit folder_;
     CXEdit name_;

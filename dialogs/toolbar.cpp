@@ -2,6 +2,7 @@
 
 #include "resources/workspace_ids.h"
 #include "uikit/edit_float.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 
 namespace lc {
@@ -95,11 +96,11 @@ void CDlgToolbar::OnButton(int id) {
         case IDC_TB_GRID: actions_->SetGridSnapping(!actions_->IsGridSnapping()); break;
         case IDC_TB_HELP: actions_->ShowHelp(); break;
         case IDC_TB_ABOUT:
-            TheToolTip().Hide();
+            Kit().toolTip().Hide();
             actions_->ShowAbout();
             break;
         case IDC_TB_SETTINGS:
-            TheToolTip().Hide();
+            Kit().toolTip().Hide();
             // A second request while the dialog runs is ignored.
             if (settingsBusy_) break;
             settingsBusy_ = true;
@@ -149,7 +150,7 @@ void CDlgToolbar::OnTip(CXTipRequest& request) {
 }
 
 bool CDlgToolbar::PreTranslateMessage(MSG& msg) {
-    TheToolTip().Relay(&tipRequest_, msg);
+    Kit().toolTip().Relay(&tipRequest_, msg);
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.hwnd == findBox_.hwnd() && actions_) {
         actions_->FindBoxEnter(findBox_.GetText());
         return true;

@@ -2,10 +2,12 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "util/file.h"
 #include "util/mem_alloc_grow.h"
@@ -71,9 +73,35 @@ bool InflateBlock(std::string_view file, const DirEntry& e, std::string& data) {
     return true;
 }
 
-std::string PageBytes(const Text& text) {
-    std::string bytes = TextFileBytes(text);
-    return bytes.substr(2);  // without the byte-order mark
+// A page block holds the page's text as UTF-16LE, the form the text has in memory.
+std::string_view PageBytes(const Text& text) {
+    return std::string_view(reinterpret_cast<const char*>(text.data()), 2 * text.size());
+}
+
+// The header, the configuration block, the page blocks in order, the directory. pageText(i) gives
+// page i's record stream; pageDone(i) follows its block.
+template <class PageText, class PageDone>
+bool BuildBackupBytes(int count, const std::string* config, PageText pageText, PageDone pageDone,
+                      std::string& bytes) {
+    bytes.assign(kBackupHeaderSize, '\0');
+    bytes.replace(0, sizeof kSignature, kSignature, sizeof kSignature);
+    PutU32(bytes, 8, uint32_t(count));
+
+    CXMemAllocGrow scratch;
+    std::vector<DirEntry> dir(size_t(count) + 1);
+    if (config && !AppendBlock(bytes, *config, scratch, dir[size_t(count)])) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!AppendBlock(bytes, PageBytes(pageText(i)), scratch, dir[size_t(i)])) return false;
+        pageDone(i);
+    }
+    if (bytes.size() > UINT32_MAX) return false;
+    PutU32(bytes, 12, uint32_t(bytes.size()));
+    for (const DirEntry& e : dir) {
+        AppendU32(bytes, e.offset);
+        AppendU32(bytes, e.size);
+        AppendU32(bytes, e.compressed);
+    }
+    return true;
 }
 
 }  // namespace
@@ -92,27 +120,39 @@ Text BackupFileName(bool automatic) {
 }
 
 bool BuildBackup(const CXPageSource& pages, const std::string* config, std::string& bytes) {
-    const int count = pages.PageCount();
-    bytes.assign(kBackupHeaderSize, '\0');
-    bytes.replace(0, sizeof kSignature, kSignature, sizeof kSignature);
-    PutU32(bytes, 8, uint32_t(count));
-
-    CXMemAllocGrow scratch;
-    std::vector<DirEntry> dir(size_t(count) + 1);
-    if (config && !AppendBlock(bytes, *config, scratch, dir[size_t(count)])) return false;
-    for (int i = 0; i < count; ++i) {
-        CXArchive archive;
+    // One page's record stream at a time.
+    CXArchive archive;
+    const auto pageText = [&](int i) -> const Text& {
+        archive = CXArchive();
         WritePage(pages, i, archive);
-        if (!AppendBlock(bytes, PageBytes(archive.text()), scratch, dir[size_t(i)])) return false;
-    }
-    if (bytes.size() > UINT32_MAX) return false;
-    PutU32(bytes, 12, uint32_t(bytes.size()));
-    for (const DirEntry& e : dir) {
-        AppendU32(bytes, e.offset);
-        AppendU32(bytes, e.size);
-        AppendU32(bytes, e.compressed);
+        return archive.text();
+    };
+    return BuildBackupBytes(
+        pages.PageCount(), config, pageText, [](int) {}, bytes);
+}
+
+bool TakeBackupContents(const CXPageSource& pages, const Text& configPath, BackupContents& contents) {
+    contents = BackupContents();
+    try {
+        contents.hasConfig = ReadWholeFile(configPath, contents.config);
+        contents.pages.reserve(size_t(pages.PageCount()));
+        for (int i = 0; i < pages.PageCount(); ++i) {
+            CXArchive archive;
+            WritePage(pages, i, archive);
+            contents.pages.push_back(std::move(archive.text()));
+        }
+    } catch (const std::bad_alloc&) {
+        contents = BackupContents();
+        return false;
     }
     return true;
+}
+
+bool BuildBackup(BackupContents& contents, std::string& bytes) {
+    const auto pageText = [&](int i) -> const Text& { return contents.pages[size_t(i)]; };
+    const auto release = [&](int i) { Text().swap(contents.pages[size_t(i)]); };
+    return BuildBackupBytes(int(contents.pages.size()), contents.hasConfig ? &contents.config : nullptr,
+                            pageText, release, bytes);
 }
 
 bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& configPath) {
@@ -193,14 +233,7 @@ bool IsAutoBackupName(TextView name) {
     return true;
 }
 
-bool AutoBackup(const CXPageSource& pages, const Text& backupFolder, const Text& configPath,
-                std::vector<Text>& autoBackup, const Text& name) {
-    const Text path = backupFolder + name;
-    if (FileExists(path)) return false;  // already made today
-    // The installer makes the folder; one that went missing is made again, and when it cannot be
-    // made no backup is built for nothing.
-    if (!FolderExists(backupFolder) && !CreateOneFolder(backupFolder)) return false;
-    if (!WriteBackup(pages, path, configPath)) return false;
+void RecordAutoBackup(std::vector<Text>& autoBackup, const Text& backupFolder, const Text& name) {
     // Only names of the program's own form are ever deleted: anything else in the list (a path,
     // another file's name) is dropped from it and its file left alone.
     std::erase_if(autoBackup, [](const Text& listed) { return !IsAutoBackupName(listed); });
@@ -210,7 +243,78 @@ bool AutoBackup(const CXPageSource& pages, const Text& backupFolder, const Text&
         DeleteOneFile(backupFolder + autoBackup.front());
         autoBackup.erase(autoBackup.begin());
     }
+}
+
+// What the worker is given and what it leaves; the owner reads `written` only after the worker is
+// joined, and `through` at any time.
+struct CXDailyBackup::Job {
+    BackupContents contents;
+    Text folder;
+    Text name;
+    CXDailyBackup::Writer writer;
+    std::function<void()> done;
+    bool written = false;
+    std::atomic<bool> through{false};
+};
+
+CXDailyBackup::CXDailyBackup() : writer_(&WriteFileAtomic) {}
+
+CXDailyBackup::~CXDailyBackup() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void CXDailyBackup::Work(Job& job) {
+    bool written = false;
+    try {
+        std::string bytes;
+        written = BuildBackup(job.contents, bytes) && job.writer(job.folder + job.name, bytes);
+    } catch (const std::bad_alloc&) {
+        written = false;  // no memory to build it: a failed backup, not the end of the program
+    }
+    job.contents = BackupContents();
+    job.written = written;
+    job.through.store(true, std::memory_order_release);
+    if (job.done) job.done();
+}
+
+bool CXDailyBackup::Start(const CXPageSource& pages, const Text& backupFolder, const Text& configPath,
+                          const Text& name, std::function<void()> done) {
+    if (job_) return false;
+    if (FileExists(backupFolder + name)) return false;  // already made today
+    // When the folder cannot be made, no backup is built for nothing.
+    if (!FolderExists(backupFolder) && !CreateOneFolder(backupFolder)) return false;
+    auto job = std::make_unique<Job>();
+    if (!TakeBackupContents(pages, configPath, job->contents)) return false;
+    job->folder = backupFolder;
+    job->name = name;
+    job->writer = writer_;
+    job->done = std::move(done);
+    job_ = std::move(job);
+    try {
+        worker_ = std::thread(&CXDailyBackup::Work, std::ref(*job_));
+    } catch (const std::system_error&) {
+        Work(*job_);  // no thread to be had: written here and now, as it always was
+    }
     return true;
+}
+
+bool CXDailyBackup::Writing() const {
+    return job_ && !job_->through.load(std::memory_order_acquire);
+}
+
+bool CXDailyBackup::Finish(std::vector<Text>& autoBackup) {
+    if (!job_) return false;
+    if (worker_.joinable()) worker_.join();
+    const std::unique_ptr<Job> job = std::move(job_);
+    if (!job->written) return false;
+    RecordAutoBackup(autoBackup, job->folder, job->name);
+    return true;
+}
+
+bool AutoBackup(const CXPageSource& pages, const Text& backupFolder, const Text& configPath,
+                std::vector<Text>& autoBackup, const Text& name) {
+    CXDailyBackup backup;
+    return backup.Start(pages, backupFolder, configPath, name) && backup.Finish(autoBackup);
 }
 
 }  // namespace lc

@@ -3,6 +3,7 @@
 #include "dialogs/edit_file_link.h"
 #include "resources/resource.h"
 #include "resources/setup_ids.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "uikit/message_box.h"
 #include "uikit/tooltip.h"
@@ -113,7 +114,7 @@ bool CDlgSetup::OnInitDialog() {
     CXDialogBase::OnInitDialog();
     // Setup mode has no main window, so the wizard sets up what the kit's controls share.
     SetUpSharedLook();
-    TheToolTip().Create(hwnd());
+    Kit().toolTip().Create(hwnd());
     programIcon_.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM),
                                                      IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
     Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon_.get()));

@@ -1,5 +1,6 @@
 #include "uikit/button.h"
 
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "win/gdi.h"
 #include "win/wtext.h"
@@ -24,7 +25,7 @@ HBRUSH ParentBrush(HWND button, HDC dc) {
     const HWND parent = GetParent(button);
     const auto brush = reinterpret_cast<HBRUSH>(
         parent ? SendMessageW(parent, WM_CTLCOLORBTN, WPARAM(dc), LPARAM(button)) : 0);
-    return brush ? brush : TheColor().dialogBrush();
+    return brush ? brush : Kit().colors().dialogBrush();
 }
 
 bool IsRepeat(LPARAM lp) {

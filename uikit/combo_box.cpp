@@ -1,5 +1,6 @@
 #include "uikit/combo_box.h"
 
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "win/wtext.h"
 
@@ -59,7 +60,7 @@ void CXComboBox::StoreSelection() {
 LRESULT CXComboBox::Colour(HDC dc) const {
     SetBkMode(dc, TRANSPARENT);
     SetBkColor(dc, CColor::kEditBackground);
-    return LRESULT(TheColor().editBrush());
+    return LRESULT(Kit().colors().editBrush());
 }
 
 bool CXComboBox::OnReflected(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {

@@ -1,6 +1,7 @@
 #include "uikit/dialog_base.h"
 
 #include "uikit/edit_float.h"
+#include "uikit/kit.h"
 
 namespace lc {
 namespace {
@@ -19,7 +20,7 @@ void CXDialogBase::SetBackgroundColor(COLORREF colour) {
 }
 
 HBRUSH CXDialogBase::BackgroundBrush() const {
-    return ownBrush_ ? ownBrush_.get() : TheColor().dialogBrush();
+    return ownBrush_ ? ownBrush_.get() : Kit().colors().dialogBrush();
 }
 
 HBRUSH CXDialogBase::ControlColor(UINT msg, HDC dc, HWND control) {
@@ -39,7 +40,7 @@ HBRUSH CXDialogBase::ControlColor(UINT msg, HDC dc, HWND control) {
     } else {
         SetBkMode(dc, TRANSPARENT);
     }
-    return TheColor().dialogBrush();
+    return Kit().colors().dialogBrush();
 }
 
 LRESULT CXDialogBase::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

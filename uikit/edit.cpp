@@ -1,6 +1,7 @@
 #include "uikit/edit.h"
 
 #include "uikit/edit_float.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "win/wtext.h"
 
@@ -92,7 +93,7 @@ bool CXEdit::OnReflected(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
     switch (msg) {
         case WM_CTLCOLOREDIT: {
             const HDC dc = reinterpret_cast<HDC>(wp);
-            const CColor& colors = TheColor();
+            const CColor& colors = Kit().colors();
             SetBkColor(dc, locked_ ? CColor::kDialogBackground : CColor::kEditBackground);
             result = LRESULT(locked_ ? colors.dialogBrush() : colors.editBrush());
             return true;
@@ -121,7 +122,7 @@ LRESULT CXEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return r;
         }
         case WM_SETFOCUS:
-            if (!IsFloating() && TheEditFloat().IsOpen()) TheEditFloat().Close(1);
+            if (!IsFloating() && Kit().editor().IsOpen()) Kit().editor().Close(1);
             [[fallthrough]];
         case WM_KILLFOCUS: {
             const LRESULT r = Default(msg, wp, lp);

@@ -1,16 +1,12 @@
 #include "uikit/edit_float.h"
 
+#include "uikit/kit.h"
 #include "uikit/menu.h"
 #include "win/gdi.h"
 #include "win/wtext.h"
 
 namespace lc {
 namespace {
-
-std::function<void(const Text&)>& StatusSink() {
-    static std::function<void(const Text&)> sink;
-    return sink;
-}
 
 int LineHeightOf(HWND hwnd, HFONT font) {
     ClientDC dc(hwnd);
@@ -22,17 +18,8 @@ int LineHeightOf(HWND hwnd, HFONT font) {
 
 }  // namespace
 
-void SetStatusTextSink(std::function<void(const Text&)> sink) {
-    StatusSink() = std::move(sink);
-}
-
 void ShowStatusText(const Text& text) {
-    if (StatusSink()) StatusSink()(text);
-}
-
-CXEditFloat& TheEditFloat() {
-    static CXEditFloat editor;
-    return editor;
+    Kit().ShowStatus(text);
 }
 
 bool CXEditFloat::Open(const CXEditRequest& request) {

@@ -1,8 +1,8 @@
-// The one floating in-place editor of the program, opened over a tree item, a panel caption or a
-// page tab to rename it, or over a note's body. Enter (Ctrl+Enter for multi-line requests) accepts
-// and Escape discards. Losing the focus discards a single-line request, except to another of the
-// kit's edits, and accepts a multi-line one. The completion function of the request runs exactly
-// once, when the editor closes.
+// The floating in-place editor of the program (the current kit's, uikit/kit.h), opened over a tree
+// item, a panel caption or a page tab to rename it, or over a note's body. Enter (Ctrl+Enter for
+// multi-line requests) accepts and Escape discards. Losing the focus discards a single-line
+// request, except to another of the kit's edits, and accepts a multi-line one. The completion
+// function of the request runs exactly once, when the editor closes.
 #pragma once
 
 #include <functional>
@@ -48,10 +48,7 @@ private:
     bool active_ = false;
 };
 
-CXEditFloat& TheEditFloat();
-
-// Where the kit's hint texts go (the main window's status bar); none: they are dropped.
-void SetStatusTextSink(std::function<void(const Text&)> sink);
+// Hands a hint text to the current kit's sink (uikit/kit.h), the main window's status bar.
 void ShowStatusText(const Text& text);
 
 }  // namespace lc

@@ -1,24 +1,13 @@
 #include "uikit/look.h"
 
-#include "resources/resource.h"
+#include "uikit/kit.h"
 
 namespace lc {
-namespace {
 
-const CXBmpDraw* g_defaultButtonSkin = nullptr;
-
-// Widths of the skin's twelve segments: four states of left cap, middle and right cap.
-constexpr int kCap = 11;
-constexpr int kMiddle = 1;
-
-}  // namespace
-
-CColor::CColor() : dialogBrush_(SolidBrush(kDialogBackground)), editBrush_(SolidBrush(kEditBackground)) {}
-
-const CColor& TheColor() {
-    static const CColor colors;
-    return colors;
-}
+CColor::CColor()
+    : dialogBrush_(SolidBrush(kDialogBackground)),
+      editBrush_(SolidBrush(kEditBackground)),
+      menuBrush_(SolidBrush(kMenuBackground)) {}
 
 int FontTable::Add(const wchar_t* face, int points, int weight) {
     ClientDC screen(nullptr);
@@ -48,59 +37,29 @@ int FontTable::Height(int index) const {
     return index >= 0 && index < int(fonts_.size()) ? fonts_[size_t(index)].height : 0;
 }
 
-FontTable& TheFonts() {
-    static FontTable fonts;
-    return fonts;
-}
-
 HFONT NormalFont() {
-    const HFONT font = TheFonts().Get(kFontNormal);
+    const HFONT font = Kit().fonts().Get(kFontNormal);
     return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 CXImageList& SmallImages() {
-    static CXImageList images;
-    return images;
+    return Kit().smallImages();
 }
 
 CXImageList& ButtonImages() {
-    static CXImageList images;
-    return images;
+    return Kit().buttonImages();
 }
 
 CXBmpDraw& ButtonSkin() {
-    static CXBmpDraw skin;
-    return skin;
+    return Kit().buttonSkin();
 }
 
 const CXBmpDraw* DefaultButtonSkin() {
-    return g_defaultButtonSkin;
+    return Kit().defaultButtonSkin();
 }
 
 bool SetUpSharedLook() {
-    static bool done = false;
-    static bool ok = false;
-    if (done) return ok;
-    done = true;
-    ok = SmallImages().Load(IDB_SMALL_STRIP);
-    ok = ButtonImages().Load(IDB_BUTTON_STRIP) && ok;
-    TheFonts().Clear();
-    ok = TheFonts().Add(L"Tahoma", 8, 300) == kFontNormal && ok;
-    ok = TheFonts().Add(L"Tahoma", 8, 700) == kFontActiveCaption && ok;
-    ok = TheFonts().Add(L"Tahoma", 8, 300) == kFontInactiveCaption && ok;
-    CXBmpDraw& skin = ButtonSkin();
-    if (skin.Load(IDB_BUTTON_SKIN, true, CColor::kTransparent)) {
-        skin.SetSegments(
-            {kCap, kMiddle, kCap, kCap, kMiddle, kCap, kCap, kMiddle, kCap, kCap, kMiddle, kCap});
-        skin.AddState(0, 1, 2);    // normal
-        skin.AddState(3, 4, 5);    // disabled
-        skin.AddState(6, 7, 8);    // hot
-        skin.AddState(9, 10, 11);  // pressed
-        g_defaultButtonSkin = &skin;
-    } else {
-        ok = false;
-    }
-    return ok;
+    return Kit().SetUpLook();
 }
 
 void DrawFrameRect(HDC dc, const RECT& r, COLORREF colour) {

@@ -1,6 +1,7 @@
 // The shared look of every window: the colour table, the font table, the two image strips, the
-// button skin and the frame helpers. SetUpSharedLook makes the shared pieces once, at the start of
-// the main window (or of the setup window); the colour table exists from the start.
+// button skin and the frame helpers. The current kit (uikit/kit.h) holds one of each;
+// SetUpSharedLook makes its pieces once, at the start of the main window (or of the setup window);
+// the colour table exists with the kit.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +16,7 @@
 
 namespace lc {
 
-// The kit's colours, and solid brushes of the dialog and edit backgrounds.
+// The kit's colours, and solid brushes of the dialog, edit and menu backgrounds.
 class CColor {
 public:
     static constexpr COLORREF kTransparent = Rgb(0xff, 0x00, 0xff);  // key of the strips and the skin
@@ -48,13 +49,13 @@ public:
     CColor();
     HBRUSH dialogBrush() const { return dialogBrush_.get(); }
     HBRUSH editBrush() const { return editBrush_.get(); }
+    HBRUSH menuBrush() const { return menuBrush_.get(); }
 
 private:
     Brush dialogBrush_;
     Brush editBrush_;
+    Brush menuBrush_;
 };
-// The one colour table; made on first use and kept for the whole run.
-const CColor& TheColor();
 
 // Fonts with the height of "Mg" measured in each.
 class FontTable {
@@ -74,13 +75,12 @@ private:
     };
     std::vector<Entry> fonts_;
 };
-FontTable& TheFonts();
 
 // Entries of the shared font table.
 constexpr int kFontNormal = 0;           // tabs, tree rows, status bar, tooltips
 constexpr int kFontActiveCaption = 1;    // caption of the active panel (bold)
 constexpr int kFontInactiveCaption = 2;  // caption of the other panels
-// Font 0 of the table, or the system's GUI font before the shared look is set up.
+// Font 0 of the current kit's table, or the system's GUI font before the shared look is set up.
 HFONT NormalFont();
 
 // Images of the small strip (bitmap 129).
@@ -124,9 +124,11 @@ enum ButtonImage {
 // The button skin's four states.
 constexpr int kSkinNormal = 0, kSkinDisabled = 1, kSkinHot = 2, kSkinPressed = 3;
 
-// Loads the two strips, creates the three fonts and loads the button skin, once; later calls do
-// nothing. False when one of the pieces could not be made (the rest is still set up).
+// The current kit's look: loads the two strips, creates the three fonts and loads the button skin,
+// once per kit; later calls do nothing. False when one of the pieces could not be made (the rest
+// is still set up).
 bool SetUpSharedLook();
+// The current kit's strips and skin.
 CXImageList& SmallImages();
 CXImageList& ButtonImages();
 CXBmpDraw& ButtonSkin();

@@ -2,6 +2,7 @@
 
 #include "resources/resource.h"
 #include "uikit/edit_float.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "uikit/tooltip.h"
 #include "win/gdi.h"
@@ -55,11 +56,10 @@ void CXMenu::Build() {
     menu_ = CreatePopupMenu();
     if (!menu_) return;
     // The margins the system leaves around the items take the items' colour.
-    static const Brush background = SolidBrush(CColor::kMenuBackground);
     MENUINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = MIM_BACKGROUND;
-    info.hbrBack = background.get();
+    info.hbrBack = Kit().colors().menuBrush();
     SetMenuInfo(menu_, &info);
 
     auto append = [this](UINT id, bool enabled, ULONG_PTR data) {
@@ -168,15 +168,15 @@ bool CXMenu::OnDrawItem(const DRAWITEMSTRUCT& item) {
 
 int ShowContextMenu(const Text& title, CXMenu& menu, HWND owner) {
     g_menuOpen = true;
-    TheToolTip().Hide();
-    TheToolTip().SetEnabled(false);
-    if (TheEditFloat().IsOpen()) TheEditFloat().Close(1);
+    Kit().toolTip().Hide();
+    Kit().toolTip().SetEnabled(false);
+    if (Kit().editor().IsOpen()) Kit().editor().Close(1);
     menu.SetTitle(title.empty() ? Text(u"Options") : title);
     POINT cursor{};
     GetCursorPos(&cursor);
     const int chosen = menu.Track(cursor, owner);
     g_menuOpen = false;
-    TheToolTip().SetEnabled(true);
+    Kit().toolTip().SetEnabled(true);
     return chosen;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "win/gdi.h"
 #include "win/message_loop.h"
@@ -258,7 +259,7 @@ LRESULT CXTabHeader::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (LOWORD(wp) == kScrollLeftId && model_.ScrollLeft()) Layout();
             if (LOWORD(wp) == kScrollRightId && model_.ScrollRight()) Layout();
             return 0;
-        case WM_CTLCOLORBTN: return LRESULT(TheColor().dialogBrush());
+        case WM_CTLCOLORBTN: return LRESULT(Kit().colors().dialogBrush());
     }
     return Window::OnMessage(msg, wp, lp);
 }

@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "uikit/edit_float.h"
-#include "uikit/look.h"
+#include "uikit/kit.h"
 #include "uikit/tooltip_model.h"
 #include "win/wtext.h"
 
@@ -19,18 +18,13 @@ bool SamePoint(POINT a, POINT b) {
 }
 
 int LineHeight(HDC dc) {
-    if (const int h = TheFonts().Height(kFontNormal)) return h;
+    if (const int h = Kit().fonts().Height(kFontNormal)) return h;
     SIZE size{};
     GetTextExtentPoint32W(dc, L"Mg", 2, &size);
     return int(size.cy);
 }
 
 }  // namespace
-
-CXToolTipWnd& TheToolTip() {
-    static CXToolTipWnd tip;
-    return tip;
-}
 
 bool CXToolTipWnd::Create(HWND owner) {
     if (hwnd()) return true;
@@ -57,7 +51,7 @@ void CXToolTipWnd::Hide() {
 }
 
 void CXToolTipWnd::Relay(const CXTipRequest* request, const MSG& msg) {
-    if (!enabled_ || TheEditFloat().IsOpen()) {
+    if (!enabled_ || Kit().editor().IsOpen()) {
         Hide();
         return;
     }

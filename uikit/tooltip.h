@@ -1,6 +1,7 @@
-// The one tooltip of the program: a popup that shows a multi-line text next to the thing under the
-// mouse once the mouse has rested on it for a second. Windows that want tips relay their messages
-// with a request whose callback says what to show; everyone else relays without one.
+// The tooltip of the program (the current kit's, uikit/kit.h): a popup that shows a multi-line text
+// next to the thing under the mouse once the mouse has rested on it for a second. Windows that want
+// tips relay their messages with a request whose callback says what to show; everyone else relays
+// without one.
 #pragma once
 
 #include <functional>
@@ -64,8 +65,5 @@ private:
     POINT lastPoint_{-1, -1};
     DWORD waitStart_ = 0;
 };
-
-// The program's tooltip window.
-CXToolTipWnd& TheToolTip();
 
 }  // namespace lc

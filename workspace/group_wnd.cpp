@@ -1,5 +1,6 @@
 #include "workspace/group_wnd.h"
 
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "uikit/menu.h"
 #include "win/paint_buffer.h"
@@ -29,7 +30,7 @@ void HLine(HDC dc, int x0, int x1, int y, COLORREF c) {
 CXGroupWnd::~CXGroupWnd() {
     // The windows go while every member is whole; the tree then frees its nodes and items.
     destroying_ = true;
-    if (TheEditFloat().IsOpen() && TheEditFloat().request().parent == hwnd()) TheEditFloat().Close(0);
+    if (Kit().editor().IsOpen() && Kit().editor().request().parent == hwnd()) Kit().editor().Close(0);
     Destroy();
 }
 
@@ -57,7 +58,7 @@ bool CXGroupWnd::Create(const RECT& rect, CXPanelOwner* page, CXDocPanel& panel,
 }
 
 int CXGroupWnd::CaptionFontHeight() const {
-    const int h = TheFonts().Height(kFontActiveCaption);
+    const int h = Kit().fonts().Height(kFontActiveCaption);
     return h > 0 ? h : 13;
 }
 
@@ -139,7 +140,7 @@ void CXGroupWnd::SetEditMode(bool on) {
 void CXGroupWnd::ApplyFilterFromBar() {
     panel_->filterText = filterBar_.text();
     tree_.model().ApplyFilter(panel_->filterText);
-    TheToolTip().Hide();
+    Kit().toolTip().Hide();
 }
 
 void CXGroupWnd::RequestDelete(bool ask) {
@@ -180,10 +181,10 @@ void CXGroupWnd::BeginRename() {
     request.rect.left -= 2;
     request.parent = hwnd();
     request.text = panel_->name;
-    request.font = TheFonts().Get(kFontActiveCaption);
+    request.font = Kit().fonts().Get(kFontActiveCaption);
     request.selectAll = true;
     request.completion = [this](const CXEditRequest& done) { OnRenameDone(done); };
-    if (!TheEditFloat().Open(request)) return;
+    if (!Kit().editor().Open(request)) return;
     ResetCursor();
     renaming_ = true;
 }
@@ -300,7 +301,7 @@ void CXGroupWnd::Paint(HDC dc) {
     }
     {
         DcState state(dc);
-        SelectObject(dc, TheFonts().Get(IsActive() ? kFontActiveCaption : kFontInactiveCaption));
+        SelectObject(dc, Kit().fonts().Get(IsActive() ? kFontActiveCaption : kFontInactiveCaption));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, text_);
         RECT text = caption;

@@ -1,6 +1,7 @@
 // The panel's item commands: the item menu, opening, adding, editing and deleting items, on the
 // requests its tree posts (workspace/tree_notify.h).
 #include "model/link_edit.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "uikit/menu_model.h"
 #include "workspace/group_wnd.h"
@@ -107,7 +108,7 @@ void CXGroupWnd::EditItemProperties(CXTreeNode* node) {
 
 void CXGroupWnd::DeleteSelected() {
     tree_.CancelPendingEdit();
-    TheToolTip().Hide();
+    Kit().toolTip().Hide();
     Commands().DeleteSelected(*panel_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "uikit/menu.h"
 #include "uikit/message_box.h"
@@ -43,7 +44,7 @@ bool CXPageArrayCtrl::Create(const RECT& rect, HWND parent) {
 
     const int tabTop = headerHeight_ < 30 ? headerHeight_ - 25 : kBandHeight;
     if (!tabs_.Create(hwnd(), RECT{0, tabTop, width - toolbarWidth_, headerHeight_})) return false;
-    tabs_.SetFont(TheFonts().Get(kFontNormal));
+    tabs_.SetFont(Kit().fonts().Get(kFontNormal));
     tabs_.SetEventCallback([this](int event, int index) { OnTabEvent(event, index); });
     tabs_.AddAddTab(RGB(255, 255, 255));
     tabs_.SetDragEnabled(editMode_);
@@ -129,8 +130,8 @@ void CXPageArrayCtrl::ShowCurrentPage() {
     if (view_ && &view_->doc() == page) return;
     if (view_) {
         // An editor open on the page that goes keeps what was typed.
-        if (TheEditFloat().IsOpen() && IsWithin(TheEditFloat().request().parent, view_->hwnd()))
-            TheEditFloat().Close(1);
+        if (Kit().editor().IsOpen() && IsWithin(Kit().editor().request().parent, view_->hwnd()))
+            Kit().editor().Close(1);
         if (IsWithin(GetFocus(), view_->hwnd())) SetFocus(hwnd());
         ShowWindow(view_->hwnd(), SW_HIDE);
         if (doc_.IndexOf(&view_->doc()) >= 0) kept_.insert(kept_.begin(), std::move(view_));
@@ -218,10 +219,10 @@ void CXPageArrayCtrl::RenamePageInPlace(int index) {
     request.rect = tabs_.TabEditRect(index);
     request.parent = tabs_.hwnd();
     request.text = doc_.PageName(index);
-    request.font = TheFonts().Get(kFontNormal);
+    request.font = Kit().fonts().Get(kFontNormal);
     request.selectAll = true;
     request.completion = [this](const CXEditRequest& done) { OnRenameDone(done); };
-    TheEditFloat().Open(request);
+    Kit().editor().Open(request);
 }
 
 void CXPageArrayCtrl::OnRenameDone(const CXEditRequest& request) {
@@ -282,7 +283,7 @@ bool CXPageArrayCtrl::HandleKey(int key, bool ctrl, bool shift) {
     if (key != VK_TAB) return false;
     if (ctrl) {
         StepPage(!shift);
-        TheToolTip().Hide();
+        Kit().toolTip().Hide();
     } else if (CXPageCtrl* page = CurrentPage()) {
         page->FocusNextPanel(!shift);
     }

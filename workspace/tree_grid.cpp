@@ -1,5 +1,6 @@
 #include "workspace/tree_grid.h"
 
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "win/paint_buffer.h"
 #include "win/wtext.h"
@@ -12,8 +13,7 @@ constexpr int kBarWidth = 16;
 constexpr size_t kMaxNotifies = 256;  // requests the panel never read are dropped, oldest first
 
 HDC MeasuringDC() {
-    static MemoryDC dc;
-    return dc.dc();
+    return Kit().measuringDC();
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ HDC MeasuringDC() {
 // ---- measuring
 
 int CXTreeGridCtrl::Metrics::FontHeight() const {
-    const int h = TheFonts().Height(kFontNormal);
+    const int h = Kit().fonts().Height(kFontNormal);
     if (h > 0) return h;
     Select font(MeasuringDC(), NormalFont());
     SIZE size{};
@@ -166,8 +166,8 @@ bool CXTreeGridCtrl::TakeNotify(WPARAM request, CXTreeNotify& out) {
 // ---- messages
 
 bool CXTreeGridCtrl::PreTranslateMessage(MSG& msg) {
-    TheToolTip().Relay(&tipRequest_, msg);
-    if (TheEditFloat().IsOpen() || msg.hwnd != hwnd()) return false;
+    Kit().toolTip().Relay(&tipRequest_, msg);
+    if (Kit().editor().IsOpen() || msg.hwnd != hwnd()) return false;
     if (msg.message == WM_KEYDOWN) {
         OnKey(int(msg.wParam));
         return false;
@@ -214,7 +214,7 @@ LRESULT CXTreeGridCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_RBUTTONDOWN: OnRightDown(PointFromLParam(lp)); return 0;
         case WM_MOUSEMOVE: OnMouseMove(PointFromLParam(lp)); return 0;
         case WM_SETCURSOR:
-            if (TheEditFloat().IsOpen() || reinterpret_cast<HWND>(wp) != hwnd()) break;
+            if (Kit().editor().IsOpen() || reinterpret_cast<HWND>(wp) != hwnd()) break;
             SetCursor(CXDragWnd::CursorForZone(cursorZone_));
             return TRUE;
         case WM_MOUSEWHEEL:

@@ -1,4 +1,5 @@
 // In-place editing of names, note bodies and parameters, and the tree's tooltip texts.
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "workspace/tree_grid.h"
 
@@ -21,8 +22,8 @@ void CXTreeGridCtrl::BeginEdit(CXTreeNode* node, bool selectAll, int kind) {
     request.selectAll = selectAll;
     request.multiLine = kind == EK_BODY;
     request.completion = [this](const CXEditRequest& done) { OnEditDone(done); };
-    TheToolTip().Hide();
-    if (!TheEditFloat().Open(request)) model_->SetEdit(nullptr, 0);
+    Kit().toolTip().Hide();
+    if (!Kit().editor().Open(request)) model_->SetEdit(nullptr, 0);
 }
 
 void CXTreeGridCtrl::OnEditDone(const CXEditRequest& done) {
@@ -45,9 +46,9 @@ void CXTreeGridCtrl::CancelPendingEdit() {
 
 void CXTreeGridCtrl::CloseOwnEditor() {
     // Only an editor opened over this tree: its completion calls back into it.
-    if (TheEditFloat().IsOpen() && hwnd() && TheEditFloat().request().parent == hwnd()) {
+    if (Kit().editor().IsOpen() && hwnd() && Kit().editor().request().parent == hwnd()) {
         model_->SetEdit(nullptr, 0);
-        TheEditFloat().Close(0);
+        Kit().editor().Close(0);
     }
 }
 

@@ -1,5 +1,6 @@
 // Mouse and keyboard of the tree window. The decisions are the input model's; here the presses,
 // the local loops with the mouse captured, the timer and the posted requests.
+#include "uikit/kit.h"
 #include "win/message_loop.h"
 #include "workspace/tree_grid.h"
 
@@ -38,7 +39,7 @@ void CXTreeGridCtrl::OnLeftDown(POINT p, WPARAM keys) {
         return;
     }
     lastPress_.Record(P(p), now);
-    if (TheEditFloat().IsOpen()) return;
+    if (Kit().editor().IsOpen()) return;
     if (CXTreeNode* note = model_->NoteGripAt(P(p))) {
         ResizeNote(note, p.y);
         return;
@@ -69,7 +70,7 @@ void CXTreeGridCtrl::OnRightDown(POINT p) {
 }
 
 void CXTreeGridCtrl::OnMouseMove(POINT p) {
-    if (TheEditFloat().IsOpen()) return;
+    if (Kit().editor().IsOpen()) return;
     ShowStatusText(Text());
     cursorZone_ = model_->NoteGripAt(P(p)) ? kResizeZone : 0;
     SetCursor(CXDragWnd::CursorForZone(cursorZone_));
@@ -112,7 +113,7 @@ void CXTreeGridCtrl::RowPress(CXTreeNode* node, int part, WPARAM keys, POINT p) 
     if (!node) return;  // deleted while the press was held
     if (press == Press::kClick) {
         c.editMode = IsEditMode();
-        c.editorOpen = TheEditFloat().IsOpen();
+        c.editorOpen = Kit().editor().IsOpen();
         switch (Click(*model_, node, part, c)) {
             case CLICK_EDIT_PARAM: BeginEdit(node, true, EK_PARAM); break;
             case CLICK_EDIT_BODY: BeginEdit(node, false, EK_BODY); break;
@@ -202,7 +203,7 @@ void CXTreeGridCtrl::OnRenameTimer() {
     CXTreeNode* pending = model_->PendingNode();
     const int kind = model_->PendingKind();
     model_->SetPending(nullptr, 0);
-    if (TheEditFloat().IsOpen() || !pending) return;
+    if (Kit().editor().IsOpen() || !pending) return;
     if (pending->Has(NF_CURRENT)) BeginEdit(pending, false, kind);
 }
 
@@ -220,7 +221,7 @@ bool CXTreeGridCtrl::OnKey(int key) {
         case VK_LEFT:
         case VK_RIGHT:
             model_->OnNavigationKey(key);
-            TheToolTip().Hide();
+            Kit().toolTip().Hide();
             return true;
         case VK_END: model_->OnNavigationKey(key); return true;
         case VK_F2:

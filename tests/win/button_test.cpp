@@ -8,6 +8,7 @@
 
 #include "kit_host.h"
 #include "support/win_test.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 
 namespace lc {
@@ -173,7 +174,7 @@ TEST_F(ButtonPaintTest, ImageOnlyButtonCentresItsImageAndGreysItWhenDisabled) {
     // The same picture made by hand: the skin, then the image at ((100 - 16) / 2, (23 - 16) / 2).
     Canvas expected(100, 23, RGB(1, 2, 3));
     const RECT all{0, 0, 100, 23};
-    FillRect(expected.dc(), &all, TheColor().dialogBrush());
+    FillRect(expected.dc(), &all, Kit().colors().dialogBrush());
     ButtonSkin().Draw(CXButton::kNormal, 100, expected.dc(), 0);
     ButtonImages().Draw(kImageFind, expected.dc(), 42, 3);
     int differing = 0;

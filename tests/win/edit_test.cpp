@@ -8,6 +8,7 @@
 #include "kit_host.h"
 #include "support/win_test.h"
 #include "uikit/edit_float.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 
 namespace lc {
@@ -110,12 +111,12 @@ protected:
     void SetUp() override {
         EditTest::SetUp();
         ASSERT_TRUE(other.Create(host.hwnd(), RECT{10, 200, 200, 222}, kId + 5));
-        SetStatusTextSink([this](const Text& t) { status.push_back(t); });
+        Kit().SetStatusSink([this](const Text& t) { status.push_back(t); });
     }
     void TearDown() override {
-        SetStatusTextSink(nullptr);
-        if (TheEditFloat().IsOpen()) TheEditFloat().Close(0);
-        PumpUntil([] { return TheEditFloat().hwnd() == nullptr; }, 1000);
+        Kit().SetStatusSink(nullptr);
+        if (Kit().editor().IsOpen()) Kit().editor().Close(0);
+        PumpUntil([] { return Kit().editor().hwnd() == nullptr; }, 1000);
     }
     bool Open(const char16_t* text, bool multiLine = false) {
         CXEditRequest r;
@@ -125,9 +126,9 @@ protected:
         r.multiLine = multiLine;
         r.selectAll = true;
         r.completion = [this](const CXEditRequest& done) { ended.push_back(done); };
-        return TheEditFloat().Open(r);
+        return Kit().editor().Open(r);
     }
-    HWND editor() const { return TheEditFloat().hwnd(); }
+    HWND editor() const { return Kit().editor().hwnd(); }
 
     CXEdit other;
     std::vector<CXEditRequest> ended;
@@ -154,7 +155,7 @@ TEST_F(FloatTest, EnterAcceptsEscapeDiscards) {
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].committed, 1);
     EXPECT_EQ(ended[0].text, u"new");
-    EXPECT_FALSE(TheEditFloat().IsOpen());
+    EXPECT_FALSE(Kit().editor().IsOpen());
     EXPECT_EQ(status.back(), u"");
     EXPECT_TRUE(PumpUntil([&] { return editor() == nullptr; }));
 
@@ -191,12 +192,12 @@ TEST_F(FloatTest, AnotherOpenDiscardsTheFirstAndMultiLineKeepsEnter) {
     EXPECT_EQ(ended[0].committed, 0);
     EXPECT_EQ(ended[0].text, u"first");
     EXPECT_EQ(status.back(), u"Ctrl+Enter or click elsewhere to change, Esc to cancel edit");
-    EXPECT_TRUE(TheEditFloat().IsOpen());
+    EXPECT_TRUE(Kit().editor().IsOpen());
     SendMessageW(editor(), WM_KEYDOWN, VK_END, 1);
     SendMessageW(editor(), WM_KEYDOWN, VK_RETURN, 1);
     SendMessageW(editor(), WM_CHAR, L'\r', 1);
-    EXPECT_TRUE(TheEditFloat().IsOpen());
-    TheEditFloat().Close(1);
+    EXPECT_TRUE(Kit().editor().IsOpen());
+    Kit().editor().Close(1);
     ASSERT_EQ(ended.size(), 2u);
     EXPECT_EQ(ended[1].text, u"second\r\n");
 }
@@ -222,7 +223,7 @@ TEST_F(FloatTest, ANoteBodyIsKeptByCtrlEnterAndByLeavingItAnywhere) {
     } cases[] = {
         {"Ctrl+Enter", [this] { CtrlKey(editor(), VK_RETURN); }, 1},
         {"focus elsewhere", [this] { SetFocus(host.hwnd()); }, 1},
-        {"press elsewhere", [this] { TheEditFloat().CloseForPressOn(host.hwnd()); }, 1},
+        {"press elsewhere", [this] { Kit().editor().CloseForPressOn(host.hwnd()); }, 1},
         {"Escape", [this] { SendMessageW(editor(), WM_KEYDOWN, VK_ESCAPE, 1); }, 0},
     };
     for (const auto& c : cases) {
@@ -234,24 +235,24 @@ TEST_F(FloatTest, ANoteBodyIsKeptByCtrlEnterAndByLeavingItAnywhere) {
         ASSERT_EQ(ended.size(), 1u) << c.how;
         EXPECT_EQ(ended[0].committed, c.committed) << c.how;
         EXPECT_EQ(ended[0].text, u"milk and bread") << c.how << ": no line break from Ctrl+Enter";
-        EXPECT_FALSE(TheEditFloat().IsOpen());
+        EXPECT_FALSE(Kit().editor().IsOpen());
     }
     // A press on the editor itself (the second click of a double click) leaves it open.
     ASSERT_TRUE(Open(u"milk", true));
-    TheEditFloat().CloseForPressOn(editor());
-    EXPECT_TRUE(TheEditFloat().IsOpen());
+    Kit().editor().CloseForPressOn(editor());
+    EXPECT_TRUE(Kit().editor().IsOpen());
 }
 
 TEST_F(FloatTest, APressDecidesARenameByWhereItLands) {
     ASSERT_TRUE(Open(u"a"));
-    TheEditFloat().CloseForPressOn(other.hwnd());
+    Kit().editor().CloseForPressOn(other.hwnd());
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].committed, 1) << "into another edit";
     ASSERT_TRUE(Open(u"b"));
-    TheEditFloat().CloseForPressOn(host.hwnd());
+    Kit().editor().CloseForPressOn(host.hwnd());
     ASSERT_EQ(ended.size(), 2u);
     EXPECT_EQ(ended[1].committed, 0) << "anywhere else";
-    TheEditFloat().CloseForPressOn(host.hwnd());
+    Kit().editor().CloseForPressOn(host.hwnd());
     EXPECT_EQ(ended.size(), 2u) << "nothing open, nothing ended";
 }
 

@@ -36,9 +36,11 @@ public:
 class Workspace : public CXFindHost {
 public:
     struct Panel : CXTreeOwner {
-        explicit Panel(Text name) : name(std::move(name)) { tree.SetClientRect(Rect{0, 0, 200, 400}); }
+        Panel(Text name, CDlgFind* const& dialog) : name(std::move(name)), dialog(dialog) {
+            tree.SetClientRect(Rect{0, 0, 200, 400});
+        }
         void OnNodeDeleting(CXTreeNode* node) override {
-            if (TheFindDialog()) TheFindDialog()->OnNodeDeleting(node);
+            if (dialog) dialog->OnNodeDeleting(node);
         }
         CXTreeNode* Add(const char16_t* text, std::unique_ptr<CXObject> item, CXTreeNode* parent = nullptr) {
             CXTreeNode* n = tree.AppendNode(parent ? parent : tree.Root(), text);
@@ -46,6 +48,7 @@ public:
             return n;
         }
         Text name;
+        CDlgFind* const& dialog;  // the workspace's find dialog while there is one
         Metrics metrics;
         CXTreeModel tree{metrics, nullptr, this};
     };
@@ -56,7 +59,7 @@ public:
 
     Panel& AddPanel(int page, const char16_t* name) {
         while (int(pages.size()) <= page) pages.push_back({u"Page " + FromInt(int(pages.size()) + 1), {}});
-        pages[size_t(page)].panels.push_back(std::make_unique<Panel>(name));
+        pages[size_t(page)].panels.push_back(std::make_unique<Panel>(name, findDialog));
         return *pages[size_t(page)].panels.back();
     }
 
@@ -85,6 +88,7 @@ public:
     void RefreshToolbarButtons() override { ++refreshes; }
 
     std::vector<Page> pages;
+    CDlgFind* findDialog = nullptr;
     Text toolbar;
     int refreshes = 0;
     std::vector<Text> opened, deleted;
@@ -114,7 +118,10 @@ protected:
         more.Add(u"ab c", Web(u"https://spaced.example/"));
         ASSERT_TRUE(dialog.Create(owner));
         dialog.SetHost(&ws);
+        ws.findDialog = &dialog;
     }
+    // The dialog goes before the workspace.
+    ~FindDialog() override { ws.findDialog = nullptr; }
 
     std::vector<Text> Column(int column) {
         std::vector<Text> out;

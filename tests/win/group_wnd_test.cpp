@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/win/workspace_fixture.h"
+#include "uikit/kit.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -39,7 +40,7 @@ struct PanelFixture {
 
 TEST(GroupWnd, ChildrenSitInsideTheFrameAndTheTreeGrowsWhenTheBarGoes) {
     PanelFixture f;
-    const int h1 = TheFonts().Height(kFontActiveCaption);
+    const int h1 = Kit().fonts().Height(kFontActiveCaption);
     ASSERT_GT(h1, 0);
     const RECT caption = f.panel->CaptionRect();
     EXPECT_EQ(caption.left, 5);
@@ -246,7 +247,7 @@ TEST(GroupWnd, EditModeOffBlocksMovesCursorsAndRenames) {
     EXPECT_EQ(f.panel->dragState(), -1);
     f.Client(WM_LBUTTONUP, 100, 8);
     f.Dispatch(f.panel->hwnd(), WM_LBUTTONDBLCLK, 100, 8, MK_LBUTTON);
-    EXPECT_FALSE(TheEditFloat().IsOpen());
+    EXPECT_FALSE(Kit().editor().IsOpen());
     EXPECT_FALSE(f.panel->renaming());
     // The menu still offers the rename.
     CXMenu menu;
@@ -267,30 +268,30 @@ TEST(GroupWnd, ADoubleClickRenamesOnTheCaptionOnlyNeverInTheTree) {
     // The same point in the tree's own coordinates would be on the caption band.
     f.Dispatch(f.panel->tree().hwnd(), WM_LBUTTONDBLCLK, 100, 8, MK_LBUTTON);
     EXPECT_FALSE(f.panel->renaming());
-    EXPECT_FALSE(TheEditFloat().IsOpen() && TheEditFloat().request().parent == f.panel->hwnd());
-    if (TheEditFloat().IsOpen()) TheEditFloat().Close(0);
+    EXPECT_FALSE(Kit().editor().IsOpen() && Kit().editor().request().parent == f.panel->hwnd());
+    if (Kit().editor().IsOpen()) Kit().editor().Close(0);
     f.Dispatch(f.panel->hwnd(), WM_LBUTTONDBLCLK, 100, 8, MK_LBUTTON);
     ASSERT_TRUE(f.panel->renaming());
-    ASSERT_TRUE(TheEditFloat().IsOpen());
-    EXPECT_EQ(TheEditFloat().request().text, u"Links");
+    ASSERT_TRUE(Kit().editor().IsOpen());
+    EXPECT_EQ(Kit().editor().request().text, u"Links");
     RECT expected = f.panel->CaptionRect();
     expected.left -= 2;
-    EXPECT_TRUE(EqualRect(&TheEditFloat().request().rect, &expected));
+    EXPECT_TRUE(EqualRect(&Kit().editor().request().rect, &expected));
     // While renaming the caption is no drag zone.
     f.Client(WM_MOUSEMOVE, 100, 8);
     EXPECT_EQ(f.panel->cursorZone(), DZ_NONE);
-    SetWindowTextW(TheEditFloat().hwnd(), L"Tools");
-    TheEditFloat().Close(1);
+    SetWindowTextW(Kit().editor().hwnd(), L"Tools");
+    Kit().editor().Close(1);
     EXPECT_EQ(f.panel->GetName(), u"Tools");
     EXPECT_FALSE(f.panel->renaming());
     EXPECT_TRUE(f.panel->IsActive());
     f.panel->BeginRename();
-    SetWindowTextW(TheEditFloat().hwnd(), L"Dropped");
-    TheEditFloat().Close(0);
+    SetWindowTextW(Kit().editor().hwnd(), L"Dropped");
+    Kit().editor().Close(0);
     EXPECT_EQ(f.panel->GetName(), u"Tools");
     f.panel->BeginRename();
-    SetWindowTextW(TheEditFloat().hwnd(), L"");
-    TheEditFloat().Close(1);
+    SetWindowTextW(Kit().editor().hwnd(), L"");
+    Kit().editor().Close(1);
     EXPECT_EQ(f.panel->GetName(), u"") << "an empty caption is allowed";
 }
 
@@ -319,8 +320,8 @@ TEST(GroupWnd, EveryChangeOfAPanelIsNoted) {
     test::MouseAt(f.panel->hwnd(), WM_LBUTTONUP, POINT{press.x + 30, press.y});
     EXPECT_EQ(changes, 1) << "moved";
     f.panel->BeginRename();
-    SetWindowTextW(TheEditFloat().hwnd(), L"Renamed");
-    TheEditFloat().Close(1);
+    SetWindowTextW(Kit().editor().hwnd(), L"Renamed");
+    Kit().editor().Close(1);
     EXPECT_EQ(changes, 2) << "renamed";
     CXTreeModel& tree = f.panel->tree().model();
     CXTreeNode* node = tree.AppendNode(tree.Root(), u"x");

@@ -11,6 +11,7 @@
 #include "resources/dialogs_ids.h"
 #include "tests/win/dialog_script.h"
 #include "tests/win/workspace_fixture.h"
+#include "uikit/kit.h"
 
 namespace lc {
 namespace {
@@ -183,9 +184,9 @@ TEST(ItemCommands, DeleteAsksFirstEvenRightAfterAnInPlaceEdit) {
     // The editor posts itself a close as it goes; the question after it is still asked.
     const int before = f.changes();
     f.panel->tree().BeginEdit(b, true, EK_NAME);
-    ASSERT_TRUE(TheEditFloat().IsOpen());
-    SetWindowTextW(TheEditFloat().hwnd(), L"Renamed");
-    TheEditFloat().Close(1);
+    ASSERT_TRUE(Kit().editor().IsOpen());
+    SetWindowTextW(Kit().editor().hwnd(), L"Renamed");
+    Kit().editor().Close(1);
     EXPECT_EQ(b->text, u"Renamed");
     EXPECT_EQ(f.changes(), before + 1) << "an in-place edit is a change";
     {
@@ -207,10 +208,10 @@ TEST(ItemCommands, NewGroupsAndNotesAreNamedNewAndRenamedAtOnce) {
     EXPECT_EQ(group->lastChild, added);
     EXPECT_TRUE(group->IsExpanded());
     EXPECT_EQ(added->item->TypeTag(), TAG_GRP);
-    ASSERT_TRUE(TheEditFloat().IsOpen());
-    EXPECT_EQ(TheEditFloat().request().text, u"new");
-    EXPECT_TRUE(TheEditFloat().request().selectAll);
-    TheEditFloat().Close(0);
+    ASSERT_TRUE(Kit().editor().IsOpen());
+    EXPECT_EQ(Kit().editor().request().text, u"new");
+    EXPECT_TRUE(Kit().editor().request().selectAll);
+    Kit().editor().Close(0);
 
     CXTreeNode* note = f.panel->AddText(nullptr);
     ASSERT_TRUE(note);
@@ -220,21 +221,21 @@ TEST(ItemCommands, NewGroupsAndNotesAreNamedNewAndRenamedAtOnce) {
         return static_cast<CXObjText*>(note->item.get())->size ==
                CXGroupWnd::kNewNoteHeight - f.m().StandardRowHeight();
     })) << "the note's size follows its height";
-    TheEditFloat().Close(0);
+    Kit().editor().Close(0);
 
     // A double click on the note's body edits the body; on its title line, the name.
     int top = 0;
     for (CXTreeNode* r = f.m().FirstRow(); r && r != note; r = f.m().NextRow(r)) top += r->height;
     const CXRowGeometry g = f.m().Geometry(note, top);
     f.panel->OnItemDoubleClick(note, POINT{g.body.left + 5, g.body.top + 5});
-    ASSERT_TRUE(TheEditFloat().IsOpen());
-    EXPECT_TRUE(TheEditFloat().request().multiLine);
-    TheEditFloat().Close(0);
+    ASSERT_TRUE(Kit().editor().IsOpen());
+    EXPECT_TRUE(Kit().editor().request().multiLine);
+    Kit().editor().Close(0);
     f.panel->OnItemDoubleClick(note, POINT{g.text.left + 2, g.text.top + 2});
-    ASSERT_TRUE(TheEditFloat().IsOpen());
-    EXPECT_FALSE(TheEditFloat().request().multiLine);
-    EXPECT_EQ(TheEditFloat().request().text, u"new");
-    TheEditFloat().Close(0);
+    ASSERT_TRUE(Kit().editor().IsOpen());
+    EXPECT_FALSE(Kit().editor().request().multiLine);
+    EXPECT_EQ(Kit().editor().request().text, u"new");
+    Kit().editor().Close(0);
     EXPECT_TRUE(Opened().empty()) << "a note opens nothing";
 }
 
@@ -262,11 +263,11 @@ TEST(ItemCommands, TypedTextOutlivesAPressElsewhereInThePanel) {
             case kCaption: f.panel->BeginRename(); break;
             case kBody: tree.BeginEdit(note, false, EK_BODY); break;
         }
-        ASSERT_TRUE(TheEditFloat().IsOpen());
-        SetWindowTextW(TheEditFloat().hwnd(), L"typed");
+        ASSERT_TRUE(Kit().editor().IsOpen());
+        SetWindowTextW(Kit().editor().hwnd(), L"typed");
         const HWND target = c.target == kFilterEdit  ? filterEdit
                             : c.target == kTreeSpace ? tree.hwnd()
-                                                     : TheEditFloat().hwnd();
+                                                     : Kit().editor().hwnd();
         const LPARAM at = c.target == kTreeSpace ? MAKELPARAM(150, 250) : MAKELPARAM(5, 5);
         // The release first: the tree's press waits for it in a loop of its own.
         PostMessageW(target, WM_LBUTTONUP, 0, at);
@@ -274,14 +275,14 @@ TEST(ItemCommands, TypedTextOutlivesAPressElsewhereInThePanel) {
         DispatchThreadMessage(press);
         test::Pump();
         if (c.target == kEditorItself) {
-            EXPECT_TRUE(TheEditFloat().IsOpen()) << "the second press of a double click";
-            TheEditFloat().Close(1);
+            EXPECT_TRUE(Kit().editor().IsOpen()) << "the second press of a double click";
+            Kit().editor().Close(1);
         }
         const Text now = c.editor == kName      ? f.m().GetNodeText(group, TK_NAME)
                          : c.editor == kCaption ? f.panel->GetName()
                                                 : f.m().GetNodeText(note, TK_BODY);
         EXPECT_EQ(now == u"typed", c.kept) << Utf16ToUtf8(now);
-        EXPECT_FALSE(TheEditFloat().IsOpen());
+        EXPECT_FALSE(Kit().editor().IsOpen());
         f.m().SetNodeText(group, TK_NAME, u"Stuff");
         f.m().SetNodeText(note, TK_BODY, u"milk");
         f.panel->SetName(u"Links");

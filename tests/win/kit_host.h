@@ -1,11 +1,13 @@
 // A plain top-level window of ours for the kit's Windows tests: it hands the controls their
 // notifications (as every window of the program does) and records the commands it receives.
+// It paints with the current kit, the one of the test program (tests/win/support/win_main.cpp).
 #pragma once
 
 #include <windows.h>
 
 #include <vector>
 
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "win/window.h"
 
@@ -42,13 +44,13 @@ protected:
             case WM_COMMAND: commands.push_back(Command{LOWORD(wp), HIWORD(wp), lp}); return 0;
             case WM_ERASEBKGND: {
                 RECT r = ClientRect();
-                FillRect(reinterpret_cast<HDC>(wp), &r, TheColor().dialogBrush());
+                FillRect(reinterpret_cast<HDC>(wp), &r, Kit().colors().dialogBrush());
                 return 1;
             }
             case WM_CTLCOLORBTN:
             case WM_CTLCOLORSTATIC:
                 SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
-                return LRESULT(TheColor().dialogBrush());
+                return LRESULT(Kit().colors().dialogBrush());
         }
         return Window::OnMessage(msg, wp, lp);
     }

@@ -3,6 +3,7 @@
 
 #include "resources/resource.h"
 #include "tests/win/support/win_test.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 
 namespace lc {
@@ -20,18 +21,18 @@ TEST(SharedLook, SetUpMakesTheStripsFontsAndSkin) {
         EXPECT_EQ(strip->imageHeight(), 16);
         EXPECT_EQ(strip->transparent(), CColor::kTransparent);
     }
-    ASSERT_EQ(TheFonts().Count(), 3);
+    ASSERT_EQ(Kit().fonts().Count(), 3);
     const int weights[] = {300, 700, 300};
     for (int i = 0; i < 3; ++i) {
         LOGFONTW lf{};
-        ASSERT_TRUE(GetObjectW(TheFonts().Get(i), sizeof(lf), &lf));
+        ASSERT_TRUE(GetObjectW(Kit().fonts().Get(i), sizeof(lf), &lf));
         EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
         EXPECT_EQ(lf.lfWeight, weights[i]);
         EXPECT_LT(lf.lfHeight, 0);  // a character height, from the screen's resolution
-        EXPECT_GT(TheFonts().Height(i), 8);
+        EXPECT_GT(Kit().fonts().Height(i), 8);
     }
-    EXPECT_EQ(TheFonts().Get(3), nullptr);
-    EXPECT_EQ(NormalFont(), TheFonts().Get(kFontNormal));
+    EXPECT_EQ(Kit().fonts().Get(3), nullptr);
+    EXPECT_EQ(NormalFont(), Kit().fonts().Get(kFontNormal));
     EXPECT_EQ(ButtonSkin().height(), 23);
     EXPECT_EQ(ButtonSkin().StateCount(), 4);
     EXPECT_EQ(DefaultButtonSkin(), &ButtonSkin());
@@ -39,10 +40,12 @@ TEST(SharedLook, SetUpMakesTheStripsFontsAndSkin) {
 
 TEST(SharedLook, ColourTableBrushesAreItsBackgrounds) {
     LOGBRUSH brush{};
-    ASSERT_TRUE(GetObjectW(TheColor().dialogBrush(), sizeof(brush), &brush));
+    ASSERT_TRUE(GetObjectW(Kit().colors().dialogBrush(), sizeof(brush), &brush));
     EXPECT_EQ(brush.lbColor, RGB(0xcf, 0xd9, 0xe2));
-    ASSERT_TRUE(GetObjectW(TheColor().editBrush(), sizeof(brush), &brush));
+    ASSERT_TRUE(GetObjectW(Kit().colors().editBrush(), sizeof(brush), &brush));
     EXPECT_EQ(brush.lbColor, RGB(0xf5, 0xf5, 0xff));
+    ASSERT_TRUE(GetObjectW(Kit().colors().menuBrush(), sizeof(brush), &brush));
+    EXPECT_EQ(brush.lbColor, RGB(0xe2, 0xec, 0xfd));
 }
 
 // A 16 x 16 strip of one image: magenta (the key, top-left) with a white, a black and a dark

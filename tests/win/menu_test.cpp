@@ -1,3 +1,4 @@
+#include "uikit/kit.h"
 #include "uikit/menu.h"
 
 #include <gtest/gtest.h>
@@ -124,18 +125,18 @@ TEST_F(MenuTest, OpeningEndsTheInPlaceEditAcceptingAndKeepsANewOneFromOpening) {
     request.rect = RECT{10, 10, 200, 30};
     request.text = u"old";
     request.completion = [&](const CXEditRequest& r) { committed = r.committed; };
-    ASSERT_TRUE(TheEditFloat().Open(request));
-    SetWindowTextW(TheEditFloat().hwnd(), L"new name");
+    ASSERT_TRUE(Kit().editor().Open(request));
+    SetWindowTextW(Kit().editor().hwnd(), L"new name");
 
     menu.AddItem("Rename", 1);
     bool refused = false;
     KeyScript keys(host.hwnd(), {VK_ESCAPE}, [&] {
         CXEditRequest again = request;
-        refused = !TheEditFloat().Open(again) && !TheEditFloat().IsOpen();
+        refused = !Kit().editor().Open(again) && !Kit().editor().IsOpen();
     });
     EXPECT_EQ(ShowContextMenu(Text(), menu, host.hwnd()), 0);
     EXPECT_EQ(committed, 1);
-    EXPECT_EQ(TheEditFloat().request().text, u"new name");
+    EXPECT_EQ(Kit().editor().request().text, u"new name");
     EXPECT_TRUE(refused);
 }
 

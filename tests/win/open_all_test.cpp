@@ -28,13 +28,14 @@ TEST(OpenAll, OpensOneSecondApartWhileTheThreadGoesOnHandlingMessages) {
         ++g_ticks;
         return false;
     });
+    CXOpenAll opener;
     const DWORD start = GetTickCount();
-    TheOpenAll().Start({u"one", u"two", u"three"}, &RecordOpen);
+    opener.Start({u"one", u"two", u"three"}, &RecordOpen);
     ASSERT_EQ(g_openings.size(), 1u) << "the first opens at once";
     EXPECT_LT(g_openings[0].time - start, 500u);
-    EXPECT_TRUE(TheOpenAll().Running());
+    EXPECT_TRUE(opener.Running());
     ASSERT_TRUE(test::PumpUntil([] { return g_openings.size() == 3; }, 6000));
-    EXPECT_FALSE(TheOpenAll().Running());
+    EXPECT_FALSE(opener.Running());
     for (size_t i = 1; i < g_openings.size(); ++i) {
         EXPECT_GE(g_openings[i].time - g_openings[i - 1].time, 900u);
         EXPECT_GT(g_openings[i].ticksBefore, g_openings[i - 1].ticksBefore + 5) << "messages ran in between";
@@ -44,13 +45,14 @@ TEST(OpenAll, OpensOneSecondApartWhileTheThreadGoesOnHandlingMessages) {
 
 TEST(OpenAll, StoppingForgetsWhatHasNotOpenedYet) {
     g_openings.clear();
-    TheOpenAll().Start({u"a", u"b"}, &RecordOpen);
-    TheOpenAll().Start({u"c"}, &RecordOpen);  // joins the queue
-    EXPECT_EQ(TheOpenAll().Pending(), 2u);
-    TheOpenAll().Stop();
+    CXOpenAll opener;
+    opener.Start({u"a", u"b"}, &RecordOpen);
+    opener.Start({u"c"}, &RecordOpen);  // joins the queue
+    EXPECT_EQ(opener.Pending(), 2u);
+    opener.Stop();
     EXPECT_EQ(g_openings.size(), 1u);
-    EXPECT_EQ(TheOpenAll().Pending(), 0u);
-    EXPECT_FALSE(TheOpenAll().Running()) << "no timer left to open the rest";
+    EXPECT_EQ(opener.Pending(), 0u);
+    EXPECT_FALSE(opener.Running()) << "no timer left to open the rest";
 }
 
 }  // namespace

@@ -2,18 +2,27 @@
 // close, minimise, session end and the minute timer, and the taskbar-button switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
+#include "app/application.h"
 #include "app/config_model.h"
 #include "app/organizer_dlg.h"
 #include "app/pack.h"
 #include "app/paths_model.h"
 #include "app/startup.h"
 #include "model/archive.h"
+#include "model/backup.h"
+#include "model/page_file.h"
+#include "model/workspace_doc.h"
 #include "resources/resource.h"
+#include "tests/unit/model_store/held_writer.h"
 #include "tests/win/organizer_fixture.h"
 #include "tests/win/support/win_test.h"
 #include "uikit/edit_float.h"
+#include "uikit/kit.h"
 #include "util/file.h"
 #include "win/message_loop.h"
 #include "win/wtext.h"
@@ -26,7 +35,6 @@ using test::ConfigValue;
 using test::ScriptedOrganizer;
 using test::WriteConfig;
 using test::WriteDefaultConfig;
-
 
 bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -56,7 +64,6 @@ TEST(OrganizerFrame, DefaultConfigPlacesTheWindowAndCloseRewritesTheFile) {
         aboutText = FromW(text);
         separator = GetMenuState(menu, UINT(count - 2), MF_BYPOSITION) & MF_SEPARATOR;
         EXPECT_EQ(GetMenuItemID(menu, count - 1), CXOrganizerDlg::kAboutSysCommand);
-        EXPECT_EQ(TheMainWindow(), &o);
         // A line that only this test wrote: it must be gone once the window has saved.
         WriteConfig(folder, ConfigText(folder) + u"written-by-test=1\r\n");
     };
@@ -183,13 +190,13 @@ TEST(OrganizerFrame, MinimiseSessionEndAndTheMinuteTimerSave) {
         savedOnQuery = FileExists(config);
 
         DeleteOneFile(config);
-        ModifiedFlag().Set(0);
+        App().modified().Set(0);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
         timerWithoutChange = FileExists(config);
-        ModifiedFlag().Set(1);
+        App().modified().Set(1);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
         timerAfterChange = FileExists(config);
-        flagAfterTimer = ModifiedFlag().Get();
+        flagAfterTimer = App().modified().Get();
     };
     organizer.RunModal(nullptr);
     EXPECT_TRUE(savedOnMinimise);
@@ -200,81 +207,57 @@ TEST(OrganizerFrame, MinimiseSessionEndAndTheMinuteTimerSave) {
     EXPECT_EQ(flagAfterTimer, 0);
 }
 
-TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesAloneAreSaved) {
+TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesOrTheFindDialogsPlaceAloneAreSaved) {
     test::TempFolder folder;
     WriteDefaultConfig(folder);
     ScriptedOrganizer organizer(folder.path());
     const Text page = PageFilePath(0, folder.path());
-    int flagAfterFailure = -1, flagAfterRetry = -1, flagAfterMode = -1;
+    int flagAfterFailure = -1, flagAfterRetry = -1, flagAfterMode = -1, flagAfterFindShown = -1,
+        flagAfterFindMoved = -1, flagAfterFindHidden = -1;
     bool writtenOnRetry = false;
+    Text placeSaved, shownSaved;
     organizer.script = [&](ScriptedOrganizer& o) {
         // A folder in the page file's place: the page cannot be written.
         DeleteOneFile(page);
         CreateOneFolder(page);
-        ModifiedFlag().Set(1);
+        App().modified().Set(1);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
-        flagAfterFailure = ModifiedFlag().Get();
+        flagAfterFailure = App().modified().Get();
         RemoveEmptyFolder(page);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
-        flagAfterRetry = ModifiedFlag().Get();
+        flagAfterRetry = App().modified().Get();
         writtenOnRetry = FileExists(page);
         // Edit mode lives in config.ini only; switching it is still a change to save.
         o.SetEditMode(false);
-        flagAfterMode = ModifiedFlag().Get();
+        flagAfterMode = App().modified().Get();
         o.SetEditMode(true);
+        // So is the find dialog's place: shown, then moved (a move or size by the user ends with
+        // WM_EXITSIZEMOVE), then hidden; the minute's save writes each.
+        App().modified().Set(0);
+        o.GetFindDialog().ShowFind(true);
+        flagAfterFindShown = App().modified().Get();
+        App().modified().Set(0);
+        MoveWindow(o.GetFindDialog().hwnd(), 40, 30, 600, 300, TRUE);
+        o.GetFindDialog().Send(WM_EXITSIZEMOVE);
+        flagAfterFindMoved = App().modified().Get();
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        placeSaved = ConfigValue(folder, u"findPos");
+        App().modified().Set(0);
+        o.GetFindDialog().ShowFind(false);
+        flagAfterFindHidden = App().modified().Get();
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        shownSaved = ConfigValue(folder, u"findOn");
     };
     organizer.RunModal(nullptr);
     EXPECT_EQ(flagAfterFailure, 1) << "kept for the next minute";
     EXPECT_EQ(flagAfterRetry, 0);
     EXPECT_TRUE(writtenOnRetry);
     EXPECT_EQ(flagAfterMode, 1);
-}
-
-TEST(OrganizerFrame, TheFindDialogShownMovedOrHiddenIsAChangeTheMinuteSaveWrites) {
-    test::TempFolder folder;
-    WriteDefaultConfig(folder);
-    ScriptedOrganizer organizer(folder.path());
-    struct Step {
-        const char* what;
-        std::function<void(CDlgFind&)> act;
-        const char16_t* findOn;  // what the minute's save then writes
-    };
-    const Step steps[] = {
-        {"shown", [](CDlgFind& find) { find.ShowFind(true); }, u"1"},
-        // A move or size by the user ends with WM_EXITSIZEMOVE.
-        {"moved and sized",
-         [](CDlgFind& find) {
-             MoveWindow(find.hwnd(), 40, 30, 600, 300, TRUE);
-             find.Send(WM_EXITSIZEMOVE);
-         },
-         u"1"},
-        {"hidden", [](CDlgFind& find) { find.ShowFind(false); }, u"0"},
-    };
-    struct Seen {
-        int flag = -1;
-        Text findOn, findPos;
-    };
-    std::vector<Seen> seen(std::size(steps));
-    organizer.script = [&](ScriptedOrganizer& o) {
-        for (size_t i = 0; i < std::size(steps); ++i) {
-            o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
-            ModifiedFlag().Set(0);
-            steps[i].act(o.GetFindDialog());
-            seen[i].flag = ModifiedFlag().Get();
-            o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
-            seen[i].findOn = ConfigValue(folder, u"findOn");
-            seen[i].findPos = ConfigValue(folder, u"findPos");
-        }
-    };
-    organizer.RunModal(nullptr);
-    for (size_t i = 0; i < std::size(steps); ++i) {
-        SCOPED_TRACE(steps[i].what);
-        EXPECT_EQ(seen[i].flag, 1);
-        EXPECT_EQ(seen[i].findOn, steps[i].findOn);
-        if (i > 0) {
-            EXPECT_EQ(seen[i].findPos, u"40,30,600,300");
-        }
-    }
+    EXPECT_EQ(flagAfterFindShown, 1);
+    EXPECT_EQ(flagAfterFindMoved, 1);
+    EXPECT_EQ(placeSaved, u"40,30,600,300");
+    EXPECT_EQ(flagAfterFindHidden, 1);
+    EXPECT_EQ(shownSaved, u"0");
 }
 
 TEST(OrganizerFrame, APlaceOnNoMonitorIsShownOnOneAndStaysStored) {
@@ -300,18 +283,18 @@ TEST(OrganizerFrame, ARenameLeftOpenIsSavedAtCloseAndSessionEndButNotByTheTimer)
     const Text pageFile = PageFilePath(0, folder.path());
     auto typeIntoTab = [](ScriptedOrganizer& o, const wchar_t* text) {
         o.GetPages().RenamePageInPlace(0);
-        ASSERT_TRUE(TheEditFloat().IsOpen());
-        SetWindowTextW(TheEditFloat().hwnd(), text);
+        ASSERT_TRUE(Kit().editor().IsOpen());
+        SetWindowTextW(Kit().editor().hwnd(), text);
     };
     bool openAfterTimer = false;
     Text afterTimer, afterQuery;
     organizer.script = [&](ScriptedOrganizer& o) {
         typeIntoTab(o, L"Halfway");
-        ModifiedFlag().Set(1);
+        App().modified().Set(1);
         o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
-        openAfterTimer = TheEditFloat().IsOpen();
+        openAfterTimer = Kit().editor().IsOpen();
         ReadTextFile(pageFile, afterTimer);
-        TheEditFloat().Close(0);
+        Kit().editor().Close(0);
 
         typeIntoTab(o, L"Session");
         o.Send(WM_QUERYENDSESSION);
@@ -407,6 +390,130 @@ TEST(OrganizerFrame, NothingIsWrittenBeforeStartupHasLoaded) {
     EXPECT_TRUE(FileExists(ConfigFilePath(folder.path())));  // the close still saves
 }
 
+// The main window with a note of when its close begins.
+class ClosingOrganizer : public ScriptedOrganizer {
+public:
+    using ScriptedOrganizer::ScriptedOrganizer;
+    std::atomic<bool> closing{false};
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) closing = true;
+        return ScriptedOrganizer::OnMessage(msg, wp, lp);
+    }
+};
+
+// A first start of the day over one page of `items` links.
+void WriteLargeWorkspace(const test::TempFolder& folder, int items) {
+    WriteDefaultConfig(folder);
+    Text page = u"pag=Large\r\ncol=b0cbe0\r\nwnd=Links\r\npos=10,10,300,400\r\ncol=b6d7a8";
+    for (int i = 0; i < items; ++i) {
+        const Text n = Widen(std::to_string(i));
+        page += u"\r\nweb=0,Link " + n + u"\r\nhttps://www.example.org/news/" + n;
+    }
+    ASSERT_TRUE(WriteTextFile(PageFilePath(0, folder.path()), page));
+}
+
+TEST(OrganizerFrame, TheDayBackupIsWrittenWhileTheWindowAnswersAndCloseWaitsForIt) {
+    test::TempFolder folder;
+    WriteLargeWorkspace(folder, 20000);
+    ClosingOrganizer organizer(folder.path());
+    test::HeldWriter held;
+    organizer.dailyBackup().SetWriter(held.writer());
+    const Text name = BackupFileName(true);
+    const Text path = BackupFolderPath(folder.path()) + name;
+    bool reached = false, writing = false, fileBefore = true, listedBefore = true, answered = false;
+    std::thread releaser;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        reached = held.WaitEntered();
+        writing = o.DailyBackupWriting();
+        fileBefore = FileExists(path);
+        const auto& list = App().settings().autoBackup;
+        listedBefore = std::find(list.begin(), list.end(), name) != list.end();
+        // Another program's message is answered while the backup is held.
+        std::atomic<bool> done{false};
+        std::thread asker([&] {
+            DWORD_PTR result = 0;
+            answered = SendMessageTimeoutW(o.hwnd(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) != 0;
+            done = true;
+        });
+        test::PumpUntil([&] { return done.load(); }, 15000);
+        asker.join();
+        // Let go only once the close has begun, which must then wait for it.
+        releaser = held.ReleaseWhen(organizer.closing);
+    };
+    organizer.RunModal(nullptr);
+    if (releaser.joinable()) releaser.join();
+    ASSERT_TRUE(reached);
+    EXPECT_TRUE(writing);
+    EXPECT_FALSE(fileBefore);
+    EXPECT_FALSE(listedBefore) << "named only once written";
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(ConfigValue(folder, u"autoBackup"), name) << "the close waited and recorded it";
+    // The backup holds the workspace the close saved.
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    CXWorkspaceDoc restored;
+    ASSERT_TRUE(RestoreBackupBytes(restored, bytes));
+    CXArchive archive;
+    WritePage(restored, 0, archive);
+    Text saved;
+    ASSERT_TRUE(ReadTextFile(PageFilePath(0, folder.path()), saved));
+    EXPECT_TRUE(archive.text() == saved);
+}
+
+TEST(OrganizerFrame, TheSessionsEndWaitsForTheDayBackupAndSavesItsName) {
+    // Windows may end the process once these are answered.
+    for (const UINT message : {UINT(WM_QUERYENDSESSION), UINT(WM_ENDSESSION)}) {
+        SCOPED_TRACE(message == WM_QUERYENDSESSION ? "query" : "end");
+        test::TempFolder folder;
+        WriteDefaultConfig(folder);
+        ScriptedOrganizer organizer(folder.path());
+        test::HeldWriter held;
+        organizer.dailyBackup().SetWriter(held.writer());
+        std::atomic<bool> ending{false};
+        std::thread releaser = held.ReleaseWhen(ending);
+        Text recorded;
+        bool written = false;
+        organizer.script = [&](ScriptedOrganizer& o) {
+            if (held.WaitEntered()) {
+                ending = true;
+                o.Send(message, message == WM_ENDSESSION ? TRUE : 0, 0);
+                recorded = ConfigValue(folder, u"autoBackup");
+                written = FileExists(BackupFolderPath(folder.path()) + BackupFileName(true));
+            }
+            ending = true;
+        };
+        organizer.RunModal(nullptr);
+        releaser.join();
+        EXPECT_EQ(recorded, BackupFileName(true));
+        EXPECT_TRUE(written);
+    }
+}
+
+TEST(OrganizerFrame, ADayBackupOutlivingItsWindowIsWrittenAndNotNamed) {
+    // Should the window go without the close's wait, the worker's news finds no window and the
+    // object's end still waits for the file.
+    test::TempFolder folder;
+    WriteLargeWorkspace(folder, 100);
+    const Text path = BackupFolderPath(folder.path()) + BackupFileName(true);
+    std::atomic<bool> windowGone{false};
+    test::HeldWriter held;
+    std::thread releaser = held.ReleaseWhen(windowGone);
+    {
+        ScriptedOrganizer organizer(folder.path());
+        organizer.dailyBackup().SetWriter(held.writer());
+        organizer.script = [&](ScriptedOrganizer& o) { o.EndModal(IDCANCEL); };
+        organizer.RunModal(nullptr);
+        EXPECT_EQ(organizer.hwnd(), nullptr);
+        EXPECT_TRUE(organizer.dailyBackup().Pending());
+        windowGone = true;
+    }
+    releaser.join();
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(ConfigText(folder).find(BackupFileName(true)), Text::npos);
+}
+
 TEST(OrganizerFrame, TaskbarModeSwitchesTheButtonAndKeepsTheWindowShown) {
     test::TempFolder folder;
     WriteDefaultConfig(folder);
@@ -420,7 +527,7 @@ TEST(OrganizerFrame, TaskbarModeSwitchesTheButtonAndKeepsTheWindowShown) {
         for (int mode : {2, 3, 2, 1, 7}) {
             o.SetTaskbarMode(mode);
             seen.push_back({(GetWindowLongW(o.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
-                            IsWindowVisible(o.hwnd()) != 0, TheSettings().taskbarShow});
+                            IsWindowVisible(o.hwnd()) != 0, App().settings().taskbarShow});
         }
         o.SetTaskbarMode(1);
     };

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "app/application.h"
 #include "model/archive.h"
 #include "tests/win/workspace_fixture.h"
+#include "uikit/kit.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -192,19 +194,19 @@ TEST(PageArray, RenamingATabInPlace) {
     AddPages(*ws, {u"A", u"B"});
     ws->SelectPage(1);
     ws->RenamePageInPlace(1);
-    ASSERT_TRUE(TheEditFloat().IsOpen());
-    EXPECT_EQ(TheEditFloat().request().parent, ws->tabs().hwnd());
-    EXPECT_EQ(TheEditFloat().request().text, u"B");
-    SetWindowTextW(TheEditFloat().hwnd(), L"Renamed");
-    TheEditFloat().Close(1);
+    ASSERT_TRUE(Kit().editor().IsOpen());
+    EXPECT_EQ(Kit().editor().request().parent, ws->tabs().hwnd());
+    EXPECT_EQ(Kit().editor().request().text, u"B");
+    SetWindowTextW(Kit().editor().hwnd(), L"Renamed");
+    Kit().editor().Close(1);
     EXPECT_EQ(Names(*ws), u"A,Renamed");
     ws->RenamePageInPlace(1);
-    SetWindowTextW(TheEditFloat().hwnd(), L"Dropped");
-    TheEditFloat().Close(0);  // Escape
+    SetWindowTextW(Kit().editor().hwnd(), L"Dropped");
+    Kit().editor().Close(0);  // Escape
     EXPECT_EQ(Names(*ws), u"A,Renamed");
     ws->RenamePageInPlace(1);
-    SetWindowTextW(TheEditFloat().hwnd(), L"");
-    TheEditFloat().Close(1);
+    SetWindowTextW(Kit().editor().hwnd(), L"");
+    Kit().editor().Close(1);
     EXPECT_EQ(Names(*ws), u"A,") << "an empty name is taken";
 }
 
@@ -549,11 +551,11 @@ TEST(PageArrayFiles, EveryChangeToPagesIsNoted) {
     int& changes = ws.changes();
     changes = 0;
     ws->RenamePageInPlace(0);
-    SetWindowTextW(TheEditFloat().hwnd(), L"A2");
-    TheEditFloat().Close(1);
+    SetWindowTextW(Kit().editor().hwnd(), L"A2");
+    Kit().editor().Close(1);
     EXPECT_EQ(changes, 1) << "rename";
     ws->RenamePageInPlace(0);
-    TheEditFloat().Close(1);
+    Kit().editor().Close(1);
     EXPECT_EQ(changes, 1) << "the same name is no change";
     test::Pump();  // the editor's window goes
     ws.ui.pageDialog = [](HWND, int, Text& name, Colour& colour) {
@@ -674,7 +676,7 @@ TEST(MainWindowPages, TheDefaultFilesGiveMainWithItsPanelsAndTheModesReachThem) 
         // The toolbar's edit mode button goes through the main window to every panel.
         SendMessageW(pages.toolbar().hwnd(), WM_COMMAND, MAKEWPARAM(CDlgToolbar::kButtonIds[1], BN_CLICKED),
                      0);
-        editOffEverywhere = TheSettings().editMode == 0;
+        editOffEverywhere = App().settings().editMode == 0;
         // The first page, shown again, has its panels in the mode of the moment.
         pages.SelectPage(0);
         editOffEverywhere &= pages.CurrentPage()->PanelCount() == 4;
@@ -685,11 +687,11 @@ TEST(MainWindowPages, TheDefaultFilesGiveMainWithItsPanelsAndTheModesReachThem) 
                      0);
         toolbarNamed = true;
         // A change sets the modified flag, which the minute timer saves on.
-        ModifiedFlag().Set(0);
+        App().modified().Set(0);
         pages.RenamePageInPlace(pages.current());
-        SetWindowTextW(TheEditFloat().hwnd(), L"Renamed");
-        TheEditFloat().Close(1);
-        changedAfterRename = ModifiedFlag().Get();
+        SetWindowTextW(Kit().editor().hwnd(), L"Renamed");
+        Kit().editor().Close(1);
+        changedAfterRename = App().modified().Get();
     };
     EXPECT_EQ(main.RunModal(nullptr), IDCANCEL);
     EXPECT_EQ(names, u"Main,Second");
@@ -701,7 +703,7 @@ TEST(MainWindowPages, TheDefaultFilesGiveMainWithItsPanelsAndTheModesReachThem) 
     EXPECT_EQ(shownAfterKey, 1);
     EXPECT_TRUE(editOffEverywhere);
     EXPECT_TRUE(toolbarNamed);
-    EXPECT_EQ(TheSettings().editMode, 1);
+    EXPECT_EQ(App().settings().editMode, 1);
     EXPECT_EQ(changedAfterRename, 1);
     Text second;
     ReadTextFile(PageFilePath(1, folder.path()), second);
@@ -766,11 +768,11 @@ TEST(MainWindowPages, ASecondOrganizerForTheSameFolderEndsAtOnce) {
             secondResult = second.RunModal(nullptr);
         }
         // The first one still hears of its changes.
-        ModifiedFlag().Set(0);
+        App().modified().Set(0);
         m.GetPages().CurrentPage()->Panel(0)->SetEditMode(true);
         m.GetPages().CurrentPage()->Panel(0)->RequestDelete(false);
         test::Pump();
-        changedAfterSecond = ModifiedFlag().Get();
+        changedAfterSecond = App().modified().Get();
     };
     first.RunModal(nullptr);
     EXPECT_EQ(changedAfterSecond, 1);

@@ -7,14 +7,18 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
+#include "app/application.h"
 #include "dialogs/settings.h"
 #include "dialogs/settings_backup.h"
 #include "model/backup.h"
 #include "resources/dialogs_ids.h"
 #include "resources/uikit_ids.h"
 #include "resources/workspace_ids.h"
+#include "tests/unit/model_store/held_writer.h"
 #include "tests/win/dialog_script.h"
 #include "tests/win/organizer_fixture.h"
 #include "workspace/group_wnd.h"
@@ -146,7 +150,7 @@ TEST(SettingsDialog, GeneralPageIsAppliedOnlyByOk) {
     organizer.script = [&](ScriptedOrganizer& o) {
         Steps s(o);
         CXPageArrayCtrl& pages = o.GetPages();
-        auto applied = [&] { return Steps::Do([&] { sizes.push_back(TheSettings().gridSize); }); };
+        auto applied = [&] { return Steps::Do([&] { sizes.push_back(App().settings().gridSize); }); };
         Steps::Run({s.Open(), Steps::Shown(),
                     Steps::Do([] { test::SaveShot(SettingsDialog()->hwnd(), "settings-general"); }),
                     Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, u"250"),
@@ -165,7 +169,7 @@ TEST(SettingsDialog, GeneralPageIsAppliedOnlyByOk) {
             Steps::Run({s.Open(), Steps::Shown(),
                         Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, typed),
                         Steps::ClickFrame(IDOK), Steps::Closed(), applied(), Steps::Do([&] {
-                            if (TheSettings().gridSize == 12) {
+                            if (App().settings().gridSize == 12) {
                                 snappedTo12 = true;
                                 for (const RECT& r : PanelRects(pages, 0))
                                     snappedTo12 = snappedTo12 && r.left % 12 == 0 && r.top % 12 == 0;
@@ -235,7 +239,8 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
                     Steps::Check(kImport, IDC_SI_FF, true),
                     Steps::Type(kImport, IDC_SI_FF_FOLDER, browsers.profile), Steps::Click(kImport, IDOK),
                     Steps::Answer(L"Info", IDC_MB_BUTTON1, &newPageText), Steps::Closed(), Steps::Do([&] {
-                        newPageName = pages.document().PageCount() > 1 ? pages.document().PageName(1) : Text();
+                        newPageName =
+                            pages.document().PageCount() > 1 ? pages.document().PageName(1) : Text();
                         newPanels = PanelRects(pages, pages.document().PageCount() - 1);
                         mainBefore = PanelRects(pages, 0);
                         s.Reopen();
@@ -311,14 +316,14 @@ TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
         Steps s(o);
         o.GetPages().AppendPage(u"Second", CXPageArrayCtrl::kDefaultColour);
         // A change on the general page is not applied by an export, which closes the dialog too.
-        gridBefore = TheSettings().gridSize;
+        gridBefore = App().settings().gridSize;
         Steps::Run({s.Open(), Steps::Shown(), Steps::Type(CDlgSettings::kTabGeneral, IDC_SG_GRID_SIZE, u"40"),
                     Steps::Tab(kExport),
                     Steps::Do([] { SendMessageW(PageItem(kExport, IDC_SE_PAGE), CB_SETCURSEL, 0, 0); }),
                     Steps::Type(kExport, IDC_SE_FOLDER, out.path()),
                     Steps::Type(kExport, IDC_SE_FILE, u"links"), Steps::Click(kExport, IDOK),
                     Steps::Answer(L"Info", IDC_MB_BUTTON1, &doneText), Steps::Closed(), Steps::Do([&] {
-                        gridAfterExport = TheSettings().gridSize;
+                        gridAfterExport = App().settings().gridSize;
                         allPages = test::ReadBytes(file);
                         openedFirst = g_opened;
                         g_opened.clear();
@@ -432,6 +437,74 @@ TEST(SettingsDialog, BackupThenRestoreAndADamagedBackupRefused) {
     EXPECT_EQ(afterRestore, (std::vector<Text>{u"Main"}));
     EXPECT_EQ(damagedText, u"Restore failed");
     EXPECT_EQ(afterDamaged, beforeDamaged);
+}
+
+bool ListShows(const Text& name) {
+    auto* page = dynamic_cast<CDlgSettingsBackup*>(SettingsDialog()->page(kBackup));
+    for (int row = 0; row < page->list().RowCount(); ++row)
+        if (page->list().rows()[row].TextAt(0) == name) return true;
+    return false;
+}
+
+TEST(SettingsDialog, TheDayBackupJoinsTheListOnceWholeAndABackupWaitsForIt) {
+    const Text today = BackupFileName(true);
+    {
+        // Open while the day's backup is held: the list gains it once it is there, keeping the row
+        // the user picked.
+        test::TempFolder folder;
+        WriteDefaultConfig(folder);
+        CreateOneFolder(folder.path() + u"Backup\\");
+        test::WriteBytes(folder.path() + u"Backup\\older.bkp", "x");
+        ScriptedOrganizer organizer(folder.path());
+        test::HeldWriter held;
+        organizer.dailyBackup().SetWriter(held.writer());
+        bool shownWhileWriting = true, shownWhenWhole = false;
+        Text selected;
+        organizer.script = [&](ScriptedOrganizer& o) {
+            Steps s(o);
+            Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kBackup), ClickRow(u"older.bkp"), Steps::Do([&] {
+                            shownWhileWriting = ListShows(today);
+                            held.Release();
+                        }),
+                        [&] { return ListShows(today); }, Steps::Do([&] {
+                            shownWhenWhole = true;
+                            selected = test::TextOf(PageItem(kBackup, IDC_SB_NAME));
+                            const bool restoreOn = IsWindowEnabled(PageItem(kBackup, IDC_SB_RESTORE));
+                            EXPECT_TRUE(restoreOn) << "the row picked stays picked";
+                        }),
+                        Steps::ClickFrame(IDCANCEL), Steps::Closed()});
+            held.Release();  // whatever happened above, the close must not wait forever
+        };
+        organizer.RunModal(nullptr);
+        EXPECT_FALSE(shownWhileWriting);
+        EXPECT_TRUE(shownWhenWhole);
+        EXPECT_EQ(selected, u"older.bkp");
+    }
+    {
+        // "Backup" under the day's name while that is still held: it waits, and then asks before
+        // replacing the file the day's backup wrote.
+        test::TempFolder folder;
+        WriteDefaultConfig(folder);
+        ScriptedOrganizer organizer(folder.path());
+        test::HeldWriter held;
+        organizer.dailyBackup().SetWriter(held.writer());
+        std::atomic<bool> clicked{false};
+        std::thread releaser = held.ReleaseWhen(clicked);
+        Text question;
+        organizer.script = [&](ScriptedOrganizer& o) {
+            Steps s(o);
+            Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kBackup),
+                        Steps::Type(kBackup, IDC_SB_NAME, today), Steps::Do([&] { clicked = true; }),
+                        Steps::Click(kBackup, IDC_SB_BACKUP),
+                        Steps::Answer(L"Warning", IDC_MB_BUTTON2, &question), Steps::ClickFrame(IDCANCEL),
+                        Steps::Closed()});
+            clicked = true;
+        };
+        organizer.RunModal(nullptr);
+        releaser.join();
+        EXPECT_EQ(question, FileExistsQuestion(folder.path() + u"Backup\\" + today));
+        EXPECT_EQ(test::ConfigValue(folder, u"autoBackup"), today);
+    }
 }
 
 }  // namespace

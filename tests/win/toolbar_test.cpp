@@ -5,6 +5,7 @@
 #include "dialogs/toolbar.h"
 #include "resources/workspace_ids.h"
 #include "tests/win/workspace_fixture.h"
+#include "uikit/kit.h"
 
 namespace lc {
 namespace {
@@ -155,7 +156,7 @@ TEST(Toolbar, TooltipTextsAndWhereTheTipGoes) {
     CXTipRequest request = f.toolbar.tipRequest();
     request.point = centre(IDC_TB_HELP);
     test::StatusText() = u"stale";
-    SetStatusTextSink([](const Text& text) { test::StatusText() = text; });
+    Kit().SetStatusSink([](const Text& text) { test::StatusText() = text; });
     request.callback(request);
     EXPECT_EQ(request.text, u"Help");
     RECT r = f.Rect(IDC_TB_HELP);

@@ -1,3 +1,4 @@
+#include "uikit/kit.h"
 #include "uikit/tooltip.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ protected:
 
     test::KitHost& host = test::Host();
     Recorder rows;
-    CXToolTipWnd& tip = TheToolTip();
+    CXToolTipWnd& tip = Kit().toolTip();
     CXTipRequest request;
     int asked = 0;
 };
@@ -84,7 +85,7 @@ TEST_F(ToolTipTest, RestingShowsTheTipMovingWithinKeepsItAnotherRowReplacesIt) {
     EXPECT_GE(GetTickCount() - start, 900u);
     EXPECT_TRUE(IsWindowVisible(tip.hwnd()));
     const RECT shown = tip.WindowRect();
-    EXPECT_EQ(Height(shown), 2 * TheFonts().Height(kFontNormal) + 4);
+    EXPECT_EQ(Height(shown), 2 * Kit().fonts().Height(kFontNormal) + 4);
     POINT corner{10, 0};
     ClientToScreen(rows.hwnd(), &corner);
     EXPECT_EQ(shown.left, corner.x);
@@ -101,7 +102,7 @@ TEST_F(ToolTipTest, RestingShowsTheTipMovingWithinKeepsItAnotherRowReplacesIt) {
     EXPECT_EQ(tip.state(), CXToolTipWnd::kShown);
     EXPECT_EQ(tip.text(), u"Row 2");
     EXPECT_EQ(tip.WindowRect().top, corner.y + 40);
-    EXPECT_EQ(Height(tip.WindowRect()), TheFonts().Height(kFontNormal) + 4);
+    EXPECT_EQ(Height(tip.WindowRect()), Kit().fonts().Height(kFontNormal) + 4);
 
     // A click on the tip goes to the window under it, and the tip goes away.
     MSG press{};
@@ -134,10 +135,10 @@ TEST_F(ToolTipTest, NoTextNoRequestOrAnOpenEditorHide) {
     CXEditRequest edit;
     edit.parent = host.hwnd();
     edit.rect = RECT{10, 320, 200, 340};
-    ASSERT_TRUE(TheEditFloat().Open(edit));
+    ASSERT_TRUE(Kit().editor().Open(edit));
     tip.Relay(&request, Move(50, 65));
     EXPECT_EQ(tip.state(), CXToolTipWnd::kHidden);
-    TheEditFloat().Close(0);
+    Kit().editor().Close(0);
     tip.SetEnabled(false);
     tip.Relay(&request, Move(50, 66));
     EXPECT_EQ(tip.state(), CXToolTipWnd::kHidden);
@@ -145,7 +146,7 @@ TEST_F(ToolTipTest, NoTextNoRequestOrAnOpenEditorHide) {
 }
 
 TEST(ToolTipPaint, FrameFillAndText) {
-    CXToolTipWnd& tip = TheToolTip();
+    CXToolTipWnd& tip = Kit().toolTip();
     Canvas c(120, 30, RGB(1, 2, 3));
     tip.Paint(c.dc(), RECT{0, 0, 120, 30});
     EXPECT_EQ(c.At(0, 0), RGB(128, 128, 128));

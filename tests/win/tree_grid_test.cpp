@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/win/support/win_test.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "win/message_loop.h"
 #include "win/wtext.h"
@@ -75,7 +76,7 @@ struct Fixture {
     }
     ~Fixture() {
         ReleaseCapture();
-        if (TheEditFloat().IsOpen()) TheEditFloat().Close(0);
+        if (Kit().editor().IsOpen()) Kit().editor().Close(0);
         Settle();
     }
     int Row() const { return h0 + 4; }
@@ -142,7 +143,7 @@ struct Fixture {
         return tree.TakeNotify(request, out);
     }
     bool EditorOpenOverTree() const {
-        return TheEditFloat().IsOpen() && TheEditFloat().request().parent == tree.hwnd();
+        return Kit().editor().IsOpen() && Kit().editor().request().parent == tree.hwnd();
     }
 };
 
@@ -446,14 +447,14 @@ TEST(TreeGridEdit, SecondSlowClickRenamesHalfASecondLater) {
     f.Click(60, 8);
     ASSERT_TRUE(test::PumpUntil([&] { return f.EditorOpenOverTree(); }, 3000));
     EXPECT_GE(GetTickCount() - second, 450u);
-    const CXEditRequest& r = TheEditFloat().request();
+    const CXEditRequest& r = Kit().editor().request();
     EXPECT_EQ(r.text, u"row0");
     EXPECT_EQ(r.rect.left, 38);
     EXPECT_EQ(r.rect.right, 299);
     EXPECT_EQ(r.rect.top, 0);
     EXPECT_FALSE(r.multiLine);
-    SetWindowTextW(TheEditFloat().hwnd(), L"renamed");
-    TheEditFloat().Close(1);
+    SetWindowTextW(Kit().editor().hwnd(), L"renamed");
+    Kit().editor().Close(1);
     EXPECT_EQ(f.m.FirstRow()->text, u"renamed");
 }
 
@@ -496,29 +497,29 @@ TEST(TreeGridEdit, BodyAndParameterEditors) {
     // A click into the body edits it at once, as a multi-line editor over the box.
     f.Click(100, 40);
     ASSERT_TRUE(f.EditorOpenOverTree());
-    EXPECT_TRUE(TheEditFloat().request().multiLine);
-    EXPECT_EQ(TheEditFloat().request().text, u"milk");
-    EXPECT_EQ(TheEditFloat().request().rect.top, 17);
-    EXPECT_EQ(TheEditFloat().request().rect.right, 301);
-    SetWindowTextW(TheEditFloat().hwnd(), L"milk\r\nbread");
-    TheEditFloat().Close(1);
+    EXPECT_TRUE(Kit().editor().request().multiLine);
+    EXPECT_EQ(Kit().editor().request().text, u"milk");
+    EXPECT_EQ(Kit().editor().request().rect.top, 17);
+    EXPECT_EQ(Kit().editor().request().rect.right, 301);
+    SetWindowTextW(Kit().editor().hwnd(), L"milk\r\nbread");
+    Kit().editor().Close(1);
     EXPECT_EQ(f.m.GetNodeText(note, TK_BODY), u"milk\r\nbread");
     // F3 on the shortcut edits its parameter with the whole text selected.
     f.m.SelectOnly(web, false);
     f.Key(VK_F3);
     ASSERT_TRUE(f.EditorOpenOverTree());
-    EXPECT_TRUE(TheEditFloat().request().selectAll);
-    EXPECT_EQ(TheEditFloat().request().rect.left, f.m.Geometry(web, 57).param.left - 2);
-    SetWindowTextW(TheEditFloat().hwnd(), L"red fox");
-    TheEditFloat().Close(1);
+    EXPECT_TRUE(Kit().editor().request().selectAll);
+    EXPECT_EQ(Kit().editor().request().rect.left, f.m.Geometry(web, 57).param.left - 2);
+    SetWindowTextW(Kit().editor().hwnd(), L"red fox");
+    Kit().editor().Close(1);
     EXPECT_EQ(web->text, u"Search\tred fox");
     // F2 renames; Escape (a discarded edit) keeps the name.
     f.Key(VK_F2);
     ASSERT_TRUE(f.EditorOpenOverTree());
-    EXPECT_EQ(TheEditFloat().request().text, u"Search");
-    EXPECT_EQ(TheEditFloat().request().rect.right, f.m.Geometry(web, 57).param.left - 1);
-    SetWindowTextW(TheEditFloat().hwnd(), L"Other");
-    TheEditFloat().Close(0);
+    EXPECT_EQ(Kit().editor().request().text, u"Search");
+    EXPECT_EQ(Kit().editor().request().rect.right, f.m.Geometry(web, 57).param.left - 1);
+    SetWindowTextW(Kit().editor().hwnd(), L"Other");
+    Kit().editor().Close(0);
     EXPECT_EQ(web->text, u"Search\tred fox");
 }
 
@@ -529,7 +530,7 @@ TEST(TreeGridEdit, DeletingTheEditedNodeClosesTheEditor) {
     f.Key(VK_F2);
     ASSERT_TRUE(f.EditorOpenOverTree());
     f.m.DeleteNode(g);
-    EXPECT_FALSE(TheEditFloat().IsOpen());
+    EXPECT_FALSE(Kit().editor().IsOpen());
     EXPECT_EQ(f.m.EditNode(), nullptr);
 }
 
@@ -571,8 +572,8 @@ TEST(TreeGridEdit, RealDoubleClickOpensAndRealCtrlF2EditsTheParameter) {
     SendKey(VK_F2, true);
     SendKey(VK_CONTROL, true);
     ASSERT_TRUE(test::PumpUntil([&] { return f.EditorOpenOverTree(); }));
-    EXPECT_TRUE(TheEditFloat().request().selectAll);
-    EXPECT_EQ(TheEditFloat().request().rect.left, f.m.Geometry(web, 17).param.left - 2);
+    EXPECT_TRUE(Kit().editor().request().selectAll);
+    EXPECT_EQ(Kit().editor().request().rect.left, f.m.Geometry(web, 17).param.left - 2);
     test::PumpUntil([] { return GetKeyState(VK_CONTROL) >= 0; }, 1000);
 }
 

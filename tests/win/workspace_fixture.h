@@ -11,6 +11,7 @@
 #include "model/workspace_doc.h"
 #include "tests/win/support/win_test.h"
 #include "uikit/edit_float.h"
+#include "uikit/kit.h"
 #include "uikit/look.h"
 #include "uikit/message_box_model.h"
 #include "resources/uikit_ids.h"
@@ -53,15 +54,15 @@ struct Workspace {
     ChangeCounter counter;
     std::unique_ptr<CXPageArrayCtrl> pages = std::make_unique<CXPageArrayCtrl>(doc, ui);
     explicit Workspace(bool grid = true) {
-        SetStatusTextSink([](const Text& text) { StatusText() = text; });
+        Kit().SetStatusSink([](const Text& text) { StatusText() = text; });
         ui.SetOwner(TopWindow().hwnd());
-        doc.SetFontHeight(TheFonts().Height(kFontNormal));
+        doc.SetFontHeight(Kit().fonts().Height(kFontNormal));
         doc.AddObserver(&counter);
         pages->Create(RECT{0, 0, kParentWidth, kPagesHeight}, TopWindow().hwnd());
         pages->SetGridSnapping(grid, 15);
     }
     ~Workspace() {
-        if (TheEditFloat().IsOpen()) TheEditFloat().Close(0);
+        if (Kit().editor().IsOpen()) Kit().editor().Close(0);
         ReleaseCapture();
         pages.reset();
     }

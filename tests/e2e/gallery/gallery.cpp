@@ -19,6 +19,7 @@
 #include "uikit/combo_box.h"
 #include "uikit/edit.h"
 #include "uikit/edit_float.h"
+#include "uikit/kit.h"
 #include "uikit/list_ctrl.h"
 #include "uikit/look.h"
 #include "uikit/menu.h"
@@ -90,10 +91,10 @@ bool Gallery::Open() {
                 RECT{0, 0, kWidth, kHeight}, nullptr, 0, L"Linkcellar kit gallery (starting)")) {
         return false;
     }
-    TheToolTip().Create(hwnd());
+    Kit().toolTip().Create(hwnd());
     RECT client = ClientRect();
     status_.Create(hwnd(), RECT{0, client.bottom - CXStatusBar::kHeight, client.right, client.bottom}, 90);
-    SetStatusTextSink([this](const Text& t) { status_.SetStatusText(t); });
+    Kit().SetStatusSink([this](const Text& t) { status_.SetStatusText(t); });
     MakeButtons();
     MakeEdits();
     MakeList();
@@ -274,7 +275,7 @@ void Gallery::ShowOverlay() {
         move.hwnd = list_.hwnd();
         move.message = WM_MOUSEMOVE;
         move.lParam = MAKELPARAM(60, 30);
-        TheToolTip().Relay(&tip_, move);
+        Kit().toolTip().Relay(&tip_, move);
         StartTimer(kReadyTimer, 200);
         return;
     }
@@ -285,7 +286,7 @@ void Gallery::ShowOverlay() {
         request.text = u"Reading & more";
         request.font = NormalFont();
         request.selectAll = true;
-        TheEditFloat().Open(request);
+        Kit().editor().Open(request);
         StartTimer(kReadyTimer, 400);
     }
 }
@@ -313,7 +314,7 @@ void Gallery::OpenMenu() {
 
 void Gallery::Ready() {
     ++ticks_;
-    if (mode_ == L"tip" && TheToolTip().state() != CXToolTipWnd::kShown) return;  // not yet
+    if (mode_ == L"tip" && Kit().toolTip().state() != CXToolTipWnd::kShown) return;  // not yet
     if (mode_ == L"menu") {
         if (!IsMenuOpen()) return;
         if (++menuTicks_ == 1) {
@@ -341,13 +342,13 @@ LRESULT Gallery::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND: {
             RECT r = ClientRect();
-            FillRect(reinterpret_cast<HDC>(wp), &r, TheColor().dialogBrush());
+            FillRect(reinterpret_cast<HDC>(wp), &r, Kit().colors().dialogBrush());
             return 1;
         }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
             SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
-            return LRESULT(TheColor().dialogBrush());
+            return LRESULT(Kit().colors().dialogBrush());
         case WM_TIMER:
             if (wp == kReadyTimer) Ready();
             if (wp == kMenuTimer) OpenMenu();
@@ -375,6 +376,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&init);
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    lc::CXKit kit;  // before the gallery's windows, released after them
     lc::Gallery gallery(argc > 1 ? argv[1] : L"", argc > 2 ? argv[2] : L"");
     LocalFree(argv);
     if (!gallery.Open()) return 1;

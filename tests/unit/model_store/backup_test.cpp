@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
+#include "tests/unit/model_store/held_writer.h"
 #include "tests/unit/model_store/workspace_fixture.h"
 #include "util/file.h"
 
@@ -14,6 +16,7 @@ namespace lc {
 namespace {
 
 using test::AddNode;
+using test::HeldWriter;
 using test::TestWorkspace;
 
 uint32_t U32(const std::string& b, size_t at) {
@@ -279,5 +282,101 @@ TEST_F(BackupFiles, AutoBackupDeletesOnlyItsOwnOldestFileOnePerNewOne) {
         EXPECT_FALSE(IsAutoBackupName(name)) << Utf16ToUtf8(name);
 }
 
+TEST_F(BackupFiles, TheDailyBackupHoldsTheWorkspaceAsItWasAndIsNamedOnlyOnceWhole) {
+    std::string config;
+    ASSERT_TRUE(ReadWholeFile(config_, config));
+    std::string expected;
+    ASSERT_TRUE(BuildBackup(ws_, &config, expected));
+
+    HeldWriter held;
+    CXDailyBackup backup;
+    backup.SetWriter(held.writer());
+    std::atomic<int> done{0};
+    std::vector<Text> list = {u"2009-03-06-auto.bkp"};
+    ASSERT_TRUE(backup.Start(ws_, folder_, config_, u"2009-03-07-auto.bkp", [&] { ++done; }));
+    ASSERT_TRUE(held.WaitEntered());
+    // The workspace goes on changing while the backup is written; the backup keeps the start.
+    ws_.AddPage(u"Added later", kWhite);
+    std::ofstream(dir_ / "config.ini", std::ios::binary) << "changed";
+    EXPECT_TRUE(backup.Writing());
+    EXPECT_FALSE(Exists(u"2009-03-07-auto.bkp"));
+    EXPECT_FALSE(backup.Start(ws_, folder_, config_, u"2009-03-08-auto.bkp")) << "one at a time";
+    EXPECT_EQ(done, 0);
+
+    held.Release();
+    EXPECT_TRUE(backup.Finish(list));
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(backup.Pending());
+    EXPECT_EQ(list, (std::vector<Text>{u"2009-03-06-auto.bkp", u"2009-03-07-auto.bkp"}));
+    std::string onDisk;
+    ASSERT_TRUE(ReadWholeFile(folder_ + u"2009-03-07-auto.bkp", onDisk));
+    EXPECT_TRUE(onDisk == expected) << "the bytes a backup made at once would hold";
+    EXPECT_FALSE(backup.Finish(list)) << "finished once";
+    EXPECT_FALSE(backup.Start(ws_, folder_, config_, u"2009-03-07-auto.bkp")) << "made today already";
+}
+
+TEST_F(BackupFiles, AFailedDailyBackupIsNeitherNamedNorCostsAnOldOne) {
+    const struct {
+        const char* what;
+        HeldWriter::Outcome outcome;
+    } cases[] = {{"the file cannot be written", HeldWriter::kFail},
+                 {"no memory to build it", HeldWriter::kOutOfMemory}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Text> list;
+        for (int day = 1; day <= int(kAutoBackupsKept); ++day) {
+            list.push_back(BackupFileName(true, 2009, 2, day));
+            std::ofstream(dir_ / "Backup" / Utf16ToUtf8(list.back())) << "old";
+        }
+        const std::vector<Text> before = list;
+        HeldWriter held(c.outcome);
+        held.Release();
+        CXDailyBackup backup;
+        backup.SetWriter(held.writer());
+        std::atomic<int> done{0};
+        ASSERT_TRUE(backup.Start(ws_, folder_, config_, u"2009-03-07-auto.bkp", [&] { ++done; }));
+        EXPECT_FALSE(backup.Finish(list));
+        EXPECT_EQ(done, 1) << "the window hears of a failure too";
+        EXPECT_EQ(list, before);
+        EXPECT_TRUE(Exists(list.front())) << "the oldest stays while no new one was made";
+        EXPECT_FALSE(Exists(u"2009-03-07-auto.bkp"));
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "Backup" / "2009-03-07-auto.bkp.lc-tmp"));
+    }
+    // A folder that cannot be made starts nothing, and so never reports.
+    CXDailyBackup backup;
+    std::atomic<int> done{0};
+    EXPECT_FALSE(
+        backup.Start(ws_, folder_ + u"gone/deeper/", config_, u"2009-03-07-auto.bkp", [&] { ++done; }));
+    EXPECT_FALSE(backup.Pending());
+    EXPECT_EQ(done, 0);
+}
+
+TEST_F(BackupFiles, TheEndWaitsForADailyBackupStillBeingWritten) {
+    // Finishing (as the program does when it closes) and destroying (the program's object going)
+    // both wait for the worker: once they return, the file is there whole.
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "finished");
+        const Text name = destroy ? u"2009-03-08-auto.bkp" : u"2009-03-07-auto.bkp";
+        HeldWriter held;
+        std::atomic<bool> ending{false};
+        std::vector<Text> list;
+        bool finished = false;
+        std::thread releaser;
+        {
+            CXDailyBackup backup;
+            backup.SetWriter(held.writer());
+            ASSERT_TRUE(backup.Start(ws_, folder_, config_, name));
+            ASSERT_TRUE(held.WaitEntered());
+            releaser = held.ReleaseWhen(ending);
+            ending = true;
+            if (!destroy) finished = backup.Finish(list);
+        }
+        releaser.join();
+        EXPECT_FALSE(held.written().empty());
+        EXPECT_TRUE(Exists(name));
+        EXPECT_EQ(finished, !destroy);
+        EXPECT_EQ(list.size(), destroy ? 0u : 1u);
+    }
+}
 }  // namespace
 }  // namespace lc
