@@ -10,11 +10,11 @@
 namespace lc {
 namespace {
 
-// The panel's rectangle snapped where its page shows it (scrolled by the page's offsets).
 // Page files loaded side by side; a bound, so that a folder with a page file numbered in the
 // millions costs no more memory than a usual one.
 constexpr int kPageFilesAtOnce = 64;
 
+// The panel's rectangle snapped where its page shows it (scrolled by the page's offsets).
 Rect SnappedOnPage(const Rect& r, const CXDocPage& page, int grid) {
     const int dx = page.horizontalOffset, dy = page.verticalOffset;
     return Rect{SnapToGrid(r.left - dx, grid) + dx, SnapToGrid(r.top - dy, grid) + dy,
