@@ -13,6 +13,9 @@ namespace {
 // Page files loaded side by side; a bound, so that a folder with a page file numbered in the
 // millions costs no more memory than a usual one.
 constexpr int kPageFilesAtOnce = 64;
+// With one page built at a time, a few threads reading keep the building busy (measured under Wine:
+// three or four load 200,000 items as fast as sixteen); more would only hold more files at once.
+constexpr size_t kLoadThreads = 4;
 
 // The panel's rectangle snapped where its page shows it (scrolled by the page's offsets).
 Rect SnappedOnPage(const Rect& r, const CXDocPage& page, int grid) {
@@ -55,11 +58,14 @@ public:
         // Building a page allocates for every item, and Wine's heap turns allocations from several
         // threads at once into waiting: one page is built at a time while the others are read.
         std::mutex building;
-        RunInParallel(loads.size(), [&](size_t i) {
-            loads[i].Read(paths[i]);
-            const std::lock_guard<std::mutex> hold(building);
-            loads[i].Build();
-        });
+        RunInParallel(
+            loads.size(),
+            [&](size_t i) {
+                loads[i].Read(paths[i]);
+                const std::lock_guard<std::mutex> hold(building);
+                loads[i].Build();
+            },
+            kLoadThreads);
         return loads;
     }
     std::unique_ptr<CXDocPage> TakePage() { return std::move(page_); }
