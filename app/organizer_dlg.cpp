@@ -439,6 +439,9 @@ bool CXOrganizerDlg::SaveAllForEnd() {
 }
 
 void CXOrganizerDlg::OnCancel() {
+    // A large day's backup can take seconds to finish: the window goes at once and the wait
+    // happens out of sight.
+    if (dailyBackup_.Writing()) ShowWindow(hwnd(), SW_HIDE);
     // The files written before stay as they were where a page could not be written.
     if (!SaveAllForEnd() && startupDone_) ShowError(u"Some pages cannot be saved");
     EndModal(IDCANCEL);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -423,10 +424,12 @@ TEST(OrganizerFrame, TheDayBackupIsWrittenWhileTheWindowAnswersAndCloseWaitsForI
     const Text name = BackupFileName(true);
     const Text path = BackupFolderPath(folder.path()) + name;
     bool reached = false, writing = false, fileBefore = true, listedBefore = true, answered = false;
+    bool shownBefore = false, hiddenWhileWaiting = false;
     std::thread releaser;
     organizer.script = [&](ScriptedOrganizer& o) {
         reached = held.WaitEntered();
         writing = o.DailyBackupWriting();
+        shownBefore = IsWindowVisible(o.hwnd()) != FALSE;
         fileBefore = FileExists(path);
         const auto& list = App().settings().autoBackup;
         listedBefore = std::find(list.begin(), list.end(), name) != list.end();
@@ -439,8 +442,16 @@ TEST(OrganizerFrame, TheDayBackupIsWrittenWhileTheWindowAnswersAndCloseWaitsForI
         });
         test::PumpUntil([&] { return done.load(); }, 15000);
         asker.join();
-        // Let go only once the close has begun, which must then wait for it.
-        releaser = held.ReleaseWhen(organizer.closing);
+        // Let go only once the close has begun, which must then wait for it out of sight.
+        const HWND window = o.hwnd();
+        releaser = std::thread([&held, &organizer, &hiddenWhileWaiting, window] {
+            while (!organizer.closing.load()) std::this_thread::yield();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (IsWindowVisible(window) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            hiddenWhileWaiting = !IsWindowVisible(window);
+            held.Release();
+        });
     };
     organizer.RunModal(nullptr);
     if (releaser.joinable()) releaser.join();
@@ -449,6 +460,8 @@ TEST(OrganizerFrame, TheDayBackupIsWrittenWhileTheWindowAnswersAndCloseWaitsForI
     EXPECT_FALSE(fileBefore);
     EXPECT_FALSE(listedBefore) << "named only once written";
     EXPECT_TRUE(answered);
+    EXPECT_TRUE(shownBefore);
+    EXPECT_TRUE(hiddenWhileWaiting) << "the window goes before the close waits";
     EXPECT_EQ(ConfigValue(folder, u"autoBackup"), name) << "the close waited and recorded it";
     // The backup holds the workspace the close saved.
     std::string bytes;
