@@ -4,12 +4,14 @@
 
 usage: startup_wine.py WINDOWS_BUILD_DIR OUT_DIR   (DISPLAY and WINEPREFIX set up by scripts/wine-env.sh)
 Reports the time from starting the program to its main window being visible and to the program being
-idle with the window painted, as the median of three starts; the windows the program holds once idle;
-and, in the large workspace, the time from Ctrl+Tab to the next page shown and painted, and back.
-Only the first start of a day writes the daily backup, so the starts are measured both ways: the
-large workspace's first starts of the day (today's backup removed before each) are reported apart,
-with the time until their backup file was there.
+idle with the window painted, as the median of five starts of each workspace taken in turns
+(LC_STARTUP_ROUNDS); the windows the program holds once idle; and, in the large workspace, the time
+from Ctrl+Tab to the next page shown and painted, and back. Only the first start of a day writes the
+daily backup, so the starts are measured both ways: the large workspace's first starts of the day
+(today's backup removed before each) are reported apart, with the time until their backup file was
+there.
 """
+import os
 import pathlib
 import random
 import shutil
@@ -19,6 +21,7 @@ import sys
 import time
 
 TITLE = "Quarnel Labs Linkcellar"
+ROUNDS = int(os.environ.get("LC_STARTUP_ROUNDS", "5"))
 WORDS = ("news weather travel recipes garden finance music photo books science history code review "
          "daily market health sports cinema maps library forum archive energy design kitchen family").split()
 
@@ -111,23 +114,28 @@ def main():
     small = [big[0].split("\r\nwnd=")[0] + "\r\nwnd=" + big[0].split("\r\nwnd=")[1]]
     # The same 400 panels with few items: what the windows cost, apart from the items.
     panels_only = [page_text(rng, p, per_panel=10) for p in range(20)]
+    workspaces = (("one-panel", small), ("400-panels", panels_only), ("200k-items", big))
+    folders = {name: prepare(build, native, out, name, pages) for name, pages in workspaces}
+    # First the first starts of the day; the later starts then find today's backup.
+    first = [measure(build, folders["200k-items"], first_of_day=True) for _ in range(3)]
+    backup_at = statistics.median(r[4] for r in first)
+    # The workspaces take turns, so that a machine busier in one part of the run weighs on each alike.
+    runs = {name: [] for name in folders}
+    for _ in range(ROUNDS):
+        for name, folder in folders.items():
+            runs[name].append(measure(build, folder, 5 if name == "200k-items" else 0))
+    runs["200k-first"] = first
     results = {}
     steps = []
-    for name, pages in (("one-panel", small), ("400-panels", panels_only), ("200k-items", big)):
-        folder = prepare(build, native, out, name, pages)
-        if name == "200k-items":
-            # First the first starts of the day; the later starts then find today's backup.
-            first = [measure(build, folder, first_of_day=True) for _ in range(3)]
-            results["200k-first"] = (statistics.median(r[0] for r in first),
-                                     statistics.median(r[1] for r in first), max(r[2] for r in first))
-            backup_at = statistics.median(r[4] for r in first)
-        runs = [measure(build, folder, 5 if name == "200k-items" else 0) for _ in range(3)]
-        results[name] = (statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs),
-                         max(r[2] for r in runs))
-        for r in runs:
+    for name in ("one-panel", "400-panels", "200k-first", "200k-items"):
+        rs = runs[name]
+        results[name] = (statistics.median(r[0] for r in rs), statistics.median(r[1] for r in rs),
+                         max(r[2] for r in rs))
+        for r in rs:
             steps += r[3]
     items = sum(t.count("\r\nweb=") + t.count("\r\ngrp=") for t in big)
-    print(f"start-up under Wine, median of 3 ({items} items in the large workspace):")
+    print(f"start-up under Wine, median of {ROUNDS} starts, of 3 for 200k-first ({items} items in the large "
+          "workspace):")
     for name, (visible, idle, windows) in results.items():
         print(f"  {name:11s} window visible {visible:6.2f} s   idle and painted {idle:6.2f} s   "
               f"windows held {windows}")

@@ -6,12 +6,17 @@ namespace lc {
 
 CDlgWndFilter::CDlgWndFilter() : CXDialogBase(IDD_FILTER_BAR) {}
 
-bool CDlgWndFilter::Create(HWND panel) {
+bool CDlgWndFilter::Create(HWND panel, const RECT& place) {
+    place_ = place;
     return Dialog::Create(panel);
 }
 
 bool CDlgWndFilter::OnInitDialog() {
     CXDialogBase::OnInitDialog();
+    // The dialog manager makes the bar at its template's size: it takes its place before its
+    // controls are laid out, so that they are laid out once, for the size it keeps.
+    SetWindowPos(hwnd(), nullptr, place_.left, place_.top, Width(place_), Height(place_),
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     edit_.AttachItem(hwnd(), IDC_FB_TEXT);
     clear_.AttachItem(hwnd(), IDC_FB_CLEAR);
     const RECT client = ClientRect();

@@ -18,8 +18,8 @@ public:
 
     CDlgWndFilter();
 
-    // The bar as a hidden child of the panel.
-    bool Create(HWND panel);
+    // The bar as a hidden child of the panel, at its place there (in the panel's client coordinates).
+    bool Create(HWND panel, const RECT& place);
     // Background and label colours: the panel's colour and its contrasting colour.
     void SetColours(COLORREF background, COLORREF text);
     // Called after every change of the text, by typing or by "Clear".
@@ -44,6 +44,7 @@ private:
     CXEdit edit_;
     CXButton clear_;
     std::function<void()> changed_;
+    RECT place_{};
 };
 
 }  // namespace lc

@@ -8,6 +8,7 @@
 #include "uikit/kit.h"
 #include "uikit/look.h"
 #include "uikit/menu.h"
+#include "uikit/menu_model.h"
 #include "uikit/tooltip.h"
 #include "win/inet.h"
 #include "win/wtext.h"

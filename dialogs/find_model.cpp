@@ -189,11 +189,6 @@ Text FindResultLine(TextView searchText, size_t count) {
     return FromInt(static_cast<long long>(count)) + u" item(s) found";
 }
 
-Text CutMenuTitle(TextView text) {
-    if (text.size() <= 50) return Text(text);
-    return Text(text.substr(0, 46)) + u" ...";
-}
-
 Rect DefaultFindRect(const Rect& main) {
     constexpr int kWidth = 550, kHeight = 250;
     const int left = main.left + (main.Width() - kWidth) / 2;

@@ -115,8 +115,6 @@ bool LocateMatch(CXFindHost& host, const CXFindResults& results, int entry);
 
 // "%d item(s) found", or empty for an empty search text.
 Text FindResultLine(TextView searchText, size_t count);
-// A context menu's title: a text longer than 50 characters is cut to 46 and " ..." follows.
-Text CutMenuTitle(TextView text);
 // Where the dialog opens without a stored place: 550 x 250 centred on the main window.
 Rect DefaultFindRect(const Rect& mainWindow);
 

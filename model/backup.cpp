@@ -11,6 +11,7 @@
 
 #include "util/file.h"
 #include "util/mem_alloc_grow.h"
+#include "util/parallel.h"
 
 namespace lc {
 namespace {
@@ -133,19 +134,27 @@ bool BuildBackup(const CXPageSource& pages, const std::string* config, std::stri
 
 bool TakeBackupContents(const CXPageSource& pages, const Text& configPath, BackupContents& contents) {
     contents = BackupContents();
+    std::atomic<bool> outOfMemory{false};
     try {
         contents.hasConfig = ReadWholeFile(configPath, contents.config);
-        contents.pages.reserve(size_t(pages.PageCount()));
-        for (int i = 0; i < pages.PageCount(); ++i) {
-            CXArchive archive;
-            WritePage(pages, i, archive);
-            contents.pages.push_back(std::move(archive.text()));
-        }
+        contents.pages.resize(size_t(pages.PageCount()));
+        // Writing a page only reads it, so the pages are written side by side; each job keeps its
+        // own failure, as nothing may leave a worker thread by throwing.
+        RunInParallel(contents.pages.size(), [&](size_t i) {
+            try {
+                CXArchive archive;
+                WritePage(pages, int(i), archive);
+                contents.pages[i] = std::move(archive.text());
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+            }
+        });
     } catch (const std::bad_alloc&) {
-        contents = BackupContents();
-        return false;
+        outOfMemory = true;
     }
-    return true;
+    if (!outOfMemory) return true;
+    contents = BackupContents();
+    return false;
 }
 
 bool BuildBackup(BackupContents& contents, std::string& bytes) {

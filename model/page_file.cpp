@@ -101,10 +101,15 @@ bool SavePage(const CXPageSource& pages, int index, const Text& path) {
     return WriteTextFile(path, archive.text());
 }
 
-bool LoadPage(CXPageBuilder& pages, const Text& path, int* movedUp) {
-    CXArchive archive;
+bool ReadPageFile(const Text& path, CXArchive& archive) {
     if (!ReadTextFile(path, archive.text())) return false;
     archive.LoadText();
+    return true;
+}
+
+bool LoadPage(CXPageBuilder& pages, const Text& path, int* movedUp) {
+    CXArchive archive;
+    if (!ReadPageFile(path, archive)) return false;
     const int moved = ReadPage(archive, pages);
     if (movedUp) *movedUp += moved;
     return true;

@@ -62,5 +62,8 @@ int ReadPage(CXArchive& archive, CXPageBuilder& pages);
 // LoadPage is false only when the file cannot be opened; it adds ReadPage's count to `movedUp`.
 bool SavePage(const CXPageSource& pages, int index, const Text& path);
 bool LoadPage(CXPageBuilder& pages, const Text& path, int* movedUp = nullptr);
+// LoadPage's first half: the file's text parsed into the archive, for ReadPage. False only when the
+// file cannot be opened.
+bool ReadPageFile(const Text& path, CXArchive& archive);
 
 }  // namespace lc

@@ -4,11 +4,15 @@
 
 namespace lc {
 
+int PageFileMap::FilesTried(int count, int present) {
+    return count >= 1 ? std::min(count, std::max(present, 0)) : std::max(present, 0);
+}
+
 PageFileMap::Result PageFileMap::LoadAll(int count, int present, const Exists& exists, const Load& load) {
     Result result;
     kept_.clear();
     const bool counted = count >= 1;
-    const int tried = counted ? std::min(count, std::max(present, 0)) : std::max(present, 0);
+    const int tried = FilesTried(count, present);
     for (int i = 0; i < tried; ++i) {
         if (load(i, result)) continue;
         const bool there = exists(i);

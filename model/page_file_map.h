@@ -24,6 +24,8 @@ public:
     // file index in the folder: no file at or above it is tried, but with a count the ones missing
     // are still failures.
     Result LoadAll(int count, int present, const Exists& exists, const Load& load);
+    // The file indexes LoadAll tries, from 0 up to this one (excluded).
+    static int FilesTried(int count, int present);
     bool loaded() const { return loaded_; }
 
     // The file index each of `pageCount` pages is written to, in page order.

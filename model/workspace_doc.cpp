@@ -1,12 +1,21 @@
 #include "model/workspace_doc.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "model/snap_model.h"
 #include "util/file.h"
+#include "util/parallel.h"
 
 namespace lc {
 namespace {
+
+// Page files loaded side by side; a bound, so that a folder with a page file numbered in the
+// millions costs no more memory than a usual one.
+constexpr int kPageFilesAtOnce = 64;
+// With one page built at a time, a few threads reading keep the building busy (measured under Wine:
+// three or four load 200,000 items as fast as sixteen); more would only hold more files at once.
+constexpr size_t kLoadThreads = 4;
 
 // The panel's rectangle snapped where its page shows it (scrolled by the page's offsets).
 Rect SnappedOnPage(const Rect& r, const CXDocPage& page, int grid) {
@@ -16,6 +25,73 @@ Rect SnappedOnPage(const Rect& r, const CXDocPage& page, int grid) {
 }
 
 }  // namespace
+
+// One page file read into a page that is not in the document yet. Page files are independent, so
+// each is loaded on a worker; nothing here reaches the document but its settings, which stay as
+// they are while pages load, and the document's observers hear of the page only when the caller's
+// thread adopts it.
+class CXWorkspaceDoc::PageLoad : public CXPageBuilder {
+public:
+    explicit PageLoad(CXWorkspaceDoc& doc) : doc_(doc) {}
+
+    // The file's text, decoded and split into its records.
+    void Read(const Text& path) { opened_ = ReadPageFile(path, archive_); }
+    // The page and its panels' trees from the records read; the records go.
+    void Build() {
+        if (!opened_) return;
+        movedUp_ = ReadPage(archive_, *this);
+        archive_ = CXArchive();
+    }
+    bool opened() const { return opened_; }
+    int movedUp() const { return movedUp_; }
+
+    // The files first ... first + count - 1, read and built side by side.
+    static std::vector<PageLoad> LoadFiles(CXWorkspaceDoc& doc, int first, int count,
+                                           const std::function<Text(int)>& pathOf) {
+        std::vector<Text> paths;
+        std::vector<PageLoad> loads;
+        loads.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            paths.push_back(pathOf(first + i));
+            loads.emplace_back(doc);
+        }
+        // Building a page allocates for every item, and Wine's heap turns allocations from several
+        // threads at once into waiting: one page is built at a time while the others are read.
+        std::mutex building;
+        RunInParallel(
+            loads.size(),
+            [&](size_t i) {
+                loads[i].Read(paths[i]);
+                const std::lock_guard<std::mutex> hold(building);
+                loads[i].Build();
+            },
+            kLoadThreads);
+        return loads;
+    }
+    std::unique_ptr<CXDocPage> TakePage() { return std::move(page_); }
+
+    void AddPage(TextView name, Colour colour) override {
+        page_ = std::make_unique<CXDocPage>();
+        page_->name = Text(name);
+        page_->colour = colour & 0xFFFFFF;
+    }
+
+    CXTreeDoc* AddPanelFromData(const CXArchive& record, TextView name) override {
+        if (!page_) return nullptr;
+        Rect rect;
+        Colour colour;
+        ReadPanelRecord(record, rect, colour);
+        page_->panels.push_back(doc_.MakePanel(*page_, Text(name), rect, colour));
+        return &page_->panels.back()->tree();
+    }
+
+private:
+    CXWorkspaceDoc& doc_;
+    CXArchive archive_;
+    std::unique_ptr<CXDocPage> page_;
+    bool opened_ = false;
+    int movedUp_ = 0;
+};
 
 // ---- panels
 
@@ -84,6 +160,10 @@ int CXWorkspaceDoc::AppendPage(TextView name, Colour colour) {
     auto page = std::make_unique<CXDocPage>();
     page->name = Text(name);
     page->colour = colour & 0xFFFFFF;
+    return AdoptPage(std::move(page));
+}
+
+int CXWorkspaceDoc::AdoptPage(std::unique_ptr<CXDocPage> page) {
     pages_.push_back(std::move(page));
     const int index = PageCount() - 1;
     TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
@@ -91,6 +171,9 @@ int CXWorkspaceDoc::AppendPage(TextView name, Colour colour) {
         current_ = index;
         TellStructure([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
     }
+    // Told as if each panel had been added to the page in turn.
+    for (size_t i = 0; i < pages_.back()->panels.size(); ++i)
+        TellStructure([index](CXWorkspaceObserver& o) { o.OnPanelsChanged(index); });
     return index;
 }
 
@@ -158,14 +241,21 @@ void CXWorkspaceDoc::SelectPage(int index) {
     TellStructure([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
 }
 
-CXDocPanel* CXWorkspaceDoc::AddPanel(int page, const Text& name, const Rect& rect, Colour colour) {
-    CXDocPage* p = Page(page);
-    if (!p) return nullptr;
+std::unique_ptr<CXDocPanel> CXWorkspaceDoc::MakePanel(const CXDocPage& page, const Text& name,
+                                                      const Rect& rect, Colour colour) {
+    // Reads the document's settings only, so page loads may call it at the same time. The panel
+    // reaches the document only when one of its nodes is deleted, which loading never does.
     auto panel = std::make_unique<CXDocPanel>(*this, fontHeight_);
     panel->name = name;
     panel->colour = colour & 0xFFFFFF;
-    panel->rect = grid_ >= 1 ? SnappedOnPage(rect, *p, grid_) : rect;
-    p->panels.push_back(std::move(panel));
+    panel->rect = grid_ >= 1 ? SnappedOnPage(rect, page, grid_) : rect;
+    return panel;
+}
+
+CXDocPanel* CXWorkspaceDoc::AddPanel(int page, const Text& name, const Rect& rect, Colour colour) {
+    CXDocPage* p = Page(page);
+    if (!p) return nullptr;
+    p->panels.push_back(MakePanel(*p, name, rect, colour));
     TellStructure([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
     return p->panels.back().get();
 }
@@ -243,9 +333,24 @@ bool CXWorkspaceDoc::SnapPanels() {
 
 PageFileMap::Result CXWorkspaceDoc::LoadPages(int count, int present,
                                               const std::function<Text(int)>& pathOf) {
+    // The files are loaded a batch at a time, each file of a batch on a worker; the pages join the
+    // document in file order as LoadAll asks for them, as if each had been loaded in turn.
+    const int tried = PageFileMap::FilesTried(count, present);
+    std::vector<PageLoad> batch;
+    int first = 0;
     const PageFileMap::Result result = files_.LoadAll(
         count, present, [&](int i) { return PathExists(pathOf(i)); },
-        [&](int i, PageFileMap::Result& r) { return LoadPage(*this, pathOf(i), &r.movedUp); });
+        [&](int i, PageFileMap::Result& r) {
+            if (size_t(i - first) >= batch.size()) {
+                first = i;
+                batch = PageLoad::LoadFiles(*this, i, std::min(tried - i, kPageFilesAtOnce), pathOf);
+            }
+            PageLoad& load = batch[size_t(i - first)];
+            if (!load.opened()) return false;
+            r.movedUp += load.movedUp();
+            if (std::unique_ptr<CXDocPage> page = load.TakePage()) AdoptPage(std::move(page));
+            return true;
+        });
     undo_.Clear();
     return result;
 }

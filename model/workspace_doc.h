@@ -157,6 +157,12 @@ public:
 
 private:
     friend class CXDocPanel;
+    class PageLoad;
+    // A panel for the page, not added to it yet: snapped to the grid, with the tree font's height.
+    std::unique_ptr<CXDocPanel> MakePanel(const CXDocPage& page, const Text& name, const Rect& rect,
+                                          Colour colour);
+    // Appends a page made outside the document, telling what AppendPage and AddPanel would have.
+    int AdoptPage(std::unique_ptr<CXDocPage> page);
     void NodeDeleting(CXTreeNode* node, bool treeGoing);
     // Page structure: kept back while a batch runs.
     template <class F>

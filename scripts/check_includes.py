@@ -37,11 +37,9 @@ NO_PARENT = [
 ]
 
 # Known includes that point up, each to go when its reason does: (file pattern, header pattern).
-# The panel and the page collection own the quick filter bar and the toolbar, and the panel opens the
-# item dialogs.
+# The panel and the page collection own the quick filter bar and the toolbar.
 EXCEPTIONS = [
     ("workspace/group_wnd.h", "dialogs/filter_bar.h"),
-    ("workspace/group_wnd_items.cpp", "dialogs/*"),
     ("workspace/page_array.h", "dialogs/toolbar.h"),
 ]
 

@@ -1,5 +1,7 @@
 #include "uikit/bmp_draw.h"
 
+#include <memory>
+
 namespace lc {
 
 bool CXBmpDraw::Load(int bitmapId, bool hasTransparent, COLORREF transparent) {
@@ -14,6 +16,8 @@ bool CXBmpDraw::Attach(HBITMAP bitmap, bool hasTransparent, COLORREF transparent
     transparent_ = transparent;
     BITMAP info{};
     height_ = bitmap && GetObjectW(bitmap, sizeof(info), &info) ? info.bmHeight : 0;
+    keyed_.Reset();
+    if (bitmap && hasTransparent) keyed_.Create(bitmap, transparent);
     return bitmap != nullptr;
 }
 
@@ -33,6 +37,8 @@ void CXBmpDraw::AddState(int left, int middle, int right) {
 bool CXBmpDraw::Copy(HDC target, int x, int y, int width, HDC source, const Segment& segment) const {
     if (width <= 0 || segment.width <= 0) return true;
     if (hasTransparent_) {
+        if (keyed_.ready())
+            return keyed_.Draw(target, x, y, width, height_, segment.offset, 0, segment.width, height_);
         return TransparentBlt(target, x, y, width, height_, source, segment.offset, 0, segment.width, height_,
                               transparent_) != 0;
     }
@@ -51,13 +57,18 @@ bool CXBmpDraw::Draw(int state, int width, HDC dc, int y) const {
     const Segment& left = segments_[size_t(parts[0])];
     const Segment& middle = segments_[size_t(parts[1])];
     const Segment& right = segments_[size_t(parts[2])];
-    MemoryDC source(dc);
-    source.SelectBitmap(bitmap_.get());
+    // The keyed copy draws from device contexts of its own.
+    std::unique_ptr<MemoryDC> source;
+    if (!keyed_.ready()) {
+        source = std::make_unique<MemoryDC>(dc);
+        source->SelectBitmap(bitmap_.get());
+    }
+    const HDC from = source ? source->dc() : nullptr;
     DcState state_(dc);
     SetStretchBltMode(dc, COLORONCOLOR);
-    bool ok = Copy(dc, 0, y, left.width, source.dc(), left);
-    ok = Copy(dc, left.width, y, width - left.width - right.width, source.dc(), middle) && ok;
-    ok = Copy(dc, width - right.width, y, right.width, source.dc(), right) && ok;
+    bool ok = Copy(dc, 0, y, left.width, from, left);
+    ok = Copy(dc, left.width, y, width - left.width - right.width, from, middle) && ok;
+    ok = Copy(dc, width - right.width, y, right.width, from, right) && ok;
     return ok;
 }
 

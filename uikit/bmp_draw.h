@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win/gdi.h"
+#include "win/keyed_bitmap.h"
 
 namespace lc {
 
@@ -39,6 +40,8 @@ private:
     bool Copy(HDC target, int x, int y, int width, HDC source, const Segment& segment) const;
 
     Bitmap bitmap_;
+    // With a transparent colour, the bitmap as it is drawn.
+    KeyedBitmap keyed_;
     bool hasTransparent_ = false;
     COLORREF transparent_ = RGB(255, 0, 255);
     int height_ = 0;

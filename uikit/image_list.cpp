@@ -12,6 +12,7 @@ CXImageList::~CXImageList() {
 void CXImageList::Free() {
     if (list_) ImageList_Destroy(list_);
     list_ = nullptr;
+    keyed_.Reset();
 }
 
 bool CXImageList::Load(int bitmapId, int imageWidth) {
@@ -41,6 +42,8 @@ bool CXImageList::Create(HBITMAP strip, int imageWidth) {
         Free();
         return false;
     }
+    // Without it Draw goes through the list, slower but the same.
+    keyed_.Create(strip, transparent_);
     return true;
 }
 
@@ -58,7 +61,8 @@ int CXImageList::IndexOf(int image) const {
 
 bool CXImageList::Draw(int index, HDC dc, int x, int y) const {
     if (!list_ || index < 0 || index >= Count()) return false;
-    return ImageList_Draw(list_, index, dc, x, y, ILD_TRANSPARENT) != 0;
+    if (!keyed_.ready()) return ImageList_Draw(list_, index, dc, x, y, ILD_TRANSPARENT) != 0;
+    return keyed_.Draw(dc, x, y, width_, height_, index * width_, 0, width_, height_);
 }
 
 bool CXImageList::DrawGreyed(int index, HDC dc, int x, int y) const {

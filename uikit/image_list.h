@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "win/keyed_bitmap.h"
+
 namespace lc {
 
 class CXImageList {
@@ -45,6 +47,8 @@ private:
     void Free();
 
     HIMAGELIST list_ = nullptr;
+    // The strip once more, for drawing: a painted tree draws two pictures a row.
+    KeyedBitmap keyed_;
     COLORREF transparent_ = RGB(255, 0, 255);
     int width_ = 16;
     int height_ = 16;

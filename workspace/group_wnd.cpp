@@ -47,7 +47,7 @@ bool CXGroupWnd::Create(const RECT& rect, CXPanelOwner* page, CXDocPanel& panel,
     tree_.SetDragStart([this] {
         if (page_) page_->DragItemsOut(*this);
     });
-    if (!filterBar_.Create(hwnd())) return false;
+    if (!filterBar_.Create(hwnd(), FilterBarRect())) return false;
     // The text the user left in the bar; the tree is filtered by it already.
     if (!panel.filterText.empty()) filterBar_.edit().SetText(panel.filterText);
     filterBar_.SetChangeCallback([this] { ApplyFilterFromBar(); });

@@ -1,9 +1,9 @@
 // The panel's item commands: the item menu, opening, adding, editing and deleting items, on the
 // requests its tree posts (workspace/tree_notify.h).
-#include "dialogs/find_model.h"
 #include "model/link_edit.h"
 #include "uikit/kit.h"
 #include "uikit/look.h"
+#include "uikit/menu_model.h"
 #include "workspace/group_wnd.h"
 
 namespace lc {

@@ -72,8 +72,8 @@ RECT CXPageCtrl::ShownRect(const CXDocPanel& panel) const {
 std::unique_ptr<CXGroupWnd> CXPageCtrl::MakeWindow(CXDocPanel& panel) {
     auto window = std::make_unique<CXGroupWnd>();
     const RECT rect = ShownRect(panel);
+    // Made at its place and size, children included: nothing is moved after.
     if (!window->Create(rect, this, panel, NextPanelId(), EditMode())) return nullptr;
-    MoveWindow(window->hwnd(), rect.left, rect.top, Width(rect), Height(rect), TRUE);
     window->SetDragListener(this);
     window->SetGrid(Grid());
     RedrawWindow(window->filterBar().hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);

@@ -105,6 +105,30 @@ TEST(ImageList, EveryGreyedPictureOfTheStripsIsGrey) {
     }
 }
 
+TEST(ImageList, DrawingGivesThePixelsOfThePlatformsList) {
+    ASSERT_TRUE(SetUpSharedLook());
+    // Each picture over a background of every shade, drawn at an odd place inside a larger canvas,
+    // against the platform's list drawing the same.
+    const auto paintBackground = [](test::Canvas& canvas) {
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) SetPixel(canvas.dc(), x, y, RGB(x * 9, y * 7, (x ^ y) * 11));
+    };
+    for (CXImageList* strip : {&SmallImages(), &ButtonImages()}) {
+        for (int i = 0; i < strip->Count(); ++i) {
+            test::Canvas ours(24, 24, kBack), theirs(24, 24, kBack);
+            paintBackground(ours);
+            paintBackground(theirs);
+            ASSERT_TRUE(strip->Draw(i, ours.dc(), 3, 5));
+            ASSERT_TRUE(ImageList_Draw(strip->handle(), i, theirs.dc(), 3, 5, ILD_TRANSPARENT));
+            GdiFlush();
+            int differing = 0;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x) differing += ours.At(x, y) != theirs.At(x, y);
+            EXPECT_EQ(differing, 0) << "image " << i;
+        }
+    }
+}
+
 TEST(ImageList, IdentifiersOrDirectIndexes) {
     Bitmap strip = TestStrip();
     CXImageList images;

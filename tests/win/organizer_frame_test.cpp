@@ -214,8 +214,9 @@ TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesOrTheFindDialogsPlaceA
     ScriptedOrganizer organizer(folder.path());
     const Text page = PageFilePath(0, folder.path());
     int flagAfterFailure = -1, flagAfterRetry = -1, flagAfterMode = -1, flagAfterFindShown = -1,
-        flagAfterFindMoved = -1;
+        flagAfterFindMoved = -1, flagAfterFindHidden = -1;
     bool writtenOnRetry = false;
+    Text placeSaved, shownSaved;
     organizer.script = [&](ScriptedOrganizer& o) {
         // A folder in the page file's place: the page cannot be written.
         DeleteOneFile(page);
@@ -231,14 +232,22 @@ TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesOrTheFindDialogsPlaceA
         o.SetEditMode(false);
         flagAfterMode = App().modified().Get();
         o.SetEditMode(true);
-        // So is the find dialog's place: shown, then moved.
+        // So is the find dialog's place: shown, then moved (a move or size by the user ends with
+        // WM_EXITSIZEMOVE), then hidden; the minute's save writes each.
         App().modified().Set(0);
         o.GetFindDialog().ShowFind(true);
         flagAfterFindShown = App().modified().Get();
         App().modified().Set(0);
+        MoveWindow(o.GetFindDialog().hwnd(), 40, 30, 600, 300, TRUE);
         o.GetFindDialog().Send(WM_EXITSIZEMOVE);
         flagAfterFindMoved = App().modified().Get();
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        placeSaved = ConfigValue(folder, u"findPos");
+        App().modified().Set(0);
         o.GetFindDialog().ShowFind(false);
+        flagAfterFindHidden = App().modified().Get();
+        o.Send(WM_TIMER, CXOrganizerDlg::kSaveTimer);
+        shownSaved = ConfigValue(folder, u"findOn");
     };
     organizer.RunModal(nullptr);
     EXPECT_EQ(flagAfterFailure, 1) << "kept for the next minute";
@@ -247,6 +256,9 @@ TEST(OrganizerFrame, AFailedMinuteSaveIsTriedAgainAndModesOrTheFindDialogsPlaceA
     EXPECT_EQ(flagAfterMode, 1);
     EXPECT_EQ(flagAfterFindShown, 1);
     EXPECT_EQ(flagAfterFindMoved, 1);
+    EXPECT_EQ(placeSaved, u"40,30,600,300");
+    EXPECT_EQ(flagAfterFindHidden, 1);
+    EXPECT_EQ(shownSaved, u"0");
 }
 
 TEST(OrganizerFrame, APlaceOnNoMonitorIsShownOnOneAndStaysStored) {

@@ -4,6 +4,7 @@
 
 #include "dialogs/find_model.h"
 #include "dialogs/keyword_model.h"
+#include "uikit/menu_model.h"
 #include "tests/unit/model_tree/tree_support.h"
 
 namespace lc {

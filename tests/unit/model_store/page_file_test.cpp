@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "model/page_file_map.h"
 #include "model/tree_node.h"
@@ -227,6 +228,88 @@ TEST_F(PageFiles, SaveAndLoadKeepTheFileBytes) {
     EXPECT_FALSE(LoadPage(loaded, PathOf("page09.ini")));
     EXPECT_EQ(loaded.PageCount(), 2);
     EXPECT_FALSE(SavePage(ws, 0, PathOf("missing/page01.ini")));
+}
+
+// What a document tells, and on which thread.
+class ObserverLog : public CXWorkspaceObserver {
+public:
+    void OnPagesChanged() override { Note("pages"); }
+    void OnPageSelected(int page) override { Note("selected " + std::to_string(page)); }
+    void OnPanelsChanged(int page) override { Note("panels " + std::to_string(page)); }
+    void OnWorkspaceChanged() override { Note("changed"); }
+    void OnNodeDeleting(CXTreeNode*) override { Note("deleting"); }
+
+    std::vector<std::string> events;
+    bool otherThread = false;
+
+private:
+    void Note(std::string event) {
+        if (std::this_thread::get_id() != caller_) otherThread = true;
+        events.push_back(std::move(event));
+    }
+    std::thread::id caller_ = std::this_thread::get_id();
+};
+
+TEST_F(PageFiles, LoadPagesGivesWhatLoadingEachFileInTurnGives) {
+    // Enough files for several workers: a folder in one file's place (there, but never opened), a
+    // gap, items nested too deep, an 8-bit file, and a count past the files.
+    Text deep = u"pag=Deep\r\ncol=000000\r\nwnd=D\r\n";
+    for (int level = 0; level < int(kMaxNodeLevel) + 3; ++level) deep += u"grp=" + FromInt(level) + u",g\r\n";
+    const Text pages[] = {
+        u"pag=One\r\ncol=b0cbe0\r\nwnd=A\r\npos=1,2,30,40\r\ncol=b6d7a8\r\ngrp=0,g\r\nweb=1,w\r\nhttp://a"
+        u"\r\nwnd=B\r\npos=0,0,300,200\r\ncol=ffffff\r\ntxt=0,note\r\nsiz=20\r\nbody",
+        u"", u"", deep, u"",
+        u"pag=Six\r\ncol=123456\r\nwnd=C\r\ndir=0,d\r\nC:\\x",
+        u"pag=Seven\r\ncol=ffffff",
+    };
+    std::vector<Text> paths;
+    for (int i = 0; i < 8; ++i) paths.push_back(PathOf("page0" + std::to_string(i + 1) + ".ini"));
+    for (size_t i = 0; i < std::size(pages); ++i) {
+        if (!pages[i].empty()) {
+            ASSERT_TRUE(WriteTextFile(paths[i], pages[i]));
+        }
+    }
+    std::filesystem::create_directory(dir_ / "page02.ini");
+    std::ofstream(dir_ / "page05.ini", std::ios::binary) << "pag=Plain\r\ncol=000000\r\nwnd=W\r\ngrp=0,g";
+    const auto pathOf = [&](int i) { return paths[size_t(i)]; };
+
+    // Loaded one file after the other, as the program did before it loaded them side by side.
+    TestWorkspace oneByOne;
+    ObserverLog expectedLog;
+    oneByOne.AddObserver(&expectedLog);
+    int expectedMovedUp = 0;
+    for (int i = 0; i < 7; ++i) LoadPage(oneByOne, paths[size_t(i)], &expectedMovedUp);
+
+    TestWorkspace ws;
+    ObserverLog log;
+    ws.AddObserver(&log);
+    const PageFileMap::Result result = ws.LoadPages(8, 7, pathOf);
+    EXPECT_EQ(result.failures, 3) << "the folder, the gap and the file past the last one";
+    EXPECT_EQ(result.movedUp, 1);
+    EXPECT_EQ(expectedMovedUp, 1);
+    EXPECT_EQ(ws.PageTexts(), oneByOne.PageTexts());
+    EXPECT_EQ(ws.PageName(2), u"Plain");
+    EXPECT_EQ(log.events, expectedLog.events);
+    EXPECT_FALSE(log.otherThread) << "observers hear only on the caller's thread";
+    EXPECT_EQ(ws.current(), 0);
+    EXPECT_FALSE(ws.undo().CanUndo());
+
+    // The folder keeps its number: the pages are written around it, and it stays a folder.
+    ASSERT_TRUE(ws.SavePages(pathOf));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "page02.ini"));
+    EXPECT_EQ(ws.StoredPageCount(), 6);
+    TestWorkspace again;
+    EXPECT_EQ(again.LoadPages(ws.StoredPageCount(), 7, pathOf).failures, 1);
+    EXPECT_EQ(again.PageTexts(), ws.PageTexts());
+
+    // One page, on the caller's thread alone, and an empty folder.
+    TestWorkspace one;
+    EXPECT_EQ(one.LoadPages(1, 7, pathOf).failures, 0);
+    EXPECT_EQ(one.PageTexts(), std::vector<Text>{pages[0]});
+    TestWorkspace none;
+    EXPECT_EQ(none.LoadPages(0, 0, pathOf).failures, 0);
+    EXPECT_EQ(none.PageCount(), 0);
+    EXPECT_TRUE(none.loaded());
 }
 
 TEST(PageFileMap, WhichFilesLoadAndWhereThePagesGo) {

@@ -1,0 +1,32 @@
+#include "util/parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace lc {
+
+void RunInParallel(size_t count, const std::function<void(size_t)>& job, size_t maxThreads) {
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) job(i);
+    };
+    size_t limit = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+    if (maxThreads > 0) limit = std::min(limit, maxThreads);
+    const size_t helpers = std::min(count, limit) - (count > 0 ? 1 : 0);
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+}
+
+}  // namespace lc
