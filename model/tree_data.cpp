@@ -5,27 +5,44 @@
 
 namespace lc {
 
-void CXTreeDoc::WriteSubtree(CXArchive& writer, const CXTreeNode* node, int baseLevel,
-                               bool withHidden) const {
-    if (!node || node == &root_) return;
-    Text text, payload;  // reused for every node
-    for (const CXTreeNode* n = node; n; n = NextInSubtree(n, node)) {
+namespace {
+
+// The texts of each node are copied out of the tree's store into these, reused for every node
+// written: a page is written without a heap block per node (pages are written on several threads
+// at once, where every allocation can mean waiting for the heap).
+struct WriteBuffers {
+    Text text, payload;
+};
+
+void WriteNodes(CXArchive& writer, const CXTreeNode* top, int baseLevel, bool withHidden,
+                WriteBuffers& buffers) {
+    for (const CXTreeNode* n = top; n; n = NextInSubtree(n, top)) {
         if (!withHidden && n->IsHidden()) continue;
-        text.clear();
-        n->AppendText(text);
+        buffers.text.clear();
+        n->AppendText(buffers.text);
         // A node that carries no usable item is written as a group, so that its children keep
         // their levels.
         const TypeTag tag = n->ItemTag();
-        writer.WriteItemRecord(text, tag ? tag : TAG_GRP, int(n->level) - baseLevel);
-        payload.clear();
-        n->AppendPayload(payload);
-        WriteItemKeys(writer, tag, n->NoteSize(), payload);
+        writer.WriteItemRecord(buffers.text, tag ? tag : TAG_GRP, int(n->level) - baseLevel);
+        buffers.payload.clear();
+        n->AppendPayload(buffers.payload);
+        WriteItemKeys(writer, tag, n->NoteSize(), buffers.payload);
     }
 }
 
+}  // namespace
+
+void CXTreeDoc::WriteSubtree(CXArchive& writer, const CXTreeNode* node, int baseLevel,
+                               bool withHidden) const {
+    if (!node || node == &root_) return;
+    WriteBuffers buffers;
+    WriteNodes(writer, node, baseLevel, withHidden, buffers);
+}
+
 void CXTreeDoc::WriteAll(CXArchive& writer, int baseLevel, bool withHidden) const {
+    WriteBuffers buffers;
     for (const CXTreeNode* t = root_.firstChild; t; t = t->nextSibling)
-        WriteSubtree(writer, t, baseLevel, withHidden);
+        WriteNodes(writer, t, baseLevel, withHidden, buffers);
 }
 
 void CXTreeModel::WriteSelection(CXArchive& writer) const {
