@@ -314,12 +314,15 @@ TEST_F(FindDialog, TheRowMenuIsTitledWithTheCutNameAndOpensOnlyOverASelectedRow)
         const HWND popup = FindWindowW(L"#32768", nullptr);
         if (!popup || !IsWindowVisible(popup)) return false;
         menuShown = true;
-        // The menu loop reads the keys from the queue of its owner, one at a time; the first Down
-        // lands on the title.
-        const WPARAM key = keysSent < 2 ? VK_DOWN : VK_RETURN;
+        // The menu loop reads the keys from the queue of its owner. Down moves on until "Open"
+        // (below the title) is the highlighted entry: the pointer resting over the menu may have
+        // moved the highlight meanwhile, so the menu itself is asked where it is.
+        const HMENU shown = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+        const bool onOpen = shown && (GetMenuState(shown, 1, MF_BYPOSITION) & MF_HILITE) != 0;
+        const WPARAM key = onOpen ? VK_RETURN : VK_DOWN;
         PostMessageW(dialog.hwnd(), WM_KEYDOWN, key, 1);
         PostMessageW(dialog.hwnd(), WM_KEYUP, key, 0xC0000001);
-        return ++keysSent == 3;
+        return onOpen || ++keysSent == 12;
     });
     const RECT r = RowRect(0);
     auto rightClick = [&](int x, int y) {
