@@ -13,9 +13,16 @@ void ReadPanelRecord(const CXArchive& record, Rect& rect, Colour& colour) {
 }
 
 void WritePage(const CXPageSource& pages, int index, CXArchive& archive) {
+    const int panels = pages.PanelCount(index);
+    // The text is sized once: a large page is not copied again and again as it grows.
+    size_t estimate = 64;
+    for (int i = 0; i < panels; ++i) {
+        const PanelData panel = pages.Panel(index, i);
+        estimate += 64 + panel.name.size() + (panel.tree ? panel.tree->RecordTextEstimate() : 0);
+    }
+    archive.text().reserve(archive.text().size() + estimate);
     archive.WriteRecord(KEY_PAG, pages.PageName(index));
     archive.WriteColour(pages.PageColour(index));
-    const int panels = pages.PanelCount(index);
     for (int i = 0; i < panels; ++i) {
         const PanelData panel = pages.Panel(index, i);
         archive.WriteRecord(TAG_WND, panel.name);

@@ -45,6 +45,13 @@ void CXTreeDoc::WriteAll(CXArchive& writer, int baseLevel, bool withHidden) cons
         WriteNodes(writer, t, baseLevel, withHidden, buffers);
 }
 
+size_t CXTreeDoc::RecordTextEstimate() const {
+    // A record's line end, tag, "=", level and comma, and its block's line end: 11 characters.
+    size_t chars = 0;
+    for (const CXTreeNode* n : AllNodes()) chars += n->TextSize() + n->PayloadSize() + 11;
+    return chars;
+}
+
 void CXTreeModel::WriteSelection(CXArchive& writer) const {
     std::vector<CXTreeNode*> tops;
     GetSelectedTops(tops);

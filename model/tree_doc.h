@@ -100,6 +100,8 @@ public:
     void WriteSubtree(CXArchive& writer, const CXTreeNode* node, int baseLevel, bool withHidden) const;
     // Every top-level node with its subtree (a page: base 0 with hidden; a whole panel: base -1).
     void WriteAll(CXArchive& writer, int baseLevel, bool withHidden) const;
+    // About the characters WriteAll writes, so that a writer can size its text once.
+    size_t RecordTextEstimate() const;
     // A panel dragged whole: its panel record, then all its items from level 1 on.
     void WriteWholePanel(CXArchive& writer, const CXObjWindow& panel) const;
     // Whether InsertFromData would insert every record under that parent.

@@ -61,6 +61,7 @@ public:
     // A shortcut's target or a note's body; empty for other items.
     Text Payload() const;
     void AppendPayload(Text& out) const;
+    size_t PayloadSize() const { return texts_ ? texts_->payloadSize : 0; }
     // A text note's extra row height in pixels.
     int NoteSize() const;
 
