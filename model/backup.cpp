@@ -11,7 +11,6 @@
 
 #include "util/file.h"
 #include "util/mem_alloc_grow.h"
-#include "util/parallel.h"
 
 namespace lc {
 namespace {
@@ -134,27 +133,14 @@ bool BuildBackup(const CXPageSource& pages, const std::string* config, std::stri
 
 bool TakeBackupContents(const CXPageSource& pages, const Text& configPath, BackupContents& contents) {
     contents = BackupContents();
-    std::atomic<bool> outOfMemory{false};
     try {
         contents.hasConfig = ReadWholeFile(configPath, contents.config);
-        contents.pages.resize(size_t(pages.PageCount()));
-        // Writing a page only reads it, so the pages are written side by side; each job keeps its
-        // own failure, as nothing may leave a worker thread by throwing.
-        RunInParallel(contents.pages.size(), [&](size_t i) {
-            try {
-                CXArchive archive;
-                WritePage(pages, int(i), archive);
-                contents.pages[i] = std::move(archive.text());
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
-            }
-        });
+        contents.pages = WriteEveryPage(pages);
     } catch (const std::bad_alloc&) {
-        outOfMemory = true;
+        contents = BackupContents();
+        return false;
     }
-    if (!outOfMemory) return true;
-    contents = BackupContents();
-    return false;
+    return true;
 }
 
 bool BuildBackup(BackupContents& contents, std::string& bytes) {

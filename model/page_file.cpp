@@ -4,6 +4,7 @@
 
 #include "model/item.h"
 #include "model/tree_doc.h"
+#include "util/parallel.h"
 
 namespace lc {
 
@@ -30,6 +31,16 @@ void WritePage(const CXPageSource& pages, int index, CXArchive& archive) {
         archive.WriteColour(panel.colour);
         if (panel.tree) panel.tree->WriteAll(archive, 0, true);
     }
+}
+
+std::vector<Text> WriteEveryPage(const CXPageSource& pages) {
+    std::vector<Text> texts(size_t(pages.PageCount()));
+    RunInParallel(texts.size(), [&](size_t i) {
+        CXArchive archive;
+        WritePage(pages, int(i), archive);
+        texts[i] = std::move(archive.text());
+    });
+    return texts;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // the page collection is read when saving and built when loading.
 #pragma once
 
+#include <vector>
+
 #include "model/archive.h"
 #include "util/text.h"
 
@@ -54,6 +56,9 @@ void ReadPanelRecord(const CXArchive& record, Rect& rect, Colour& colour);
 
 // The record stream of one page: header, then every panel with its whole tree.
 void WritePage(const CXPageSource& pages, int index, CXArchive& archive);
+// The record stream of every page, in order. Writing a page only reads it, so the pages are
+// written side by side; a failure (no memory) is thrown on the caller's thread.
+std::vector<Text> WriteEveryPage(const CXPageSource& pages);
 // Builds one page from a parsed record stream and appends it. Items nested deeper than a tree
 // takes are kept at the deepest level it takes; the result is how many were placed so.
 int ReadPage(CXArchive& archive, CXPageBuilder& pages);

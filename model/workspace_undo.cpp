@@ -5,7 +5,6 @@
 #include "model/archive.h"
 #include "model/page_file.h"
 #include "model/workspace_doc.h"
-#include "util/parallel.h"
 
 namespace lc {
 namespace {
@@ -34,21 +33,14 @@ bool SamePage(const CXWorkspaceUndo::PageState& a, const CXWorkspaceUndo::PageSt
 CXWorkspaceUndo::State CXWorkspaceUndo::Capture(const State& like) const {
     State state;
     state.current = doc_.current();
-    // Writing a page only reads it, so the pages are written side by side.
-    std::vector<std::shared_ptr<PageState>> fresh(size_t(doc_.PageCount()));
-    RunInParallel(fresh.size(), [&](size_t i) {
+    std::vector<Text> records = WriteEveryPage(doc_);
+    for (size_t i = 0; i < records.size(); ++i) {
         auto page = std::make_shared<PageState>();
-        CXArchive archive;
-        WritePage(doc_, int(i), archive);
-        page->record = std::move(archive.text());
+        page->record = std::move(records[i]);
         const CXDocPage& docPage = *doc_.Page(int(i));
         page->horizontalOffset = docPage.horizontalOffset;
         page->verticalOffset = docPage.verticalOffset;
         for (const auto& panel : docPage.panels) page->filterTexts.push_back(panel->filterText);
-        fresh[i] = std::move(page);
-    });
-    for (size_t i = 0; i < fresh.size(); ++i) {
-        std::shared_ptr<PageState>& page = fresh[i];
         // The same page at the same place is the usual case; a page moved is found elsewhere.
         std::shared_ptr<const PageState> shared;
         if (i < like.pages.size() && SamePage(*like.pages[i], *page)) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -10,8 +12,20 @@ namespace lc {
 
 void RunInParallel(size_t count, const std::function<void(size_t)>& job, size_t maxThreads) {
     std::atomic<size_t> next{0};
+    std::mutex failing;
+    std::exception_ptr failure;
     const auto work = [&] {
-        for (size_t i = next++; i < count; i = next++) job(i);
+        for (size_t i = next++; i < count; i = next++) {
+            try {
+                job(i);
+            } catch (...) {
+                // Nothing may leave a worker thread by throwing: the first failure is kept for the
+                // caller, and no further job starts.
+                const std::lock_guard<std::mutex> hold(failing);
+                if (!failure) failure = std::current_exception();
+                next = count;
+            }
+        }
     };
     size_t limit = std::max<size_t>(std::thread::hardware_concurrency(), 1);
     if (maxThreads > 0) limit = std::min(limit, maxThreads);
@@ -27,6 +41,7 @@ void RunInParallel(size_t count, const std::function<void(size_t)>& job, size_t 
     }
     work();
     for (std::thread& t : threads) t.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace lc
