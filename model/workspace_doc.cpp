@@ -55,8 +55,8 @@ public:
             paths.push_back(pathOf(first + i));
             loads.emplace_back(doc);
         }
-        // Building a page allocates for every item, and Wine's heap turns allocations from several
-        // threads at once into waiting: one page is built at a time while the others are read.
+        // Wine's heap turns allocations from several threads at once into waiting, and building
+        // pages side by side measured no faster: one page is built at a time while others are read.
         std::mutex building;
         RunInParallel(
             loads.size(),
