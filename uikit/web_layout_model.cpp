@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "uikit/look_model.h"
+#include "uikit/web_layouter_model.h"
 
 namespace lc {
+namespace web_layout {
 namespace {
 
 bool IsWhite(char16_t c) {
@@ -14,21 +16,6 @@ bool IsWhite(char16_t c) {
 bool IsBlockLevel(WebDisplay d) {
     return d == WebDisplay::kBlock || d == WebDisplay::kListItem || d == WebDisplay::kTable ||
            d == WebDisplay::kRowGroup || d == WebDisplay::kRow || d == WebDisplay::kCell;
-}
-
-struct Atom {
-    enum Kind : std::uint8_t { kWord, kSpace, kImage, kBreak, kOpen, kClose, kAnchor };
-    Kind kind = kWord;
-    const WebNode* node = nullptr;  // whose style the atom takes
-    Text text;                      // word, space, anchor name
-    int width = 0;
-    int height = 0;                 // image
-    const Text* href = nullptr;
-    bool breakable = false;         // space: a line may end here
-};
-
-bool Visible(const Atom& a) {
-    return a.kind == Atom::kWord || a.kind == Atom::kImage;
 }
 
 const Text* NearestHref(const WebNode* node) {
@@ -45,90 +32,7 @@ bool HasInlineBox(const WebStyle& s) {
            s.padding[kLeft] || s.padding[kRight];
 }
 
-class Layouter {
-public:
-    Layouter(CXWebMetrics& metrics, WebLayout& out) : metrics_(metrics), out_(out) {}
-
-    int LayoutContent(const WebNode& box, int x, int y, int width, int definite);
-
-private:
-    struct FontInfo {
-        int ascent = 0;
-        int descent = 0;
-        int space = 0;
-    };
-    struct OpenBox {
-        const WebNode* node;
-        int start;
-        bool firstFragment;
-    };
-
-    int FontIndex(const WebStyle& s);
-    const FontInfo& Info(int font) { return infos_[size_t(font)]; }
-    const FontInfo& InfoOf(const WebStyle& s) { return Info(FontIndex(s)); }
-    // The line's share above and below the baseline for text in this style (half the leading each).
-    void TextExtent(const WebStyle& s, int& above, int& below);
-
-    void AddText(TextView text, const WebNode& node, const Text* href, std::vector<Atom>& atoms);
-    void CollectElement(const WebNode& element, const Text* href, std::vector<Atom>& atoms);
-    void LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int x, int& y, int width);
-    void PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& line, const WebNode& block, int x, int& y,
-                   int width, int indent);
-    void LayoutBlockChild(const WebNode& child, int x, int& y, int width, int& pendingMargin, int definite,
-                          int listIndex);
-    int LayoutTable(const WebNode& table, int x, int y, int width, int definite);
-    void Intrinsic(const WebNode& box, int& minWidth, int& maxWidth);
-    void MeasureIntrinsic(const WebNode& box, int& minWidth, int& maxWidth);
-    void InlineIntrinsic(const std::vector<Atom>& atoms, int& minWidth, int& maxWidth);
-
-    struct Grid {
-        std::vector<std::vector<const WebNode*>> rows;
-        int columns = 0;
-        std::vector<int> minW, maxW;
-        std::vector<bool> fixed;
-        int extras = 0;  // borders, padding and spacing of the table itself
-        int overlap = 0;
-        int spacing = 0;
-    };
-    void MeasureTable(const WebNode& table, Grid& grid);
-
-    size_t ReserveFill() {
-        out_.items.push_back(WebDrawItem{});
-        return out_.items.size() - 1;
-    }
-    void SetFill(size_t slot, const WebRect& r, std::uint32_t colour) {
-        out_.items[slot] = WebDrawItem{WebDrawItem::kFill, r, colour, -1, Text()};
-    }
-    void Fill(const WebRect& r, std::uint32_t colour) {
-        if (r.right > r.left && r.bottom > r.top) out_.items.push_back(WebDrawItem{WebDrawItem::kFill, r, colour, -1, Text()});
-    }
-    void Borders(const WebStyle& s, const WebRect& r, bool left = true, bool right = true) {
-        if (s.border[kTop]) Fill({r.left, r.top, r.right, r.top + s.border[kTop]}, s.borderColor[kTop]);
-        if (s.border[kBottom]) Fill({r.left, r.bottom - s.border[kBottom], r.right, r.bottom}, s.borderColor[kBottom]);
-        if (left && s.border[kLeft]) Fill({r.left, r.top, r.left + s.border[kLeft], r.bottom}, s.borderColor[kLeft]);
-        if (right && s.border[kRight]) Fill({r.right - s.border[kRight], r.top, r.right, r.bottom}, s.borderColor[kRight]);
-    }
-    void Anchor(const WebNode& node, int y) {
-        for (const char16_t* name : {u"id", u"name"}) {
-            const Text* value = node.Attribute(name);
-            if (value && !value->empty()) anchors_.emplace_back(*value, y);
-        }
-    }
-
-    CXWebMetrics& metrics_;
-    WebLayout& out_;
-    std::vector<FontInfo> infos_;
-    std::vector<std::pair<Text, int>> anchors_;
-    std::vector<OpenBox> openBoxes_;  // inline boxes that go on from one line to the next
-    std::map<const WebNode*, std::pair<int, int>> intrinsic_;  // content widths, least and most
-    int firstBaseline_ = -1;
-    bool wantBaseline_ = false;
-
-public:
-    void Finish() {
-        for (auto& [name, y] : anchors_) out_.anchors.emplace(name, y);
-    }
-};
+}  // namespace
 
 int Layouter::FontIndex(const WebStyle& s) {
     const WebFont font{s.face, s.fontSize, s.bold, s.italic, s.underline};
@@ -657,219 +561,9 @@ void Layouter::MeasureIntrinsic(const WebNode& box, int& minWidth, int& maxWidth
     maxWidth = std::max(maxWidth, minWidth);
 }
 
-void Layouter::MeasureTable(const WebNode& table, Grid& grid) {
-    const WebStyle& ts = table.style;
-    for (const auto& child : table.children) {
-        if (child->style.display == WebDisplay::kRow) {
-            grid.rows.emplace_back();
-        } else if (child->style.display == WebDisplay::kRowGroup) {
-            for (const auto& row : child->children) {
-                if (row->style.display == WebDisplay::kRow) grid.rows.emplace_back();
-                else continue;
-                for (const auto& cell : row->children) {
-                    if (cell->style.display == WebDisplay::kCell) grid.rows.back().push_back(cell.get());
-                }
-            }
-            continue;
-        } else {
-            continue;
-        }
-        for (const auto& cell : child->children) {
-            if (cell->style.display == WebDisplay::kCell) grid.rows.back().push_back(cell.get());
-        }
-    }
-    auto span = [](const WebNode& cell) { return std::clamp(ToInt(cell.Attribute(u"colspan") ? *cell.Attribute(u"colspan") : Text(u"1")), 1, 100); };
-    for (const auto& row : grid.rows) {
-        int count = 0;
-        for (const WebNode* cell : row) count += span(*cell);
-        grid.columns = std::max(grid.columns, count);
-    }
-    grid.minW.assign(size_t(grid.columns), 0);
-    grid.maxW.assign(size_t(grid.columns), 0);
-    grid.fixed.assign(size_t(grid.columns), false);
-    int cellBorder = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        // Single cells first, then the spanning ones share out what their columns lack.
-        for (const auto& row : grid.rows) {
-            int column = 0;
-            for (const WebNode* cell : row) {
-                const int n = span(*cell);
-                if ((n == 1) != (pass == 0)) {
-                    column += n;
-                    continue;
-                }
-                const WebStyle& s = cell->style;
-                cellBorder = std::max({cellBorder, s.border[kLeft], s.border[kRight]});
-                const int extra = s.border[kLeft] + s.border[kRight] + s.padding[kLeft] + s.padding[kRight];
-                int cmin = 0, cmax = 0;
-                Intrinsic(*cell, cmin, cmax);
-                cmin += extra;
-                cmax += extra;
-                const bool fixed = s.width.unit == WebLength::kPx;
-                if (fixed) cmax = std::max(cmin, int(s.width.value) + extra);
-                if (n == 1) {
-                    grid.minW[size_t(column)] = std::max(grid.minW[size_t(column)], cmin);
-                    grid.maxW[size_t(column)] = std::max(grid.maxW[size_t(column)], cmax);
-                    if (fixed) grid.fixed[size_t(column)] = true;
-                } else {
-                    int haveMin = 0, haveMax = 0;
-                    for (int c = column; c < column + n && c < grid.columns; ++c) {
-                        haveMin += grid.minW[size_t(c)];
-                        haveMax += grid.maxW[size_t(c)];
-                    }
-                    for (int c = column; c < column + n && c < grid.columns; ++c) {
-                        if (cmin > haveMin) grid.minW[size_t(c)] += (cmin - haveMin) / n;
-                        if (cmax > haveMax) grid.maxW[size_t(c)] += (cmax - haveMax) / n;
-                        grid.maxW[size_t(c)] = std::max(grid.maxW[size_t(c)], grid.minW[size_t(c)]);
-                    }
-                }
-                column += n;
-            }
-        }
-    }
-    grid.spacing = ts.collapse ? 0 : ts.spacing;
-    grid.overlap = ts.collapse ? cellBorder : 0;
-    const int gaps = grid.columns + 1;
-    grid.extras = ts.border[kLeft] + ts.border[kRight] + ts.padding[kLeft] + ts.padding[kRight] +
-                  grid.spacing * gaps - grid.overlap * std::max(0, grid.columns - 1);
-}
+}  // namespace web_layout
 
-int Layouter::LayoutTable(const WebNode& table, int x, int y, int width, int definite) {
-    const WebStyle& s = table.style;
-    Grid grid;
-    MeasureTable(table, grid);
-    const int columns = grid.columns;
-    int sumMin = 0, sumMax = 0;
-    for (int c = 0; c < columns; ++c) {
-        sumMin += grid.minW[size_t(c)];
-        sumMax += grid.maxW[size_t(c)];
-    }
-    const bool autoLeft = s.margin[kLeft].unit == WebLength::kAuto, autoRight = s.margin[kRight].unit == WebLength::kAuto;
-    int ml = s.margin[kLeft].Resolve(width), mr = s.margin[kRight].Resolve(width);
-    const bool given = s.width.unit != WebLength::kAuto;
-    int target = given ? s.width.Resolve(width) : std::min(width - ml - mr, sumMax + grid.extras);
-    target = std::max(target, sumMin + grid.extras);
-    const int room = target - grid.extras;
-    std::vector<int> w(size_t(columns), 0);
-    if (room <= sumMin) {
-        w = grid.minW;
-    } else if (room >= sumMax) {
-        w = grid.maxW;
-        int extra = room - sumMax;
-        // Spare room goes to the columns of no fixed width when there are such columns.
-        int share = 0;
-        bool anyFree = false;
-        for (int c = 0; c < columns; ++c) anyFree = anyFree || !grid.fixed[size_t(c)];
-        for (int c = 0; c < columns; ++c) {
-            if (!anyFree || !grid.fixed[size_t(c)]) share += std::max(1, grid.maxW[size_t(c)]);
-        }
-        for (int c = 0; c < columns && share > 0; ++c) {
-            if (anyFree && grid.fixed[size_t(c)]) continue;
-            const int add = int(long(extra) * std::max(1, grid.maxW[size_t(c)]) / share);
-            w[size_t(c)] += add;
-        }
-        // Rounding leftovers to the last column that takes a share.
-        int used = 0;
-        for (int c = 0; c < columns; ++c) used += w[size_t(c)];
-        for (int c = columns - 1; c >= 0; --c) {
-            if (!anyFree || !grid.fixed[size_t(c)]) {
-                w[size_t(c)] += room - used;
-                break;
-            }
-        }
-    } else {
-        const int span = sumMax - sumMin, extra = room - sumMin;
-        int used = 0;
-        for (int c = 0; c < columns; ++c) {
-            w[size_t(c)] = grid.minW[size_t(c)] + int(long(grid.maxW[size_t(c)] - grid.minW[size_t(c)]) * extra / span);
-            used += w[size_t(c)];
-        }
-        if (columns > 0) w[size_t(columns - 1)] += room - used;
-    }
-    int tableWidth = grid.extras;
-    for (const int cw : w) tableWidth += cw;
-    if (autoLeft && autoRight) ml = std::max(0, (width - tableWidth) / 2);
-    else if (autoLeft) ml = std::max(0, width - tableWidth - mr);
-    const int left = x + ml;
-    const size_t background = s.hasBackground ? ReserveFill() : size_t(-1);
-    const int bt = s.border[kTop] + s.padding[kTop], bb = s.border[kBottom] + s.padding[kBottom];
-    const int inner = left + s.border[kLeft] + s.padding[kLeft] + grid.spacing;
-    const int step = grid.spacing - grid.overlap;  // from one cell's end to the next one's start
-
-    struct Placed {
-        const WebNode* cell;
-        int left, width, height;
-        size_t background, items, links, anchors, end, linksEnd, anchorsEnd;
-    };
-    std::vector<std::vector<Placed>> placed(grid.rows.size());
-    std::vector<int> rowHeight(grid.rows.size(), 0);
-    auto span = [](const WebNode& cell) { return std::clamp(ToInt(cell.Attribute(u"colspan") ? *cell.Attribute(u"colspan") : Text(u"1")), 1, 100); };
-    for (size_t r = 0; r < grid.rows.size(); ++r) {
-        int column = 0;
-        for (const WebNode* cell : grid.rows[r]) {
-            const int n = std::min(span(*cell), columns - column);
-            if (n <= 0) break;
-            int cx = inner;
-            for (int c = 0; c < column; ++c) cx += w[size_t(c)] + step;
-            int cw = 0;
-            for (int c = column; c < column + n; ++c) cw += w[size_t(c)];
-            cw += (n - 1) * step;
-            column += n;
-            const WebStyle& cs = cell->style;
-            Placed p{cell, cx, cw, 0, cs.hasBackground ? ReserveFill() : size_t(-1), 0, 0, 0, 0, 0, 0};
-            p.items = out_.items.size();
-            p.links = out_.links.size();
-            p.anchors = anchors_.size();
-            const int padX = cs.border[kLeft] + cs.padding[kLeft] + cs.border[kRight] + cs.padding[kRight];
-            const int padTop = cs.border[kTop] + cs.padding[kTop], padBottom = cs.border[kBottom] + cs.padding[kBottom];
-            Anchor(*cell, 0);
-            const int content = LayoutContent(*cell, cx + cs.border[kLeft] + cs.padding[kLeft], padTop, std::max(0, cw - padX), -1);
-            p.height = padTop + content + padBottom;
-            if (cs.height.unit == WebLength::kPx) p.height = std::max(p.height, int(cs.height.value));
-            p.end = out_.items.size();
-            p.linksEnd = out_.links.size();
-            p.anchorsEnd = anchors_.size();
-            rowHeight[r] = std::max(rowHeight[r], p.height);
-            placed[r].push_back(p);
-        }
-    }
-    const int rows = int(grid.rows.size());
-    int height = bt + bb + grid.spacing * 2 - (rows > 0 ? 0 : grid.spacing);
-    for (int r = 0; r < rows; ++r) height += rowHeight[size_t(r)] + (r > 0 ? step : 0);
-    if (definite > height && rows > 0) {
-        // A table of a given height shares what it has over among its rows.
-        const int extra = definite - height;
-        for (int r = 0; r < rows; ++r) rowHeight[size_t(r)] += extra / rows + (r == rows - 1 ? extra % rows : 0);
-        height = definite;
-    }
-    int rowTop = y + bt + grid.spacing;
-    for (size_t r = 0; r < placed.size(); ++r) {
-        for (const Placed& p : placed[r]) {
-            const WebStyle& cs = p.cell->style;
-            int dy = rowTop;
-            if (cs.valign == 2) dy += (rowHeight[r] - p.height) / 2;
-            else if (cs.valign == 3) dy += rowHeight[r] - p.height;
-            // Only this cell's own items move: later cells' items come after p.end.
-            for (size_t i = p.items; i < p.end; ++i) {
-                out_.items[i].rect.top += dy;
-                out_.items[i].rect.bottom += dy;
-            }
-            for (size_t i = p.links; i < p.linksEnd; ++i) {
-                out_.links[i].rect.top += dy;
-                out_.links[i].rect.bottom += dy;
-            }
-            for (size_t i = p.anchors; i < p.anchorsEnd; ++i) anchors_[i].second += dy;
-            const WebRect cellRect{p.left, rowTop, p.left + p.width, rowTop + rowHeight[r]};
-            if (p.background != size_t(-1)) SetFill(p.background, cellRect, cs.background);
-            Borders(cs, cellRect);
-        }
-        rowTop += rowHeight[r] + step;
-    }
-    const WebRect tableRect{left, y, left + tableWidth, y + height};
-    if (background != size_t(-1)) SetFill(background, tableRect, s.background);
-    Borders(s, tableRect);
-    return height;
-}
+namespace {
 
 const WebNode* FindTag(const WebNode& node, TextView tag, int depth = 0) {
     if (node.tag == tag) return &node;
@@ -886,7 +580,7 @@ void LayoutWebPage(const WebDom& dom, int width, int height, CXWebMetrics& metri
     out = WebLayout();
     out.width = width;
     if (!dom.root) return;
-    Layouter layouter(metrics, out);
+    web_layout::Layouter layouter(metrics, out);
     out.height = layouter.LayoutContent(*dom.root, 0, 0, std::max(0, width), std::max(0, height));
     layouter.Finish();
     const WebNode* body = FindTag(*dom.root, u"body");
