@@ -128,6 +128,7 @@ bool CXOrganizerDlg::OnInitDialog() {
     findDialog.SetHost(&findHost);
     taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
     LoadConfig();
+    StartLoadingPages();
     SetWindowTextOf(hwnd(), EntryText(kTitleCompanyEntry) + u" " + EntryText(kTitleProductEntry));
     StartUpdateCheck();
     CreateLayout();
@@ -238,11 +239,22 @@ void CXOrganizerDlg::CreateWorkspace() {
     SetGridSnapping(App().settings().gridSnap != 0);
 }
 
+void CXOrganizerDlg::StartLoadingPages() {
+    // What the loaded panels take: the tree font's height and the grid of the configuration.
+    document_.SetFontHeight(Kit().fonts().Height(kFontNormal));
+    const Settings& settings = App().settings();
+    document_.SetGrid(settings.gridSnap != 0 ? settings.gridSize : -1);
+    // The page shown last is loaded first: unless a file before it fails, it is the page to show.
+    const int shown = std::max(windowConfig_.pagCurrent, 0);
+    loading_ = document_.StartLoadingPages(windowConfig_.pagCount, PageFilesPresent(dataFolder_),
+                                           [this](int i) { return PageFile(i); }, shown);
+}
+
 void CXOrganizerDlg::LoadPages() {
-    // Only the page to be shown gets its windows, once everything is read.
+    // Only the page to be shown gets its windows, made while the other files load.
     document_.BeginBatch();
-    const PageFileMap::Result loaded = document_.LoadPages(
-        windowConfig_.pagCount, PageFilesPresent(dataFolder_), [this](int i) { return PageFile(i); });
+    if (CXDocPage* first = loading_->FirstPage()) pages.PrepareView(*first, std::max(windowConfig_.pagCurrent, 0));
+    const PageFileMap::Result loaded = document_.FinishLoadingPages(std::move(loading_));
     if (document_.PageCount() == 0) {
         document_.AppendPage(u"Page", CXWorkspaceDoc::kDefaultPageColour);
         SetEditMode(true);

@@ -115,6 +115,9 @@ private:
     void CheckDataFolder();
     void PaintMinimised();
     void CreateWorkspace();
+    // The page files start loading on workers as soon as the look and the configuration are
+    // there; LoadPages makes the shown page's windows meanwhile and then takes the pages.
+    void StartLoadingPages();
     void LoadPages();
     void StartUpdateCheck();
     void StartDailyBackup();
@@ -170,6 +173,8 @@ private:
     bool statusSinkSet_ = false;  // the kit's hints come here
     KernelHandle folderClaim_;    // names this organizer as the one of its data folder
     CXDailyBackup dailyBackup_;   // holds its own copy of the pages: it never reads the document
+    // Between StartLoadingPages and LoadPages; released before the document it loads into.
+    std::unique_ptr<CXPageLoading> loading_;
 };
 
 }  // namespace lc

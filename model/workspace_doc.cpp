@@ -1,7 +1,10 @@
 #include "model/workspace_doc.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <thread>
 
 #include "model/snap_model.h"
 #include "util/file.h"
@@ -24,15 +27,23 @@ Rect SnappedOnPage(const Rect& r, const CXDocPage& page, int grid) {
                 SnapToGrid(r.right - dx, grid) + dx, SnapToGrid(r.bottom - dy, grid) + dy};
 }
 
+PanelData DataOf(const CXDocPanel& panel) {
+    PanelData data;
+    data.name = panel.name;
+    data.rect = panel.rect;
+    data.colour = panel.colour;
+    data.tree = &panel.tree();
+    return data;
+}
+
 }  // namespace
 
 // One page file read into a page that is not in the document yet. Page files are independent, so
-// each is loaded on a worker; nothing here reaches the document but its settings, which stay as
-// they are while pages load, and the document's observers hear of the page only when the caller's
-// thread adopts it.
-class CXWorkspaceDoc::PageLoad : public CXPageBuilder {
+// each is loaded on a worker; nothing here reaches the document, and its observers hear of the page
+// only when the document adopts it on its own thread.
+class CXWorkspaceDoc::PageLoad : public CXPageBuilder, private CXPageSource {
 public:
-    explicit PageLoad(CXWorkspaceDoc& doc) : doc_(doc) {}
+    PageLoad(CXWorkspaceDoc& doc, const PanelSettings& settings) : doc_(doc), settings_(settings) {}
 
     // The file's text, decoded and split into its records.
     void Read(const Text& path) { opened_ = ReadPageFile(path, archive_); }
@@ -42,33 +53,56 @@ public:
         movedUp_ = ReadPage(archive_, *this);
         archive_ = CXArchive();
     }
+    // The page's record stream as it is now, for the first step of undo.
+    void WriteRecord() {
+        if (!page_) return;
+        CXArchive archive;
+        WritePage(*this, 0, archive);
+        record_ = std::move(archive.text());
+    }
     bool opened() const { return opened_; }
     int movedUp() const { return movedUp_; }
+    CXDocPage* page() const { return page_.get(); }
+    std::unique_ptr<CXDocPage> TakePage() { return std::move(page_); }
+    Text TakeRecord() { return std::move(record_); }
 
-    // The files first ... first + count - 1, read and built side by side.
-    static std::vector<PageLoad> LoadFiles(CXWorkspaceDoc& doc, int first, int count,
-                                           const std::function<Text(int)>& pathOf) {
+    // The files first ... first + count - 1, read and built side by side, the one at `lead` (when
+    // among them) taken first; `done` hears of each file once it is loaded or could not be, on the
+    // worker that loaded it.
+    static std::vector<PageLoad> LoadFiles(CXWorkspaceDoc& doc, const PanelSettings& settings, int first,
+                                           int count, int lead, const std::function<Text(int)>& pathOf,
+                                           const std::function<void(int, PageLoad&)>& done) {
         std::vector<Text> paths;
         std::vector<PageLoad> loads;
+        std::vector<int> order;
         loads.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
             paths.push_back(pathOf(first + i));
-            loads.emplace_back(doc);
+            loads.emplace_back(doc, settings);
+            order.push_back(i);
         }
+        if (lead > first && lead < first + count) std::rotate(order.begin(), order.begin() + (lead - first),
+                                                              order.begin() + (lead - first) + 1);
         // Wine's heap turns allocations from several threads at once into waiting, and building
-        // pages side by side measured no faster: one page is built at a time while others are read.
+        // pages side by side measured no faster: one page is built at a time while others are read
+        // or written.
         std::mutex building;
         RunInParallel(
             loads.size(),
-            [&](size_t i) {
-                loads[i].Read(paths[i]);
-                const std::lock_guard<std::mutex> hold(building);
-                loads[i].Build();
+            [&](size_t k) {
+                const size_t i = size_t(order[k]);
+                PageLoad& load = loads[i];
+                load.Read(paths[i]);
+                {
+                    const std::lock_guard<std::mutex> hold(building);
+                    load.Build();
+                }
+                load.WriteRecord();
+                done(first + int(i), load);
             },
             kLoadThreads);
         return loads;
     }
-    std::unique_ptr<CXDocPage> TakePage() { return std::move(page_); }
 
     void AddPage(TextView name, Colour colour) override {
         page_ = std::make_unique<CXDocPage>();
@@ -81,17 +115,97 @@ public:
         Rect rect;
         Colour colour;
         ReadPanelRecord(record, rect, colour);
-        page_->panels.push_back(doc_.MakePanel(*page_, Text(name), rect, colour));
+        page_->panels.push_back(doc_.MakePanel(*page_, Text(name), rect, colour, settings_));
         return &page_->panels.back()->tree();
     }
 
 private:
+    // The one page, as writing reads it.
+    int PageCount() const override { return page_ ? 1 : 0; }
+    Text PageName(int) const override { return page_->name; }
+    Colour PageColour(int) const override { return page_->colour; }
+    int PanelCount(int) const override { return int(page_->panels.size()); }
+    PanelData Panel(int, int panel) const override { return DataOf(*page_->panels[size_t(panel)]); }
+
     CXWorkspaceDoc& doc_;
+    PanelSettings settings_;
     CXArchive archive_;
     std::unique_ptr<CXDocPage> page_;
+    Text record_;
     bool opened_ = false;
     int movedUp_ = 0;
 };
+
+// The load itself: one thread walks the files as PageFileMap::LoadAll asks for them, a batch at a
+// time, each file of a batch on a worker.
+struct CXPageLoading::Impl {
+    struct Loaded {
+        std::unique_ptr<CXDocPage> page;
+        Text record;
+    };
+
+    // Written by the loading thread, read by the document's once the thread is joined.
+    PageFileMap files;
+    PageFileMap::Result result;
+    std::vector<Loaded> pages;
+    std::exception_ptr failure;
+
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable firstKnown;
+    bool firstDone = false;  // under mutex
+    CXDocPage* first = nullptr;
+
+    void FirstIs(CXDocPage* page) {
+        {
+            const std::lock_guard<std::mutex> hold(mutex);
+            if (firstDone) return;
+            first = page;
+            firstDone = true;
+        }
+        firstKnown.notify_all();
+    }
+
+    void Run(CXWorkspaceDoc& doc, const CXWorkspaceDoc::PanelSettings& settings, int count, int present,
+             const std::function<Text(int)>& pathOf, int firstFile) {
+        try {
+            const int tried = PageFileMap::FilesTried(count, present);
+            const auto done = [&](int file, CXWorkspaceDoc::PageLoad& load) {
+                if (file == firstFile) FirstIs(load.page());
+            };
+            std::vector<CXWorkspaceDoc::PageLoad> batch;
+            int begin = 0;
+            result = files.LoadAll(
+                count, present, [&](int i) { return PathExists(pathOf(i)); },
+                [&](int i, PageFileMap::Result& r) {
+                    if (size_t(i - begin) >= batch.size()) {
+                        begin = i;
+                        batch = CXWorkspaceDoc::PageLoad::LoadFiles(doc, settings, i, std::min(tried - i, kPageFilesAtOnce),
+                                                    firstFile, pathOf, done);
+                    }
+                    CXWorkspaceDoc::PageLoad& load = batch[size_t(i - begin)];
+                    if (!load.opened()) return false;
+                    r.movedUp += load.movedUp();
+                    if (std::unique_ptr<CXDocPage> page = load.TakePage())
+                        pages.push_back(Loaded{std::move(page), load.TakeRecord()});
+                    return true;
+                });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        FirstIs(nullptr);
+    }
+};
+
+CXPageLoading::~CXPageLoading() {
+    if (impl_ && impl_->thread.joinable()) impl_->thread.join();
+}
+
+CXDocPage* CXPageLoading::FirstPage() {
+    std::unique_lock<std::mutex> hold(impl_->mutex);
+    impl_->firstKnown.wait(hold, [this] { return impl_->firstDone; });
+    return impl_->first;
+}
 
 // ---- panels
 
@@ -242,20 +356,21 @@ void CXWorkspaceDoc::SelectPage(int index) {
 }
 
 std::unique_ptr<CXDocPanel> CXWorkspaceDoc::MakePanel(const CXDocPage& page, const Text& name,
-                                                      const Rect& rect, Colour colour) {
-    // Reads the document's settings only, so page loads may call it at the same time. The panel
+                                                      const Rect& rect, Colour colour,
+                                                      const PanelSettings& settings) {
+    // Reads nothing of the document, so page loads may call it at the same time. The panel
     // reaches the document only when one of its nodes is deleted, which loading never does.
-    auto panel = std::make_unique<CXDocPanel>(*this, fontHeight_);
+    auto panel = std::make_unique<CXDocPanel>(*this, settings.fontHeight);
     panel->name = name;
     panel->colour = colour & 0xFFFFFF;
-    panel->rect = grid_ >= 1 ? SnappedOnPage(rect, page, grid_) : rect;
+    panel->rect = settings.grid >= 1 ? SnappedOnPage(rect, page, settings.grid) : rect;
     return panel;
 }
 
 CXDocPanel* CXWorkspaceDoc::AddPanel(int page, const Text& name, const Rect& rect, Colour colour) {
     CXDocPage* p = Page(page);
     if (!p) return nullptr;
-    p->panels.push_back(MakePanel(*p, name, rect, colour));
+    p->panels.push_back(MakePanel(*p, name, rect, colour, panelSettings()));
     TellStructure([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
     return p->panels.back().get();
 }
@@ -333,26 +448,42 @@ bool CXWorkspaceDoc::SnapPanels() {
 
 PageFileMap::Result CXWorkspaceDoc::LoadPages(int count, int present,
                                               const std::function<Text(int)>& pathOf) {
-    // The files are loaded a batch at a time, each file of a batch on a worker; the pages join the
-    // document in file order as LoadAll asks for them, as if each had been loaded in turn.
-    const int tried = PageFileMap::FilesTried(count, present);
-    std::vector<PageLoad> batch;
-    int first = 0;
-    const PageFileMap::Result result = files_.LoadAll(
-        count, present, [&](int i) { return PathExists(pathOf(i)); },
-        [&](int i, PageFileMap::Result& r) {
-            if (size_t(i - first) >= batch.size()) {
-                first = i;
-                batch = PageLoad::LoadFiles(*this, i, std::min(tried - i, kPageFilesAtOnce), pathOf);
-            }
-            PageLoad& load = batch[size_t(i - first)];
-            if (!load.opened()) return false;
-            r.movedUp += load.movedUp();
-            if (std::unique_ptr<CXDocPage> page = load.TakePage()) AdoptPage(std::move(page));
-            return true;
-        });
-    undo_.Clear();
-    return result;
+    return FinishLoadingPages(StartLoadingPages(count, present, pathOf));
+}
+
+std::unique_ptr<CXPageLoading> CXWorkspaceDoc::StartLoadingPages(int count, int present,
+                                                                 std::function<Text(int)> pathOf,
+                                                                 int firstFile) {
+    std::unique_ptr<CXPageLoading> loading(new CXPageLoading);
+    loading->impl_ = std::make_unique<CXPageLoading::Impl>();
+    CXPageLoading::Impl& impl = *loading->impl_;
+    impl.thread = std::thread([this, &impl, settings = panelSettings(), count, present,
+                               pathOf = std::move(pathOf), firstFile] {
+        impl.Run(*this, settings, count, present, pathOf, firstFile);
+    });
+    return loading;
+}
+
+PageFileMap::Result CXWorkspaceDoc::FinishLoadingPages(std::unique_ptr<CXPageLoading> loading) {
+    CXPageLoading::Impl& impl = *loading->impl_;
+    impl.thread.join();
+    if (impl.failure) std::rethrow_exception(impl.failure);
+    // The pages join in file order, as if each file had been loaded in turn.
+    files_ = std::move(impl.files);
+    const bool onlyThese = pages_.empty();
+    std::vector<Text> records;
+    records.reserve(impl.pages.size());
+    for (CXPageLoading::Impl::Loaded& loaded : impl.pages) {
+        records.push_back(std::move(loaded.record));
+        AdoptPage(std::move(loaded.page));
+    }
+    impl.pages.clear();
+    // The pages as their files hold them now were written on the workers.
+    if (onlyThese)
+        undo_.Clear(std::move(records));
+    else
+        undo_.Clear();
+    return impl.result;
 }
 
 bool CXWorkspaceDoc::SavePages(const std::function<Text(int)>& pathOf) const {
@@ -389,12 +520,7 @@ PanelData CXWorkspaceDoc::Panel(int page, int panel) const {
     PanelData data;
     const CXDocPage* p = Page(page);
     if (!p || panel < 0 || panel >= int(p->panels.size())) return data;
-    const CXDocPanel& d = *p->panels[size_t(panel)];
-    data.name = d.name;
-    data.rect = d.rect;
-    data.colour = d.colour;
-    data.tree = &d.tree();
-    return data;
+    return DataOf(*p->panels[size_t(panel)]);
 }
 
 CXTreeDoc* CXWorkspaceDoc::AddPanelFromData(const CXArchive& record, TextView name) {

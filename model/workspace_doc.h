@@ -72,6 +72,27 @@ struct CXDocPage {
     int IndexOf(const CXDocPanel* panel) const;
 };
 
+// Page files being loaded on worker threads while the thread that started the load goes on; see
+// CXWorkspaceDoc::StartLoadingPages. Releasing it waits for the workers and drops what they loaded.
+class CXPageLoading {
+public:
+    ~CXPageLoading();
+    CXPageLoading(const CXPageLoading&) = delete;
+    CXPageLoading& operator=(const CXPageLoading&) = delete;
+
+    // Waits until the file asked to come first is loaded and gives its page, complete but not in
+    // the document yet, so that its view can be made while the other files load; none when that
+    // file is not loaded (it does not exist, cannot be opened or is not tried). The page stays as
+    // it is until the document adopts it: nothing but the caller's thread touches it after this.
+    CXDocPage* FirstPage();
+
+private:
+    friend class CXWorkspaceDoc;
+    CXPageLoading() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 class CXWorkspaceDoc : public CXPageCollection {
 public:
     static constexpr Colour kDefaultPageColour = 0xE0CBB0;  // red 176, green 203, blue 224
@@ -135,6 +156,13 @@ public:
     // Loads the page files (PageFileMap::LoadAll: count from config.ini, present from the folder).
     // A file that exists but cannot be opened keeps its number and is never written in this session.
     PageFileMap::Result LoadPages(int count, int present, const std::function<Text(int)>& pathOf);
+    // LoadPages in two halves, so that the caller can go on while the files load on worker threads
+    // (file `firstFile` before the others). The document stays as it is until FinishLoadingPages
+    // adopts the pages, which gives what LoadPages gives; in between nothing may load or change
+    // pages, and the panels take the font height and grid the document has now.
+    std::unique_ptr<CXPageLoading> StartLoadingPages(int count, int present, std::function<Text(int)> pathOf,
+                                                     int firstFile = 0);
+    PageFileMap::Result FinishLoadingPages(std::unique_ptr<CXPageLoading> loading);
     // Every page to its file; false when one could not be written. Nothing before LoadPages.
     bool SavePages(const std::function<Text(int)>& pathOf) const;
     // The page count to keep in the configuration for the files SavePages writes.
@@ -157,10 +185,17 @@ public:
 
 private:
     friend class CXDocPanel;
+    friend class CXPageLoading;
     class PageLoad;
+    // What a new panel takes from the document.
+    struct PanelSettings {
+        int fontHeight;
+        int grid;
+    };
+    PanelSettings panelSettings() const { return PanelSettings{fontHeight_, grid_}; }
     // A panel for the page, not added to it yet: snapped to the grid, with the tree font's height.
     std::unique_ptr<CXDocPanel> MakePanel(const CXDocPage& page, const Text& name, const Rect& rect,
-                                          Colour colour);
+                                          Colour colour, const PanelSettings& settings);
     // Appends a page made outside the document, telling what AppendPage and AddPanel would have.
     int AdoptPage(std::unique_ptr<CXDocPage> page);
     void NodeDeleting(CXTreeNode* node, bool treeGoing);

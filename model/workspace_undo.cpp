@@ -31,9 +31,12 @@ bool SamePage(const CXWorkspaceUndo::PageState& a, const CXWorkspaceUndo::PageSt
 }  // namespace
 
 CXWorkspaceUndo::State CXWorkspaceUndo::Capture(const State& like) const {
+    return Capture(like, WriteEveryPage(doc_));
+}
+
+CXWorkspaceUndo::State CXWorkspaceUndo::Capture(const State& like, std::vector<Text> records) const {
     State state;
     state.current = doc_.current();
-    std::vector<Text> records = WriteEveryPage(doc_);
     for (size_t i = 0; i < records.size(); ++i) {
         auto page = std::make_shared<PageState>();
         page->record = std::move(records[i]);
@@ -144,9 +147,13 @@ bool CXWorkspaceUndo::Redo() {
 }
 
 void CXWorkspaceUndo::Clear() {
+    Clear(WriteEveryPage(doc_));
+}
+
+void CXWorkspaceUndo::Clear(std::vector<Text> records) {
     steps_.clear();
     done_ = 0;
-    last_ = Capture(State());
+    last_ = Capture(State(), std::move(records));
     hasLast_ = true;
 }
 

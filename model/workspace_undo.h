@@ -41,6 +41,8 @@ public:
     bool Redo();
     // Forgets every step; the workspace as it is now (as read from its files) is where undo starts.
     void Clear();
+    // The same from every page's record stream, written already (as WriteEveryPage gives them).
+    void Clear(std::vector<Text> records);
     size_t StepCount() const { return steps_.size(); }
 
     // One page as the step keeps it: its record stream, and what the view left in it that the
@@ -60,8 +62,10 @@ private:
     struct Step {
         State before, after;
     };
-    // The document now, reusing the pages of `like` that are the same.
+    // The document now, reusing the pages of `like` that are the same; `records` are the pages'
+    // record streams when they are written already.
     State Capture(const State& like) const;
+    State Capture(const State& like, std::vector<Text> records) const;
     void Apply(const State& target);
     // A step from before to after, when they differ; after is where the next one starts.
     void Push(State before, State after);

@@ -162,6 +162,12 @@ void CXPageArrayCtrl::ShowCurrentPage() {
     ShowWindow(view_->hwnd(), SW_SHOW);
 }
 
+void CXPageArrayCtrl::PrepareView(CXDocPage& page, int index) {
+    if (!hwnd() || ViewOf(&page)) return;
+    auto view = std::make_unique<CXPageCtrl>();
+    if (view->Create(hwnd(), PageArea(), kFirstPageId + index, this, page)) kept_.insert(kept_.begin(), std::move(view));
+}
+
 void CXPageArrayCtrl::TrimKeptViews() {
     if (dragsOut_ == 0 && kept_.size() > kKeptPages) kept_.resize(kKeptPages);
 }

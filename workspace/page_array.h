@@ -61,6 +61,9 @@ public:
     CXPageCtrl* AppendPage(TextView name, Colour colour);
     // The page on screen, in the document and here; the tab strip follows.
     void SelectPage(int index);
+    // Makes the hidden window of a page the document is about to take (at `index`), so that
+    // showing the page later finds it made.
+    void PrepareView(CXDocPage& page, int index);
     void AddPageWithDialog();
     void EditPage(int index);
     void AskDeletePage(int index);

@@ -3,6 +3,7 @@
 // every panel follows, and the page files it loads and saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/application.h"
@@ -733,6 +734,60 @@ TEST(MainWindowPages, APageThatCannotBeLoadedIsReportedOnceAndAPastCurrentPageGi
     Text moved;
     ReadTextFile(PageFilePath(1, folder.path()), moved);
     EXPECT_EQ(moved, u"pag=Third\r\ncol=ffffff") << "the pages after a missing file move down";
+}
+
+TEST(MainWindowPages, ThePageShownLastComesUpAgainEvenWhenAFileBeforeItFails) {
+    // Its windows are made while the other files load, for the file it was in last time; when a
+    // file before it fails to load the page shown is still the one at the stored index.
+    struct Case {
+        const char* what;
+        int count, current;
+        std::vector<int> missing;
+        int errors;
+        const char16_t* shown;
+        size_t views;
+    };
+    const Case cases[] = {
+        {"every file there", 4, 2, {}, 0, u"File 3", 1},
+        {"a file before it missing", 4, 2, {1}, 1, u"File 4", 2},
+        {"a file after it missing", 4, 1, {3}, 1, u"File 2", 1},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        WriteDefaultFiles(folder);
+        Text config;
+        ReadTextFile(ConfigFilePath(folder.path()), config);
+        config = ReplaceAll(ReplaceAll(config, u"pagCount=1", u"pagCount=" + FromInt(c.count)), u"pagCurrent=0",
+                            u"pagCurrent=" + FromInt(c.current));
+        WriteTextFile(ConfigFilePath(folder.path()), config);
+        for (int i = 1; i < c.count; ++i) {
+            if (std::find(c.missing.begin(), c.missing.end(), i) == c.missing.end())
+                WriteTextFile(PageFilePath(i, folder.path()),
+                              u"pag=File " + FromInt(i + 1) + u"\r\ncol=ffffff\r\nwnd=W\r\npos=10,10,200,150");
+        }
+        AnsweredBoxes boxes(L"Error");
+        ScriptedMain main(folder.path());
+        Text shownName;
+        bool shownIsCurrent = false, visible = false, panelShown = false;
+        size_t views = 0;
+        main.script = [&](ScriptedMain& m) {
+            CXPageArrayCtrl& pages = m.GetPages();
+            CXPageCtrl* page = pages.CurrentPage();
+            if (!page) return;
+            shownName = page->GetPageName();
+            shownIsCurrent = &page->doc() == m.GetDocument().Page(m.GetDocument().current());
+            visible = IsWindowVisible(page->hwnd()) != 0;
+            panelShown = page->PanelCount() == 1 && IsWindowVisible(page->Panel(0)->hwnd());
+            views = pages.ViewCount();
+        };
+        main.RunModal(nullptr);
+        EXPECT_EQ(boxes.count, c.errors) << c.what;
+        EXPECT_EQ(shownName, c.shown) << c.what;
+        EXPECT_TRUE(shownIsCurrent) << c.what;
+        EXPECT_TRUE(visible) << c.what;
+        EXPECT_TRUE(panelShown) << c.what;
+        EXPECT_EQ(views, c.views) << c.what << ": the page made ahead for the wrong file stays hidden";
+    }
 }
 
 TEST(MainWindowPages, ItemsNestedTooDeepAreKeptAndSaidOnce) {

@@ -312,6 +312,69 @@ TEST_F(PageFiles, LoadPagesGivesWhatLoadingEachFileInTurnGives) {
     EXPECT_TRUE(none.loaded());
 }
 
+TEST_F(PageFiles, ALoadGoingOnLeavesTheDocumentAloneAndHandsOverTheFirstFileEarly) {
+    const Text pages[] = {
+        u"pag=One\r\ncol=b0cbe0\r\nwnd=A\r\npos=1,2,30,40\r\ncol=b6d7a8\r\ngrp=0,g\r\nweb=1,w\r\nhttp://a",
+        u"",
+        u"pag=Three\r\ncol=123456\r\nwnd=C\r\npos=0,0,300,200\r\ncol=ffffff\r\ntxt=0,note\r\nsiz=20\r\nbody",
+        u"pag=Four\r\ncol=ffffff\r\nwnd=D\r\ndir=0,d\r\nC:\\x",
+    };
+    std::vector<Text> paths;
+    for (int i = 0; i < 4; ++i) {
+        paths.push_back(PathOf("page0" + std::to_string(i + 1) + ".ini"));
+        if (!pages[i].empty()) {
+            ASSERT_TRUE(WriteTextFile(paths.back(), pages[i]));
+        }
+    }
+    const auto pathOf = [&](int i) { return paths[size_t(i)]; };
+    TestWorkspace expected;
+    ObserverLog expectedLog;
+    expected.AddObserver(&expectedLog);
+    expected.LoadPages(4, 4, pathOf);
+
+    TestWorkspace ws;
+    ObserverLog log;
+    ws.AddObserver(&log);
+    std::unique_ptr<CXPageLoading> loading = ws.StartLoadingPages(4, 4, pathOf, 2);
+    CXDocPage* first = loading->FirstPage();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, u"Three");
+    ASSERT_EQ(first->panels.size(), 1u);
+    EXPECT_EQ(first->panels[0]->tree().Root()->firstChild->text(), u"note");
+    EXPECT_EQ(ws.PageCount(), 0) << "nothing joins before the load is finished";
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_FALSE(ws.loaded());
+    const PageFileMap::Result result = ws.FinishLoadingPages(std::move(loading));
+    EXPECT_EQ(result.failures, 1) << "the gap";
+    EXPECT_EQ(ws.Page(1), first) << "the page handed over early is the one the document takes";
+    EXPECT_EQ(ws.PageTexts(), expected.PageTexts());
+    EXPECT_EQ(log.events, expectedLog.events);
+    EXPECT_FALSE(log.otherThread);
+
+    // Undo starts from the pages as loaded: a change to one page, taken back, leaves the other
+    // pages' objects as they were, so the records written while loading match the writer's own.
+    const CXDocPage* fourth = ws.Page(2);
+    ws.SetPageName(0, u"Renamed");
+    ws.Changed();
+    ASSERT_TRUE(ws.undo().Undo());
+    EXPECT_EQ(ws.PageTexts(), expected.PageTexts());
+    EXPECT_EQ(ws.Page(1), first);
+    EXPECT_EQ(ws.Page(2), fourth);
+
+    // A first file that does not load, or is not tried, hands over nothing.
+    for (int firstFile : {1, 9}) {
+        TestWorkspace other;
+        std::unique_ptr<CXPageLoading> pending = other.StartLoadingPages(4, 4, pathOf, firstFile);
+        EXPECT_EQ(pending->FirstPage(), nullptr) << firstFile;
+        EXPECT_EQ(other.FinishLoadingPages(std::move(pending)).failures, 1);
+        EXPECT_EQ(other.PageTexts(), expected.PageTexts());
+    }
+    // A load dropped unfinished is waited for and leaves the document empty.
+    TestWorkspace dropped;
+    dropped.StartLoadingPages(4, 4, pathOf, 0).reset();
+    EXPECT_EQ(dropped.PageCount(), 0);
+}
+
 TEST(PageFileMap, WhichFilesLoadAndWhereThePagesGo) {
     // Files are 0-based indexes: 0 is page01.ini. "Locked" files exist but cannot be opened.
     struct Case {
