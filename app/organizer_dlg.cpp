@@ -246,14 +246,15 @@ void CXOrganizerDlg::StartLoadingPages() {
     document_.SetGrid(settings.gridSnap != 0 ? settings.gridSize : -1);
     // The page shown last is loaded first: unless a file before it fails, it is the page to show.
     const int shown = std::max(windowConfig_.pagCurrent, 0);
-    loading_ = document_.StartLoadingPages(windowConfig_.pagCount, PageFilesPresent(dataFolder_),
-                                           [this](int i) { return PageFile(i); }, shown);
+    loading_ = document_.StartLoadingPages(
+        windowConfig_.pagCount, PageFilesPresent(dataFolder_), [this](int i) { return PageFile(i); }, shown);
 }
 
 void CXOrganizerDlg::LoadPages() {
     // Only the page to be shown gets its windows, made while the other files load.
     document_.BeginBatch();
-    if (CXDocPage* first = loading_->FirstPage()) pages.PrepareView(*first, std::max(windowConfig_.pagCurrent, 0));
+    if (CXDocPage* first = loading_->FirstPage())
+        pages.PrepareView(*first, std::max(windowConfig_.pagCurrent, 0));
     const PageFileMap::Result loaded = document_.FinishLoadingPages(std::move(loading_));
     if (document_.PageCount() == 0) {
         document_.AppendPage(u"Page", CXWorkspaceDoc::kDefaultPageColour);

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "model/snap_model.h"
@@ -81,8 +82,8 @@ public:
             loads.emplace_back(doc, settings);
             order.push_back(i);
         }
-        if (lead > first && lead < first + count) std::rotate(order.begin(), order.begin() + (lead - first),
-                                                              order.begin() + (lead - first) + 1);
+        if (lead > first && lead < first + count)
+            std::rotate(order.begin(), order.begin() + (lead - first), order.begin() + (lead - first) + 1);
         // Wine's heap turns allocations from several threads at once into waiting, and building
         // pages side by side measured no faster: one page is built at a time while others are read
         // or written.
@@ -180,8 +181,8 @@ struct CXPageLoading::Impl {
                 [&](int i, PageFileMap::Result& r) {
                     if (size_t(i - begin) >= batch.size()) {
                         begin = i;
-                        batch = CXWorkspaceDoc::PageLoad::LoadFiles(doc, settings, i, std::min(tried - i, kPageFilesAtOnce),
-                                                    firstFile, pathOf, done);
+                        batch = CXWorkspaceDoc::PageLoad::LoadFiles(
+                            doc, settings, i, std::min(tried - i, kPageFilesAtOnce), firstFile, pathOf, done);
                     }
                     CXWorkspaceDoc::PageLoad& load = batch[size_t(i - begin)];
                     if (!load.opened()) return false;
@@ -457,16 +458,20 @@ std::unique_ptr<CXPageLoading> CXWorkspaceDoc::StartLoadingPages(int count, int 
     std::unique_ptr<CXPageLoading> loading(new CXPageLoading);
     loading->impl_ = std::make_unique<CXPageLoading::Impl>();
     CXPageLoading::Impl& impl = *loading->impl_;
-    impl.thread = std::thread([this, &impl, settings = panelSettings(), count, present,
-                               pathOf = std::move(pathOf), firstFile] {
-        impl.Run(*this, settings, count, present, pathOf, firstFile);
-    });
+    const auto run = [this, &impl, settings = panelSettings(), count, present, pathOf = std::move(pathOf),
+                      firstFile] { impl.Run(*this, settings, count, present, pathOf, firstFile); };
+    try {
+        impl.thread = std::thread(run);
+    } catch (const std::system_error&) {
+        // Without a thread to spare the load happens now, on the caller's thread.
+        run();
+    }
     return loading;
 }
 
 PageFileMap::Result CXWorkspaceDoc::FinishLoadingPages(std::unique_ptr<CXPageLoading> loading) {
     CXPageLoading::Impl& impl = *loading->impl_;
-    impl.thread.join();
+    if (impl.thread.joinable()) impl.thread.join();
     if (impl.failure) std::rethrow_exception(impl.failure);
     // The pages join in file order, as if each file had been loaded in turn.
     files_ = std::move(impl.files);

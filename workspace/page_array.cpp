@@ -165,7 +165,8 @@ void CXPageArrayCtrl::ShowCurrentPage() {
 void CXPageArrayCtrl::PrepareView(CXDocPage& page, int index) {
     if (!hwnd() || ViewOf(&page)) return;
     auto view = std::make_unique<CXPageCtrl>();
-    if (view->Create(hwnd(), PageArea(), kFirstPageId + index, this, page)) kept_.insert(kept_.begin(), std::move(view));
+    if (view->Create(hwnd(), PageArea(), kFirstPageId + index, this, page))
+        kept_.insert(kept_.begin(), std::move(view));
 }
 
 void CXPageArrayCtrl::TrimKeptViews() {

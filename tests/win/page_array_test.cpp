@@ -757,13 +757,14 @@ TEST(MainWindowPages, ThePageShownLastComesUpAgainEvenWhenAFileBeforeItFails) {
         WriteDefaultFiles(folder);
         Text config;
         ReadTextFile(ConfigFilePath(folder.path()), config);
-        config = ReplaceAll(ReplaceAll(config, u"pagCount=1", u"pagCount=" + FromInt(c.count)), u"pagCurrent=0",
-                            u"pagCurrent=" + FromInt(c.current));
+        config = ReplaceAll(ReplaceAll(config, u"pagCount=1", u"pagCount=" + FromInt(c.count)),
+                            u"pagCurrent=0", u"pagCurrent=" + FromInt(c.current));
         WriteTextFile(ConfigFilePath(folder.path()), config);
         for (int i = 1; i < c.count; ++i) {
             if (std::find(c.missing.begin(), c.missing.end(), i) == c.missing.end())
-                WriteTextFile(PageFilePath(i, folder.path()),
-                              u"pag=File " + FromInt(i + 1) + u"\r\ncol=ffffff\r\nwnd=W\r\npos=10,10,200,150");
+                WriteTextFile(
+                    PageFilePath(i, folder.path()),
+                    u"pag=File " + FromInt(i + 1) + u"\r\ncol=ffffff\r\nwnd=W\r\npos=10,10,200,150");
         }
         AnsweredBoxes boxes(L"Error");
         ScriptedMain main(folder.path());
