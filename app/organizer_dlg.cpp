@@ -229,7 +229,6 @@ void CXOrganizerDlg::CreateWorkspace() {
     Kit().SetStatusSink([this](const Text& text) { SetStatusText(text); });
     statusSinkSet_ = true;
     commandUi_.SetOwner(hwnd());
-    document_.SetFontHeight(Kit().fonts().Height(kFontNormal));
     document_.AddObserver(this);
     pages.Create(RECT{0, 0, client.right, client.bottom - CXStatusBar::kHeight}, hwnd());
     pages.SetToolbarActions(this);
@@ -245,16 +244,15 @@ void CXOrganizerDlg::StartLoadingPages() {
     const Settings& settings = App().settings();
     document_.SetGrid(settings.gridSnap != 0 ? settings.gridSize : -1);
     // The page shown last is loaded first: unless a file before it fails, it is the page to show.
-    const int shown = std::max(windowConfig_.pagCurrent, 0);
     loading_ = document_.StartLoadingPages(
-        windowConfig_.pagCount, PageFilesPresent(dataFolder_), [this](int i) { return PageFile(i); }, shown);
+        windowConfig_.pagCount, PageFilesPresent(dataFolder_), [this](int i) { return PageFile(i); },
+        PageShownLast());
 }
 
 void CXOrganizerDlg::LoadPages() {
     // Only the page to be shown gets its windows, made while the other files load.
     document_.BeginBatch();
-    if (CXDocPage* first = loading_->FirstPage())
-        pages.PrepareView(*first, std::max(windowConfig_.pagCurrent, 0));
+    if (CXDocPage* first = loading_->FirstPage()) pages.PrepareView(*first, PageShownLast());
     const PageFileMap::Result loaded = document_.FinishLoadingPages(std::move(loading_));
     if (document_.PageCount() == 0) {
         document_.AppendPage(u"Page", CXWorkspaceDoc::kDefaultPageColour);

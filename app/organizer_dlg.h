@@ -3,6 +3,8 @@
 // is minimised, when the session ends and a minute after a change.
 #pragma once
 
+#include <algorithm>
+
 #include "app/application.h"
 #include "app/config_model.h"
 #include "app/find_host.h"
@@ -119,6 +121,7 @@ private:
     // there; LoadPages makes the shown page's windows meanwhile and then takes the pages.
     void StartLoadingPages();
     void LoadPages();
+    int PageShownLast() const { return std::max(windowConfig_.pagCurrent, 0); }
     void StartUpdateCheck();
     void StartDailyBackup();
     void OnGlobalKey(int key);
