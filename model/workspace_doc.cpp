@@ -198,8 +198,10 @@ struct CXPageLoading::Impl {
     }
 };
 
+CXPageLoading::CXPageLoading() : impl_(std::make_unique<Impl>()) {}
+
 CXPageLoading::~CXPageLoading() {
-    if (impl_ && impl_->thread.joinable()) impl_->thread.join();
+    if (impl_->thread.joinable()) impl_->thread.join();
 }
 
 CXDocPage* CXPageLoading::FirstPage() {
@@ -449,14 +451,16 @@ bool CXWorkspaceDoc::SnapPanels() {
 
 PageFileMap::Result CXWorkspaceDoc::LoadPages(int count, int present,
                                               const std::function<Text(int)>& pathOf) {
-    return FinishLoadingPages(StartLoadingPages(count, present, pathOf));
+    // Nothing to do meanwhile: the load runs on this thread and its workers.
+    std::unique_ptr<CXPageLoading> loading(new CXPageLoading);
+    loading->impl_->Run(*this, panelSettings(), count, present, pathOf, 0);
+    return FinishLoadingPages(std::move(loading));
 }
 
 std::unique_ptr<CXPageLoading> CXWorkspaceDoc::StartLoadingPages(int count, int present,
                                                                  std::function<Text(int)> pathOf,
                                                                  int firstFile) {
     std::unique_ptr<CXPageLoading> loading(new CXPageLoading);
-    loading->impl_ = std::make_unique<CXPageLoading::Impl>();
     CXPageLoading::Impl& impl = *loading->impl_;
     const auto run = [this, &impl, settings = panelSettings(), count, present, pathOf = std::move(pathOf),
                       firstFile] { impl.Run(*this, settings, count, present, pathOf, firstFile); };

@@ -88,7 +88,7 @@ public:
 
 private:
     friend class CXWorkspaceDoc;
-    CXPageLoading() = default;
+    CXPageLoading();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
