@@ -13,8 +13,14 @@ lc_start_xvfb() {
         LC_XVFB_PID=$!
         export DISPLAY=":$n"
         local i
+        # Two runs starting at once can pick the same number: the one whose server died lost it and
+        # must not talk to the other's display.
         for i in $(seq 1 100); do
-            xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+            kill -0 "$LC_XVFB_PID" 2>/dev/null || break
+            if xdotool getdisplaygeometry >/dev/null 2>&1; then
+                [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$LC_XVFB_PID" ] && return 0
+                break
+            fi
             sleep 0.1
         done
         kill "$LC_XVFB_PID" 2>/dev/null || true
