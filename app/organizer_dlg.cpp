@@ -21,6 +21,7 @@
 #include "uikit/message_box_shim.h"
 #include "uikit/tooltip.h"
 #include "util/file.h"
+#include "util/save_set.h"
 #include "win/known_folders.h"
 #include "win/shell.h"
 #include "win/wtext.h"
@@ -116,7 +117,8 @@ bool CXOrganizerDlg::OnInitDialog() {
         EndModal(IDCANCEL);
         return false;
     }
-    // Ours alone now: what a process killed while saving left behind goes.
+    // Ours alone now: a save a kill interrupted is finished first, then what it left behind goes.
+    FinishInterruptedSaveIn(dataFolder_);
     RemoveStaleTemporaries(dataFolder_);
     AddAboutEntry();
     programIcon.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM),
@@ -264,6 +266,12 @@ void CXOrganizerDlg::LoadPages() {
     document_.SelectPage(current);
     document_.EndBatch();
     if (loaded.failures > 0) ShowError(u"Some pages cannot be loaded");
+    if (!loaded.uncounted.empty()) {
+        Text names;
+        for (int file : loaded.uncounted) names += (names.empty() ? u"" : u", ") + PageFilePath(file, u"");
+        CXMessageBox::Show(u"Page files beyond the saved pages were kept and are shown as the last pages: " + names,
+                           kBoxOk, kIconInfo);
+    }
     if (loaded.movedUp > 0)
         CXMessageBox::Show(u"Some items were nested too deep and were moved up", kBoxOk, kIconWarning);
     // Placed once the pages are there, so that a dialog left open lists what it finds in them.
@@ -300,8 +308,12 @@ bool CXOrganizerDlg::SaveAll() {
     config.pagCount = document_.StoredPageCount();
     config.pagCurrent = std::max(document_.current(), 0);
     findDialog.StoreSettings(config);
-    configSaved_ = SaveConfigFile(ConfigFilePath(dataFolder_), App().settings(), config);
-    return document_.SavePages([this](int i) { return PageFile(i); });
+    // config.ini and the page files as one set: a kill at any moment leaves the old set or the new.
+    SaveSet set(dataFolder_);
+    const bool written = set.Write(ConfigFilePath(dataFolder_), TextFileBytes(WriteConfig(App().settings(), config))) &&
+                         document_.SavePages(set, [this](int i) { return PageFile(i); });
+    configSaved_ = written && set.Commit();
+    return configSaved_;
 }
 
 void CXOrganizerDlg::OnWorkspaceChanged() {

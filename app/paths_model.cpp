@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/file.h"
+#include "util/save_set.h"
 
 namespace lc {
 
@@ -76,8 +77,13 @@ bool IsBackupName(TextView name) {
 
 }  // namespace
 
+void FinishInterruptedSaveIn(const Text& folder) {
+    FinishInterruptedSave(folder, &IsDataFileName);
+}
+
 void RemoveStaleTemporaries(const Text& folder) {
     RemoveTemporariesIn(folder, &IsDataFileName);
+    RemoveTemporariesIn(folder, [](TextView name) { return name == TextView(kSaveRecordName); });
     RemoveTemporariesIn(BackupFolderPath(folder), &IsBackupName);
 }
 

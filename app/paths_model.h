@@ -20,6 +20,9 @@ int PageNumberOfName(TextView name);
 // have gaps. A folder that cannot be listed is probed from page01.ini up while the files exist.
 int PageFilesPresent(const Text& folder);
 
+// Finishes (or drops) the save of config.ini and the page files that a kill interrupted; before
+// anything in the folder is read, and only while no other organizer can be writing in it.
+void FinishInterruptedSaveIn(const Text& folder);
 // Removes the temporary files that a process killed while saving left beside config.ini, the page
 // files and the backups. Only while no other organizer can be writing in the folder.
 void RemoveStaleTemporaries(const Text& folder);

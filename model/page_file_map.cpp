@@ -1,26 +1,32 @@
 #include "model/page_file_map.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace lc {
 
-int PageFileMap::FilesTried(int count, int present) {
-    return count >= 1 ? std::min(count, std::max(present, 0)) : std::max(present, 0);
+int PageFileMap::FilesTried(int, int present) {
+    return std::max(present, 0);
 }
 
 PageFileMap::Result PageFileMap::LoadAll(int count, int present, const Exists& exists, const Load& load) {
     Result result;
     kept_.clear();
+    loadedFiles_.clear();
     const bool counted = count >= 1;
     const int tried = FilesTried(count, present);
     for (int i = 0; i < tried; ++i) {
-        if (load(i, result)) continue;
+        if (load(i, result)) {
+            loadedFiles_.push_back(i);
+            if (counted && i >= count) result.uncounted.push_back(i);
+            continue;
+        }
         const bool there = exists(i);
         if (there) kept_.push_back(i);
-        if (there || counted) ++result.failures;
+        if (there || (counted && i < count)) ++result.failures;
     }
     // Files past the highest one present cannot load: counted without asking for each of them.
-    if (counted) result.failures += count - tried;
+    if (counted && count > tried) result.failures += count - tried;
     loaded_ = true;
     return result;
 }
@@ -42,6 +48,14 @@ std::vector<int> PageFileMap::FilesOf(int pageCount) const {
         files.push_back(file++);
     }
     return files;
+}
+
+std::vector<int> PageFileMap::FilesUnused(int pageCount) const {
+    const std::vector<int> used = FilesOf(pageCount);
+    std::vector<int> unused;
+    std::set_difference(loadedFiles_.begin(), loadedFiles_.end(), used.begin(), used.end(),
+                        std::back_inserter(unused));
+    return unused;
 }
 
 int PageFileMap::StoredPageCount(int pageCount) const {

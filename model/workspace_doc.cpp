@@ -10,6 +10,7 @@
 #include "model/snap_model.h"
 #include "util/file.h"
 #include "util/parallel.h"
+#include "util/save_set.h"
 
 namespace lc {
 namespace {
@@ -495,13 +496,23 @@ PageFileMap::Result CXWorkspaceDoc::FinishLoadingPages(std::unique_ptr<CXPageLoa
     return impl.result;
 }
 
-bool CXWorkspaceDoc::SavePages(const std::function<Text(int)>& pathOf) const {
+bool CXWorkspaceDoc::SavePages(SaveSet& set, const std::function<Text(int)>& pathOf) const {
     if (!files_.loaded()) return false;
-    bool ok = true;
     const std::vector<int> files = files_.FilesOf(PageCount());
-    for (int i = 0; i < PageCount(); ++i)
-        if (!SavePage(*this, i, pathOf(files[size_t(i)]))) ok = false;
-    return ok;
+    for (int i = 0; i < PageCount(); ++i) {
+        CXArchive archive;
+        WritePage(*this, i, archive);
+        if (!set.Write(pathOf(files[size_t(i)]), TextFileBytes(archive.text()))) return false;
+    }
+    for (int file : files_.FilesUnused(PageCount())) set.Remove(pathOf(file));
+    return true;
+}
+
+bool CXWorkspaceDoc::SavePages(const std::function<Text(int)>& pathOf) const {
+    const Text first = pathOf(0);
+    const size_t slash = first.find_last_of(u"\\/");
+    SaveSet set(slash == Text::npos ? Text() : first.substr(0, slash + 1));
+    return SavePages(set, pathOf) && set.Commit();
 }
 
 int CXWorkspaceDoc::StoredPageCount() const {

@@ -17,6 +17,7 @@
 namespace lc {
 
 class CXWorkspaceDoc;
+class SaveSet;
 
 // What the document tells the program and its views. Each call is optional.
 class CXWorkspaceObserver {
@@ -163,7 +164,11 @@ public:
     std::unique_ptr<CXPageLoading> StartLoadingPages(int count, int present, std::function<Text(int)> pathOf,
                                                      int firstFile = 0);
     PageFileMap::Result FinishLoadingPages(std::unique_ptr<CXPageLoading> loading);
-    // Every page to its file; false when one could not be written. Nothing before LoadPages.
+    // Every page to its file, into the set that replaces them (and config.ini) as one; files of
+    // pages deleted since they were loaded go with the same set. False when a page could not be
+    // written. Nothing before LoadPages.
+    bool SavePages(SaveSet& set, const std::function<Text(int)>& pathOf) const;
+    // The same as a set of its own, committed: the page files alone.
     bool SavePages(const std::function<Text(int)>& pathOf) const;
     // The page count to keep in the configuration for the files SavePages writes.
     int StoredPageCount() const;

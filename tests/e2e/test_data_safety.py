@@ -139,3 +139,107 @@ def test_a_kill_during_the_save_leaves_every_file_old_or_new(e2e):
     e2e.close(TITLE, proc, 120)
     for n in names:
         assert (folder / n).read_bytes() == new[n], n
+
+
+def data_set(folder, names):
+    """The data files as they are: name to bytes, None for a file that is not there."""
+    return {n: (folder / n).read_bytes() if (folder / n).exists() else None for n in names}
+
+
+def test_a_kill_during_a_page_delete_or_a_restore_leaves_the_set_before_or_after(e2e):
+    """config.ini and the page files are one set: a kill at a random moment of the save that follows
+    Delete Page, or of the tool's restore, and the next start shows the whole set before or after."""
+    from test_items import context_menu
+    from test_workspace import focus_program, xdo
+
+    seed = int(os.environ.get("LC_CRASH_SEED", str(int(time.time()))))
+    print(f"set crash test seed {seed} (LC_CRASH_SEED={seed} replays it)", flush=True)
+    rng = random.Random(seed)
+    folder = e2e.folder("crash-set")
+    names = ["config.ini", "page01.ini", "page02.ini", "page03.ini"]
+    for i in range(3):
+        (folder / names[i + 1]).write_bytes(utf16(page(f"Page {i + 1}", panels=10, items=600)))
+    (folder / "config.ini").write_bytes(utf16("pagCount=3\r\npagCurrent=0\r\npos=0,0,1000,760\r\n"))
+    tab_of_page_2 = (95, 39)
+
+    def start_idle():
+        proc = e2e.start(folder)
+        e2e.wait_window(TITLE, 60)
+        e2e.driver("wait-idle", TITLE, "120")
+        return proc
+
+    def delete_page_2():
+        focus_program()
+        context_menu(e2e, tab_of_page_2, 4)  # Delete Page
+        e2e.wait_window("Warning", 20)
+        xdo("key", "Return")  # Yes
+        e2e.driver("wait-gone", "Warning", "20")
+        e2e.driver("wait-idle", TITLE, "60")
+
+    def ask_to_close():
+        return subprocess.Popen(["wine", str(e2e.build / "lc-e2e-driver.exe"), "close", TITLE],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def seen_by_next_start():
+        # The start finishes or drops what the kill left before it reads anything; killed once idle,
+        # it writes nothing itself.
+        proc = start_idle()
+        proc.kill()
+        proc.wait(timeout=30)
+        assert temporaries(folder) == [] and not (folder / "commit.ini").exists(), temporaries(folder)
+        return data_set(folder, names)
+
+    # The set before: as the program itself writes it. The set after: Delete Page and a whole close.
+    e2e.close(TITLE, start_idle())
+    before = data_set(folder, names)
+    proc = start_idle()
+    delete_page_2()
+    began = time.monotonic()
+    closer = ask_to_close()
+    e2e.wait_exit(proc, 120)
+    close_time = time.monotonic() - began
+    closer.wait(timeout=60)
+    after = data_set(folder, names)
+    assert after["page03.ini"] is None and before["page03.ini"] is not None
+    assert after["page02.ini"] == before["page03.ini"], "the third page moved up into the second file"
+
+    outcomes = {"before": 0, "after": 0}
+    for round_ in range(20):
+        for n, b in before.items():
+            (folder / n).write_bytes(b)
+        proc = start_idle()
+        delete_page_2()
+        closer = ask_to_close()
+        time.sleep(rng.uniform(0, close_time))  # the moment of the kill, not a wait for the program
+        proc.kill()
+        proc.wait(timeout=30)
+        closer.wait(timeout=60)
+        seen = seen_by_next_start()
+        assert seen in (before, after), f"page delete, round {round_}: a mixture of the two sets"
+        outcomes["before" if seen == before else "after"] += 1
+    print(f"page delete kills: {outcomes}", flush=True)
+
+    # The tool's restore of a backup of the two-page set over the three-page one.
+    backup = folder.parent / "crash-set.bkp"
+    for n, b in after.items():
+        if b is not None:
+            (folder / n).write_bytes(b)
+    tool = str(e2e.native / "linkcellar-tool")
+    subprocess.run([tool, "backup", str(backup), str(folder / "page01.ini"), str(folder / "page02.ini")], check=True)
+    timings = []
+    for round_ in range(21):
+        for n, b in before.items():
+            (folder / n).write_bytes(b)
+        began = time.monotonic()
+        restore = subprocess.Popen([tool, "restore", str(backup), str(folder)])
+        if round_ == 0:
+            assert restore.wait(timeout=60) == 0
+            restored = data_set(folder, names)
+            assert restored["page03.ini"] is None
+            timings.append(time.monotonic() - began)
+            continue
+        time.sleep(rng.uniform(0, timings[0]))
+        restore.kill()
+        restore.wait(timeout=30)
+        seen = seen_by_next_start()
+        assert seen in (before, restored), f"restore, round {round_}: a mixture of the two sets"

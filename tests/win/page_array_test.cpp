@@ -481,15 +481,20 @@ TEST(PageArrayFiles, AMissingFileIsSkippedAndALockedOneIsNeverOverwritten) {
     files.Write(2, "pag=C\r\ncol=ffffff");
     files.Write(3, "pag=D\r\ncol=ffffff");
     test::Workspace missing;
-    // page02.ini does not exist: the pages after it move down.
+    // page02.ini does not exist: the pages after it move down. page04.ini lies past the count of 3:
+    // it is loaded too rather than left to be written over later.
     EXPECT_EQ(missing.doc.LoadPages(3, 4, files.pathOf).failures, 1);
-    EXPECT_EQ(missing.doc.PageCount(), 2);
-    EXPECT_EQ(missing.doc.StoredPageCount(), 2);
+    EXPECT_EQ(missing.doc.PageCount(), 3);
+    EXPECT_EQ(missing.doc.StoredPageCount(), 3);
     EXPECT_TRUE(missing.doc.SavePages(files.pathOf));
     EXPECT_EQ(files.Read(1), u"pag=C\r\ncol=ffffff");
+    EXPECT_EQ(files.Read(2), u"pag=D\r\ncol=ffffff");
+    EXPECT_EQ(files.Read(3), u"<none>") << "the file the last page left goes with the save";
 
     // page02.ini held open by another program: it keeps its number and its content.
     files.Write(1, "pag=Locked\r\ncol=ffffff");
+    files.Write(2, "pag=C\r\ncol=ffffff");
+    files.Write(3, "pag=D\r\ncol=ffffff");
     const HANDLE lock = CreateFileW(reinterpret_cast<const wchar_t*>(files.pathOf(1).c_str()), GENERIC_READ,
                                     0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);

@@ -18,6 +18,7 @@
 #include "model/workspace_doc.h"
 #include "setup/install_model.h"
 #include "util/file.h"
+#include "util/save_set.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -113,39 +114,24 @@ bool LoadPages(const std::vector<Text>& files, CXWorkspaceDoc& pages, std::strin
 }
 
 // Writes the restored pages as the organizer's next save after a restore would: every page and
-// config.ini go to temporary files first, and only when all are written do they replace the old
-// ones; page files past the restored ones are removed.
+// config.ini as one set, with the page files past the restored ones removed by the same step.
 int RestoreInto(const CXPageSource& pages, const Text& folder) {
-    std::vector<Text> written;
-    auto discard = [&written] {
-        for (const Text& path : written) DeleteOneFile(TemporaryPathOf(path));
-    };
+    FinishInterruptedSaveIn(folder);
+    SaveSet set(folder);
     for (int i = 0; i < pages.PageCount(); ++i) {
         CXArchive archive;
         WritePage(pages, i, archive);
         const Text path = PageFilePath(i, folder);
-        if (!WriteTemporaryFile(path, TextFileBytes(archive.text()))) {
-            discard();
-            return Fail("cannot write page file " + Quoted(path));
-        }
-        written.push_back(path);
+        if (!set.Write(path, TextFileBytes(archive.text()))) return Fail("cannot write page file " + Quoted(path));
     }
     const Text configPath = ConfigFilePath(folder);
     Text config;
     if (!ReadTextFile(configPath, config)) config.clear();
-    if (!WriteTemporaryFile(configPath, TextFileBytes(WithRestoredPages(config, pages.PageCount())))) {
-        discard();
+    if (!set.Write(configPath, TextFileBytes(WithRestoredPages(config, pages.PageCount()))))
         return Fail("cannot write " + Quoted(configPath));
-    }
-    written.push_back(configPath);
     const int before = PageFilesPresent(folder);
-    for (size_t i = 0; i < written.size(); ++i) {
-        if (!ReplaceWithTemporary(written[i])) {
-            for (size_t k = i + 1; k < written.size(); ++k) DeleteOneFile(TemporaryPathOf(written[k]));
-            return Fail("cannot replace " + Quoted(written[i]));
-        }
-    }
-    for (int i = pages.PageCount(); i < before; ++i) DeleteOneFile(PageFilePath(i, folder));
+    for (int i = pages.PageCount(); i < before; ++i) set.Remove(PageFilePath(i, folder));
+    if (!set.Commit()) return Fail("cannot replace the files in " + Quoted(folder));
     return kOk;
 }
 

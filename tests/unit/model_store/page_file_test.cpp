@@ -304,7 +304,7 @@ TEST_F(PageFiles, LoadPagesGivesWhatLoadingEachFileInTurnGives) {
 
     // One page, on the caller's thread alone, and an empty folder.
     TestWorkspace one;
-    EXPECT_EQ(one.LoadPages(1, 7, pathOf).failures, 0);
+    EXPECT_EQ(one.LoadPages(1, 1, pathOf).failures, 0);
     EXPECT_EQ(one.PageTexts(), std::vector<Text>{pages[0]});
     TestWorkspace none;
     EXPECT_EQ(none.LoadPages(0, 0, pathOf).failures, 0);
@@ -395,7 +395,9 @@ TEST(PageFileMap, WhichFilesLoadAndWhereThePagesGo) {
         {"a negative count is none", -5, 1, {0}, {}, 0, {0}, {0, 1}, 2},
         {"without a count a locked file is kept too", 0, 2, {1}, {0}, 1, {1}, {1, 2}, 3},
         {"an empty folder", 0, 0, {}, {}, 0, {}, {0}, 1},
-        {"a count below the files leaves the rest alone", 1, 3, {0, 1, 2}, {}, 0, {0}, {0, 1}, 2},
+        {"files past the count load too", 1, 3, {0, 1, 2}, {}, 0, {0, 1, 2}, {0, 1, 2, 3}, 4},
+        {"past the count a gap is no failure", 1, 4, {0, 3}, {}, 0, {0, 3}, {0, 1, 2}, 3},
+        {"past the count a locked file is kept", 1, 3, {0}, {2}, 1, {0}, {0, 1}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -419,6 +421,34 @@ TEST(PageFileMap, WhichFilesLoadAndWhereThePagesGo) {
         EXPECT_EQ(map.FilesOf(pages), c.filesOfNext);
         EXPECT_EQ(map.StoredPageCount(pages), c.stored);
     }
+}
+
+// A page file past the page count is shown, never written over unread; the files of pages deleted
+// since the load go with the save that writes the rest.
+TEST_F(PageFiles, FilesPastTheCountAreLoadedAndTheFilesOfDeletedPagesGoWithTheSave) {
+    std::vector<Text> paths;
+    for (int i = 0; i < 4; ++i) paths.push_back(PathOf("page0" + std::to_string(i + 1) + ".ini"));
+    const auto pathOf = [&](int i) { return paths[size_t(i)]; };
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(WriteTextFile(paths[size_t(i)], u"pag=P" + FromInt(i + 1) + u"\r\ncol=ffffff"));
+
+    TestWorkspace ws;
+    const PageFileMap::Result result = ws.LoadPages(2, 4, pathOf);
+    EXPECT_EQ(result.failures, 0);
+    EXPECT_EQ(result.uncounted, (std::vector<int>{2, 3}));
+    ASSERT_EQ(ws.PageCount(), 4);
+    EXPECT_EQ(ws.PageName(3), u"P4");
+
+    ws.RemovePage(1);
+    ws.RemovePage(1);
+    ASSERT_TRUE(ws.SavePages(pathOf));
+    EXPECT_EQ(ws.StoredPageCount(), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "page03.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "page04.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "commit.ini"));
+    TestWorkspace again;
+    EXPECT_TRUE(again.LoadPages(2, 4, pathOf).uncounted.empty());
+    EXPECT_EQ(again.PageTexts(), ws.PageTexts());
+    EXPECT_EQ(again.PageName(1), u"P4");
 }
 
 }  // namespace
