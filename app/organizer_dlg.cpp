@@ -70,6 +70,7 @@ CXOrganizerDlg::CXOrganizerDlg(Text dataFolder)
     : CXDialogBase(IDD_MAIN), dataFolder_(dataFolder.empty() ? DataFolder() : std::move(dataFolder)) {}
 
 CXOrganizerDlg::~CXOrganizerDlg() {
+    Window::SetFaultHandler(nullptr, nullptr);
     document_.RemoveObserver(this);
     if (statusSinkSet_) Kit().SetStatusSink(nullptr);
 }
@@ -120,6 +121,7 @@ bool CXOrganizerDlg::OnInitDialog() {
     // Ours alone now: a save a kill interrupted is finished first, then what it left behind goes.
     FinishInterruptedSaveIn(dataFolder_);
     RemoveStaleTemporaries(dataFolder_);
+    Window::SetFaultHandler(&CXOrganizerDlg::OnFault, this);
     AddAboutEntry();
     programIcon.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM),
                                                     IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
@@ -276,6 +278,44 @@ void CXOrganizerDlg::LoadPages() {
         CXMessageBox::Show(u"Some items were nested too deep and were moved up", kBoxOk, kIconWarning);
     // Placed once the pages are there, so that a dialog left open lists what it finds in them.
     findDialog.PlaceFromSettings(windowConfig_);
+    OfferRecoveryCopy();
+}
+
+void CXOrganizerDlg::OnFault(bool outOfMemory, void* organizer) {
+    auto& self = *static_cast<CXOrganizerDlg*>(organizer);
+    const bool kept = self.startupDone_ && self.WriteRecoveryCopy();
+    Text text = outOfMemory ? u"Not enough memory: the last operation was stopped."
+                            : u"An unexpected error stopped the last operation.";
+    if (kept) text += u"\nUnsaved pages were kept in " + Text(kRecoveryCopyName) + u" until the next save.";
+    // The system's own box: ours may need memory that is not there.
+    MessageBoxW(self.hwnd(), W(text), W(EntryText(kTitleProductEntry)), MB_OK | MB_ICONERROR);
+}
+
+bool CXOrganizerDlg::WriteRecoveryCopy() {
+    std::string bytes;
+    try {
+        return BuildBackup(document_, nullptr, bytes) && WriteFileAtomic(dataFolder_ + kRecoveryCopyName, bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void CXOrganizerDlg::OfferRecoveryCopy() {
+    const Text path = dataFolder_ + kRecoveryCopyName;
+    if (!FileExists(path)) return;
+    const Text question = u"The last session ended before it could save; its pages were kept in " +
+                          Text(kRecoveryCopyName) + u".\nDo you want to restore them (the pages shown now are replaced)?";
+    if (CXMessageBox::Show(question, kBoxYesNo, kIconWarning) == kResultYes) {
+        CXUndoStep step(document_.undo());
+        if (RestoreBackup(document_, path))
+            document_.Changed();
+        else
+            ShowError(u"Restore failed");
+    }
+    // Kept among the backups either way, where Restore finds it again.
+    CreateOneFolder(BackupFolderPath(dataFolder_));
+    const Text kept = BackupFolderPath(dataFolder_) + ReplaceAll(BackupFileName(false), u"-backup.bkp", u"-recovery.bkp");
+    if (!MoveFileExW(W(path), W(kept), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) DeleteOneFile(path);
 }
 
 void CXOrganizerDlg::Layout(int width, int height) {
@@ -313,6 +353,8 @@ bool CXOrganizerDlg::SaveAll() {
     const bool written = set.Write(ConfigFilePath(dataFolder_), TextFileBytes(WriteConfig(App().settings(), config))) &&
                          document_.SavePages(set, [this](int i) { return PageFile(i); });
     configSaved_ = written && set.Commit();
+    // What a fault kept is in the files now.
+    if (configSaved_) DeleteOneFile(dataFolder_ + kRecoveryCopyName);
     return configSaved_;
 }
 

@@ -121,6 +121,13 @@ private:
     // there; LoadPages makes the shown page's windows meanwhile and then takes the pages.
     void StartLoadingPages();
     void LoadPages();
+    // What a handler that threw leaves: the pages as they are go to a recovery copy beside the page
+    // files (until the next save), the user is told, and the program goes on.
+    static void OnFault(bool outOfMemory, void* organizer);
+    bool WriteRecoveryCopy();
+    // A recovery copy that a session ending before its next save left is offered once, then kept
+    // among the backups.
+    void OfferRecoveryCopy();
     int PageShownLast() const { return std::max(windowConfig_.pagCurrent, 0); }
     void StartUpdateCheck();
     void StartDailyBackup();

@@ -1,6 +1,8 @@
 #include "model/workspace_undo.h"
 
 #include <algorithm>
+#include <new>
+#include <unordered_set>
 
 #include "model/archive.h"
 #include "model/page_file.h"
@@ -98,26 +100,64 @@ void CXWorkspaceUndo::Apply(const State& target) {
 void CXWorkspaceUndo::Begin() {
     if (depth_++ > 0) return;
     recording_ = !applying_;
-    if (recording_) opening_ = Capture(last_);
+    if (!recording_) return;
+    try {
+        opening_ = Capture(last_);
+    } catch (const std::bad_alloc&) {
+        Forget();
+        recording_ = false;
+    }
 }
 
 void CXWorkspaceUndo::End() {
     if (depth_ == 0 || --depth_ > 0) return;
     if (!recording_) return;
-    State after = Capture(opening_);
-    Push(std::move(opening_), std::move(after));
+    try {
+        State after = Capture(opening_);
+        Push(std::move(opening_), std::move(after));
+    } catch (const std::bad_alloc&) {
+        Forget();
+    }
     opening_ = State();
 }
 
 void CXWorkspaceUndo::Record() {
     if (depth_ > 0 || applying_) return;
-    State now = Capture(last_);
-    if (hasLast_) {
-        Push(std::move(last_), std::move(now));
-    } else {
-        last_ = std::move(now);
-        hasLast_ = true;
+    try {
+        State now = Capture(last_);
+        if (hasLast_) {
+            Push(std::move(last_), std::move(now));
+        } else {
+            last_ = std::move(now);
+            hasLast_ = true;
+        }
+    } catch (const std::bad_alloc&) {
+        Forget();
     }
+}
+
+void CXWorkspaceUndo::Forget() {
+    steps_.clear();
+    done_ = 0;
+    opening_ = State();
+    last_ = State();
+    hasLast_ = false;
+}
+
+size_t CXWorkspaceUndo::HistoryBytes() const {
+    std::unordered_set<const PageState*> now;
+    for (const auto& page : last_.pages) now.insert(page.get());
+    std::unordered_set<const PageState*> counted;
+    size_t bytes = 0;
+    for (const Step& step : steps_) {
+        for (const State* state : {&step.before, &step.after}) {
+            for (const auto& page : state->pages) {
+                if (now.count(page.get()) || !counted.insert(page.get()).second) continue;
+                bytes += page->record.size() * sizeof(char16_t);
+            }
+        }
+    }
+    return bytes;
 }
 
 void CXWorkspaceUndo::Push(State before, State after) {
@@ -125,8 +165,12 @@ void CXWorkspaceUndo::Push(State before, State after) {
         // A new step drops the steps that were taken back.
         steps_.erase(steps_.begin() + std::ptrdiff_t(done_), steps_.end());
         steps_.push_back(Step{std::move(before), after});
-        if (steps_.size() > kMaxSteps) steps_.pop_front();
+        last_ = std::move(after);
+        hasLast_ = true;
+        // The newest step is always kept, however large.
+        while (steps_.size() > kMaxSteps || (steps_.size() > 1 && HistoryBytes() > kMaxBytes)) steps_.pop_front();
         done_ = steps_.size();
+        return;
     }
     last_ = std::move(after);
     hasLast_ = true;

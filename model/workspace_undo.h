@@ -19,8 +19,10 @@ class CXWorkspaceDoc;
 
 class CXWorkspaceUndo {
 public:
-    // Older steps are forgotten beyond this many.
+    // Older steps are forgotten beyond this many, or once the page texts they keep (beside the
+    // workspace as it is now) pass this many bytes: a program of 2 GB must not spend it on history.
     static constexpr size_t kMaxSteps = 100;
+    static constexpr size_t kMaxBytes = size_t(64) << 20;
 
     explicit CXWorkspaceUndo(CXWorkspaceDoc& doc) : doc_(doc) {}
     CXWorkspaceUndo(const CXWorkspaceUndo&) = delete;
@@ -44,6 +46,8 @@ public:
     // The same from every page's record stream, written already (as WriteEveryPage gives them).
     void Clear(std::vector<Text> records);
     size_t StepCount() const { return steps_.size(); }
+    // The bytes of page text the steps keep that the workspace as it is now does not share.
+    size_t HistoryBytes() const;
 
     // One page as the step keeps it: its record stream, and what the view left in it that the
     // page file does not hold.
@@ -69,6 +73,8 @@ private:
     void Apply(const State& target);
     // A step from before to after, when they differ; after is where the next one starts.
     void Push(State before, State after);
+    // No memory left to record a step: the history goes, the change stays.
+    void Forget();
 
     CXWorkspaceDoc& doc_;
     std::deque<Step> steps_;

@@ -1,6 +1,7 @@
 #include "win/window.h"
 
 #include <cwchar>
+#include <new>
 #include <unordered_map>
 
 namespace lc {
@@ -240,7 +241,42 @@ LRESULT Window::Default(UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
 }
 
+namespace {
+
+Window::FaultHandler g_faultHandler = nullptr;
+void* g_faultContext = nullptr;
+bool g_inFault = false;
+
+void Fault(bool outOfMemory) {
+    // A handler that fails again while it reports is not entered a second time.
+    if (!g_faultHandler || g_inFault) return;
+    g_inFault = true;
+    try {
+        g_faultHandler(outOfMemory, g_faultContext);
+    } catch (...) {
+    }
+    g_inFault = false;
+}
+
+}  // namespace
+
+void Window::SetFaultHandler(FaultHandler handler, void* context) {
+    g_faultHandler = handler;
+    g_faultContext = context;
+}
+
 LRESULT Window::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        return DispatchToObject(msg, wp, lp);
+    } catch (const std::bad_alloc&) {
+        Fault(true);
+    } catch (...) {
+        Fault(false);
+    }
+    return 0;
+}
+
+LRESULT Window::DispatchToObject(UINT msg, WPARAM wp, LPARAM lp) {
     if (RouteMenuDraw(msg, lp)) return TRUE;
     if (const HWND target = ReflectTarget(hwnd_, msg, wp, lp)) {
         Window* child = FromHandle(target);

@@ -60,6 +60,12 @@ public:
     // The object bound to a window of this thread, or null.
     static Window* FromHandle(HWND hwnd);
 
+    // What runs when a message handler throws (running out of memory is the one expected case):
+    // the message is dropped instead of the exception unwinding through the system's frames, which
+    // would end the process. One handler for the program; none by default.
+    using FaultHandler = void (*)(bool outOfMemory, void* context);
+    static void SetFaultHandler(FaultHandler handler, void* context);
+
     // Runs before a message of this window or of one of its children is dispatched, from every
     // message loop of the program (see win/message_loop.h). True: handled, not dispatched.
     virtual bool PreTranslateMessage(MSG& msg);
@@ -100,6 +106,7 @@ private:
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     bool Subclass(HWND hwnd);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT DispatchToObject(UINT msg, WPARAM wp, LPARAM lp);
     void Unbind();
 
     HWND hwnd_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "resources/resource.h"
@@ -72,6 +74,36 @@ TEST(Window, OwnClassBindsAtCreationAndUnbindsWhenDestroyed) {
     EXPECT_EQ(window.hwnd(), nullptr);
     EXPECT_EQ(window.detached, 1);
     EXPECT_EQ(Window::FromHandle(hwnd), nullptr);
+}
+
+// A handler that throws: without the catch in dispatch the exception would unwind through the
+// system's frames and end the test program. The message is dropped, the fault handler hears of it
+// (out of memory told apart), and the window goes on working.
+class Thrower : public Window {
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == kProbe && wp == 1) throw std::bad_alloc();
+        if (msg == kProbe && wp == 2) throw std::runtime_error("broken");
+        if (msg == kProbe) return 42;
+        return Window::OnMessage(msg, wp, lp);
+    }
+};
+
+TEST(Window, AThrowingHandlerIsReportedAndTheWindowGoesOn) {
+    std::vector<int> faults;
+    Window::SetFaultHandler([](bool outOfMemory, void* seen) {
+        static_cast<std::vector<int>*>(seen)->push_back(outOfMemory ? 1 : 2);
+    }, &faults);
+    Thrower window;
+    ASSERT_TRUE(window.Create(Window::kDefaultClass, 0, WS_OVERLAPPEDWINDOW, kBox, nullptr));
+    EXPECT_EQ(window.Send(kProbe, 1), 0);
+    EXPECT_EQ(window.Send(kProbe, 2), 0);
+    ASSERT_TRUE(window.Post(kProbe, 1));
+    EXPECT_TRUE(test::PumpUntil([&] { return faults.size() == 3; }));
+    EXPECT_EQ(faults, (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(window.Send(kProbe), 42);
+    Window::SetFaultHandler(nullptr, nullptr);
+    window.Destroy();
 }
 
 TEST(Window, AnObjectThatDiesFirstDestroysItsWindowWithoutHearingFromIt) {

@@ -230,6 +230,25 @@ TEST_F(Undo, TheLastHundredStepsAreKept) {
     EXPECT_EQ(ws.PageName(1), u"Name 5");
 }
 
+// Each step keeps a copy of the page it changed: on a large page the history is bounded by its
+// bytes, the oldest steps going first, the newest steps still taken back.
+TEST_F(Undo, TheHistoryOfALargePageIsBoundedByItsBytes) {
+    CXDocPanel& big = ws.NewPanel(u"Big", {0, 300, 300, 600});
+    const Text filler(200, u'x');
+    for (int i = 0; i < 20000; ++i)
+        AddNode(big.tree(), nullptr, filler + FromInt(i), std::make_unique<CXObjWeb>(u"http://example.org/" + FromInt(i)));
+    undo().Clear();
+    const size_t pageBytes = WriteEveryPage(ws)[1].size() * sizeof(char16_t);
+    ASSERT_GT(pageBytes, size_t(8) << 20);
+    for (int i = 1; i <= 30; ++i) commands.RenamePanel(big, u"Big " + FromInt(i));
+    EXPECT_LE(undo().HistoryBytes(), CXWorkspaceUndo::kMaxBytes);
+    EXPECT_LT(undo().StepCount(), size_t(30));
+    EXPECT_GE(undo().StepCount(), CXWorkspaceUndo::kMaxBytes / pageBytes - 1);
+    ASSERT_TRUE(undo().Undo());
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(big.name, u"Big 28");
+}
+
 TEST_F(Undo, ARebuiltPageKeepsItsScrollAndFiltersAndIsShown) {
     ws.Page(0)->verticalOffset = 120;
     Q().filterText = u"h";
