@@ -66,6 +66,9 @@ TEST(RecordStream, BlocksSurviveAnyContent) {
         {u"\r\n\r\n", u"\r\n\r\n\r\n", u"\r\n\r\n"},
         {u" ab=c", u"\r\n\\ ab=c", u" ab=c"},
         {u"web=1,Injected", u"\r\n\\web=1,Injected", u"web=1,Injected"},
+        // Escaped, the first line reads as a key line ("\\a=1"): only its leading backslash tells.
+        {u"\\a=1", u"\r\n\\\\a=1", u"\\a=1"},
+        {u"x\r\n\\a=1", u"\r\nx\r\n\\\\a=1", u"x\r\n\\a=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf16ToUtf8(c.body));

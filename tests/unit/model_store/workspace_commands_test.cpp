@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "model/workspace_commands.h"
 #include "tests/unit/model_store/workspace_fixture.h"
@@ -31,6 +32,7 @@ public:
     bool EditLink(int mode, CXLinkProperties& link) override {
         Colour unused = 0;
         seenTarget = link.target;
+        if (duringDialog) duringDialog();
         if (!Answer(links, mode, link.name, unused)) return false;
         link.target = lastTarget;
         return true;
@@ -46,6 +48,8 @@ public:
     void OpenAll(const std::vector<Text>& targets) override { openedAll = targets; }
 
     std::deque<Values> pages, panels, links;
+    // What the program's messages do while a link dialog is up.
+    std::function<void()> duringDialog;
     std::deque<bool> answers;
     std::vector<Text> questions, opened, openedAll;
     std::vector<int> modes;
@@ -237,6 +241,17 @@ TEST_F(Commands, PropertiesShowTheLinkAndStoreOnlyOnOk) {
     EXPECT_EQ(panel.tree().GetNodeText(web, TK_TARGET), u"http://new/");
     EXPECT_FALSE(commands.EditProperties(panel, group));  // no dialog for a group
     EXPECT_EQ(ui.modes.size(), 2u);
+
+    // The node, or its whole page, deleted while the dialog was up: nothing is stored into it.
+    ui.links = {{true, u"Late", 0, u"http://late/"}};
+    ui.duringDialog = [&] { panel.tree().DeleteNode(web); };
+    EXPECT_FALSE(commands.EditProperties(panel, web));
+    CXDocPanel& other = PanelOf(1);
+    CXTreeNode* link = AddNode(other.tree(), nullptr, u"L", std::make_unique<CXObjWeb>(u"http://l/"));
+    ui.links = {{true, u"Late", 0, u"http://late/"}};
+    ui.duringDialog = [&] { ws.RemovePage(1); };
+    EXPECT_FALSE(commands.EditProperties(other, link));
+    EXPECT_EQ(ws.PageCount(), 2);
 }
 
 TEST(WorkspaceDoc, PagesMoveAndPanelsChangePagesWithTheirTrees) {

@@ -232,6 +232,20 @@ TEST_F(Undo, TheLastHundredStepsAreKept) {
 
 // Each step keeps a copy of the page it changed: on a large page the history is bounded by its
 // bytes, the oldest steps going first, the newest steps still taken back.
+// A new page like the last one (same name and colour, no panels): the pages before and after the
+// change end alike, and only the one added must go again.
+TEST_F(Undo, APageAddedLikeTheLastOneIsTakenBack) {
+    ws.AddPage(ui.name, ui.colour);
+    undo().Clear();
+    const std::vector<Text> before = ws.PageTexts();
+    ASSERT_EQ(commands.AddPage(0), 3);
+    ASSERT_EQ(ws.PageTexts()[3], before[2]);
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(ws.PageTexts(), before);
+    ASSERT_TRUE(undo().Redo());
+    EXPECT_EQ(ws.PageCount(), 4);
+}
+
 TEST_F(Undo, TheHistoryOfALargePageIsBoundedByItsBytes) {
     CXDocPanel& big = ws.NewPanel(u"Big", {0, 300, 300, 600});
     const Text filler(200, u'x');

@@ -80,6 +80,26 @@ TEST(TreeFilter, DeleteVisibleKeepsWhatTheFilterHides) {
               (std::vector<Text>{u"Manuals", u"Site", u"Sub", u"Other", u"Reports", u"Q2", u"Notes"}));
 }
 
+// The hidden node lies two levels down, below a group that is the shown group's only child: the
+// mark must climb past the level where nothing is hidden directly.
+TEST(TreeFilter, AHiddenNodeTwoLevelsDownMarksEveryGroupAboveIt) {
+    FilterTree f;
+    CXTreeNode* projects = f.Group(u"Projects");
+    CXTreeNode* alpha = f.Group(projects, u"Alpha");
+    CXTreeNode* spec = f.File(alpha, u"Spec", u"C:\\spec.pdf");
+    CXTreeNode* budget = f.File(alpha, u"Budget", u"C:\\budget.xls");
+    f.tree.Expand(projects, true);
+    f.tree.Expand(alpha, true);
+    f.tree.ApplyFilter(u"pdf");
+    EXPECT_TRUE(projects->Has(NF_PARTIAL));
+    EXPECT_TRUE(alpha->Has(NF_PARTIAL));
+    EXPECT_TRUE(budget->IsHidden());
+    f.tree.DeleteVisible(projects);
+    EXPECT_EQ(f.owner.deleted, (std::vector<CXTreeNode*>{spec}));
+    EXPECT_EQ(budget->parent, alpha);
+    EXPECT_EQ(alpha->parent, projects);
+}
+
 // The rows by their plain definition: shown nodes in tree order, below shown expanded nodes only.
 void PlainRows(const CXTreeNode* parent, std::vector<Text>& out) {
     for (const CXTreeNode* c = parent->firstChild; c; c = c->nextSibling) {
