@@ -34,7 +34,8 @@ file(GLOB LC_RC_INPUTS CONFIGURE_DEPENDS ${LC_ROOT}/resources/*.rc ${LC_ROOT}/re
 set_property(SOURCE ${LC_RC} APPEND PROPERTY OBJECT_DEPENDS ${LC_RC_INPUTS})
 
 add_executable(Linkcellar WIN32 app/main.cpp ${LC_RC})
-target_link_options(Linkcellar PRIVATE -municode -s)
+# Large-address-aware: on 64-bit Windows the 32-bit program gets 4 GB of address space, not 2.
+target_link_options(Linkcellar PRIVATE -municode -s -Wl,--large-address-aware)
 target_link_libraries(Linkcellar PRIVATE lc_app lc_pack_data)
 set_target_properties(Linkcellar PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The installer finds its setup marker by its bytes: they must occur exactly once in the program file.
@@ -53,7 +54,7 @@ add_custom_command(
     COMMENT "Building the resource pack of the end-to-end program")
 add_library(lc_pack_data_e2e STATIC ${LC_PACK_E2E_CPP})
 add_executable(Linkcellar-e2e WIN32 app/main.cpp ${LC_RC})
-target_link_options(Linkcellar-e2e PRIVATE -municode -s)
+target_link_options(Linkcellar-e2e PRIVATE -municode -s -Wl,--large-address-aware)
 target_link_libraries(Linkcellar-e2e PRIVATE lc_app lc_pack_data_e2e)
 set_target_properties(Linkcellar-e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_custom_command(TARGET Linkcellar-e2e POST_BUILD
@@ -64,7 +65,7 @@ add_custom_command(TARGET Linkcellar-e2e POST_BUILD
 file(GLOB LC_TOOL_SRC CONFIGURE_DEPENDS tools/linkcellar-tool/*.cpp)
 if(LC_TOOL_SRC)
     add_executable(linkcellar-tool ${LC_TOOL_SRC})
-    target_link_options(linkcellar-tool PRIVATE -municode)
+    target_link_options(linkcellar-tool PRIVATE -municode -Wl,--large-address-aware)
     target_link_libraries(linkcellar-tool PRIVATE lc_app)
     set_target_properties(linkcellar-tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/pack_model.h"
+#include "util/file.h"
 
 extern const std::size_t kPackSize;
 
@@ -42,6 +43,26 @@ TEST(Pack, SizesAddUpAndTheBlockIsLoadedOnce) {
     }
     EXPECT_EQ(Entry(0), first);
     EXPECT_EQ(Entry(13), Entry(13));
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+// The program file asks for the whole 4 GB a 32-bit process can have on 64-bit Windows.
+TEST(ProgramFile, IsLargeAddressAware) {
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(Widen("Z:" LC_BUILD_DIR "/Linkcellar.exe"), bytes));
+    ASSERT_GT(bytes.size(), size_t(0x40));
+    uint32_t peOffset = 0;
+    std::memcpy(&peOffset, bytes.data() + 0x3C, 4);
+    ASSERT_LT(size_t(peOffset) + 24, bytes.size());
+    ASSERT_EQ(bytes.compare(peOffset, 4, std::string("PE\0\0", 4)), 0);
+    uint16_t characteristics = 0;
+    std::memcpy(&characteristics, bytes.data() + peOffset + 22, 2);
+    EXPECT_TRUE(characteristics & 0x0020) << "IMAGE_FILE_LARGE_ADDRESS_AWARE";
 }
 
 }  // namespace
