@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/settings_model.h"
+#include "model/backup.h"
 
 namespace lc {
 
@@ -20,8 +21,14 @@ void ReadSettings(const CXArchiveIni& ini, const Text& desktopFolder, Settings& 
     s.exportFile = Text(ini.Lookup("exportFile", u"export"));
     s.hotKey = Text(ini.Lookup("hotKey", kDefaultHotKeyText));
     s.autoBackup.clear();
-    const TextView names = ini.Lookup("autoBackup", u"");
-    if (!names.empty()) {
+    const TextView listed = ini.Lookup("autoBackup", u"");
+    if (!listed.empty()) {
+        // Only the newest names the daily backup keeps: a longer list would be kept and written
+        // back whole, and shrink by one name a day.
+        size_t from = 0, commas = 0;
+        for (size_t at = listed.size(); at > 0 && from == 0; --at)
+            if (listed[at - 1] == u',' && ++commas == kAutoBackupsKept) from = at;
+        const TextView names = listed.substr(from);
         size_t start = 0;
         while (true) {
             const size_t comma = names.find(u',', start);

@@ -1,7 +1,6 @@
 #include "app/paths_model.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "util/file.h"
@@ -14,34 +13,11 @@ Text DataFolderOf(TextView programPath) {
     return cut == TextView::npos ? Text() : Text(programPath.substr(0, cut + 1));
 }
 
-Text ConfigFilePath(TextView folder) { return Text(folder) + u"config.ini"; }
+Text ConfigFilePath(TextView folder) { return Text(folder) + kConfigFileName; }
 
-Text PageFilePath(int index, TextView folder) {
-    char name[32];
-    std::snprintf(name, sizeof name, "page%02d.ini", index + 1);
-    return Text(folder) + Widen(name);
-}
+Text PageFilePath(int index, TextView folder) { return Text(folder) + PageFileName(index); }
 
-Text BackupFolderPath(TextView folder) { return Text(folder) + u"Backup\\"; }
-
-int PageNumberOfName(TextView name) {
-    constexpr TextView kHead = u"page", kTail = u".ini";
-    constexpr size_t kMaxDigits = 9;  // stays within int
-    if (name.size() < kHead.size() + 2 + kTail.size() || name.size() > kHead.size() + kMaxDigits + kTail.size())
-        return 0;
-    if (!EqualsNoCaseAZ(name.substr(0, kHead.size()), kHead) ||
-        !EqualsNoCaseAZ(name.substr(name.size() - kTail.size()), kTail))
-        return 0;
-    const TextView digits = name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
-    int number = 0;
-    for (char16_t c : digits) {
-        if (c < u'0' || c > u'9') return 0;
-        number = number * 10 + (c - u'0');
-    }
-    // Only the spelling the program writes: page01.ini, never page1.ini or page001.ini.
-    if (number < 1 || !EqualsNoCaseAZ(PageFilePath(number - 1, u""), name)) return 0;
-    return number;
-}
+Text BackupFolderPath(TextView folder) { return Text(folder) + kBackupFolderName + u"\\"; }
 
 int PageFilesPresent(const Text& folder) {
     std::vector<FolderEntry> entries;
@@ -68,7 +44,7 @@ void RemoveTemporariesIn(const Text& folder, bool (*isTarget)(TextView)) {
 }
 
 bool IsDataFileName(TextView name) {
-    return EqualsNoCaseAZ(name, u"config.ini") || PageNumberOfName(name) > 0;
+    return EqualsNoCaseAZ(name, kConfigFileName) || PageNumberOfName(name) > 0;
 }
 
 bool IsBackupName(TextView name) {

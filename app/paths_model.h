@@ -1,6 +1,7 @@
 // The data folder and the fixed file names inside it.
 #pragma once
 
+#include "util/data_names.h"
 #include "util/text.h"
 
 namespace lc {
@@ -17,8 +18,6 @@ Text ConfigFilePath(TextView folder);
 Text PageFilePath(int index, TextView folder);  // index 0 is page01.ini
 Text BackupFolderPath(TextView folder);
 
-// The page number of a page file name (1 for page01.ini), or 0 for any other name.
-int PageNumberOfName(TextView name);
 // One past the highest page file index in the folder (0: no page file); the files below it may
 // have gaps. A folder that cannot be listed is probed from page01.ini up while the files exist.
 int PageFilesPresent(const Text& folder);

@@ -218,16 +218,6 @@ bool RestoreBackup(CXPageCollection& pages, const Text& path) {
     return RestoreBackupBytes(pages, bytes);
 }
 
-bool IsAutoBackupName(TextView name) {
-    constexpr TextView kForm = u"0000-00-00-auto.bkp";  // 0 stands for a digit
-    if (name.size() != kForm.size()) return false;
-    for (size_t i = 0; i < kForm.size(); ++i) {
-        const bool digit = name[i] >= u'0' && name[i] <= u'9';
-        if (kForm[i] == u'0' ? !digit : LowerAZ(name[i]) != kForm[i]) return false;
-    }
-    return true;
-}
-
 void RecordAutoBackup(std::vector<Text>& autoBackup, const Text& backupFolder, const Text& name) {
     // Only names of the program's own form are ever deleted: anything else in the list (a path,
     // another file's name) is dropped from it and its file left alone.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/page_file.h"
+#include "util/data_names.h"
 #include "util/text.h"
 
 namespace lc {
@@ -54,9 +55,6 @@ bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& config
 // result is false.
 bool RestoreBackup(CXPageCollection& pages, const Text& path);
 bool RestoreBackupBytes(CXPageCollection& pages, std::string_view bytes);
-
-// Whether a name is one the daily backup makes: "NNNN-NN-NN-auto.bkp", digits for N.
-bool IsAutoBackupName(TextView name);
 
 // Notes a daily backup just written in the list: names of another form are dropped from it and
 // `name` appended; when more than 14 names are listed the oldest file is deleted (failures ignored)

@@ -5,6 +5,7 @@
 #include "exchange/import_sources.h"
 #include "exchange/import_tree.h"
 #include "model/archive.h"
+#include "util/data_names.h"
 #include "util/file.h"
 
 namespace lc {
@@ -30,34 +31,30 @@ Text WithSeparator(Text path) {
 }  // namespace
 
 InstallPaths MakeInstallPaths(const Text& baseFolder) {
-    return InstallPathsIn(baseFolder + kProductName + u"\\");
+    return InstallPathsIn(baseFolder + kProductFolderName + u"\\");
 }
 
 InstallPaths InstallPathsIn(const Text& folder) {
     InstallPaths p;
     p.installFolder = folder;
-    p.programFile = p.installFolder + u"Linkcellar.exe";
-    p.helpDocument = p.installFolder + u"help.mht";
-    p.configuration = p.installFolder + u"config.ini";
-    p.defaultPage = p.installFolder + u"page01.ini";
-    p.backupFolder = p.installFolder + u"Backup\\";
-    p.uninstallLog = p.installFolder + u"uninstall.log";
-    p.uninstaller = p.installFolder + u"uninstall-linkcellar.exe";
+    p.programFile = p.installFolder + kProgramFileName;
+    p.helpDocument = p.installFolder + kHelpFileName;
+    p.configuration = p.installFolder + kConfigFileName;
+    p.defaultPage = p.installFolder + PageFileName(0);
+    p.backupFolder = p.installFolder + kBackupFolderName + u"\\";
+    p.uninstallLog = p.installFolder + kUninstallLogFileName;
+    p.uninstaller = p.installFolder + kUninstallerFileName;
     return p;
 }
 
 Text FindVirtualStoreFolder(const Text& profileFolder) {
-    if (profileFolder.empty()) return Text();
-    const Text store = WithSeparator(profileFolder) + u"AppData\\Local\\VirtualStore\\";
+    const Text store = VirtualStoreRoot(profileFolder);
+    if (store.empty()) return Text();
     for (const char16_t* programFiles : {u"Program Files\\", u"Program Files (x86)\\"}) {
         const Text folder = store + programFiles;
         if (FolderExists(folder)) return folder;
     }
     return Text();
-}
-
-Text MenuFolder(const Text& startMenuPrograms) {
-    return WithSeparator(startMenuPrograms) + kPublisher + u"\\";
 }
 
 bool CreateFolderPath(const Text& path) {
@@ -217,7 +214,7 @@ bool WriteDefaultData(const InstallPaths& paths, std::string_view config, std::s
 ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target) {
     ShortcutSpec shortcut;
     shortcut.folder = WithSeparator(folder);
-    shortcut.linkPath = shortcut.folder + kProductName + u".lnk";
+    shortcut.linkPath = shortcut.folder + kShortcutFileName;
     shortcut.target = target;
     shortcut.description = kProductName;
     const size_t slash = target.rfind(u'\\');
@@ -225,10 +222,6 @@ ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target) {
     shortcut.iconPath = target;
     shortcut.iconIndex = 0;
     return shortcut;
-}
-
-std::string UninstallLogLine(char letter, const Text& path) {
-    return std::string(1, letter) + " " + Utf16ToUtf8(path) + "\r\n";
 }
 
 bool UninstallLogWriter::Create(const Text& path) {
@@ -267,7 +260,7 @@ bool Install(InstallOptions& options, InstallPlatform& platform) {
     }
     const KnownFolders& known = platform.Folders();
     const Text virtualStore = FindVirtualStoreFolder(known.Profile());
-    if (!virtualStore.empty()) log.Add('V', virtualStore);
+    if (!virtualStore.empty()) log.Add(kLogVirtualStore, virtualStore);
 
     int markers = 0;
     if (!CopyProgramFile(running, paths.programFile, options, markers)) return false;
@@ -283,15 +276,15 @@ bool Install(InstallOptions& options, InstallPlatform& platform) {
     if (options.createDesktopIcon && !known.Desktop().empty()) {
         const ShortcutSpec desktop = MakeShortcutSpec(known.Desktop(), paths.programFile);
         platform.CreateShortcut(desktop);
-        log.Add('F', desktop.linkPath);
+        log.Add(kLogShortcut, desktop.linkPath);
     }
     if (!known.StartMenuPrograms().empty()) {
         const Text menuFolder = MenuFolder(known.StartMenuPrograms());
         CreateFolderPath(menuFolder);
         const ShortcutSpec menu = MakeShortcutSpec(menuFolder, paths.programFile);
         platform.CreateShortcut(menu);
-        log.Add('F', menu.linkPath);
-        log.Add('D', menuFolder);
+        log.Add(kLogShortcut, menu.linkPath);
+        log.Add(kLogMenuFolder, menuFolder);
     }
 
     const std::string_view version = platform.PackEntry(kPackVersion);

@@ -8,6 +8,7 @@
 #include "exchange/import_folder.h"
 #include "util/known_folders.h"
 #include "util/text.h"
+#include "util/uninstall_log.h"
 #include "win/registry.h"
 #include "win/shell_link.h"
 
@@ -43,8 +44,6 @@ InstallPaths InstallPathsIn(const Text& folder);
 // The VirtualStore folder of the user's Program Files ("Program Files\", else "Program Files (x86)\"),
 // or empty when the user has neither.
 Text FindVirtualStoreFolder(const Text& profileFolder);
-// The Start menu folder that holds the program's shortcut.
-Text MenuFolder(const Text& startMenuPrograms);
 
 // Creates the folder and every missing parent; a folder that exists counts as created.
 bool CreateFolderPath(const Text& path);
@@ -104,7 +103,6 @@ private:
     Text path_;
     std::string bytes_;
 };
-std::string UninstallLogLine(char letter, const Text& path);
 
 UninstallEntry MakeUninstallEntry(TextView uninstallKeyPath, TextView versionText,
                                   const Text& uninstallerPath);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "uninstaller/uninstall_model.h"
+#include "util/data_names.h"
+#include "win/known_folders.h"
 #include "win/registry.h"
 #include "win/shell.h"
 #include "win/process.h"
@@ -20,7 +22,6 @@ namespace lc {
 namespace {
 
 constexpr wchar_t kTitle[] = L"Uninstall Linkcellar";
-constexpr wchar_t kCopyName[] = L"uninstall-linkcellar.exe";
 constexpr char16_t kUninstallKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr char16_t kProductKey[] = u"Linkcellar";
 
@@ -34,7 +35,7 @@ Text TemporaryFolder() {
 }
 
 void Report(const UninstallResult& result) {
-    const Text text = Widen(UninstallReport(result));
+    const Text text = UninstallReport(result);
     MessageBoxW(nullptr, W(text), kTitle, MB_OK | (result.complete ? MB_ICONINFORMATION : MB_ICONERROR));
 }
 
@@ -71,7 +72,7 @@ void FirstStage() {
         Report(failed);
         return;
     }
-    const Text copy = folder + FromW(kCopyName);
+    const Text copy = folder + kUninstallerFileName;
     if (!CopyFileW(W(self), W(copy), TRUE)) {
         failed.errorText = LastErrorText("Cannot copy the uninstaller");
         RemoveDirectoryW(W(folder));
@@ -88,7 +89,8 @@ void FirstStage() {
 
 // Second stage, run from the temporary copy: the install folder comes on the command line.
 void SecondStage(const Text& installFolder) {
-    const UninstallResult result = UninstallFiles(installFolder);
+    // Log lines are followed only into the places the installation uses, as this user's shell names them.
+    const UninstallResult result = UninstallFiles(installFolder, InstallPlacesOf(ShellKnownFolders()));
     if (result.errorText.empty()) DeleteUninstallEntry(kUninstallKey, kProductKey);
     // The copy and its folder go at the next restart; a running program cannot delete itself.
     const Text self = ProgramFilePath();

@@ -1,94 +1,172 @@
 #include "uninstaller/uninstall_model.h"
 
+#include "util/data_names.h"
 #include "util/file.h"
 
 namespace lc {
 namespace {
 
-bool EndsWithNoCase(TextView name, TextView suffix) {
-    return name.size() >= suffix.size() && EqualsNoCaseAZ(name.substr(name.size() - suffix.size()), suffix);
-}
-
-// Deletes the files (not folders) of the folder whose names end with the extension: first the names
-// are listed, then each is deleted.
-void DeleteMatchingFiles(const Text& folder, TextView extension) {
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries)) return;
-    std::vector<Text> names;
-    for (auto& e : entries)
-        if (!e.isFolder && EndsWithNoCase(e.name, extension)) names.push_back(std::move(e.name));
-    for (const Text& name : names) DeleteOneFile(folder + name);
-}
+constexpr size_t kNamesShown = 10;  // of each list in the closing message
 
 Text WithSeparator(Text path) {
     EnsureTrailingSeparator(path);
     return path;
 }
 
-}  // namespace
-
-std::vector<UninstallLogEntry> ParseUninstallLog(std::string_view bytes) {
-    std::vector<UninstallLogEntry> entries;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        const bool lineEnd = end != std::string_view::npos;
-        if (!lineEnd) end = bytes.size();
-        // The line as reading in text mode gives it: CR LF as one LF, which is then dropped.
-        std::string_view content = bytes.substr(start, end - start);
-        start = end + 1;
-        if (lineEnd && !content.empty() && content.back() == '\r') content.remove_suffix(1);
-        const size_t length = content.size() + (lineEnd ? 1 : 0);
-        if (!lineEnd && !content.empty() && static_cast<unsigned char>(content.back()) <= 13)
-            content.remove_suffix(1);
-        if (length <= 3) continue;
-        const char letter = content[0];
-        if (letter != 'F' && letter != 'D' && letter != 'V') continue;
-        entries.push_back({letter, Utf8ToUtf16Lenient(content.substr(2))});
-    }
-    return entries;
+bool SamePath(TextView path, TextView place) {
+    return !place.empty() && EqualsNoCaseAZ(path, place);
 }
 
-bool CleanInstallFolder(const Text& folder) {
-    const Text backup = folder + u"backup\\";
-    DeleteMatchingFiles(backup, u".bkp");
-    RemoveEmptyFolder(folder + u"backup");
-    DeleteMatchingFiles(folder, u".ini");
-    for (const char16_t* name : {u"help.mht", u"Linkcellar.exe", u"uninstall-linkcellar.exe"})
-        DeleteOneFile(folder + name);
+// One part of a path between backslashes that Windows takes as written: not empty, no other
+// separator, drive, stream or wildcard, and no closing dot or blank, which Windows drops (so that
+// ". ." or "..." would climb like "..").
+bool IsPlainPart(TextView part) {
+    if (part.empty() || part.back() == u'.' || part.back() == u' ') return false;
+    for (char16_t c : part)
+        if (c < 32 || TextView(u"/:*?\"<>|").find(c) != TextView::npos) return false;
+    return true;
+}
+
+// Whether the path names a folder below the root (both ending with a backslash) by plain parts.
+bool IsFolderBelow(TextView path, TextView root) {
+    if (root.empty() || path.size() <= root.size() || path.back() != u'\\') return false;
+    if (!EqualsNoCaseAZ(path.substr(0, root.size()), root)) return false;
+    const TextView rest = path.substr(root.size(), path.size() - root.size() - 1);
+    for (size_t start = 0;;) {
+        const size_t slash = rest.find(u'\\', start);
+        if (!IsPlainPart(rest.substr(start, slash == TextView::npos ? TextView::npos : slash - start)))
+            return false;
+        if (slash == TextView::npos) return true;
+        start = slash + 1;
+    }
+}
+
+bool IsOwnName(TextView name, bool (*isOurs)(TextView)) {
+    const TextView target = TargetOfTemporary(name);
+    return isOurs(target.empty() ? name : target);
+}
+
+bool IsInstalledFileName(TextView name) {
+    for (const char16_t* own :
+         {kProgramFileName, kUninstallerFileName, kHelpFileName, kUninstallLogFileName, kConfigFileName})
+        if (EqualsNoCaseAZ(name, own)) return true;
+    return PageNumberOfName(name) > 0;
+}
+
+// Deletes the listed files whose names are ours; notes the other entries in `kept`, except a
+// folder `enter` takes care of.
+template <typename Enter>
+void DeleteOwnFiles(const Text& folder, bool (*isOurs)(TextView), std::vector<Text>& kept, Enter enter) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries)) return;
+    for (const FolderEntry& e : entries) {
+        const Text path = folder + e.name;
+        if (e.isFolder) {
+            if (e.isLink || !enter(e.name, path + u"\\")) kept.push_back(path + u"\\");
+        } else if (isOurs(e.name)) {
+            DeleteOneFile(path);
+        } else {
+            kept.push_back(path);
+        }
+    }
+}
+
+void AppendNames(Text& text, TextView heading, const std::vector<Text>& names) {
+    if (names.empty()) return;
+    text += u"\r\n\r\n";
+    text += heading;
+    for (size_t i = 0; i < names.size() && i < kNamesShown; ++i) text += u"\r\n'" + names[i] + u"'";
+    if (names.size() > kNamesShown) text += u"\r\nand " + FromInt(names.size() - kNamesShown) + u" more";
+}
+
+}  // namespace
+
+InstallPlaces InstallPlacesOf(const KnownFolders& known) {
+    InstallPlaces places;
+    places.desktop = WithSeparator(known.Desktop());
+    places.menuFolder = MenuFolder(known.StartMenuPrograms());
+    places.virtualStore = VirtualStoreRoot(known.Profile());
+    return places;
+}
+
+bool IsLogEntryInPlace(const UninstallLogEntry& entry, const InstallPlaces& places) {
+    switch (entry.letter) {
+        case kLogShortcut:
+            for (const Text* folder : {&places.desktop, &places.menuFolder})
+                if (!folder->empty() && SamePath(entry.path, *folder + kShortcutFileName)) return true;
+            return false;
+        case kLogMenuFolder: return SamePath(entry.path, places.menuFolder);
+        case kLogVirtualStore: return IsFolderBelow(entry.path, places.virtualStore);
+        default: return false;
+    }
+}
+
+bool IsProgramFileName(TextView name) {
+    return IsOwnName(name, &IsInstalledFileName);
+}
+
+bool IsProgramBackupFileName(TextView name) {
+    return IsOwnName(name, &IsProgramBackupName);
+}
+
+bool CleanInstallFolder(const Text& folder, std::vector<Text>& kept) {
+    DeleteOwnFiles(folder, &IsProgramFileName, kept, [&kept](TextView name, const Text& path) {
+        if (!EqualsNoCaseAZ(name, kBackupFolderName)) return false;
+        DeleteOwnFiles(path, &IsProgramBackupFileName, kept, [](TextView, const Text&) { return false; });
+        RemoveEmptyFolder(path.substr(0, path.size() - 1));
+        return true;
+    });
     return RemoveEmptyFolder(folder);
 }
 
-void ApplyUninstallLogEntry(const UninstallLogEntry& entry) {
+void ApplyUninstallLogEntry(const UninstallLogEntry& entry, const InstallPlaces& places,
+                            UninstallResult& result) {
+    if (!IsLogEntryInPlace(entry, places)) {
+        result.skipped.push_back(Text(1, char16_t(entry.letter)) + u" " + entry.path);
+        return;
+    }
     switch (entry.letter) {
-        case 'F': DeleteOneFile(entry.path); break;
-        case 'D':
-            if (!entry.path.empty()) RemoveEmptyFolder(entry.path.substr(0, entry.path.size() - 1));
+        case kLogShortcut: DeleteOneFile(entry.path); break;
+        case kLogMenuFolder: RemoveEmptyFolder(entry.path.substr(0, entry.path.size() - 1)); break;
+        case kLogVirtualStore: {
+            // The program's folder there, as the listing spells it; a link is not followed.
+            std::vector<FolderEntry> entries;
+            if (!ListFolder(entry.path, entries)) break;
+            for (const FolderEntry& e : entries) {
+                if (!EqualsNoCaseAZ(e.name, kProductFolderName)) continue;
+                if (e.isFolder && !e.isLink)
+                    CleanInstallFolder(entry.path + e.name + u"\\", result.kept);
+                else
+                    result.kept.push_back(entry.path + e.name);
+            }
             break;
-        case 'V': CleanInstallFolder(entry.path + u"Linkcellar\\"); break;
+        }
         default: break;
     }
 }
 
-UninstallResult UninstallFiles(const Text& installFolder) {
+UninstallResult UninstallFiles(const Text& installFolder, const InstallPlaces& places) {
     UninstallResult result;
     const Text folder = WithSeparator(installFolder);
-    const Text logPath = folder + u"uninstall.log";
+    const Text logPath = folder + kUninstallLogFileName;
     std::string bytes;
     if (!ReadWholeFile(logPath, bytes)) {
         result.errorText = "Cannot open " + Narrow(logPath);
         return result;
     }
-    for (const UninstallLogEntry& entry : ParseUninstallLog(bytes)) ApplyUninstallLogEntry(entry);
+    for (const UninstallLogEntry& entry : ParseUninstallLog(bytes))
+        ApplyUninstallLogEntry(entry, places, result);
     DeleteOneFile(logPath);
-    result.complete = CleanInstallFolder(folder);
+    result.complete = CleanInstallFolder(folder, result.kept);
     return result;
 }
 
-std::string UninstallReport(const UninstallResult& result) {
-    if (result.complete) return "Uninstall complete";
-    std::string text = "Uninstall incomplete. Some items cannot be removed";
-    if (!result.errorText.empty()) text += "\r\n" + result.errorText;
+Text UninstallReport(const UninstallResult& result) {
+    Text text =
+        result.complete ? u"Uninstall complete" : u"Uninstall incomplete. Some items cannot be removed";
+    if (!result.complete && !result.errorText.empty()) text += u"\r\n" + Widen(result.errorText);
+    AppendNames(text, u"Kept, not the program's own files:", result.kept);
+    AppendNames(text, u"Log lines skipped, outside the installation:", result.skipped);
     return text;
 }
 

@@ -1,16 +1,21 @@
-// The uninstall-log reader over any file: no crash, only known letters, and every line written by
-// the installation reads back as it was written.
+// The uninstall-log reader and the uninstaller's rules over any file: no crash, only known letters,
+// and every line written by the installation reads back as it was written.
 #include <cstdint>
 #include <string_view>
 
-#include "setup/install_model.h"
 #include "uninstaller/uninstall_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace lc;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    InstallPlaces places;
+    places.desktop = u"C:\\Users\\u\\Desktop\\";
+    places.menuFolder = u"C:\\Users\\u\\Start Menu\\Programs\\Quarnel Labs\\";
+    places.virtualStore = u"C:\\Users\\u\\AppData\\Local\\VirtualStore\\";
     for (const UninstallLogEntry& e : ParseUninstallLog(bytes)) {
-        if (e.letter != 'F' && e.letter != 'D' && e.letter != 'V') __builtin_trap();
+        if (e.letter != kLogShortcut && e.letter != kLogMenuFolder && e.letter != kLogVirtualStore)
+            __builtin_trap();
+        IsLogEntryInPlace(e, places);
     }
     // Any UTF-16 path without line breaks survives the log.
     Text path;

@@ -61,6 +61,28 @@ TEST(Config, ReadsValuesAndRectangleStates) {
     EXPECT_EQ(l.window.findPos, (Rect{1, 2, 4, 6}));
 }
 
+TEST(Config, AutoBackupListKeepsOnlyTheNewestNames) {
+    // A list far longer than the daily backup keeps is held to its newest 14 names (the last ones)
+    // when read, and written back so.
+    Text names;
+    for (int i = 0; i < 100000; ++i) names += (i ? u"," : u"") + FromInt(i) + u".bkp";
+    Loaded l = Read(u"autoBackup=" + names + u"\r\n");
+    ASSERT_EQ(l.settings.autoBackup.size(), 14u);
+    EXPECT_EQ(l.settings.autoBackup.front(), u"99986.bkp");
+    EXPECT_EQ(l.settings.autoBackup.back(), u"99999.bkp");
+    const Text text = WriteConfig(l.settings, l.window);
+    EXPECT_NE(text.find(u"autoBackup=99986.bkp,99987.bkp,"), Text::npos);
+    EXPECT_EQ(text.find(u"99985.bkp"), Text::npos);
+
+    // Fifteen names lose the oldest, empty ones counting as names; fourteen stay as they are.
+    const Loaded fifteen = Read(u"autoBackup=old.bkp,,b,c,d,e,f,g,h,i,j,k,l,m,n\r\n");
+    ASSERT_EQ(fifteen.settings.autoBackup.size(), 14u);
+    EXPECT_EQ(fifteen.settings.autoBackup.front(), u"");
+    const Loaded fourteen = Read(u"autoBackup=,b,c,d,e,f,g,h,i,j,k,l,m,n\r\n");
+    ASSERT_EQ(fourteen.settings.autoBackup.size(), 14u);
+    EXPECT_EQ(fourteen.settings.autoBackup.front(), u"");
+}
+
 TEST(Config, SaveWritesTheKeysInTheirFixedOrder) {
     Loaded l = Read(u"pos=99,7,1015,740\r\nunknown=1\r\n");
     l.window.pagCount = 1;
