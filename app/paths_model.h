@@ -10,9 +10,6 @@ namespace lc {
 // (empty when there is none, which makes every file name relative to the current directory).
 Text DataFolderOf(TextView programPath);
 
-// The copy of the pages a fault left (a backup file beside the page files).
-inline constexpr char16_t kRecoveryCopyName[] = u"recovery.bkp";
-
 // Plain joins: the folder must already end with a backslash.
 Text ConfigFilePath(TextView folder);
 Text PageFilePath(int index, TextView folder);  // index 0 is page01.ini

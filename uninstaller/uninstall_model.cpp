@@ -48,7 +48,8 @@ bool IsOwnName(TextView name, bool (*isOurs)(TextView)) {
 
 bool IsInstalledFileName(TextView name) {
     for (const char16_t* own :
-         {kProgramFileName, kUninstallerFileName, kHelpFileName, kUninstallLogFileName, kConfigFileName})
+         {kProgramFileName, kUninstallerFileName, kHelpFileName, kUninstallLogFileName, kConfigFileName,
+          kSaveRecordName, kRecoveryCopyName})
         if (EqualsNoCaseAZ(name, own)) return true;
     return PageNumberOfName(name) > 0;
 }

@@ -48,7 +48,8 @@ bool IsAutoBackupName(TextView name) {
 }
 
 bool IsProgramBackupName(TextView name) {
-    return IsAutoBackupName(name) || MatchesForm(name, u"0000-00-00-backup.bkp");
+    return IsAutoBackupName(name) || MatchesForm(name, u"0000-00-00-backup.bkp") ||
+           MatchesForm(name, u"0000-00-00-recovery.bkp");
 }
 
 }  // namespace lc

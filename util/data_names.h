@@ -16,6 +16,9 @@ inline constexpr char16_t kUninstallerFileName[] = u"uninstall-linkcellar.exe";
 inline constexpr char16_t kUninstallLogFileName[] = u"uninstall.log";
 
 inline constexpr char16_t kConfigFileName[] = u"config.ini";
+// The record of a save under way (see util/save_set.h), and the copy of the pages a fault left.
+inline constexpr char16_t kSaveRecordName[] = u"commit.ini";
+inline constexpr char16_t kRecoveryCopyName[] = u"recovery.bkp";
 // The folder of the backups in the data folder.
 inline constexpr char16_t kBackupFolderName[] = u"Backup";
 
@@ -26,8 +29,8 @@ int PageNumberOfName(TextView name);
 
 // Whether a name is one the daily backup makes: "NNNN-NN-NN-auto.bkp", digits for N.
 bool IsAutoBackupName(TextView name);
-// Whether a name is one the program gives a backup: the daily backup's, or "NNNN-NN-NN-backup.bkp"
-// that the backup page offers.
+// Whether a name is one the program gives a backup: the daily backup's, "NNNN-NN-NN-backup.bkp"
+// that the backup page offers, or "NNNN-NN-NN-recovery.bkp" that a recovery copy is kept as.
 bool IsProgramBackupName(TextView name);
 
 }  // namespace lc

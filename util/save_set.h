@@ -8,12 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "util/data_names.h"
 #include "util/text.h"
 
 namespace lc {
-
-// The record's name inside the folder.
-inline constexpr char16_t kSaveRecordName[] = u"commit.ini";
 
 class SaveSet {
 public:

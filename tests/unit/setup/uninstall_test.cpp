@@ -127,7 +127,7 @@ TEST(UninstallLogRules, TheProgramsOwnNames) {
     for (const char16_t* name :
          {u"Linkcellar.exe", u"LINKCELLAR.EXE", u"uninstall-linkcellar.exe", u"help.mht", u"uninstall.log",
           u"config.ini", u"Config.INI", u"page01.ini", u"page99.ini", u"page100.ini", u"PAGE150.INI",
-          u"config.ini.lc-tmp", u"page02.ini.lc-tmp", u"help.mht.tmp4711"})
+          u"config.ini.lc-tmp", u"page02.ini.lc-tmp", u"help.mht.tmp4711", u"commit.ini", u"recovery.bkp"})
         EXPECT_TRUE(IsProgramFileName(name)) << Utf16ToUtf8(name);
     for (const char16_t* name :
          {u"mynotes.ini", u"desktop.ini", u"page1.ini", u"page001.ini", u"page00.ini", u"pageAB.ini",
@@ -135,7 +135,7 @@ TEST(UninstallLogRules, TheProgramsOwnNames) {
           u"2026-01-02-auto.bkp", u"config", u".lc-tmp"})
         EXPECT_FALSE(IsProgramFileName(name)) << Utf16ToUtf8(name);
     for (const char16_t* name : {u"2026-01-02-auto.bkp", u"2026-01-02-AUTO.BKP", u"2026-12-31-backup.bkp",
-                                 u"2026-01-02-auto.bkp.lc-tmp"})
+                                 u"2026-12-31-recovery.bkp", u"2026-01-02-auto.bkp.lc-tmp"})
         EXPECT_TRUE(IsProgramBackupFileName(name)) << Utf16ToUtf8(name);
     for (const char16_t* name : {u"mybackup.bkp", u"2026-1-2-auto.bkp", u"x2026-01-02-auto.bkp",
                                  u"2026-01-02-manual.bkp", u"2026-01-02-auto.bkp.bak", u"config.ini"})
