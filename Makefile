@@ -3,7 +3,7 @@
 BUILD ?= build
 export BUILD
 
-.PHONY: all build run test bench deps clean
+.PHONY: all build run run-fresh test bench deps clean
 all: build
 
 deps:
@@ -12,8 +12,12 @@ deps:
 build: deps
 	@scripts/build.sh
 
+# The data folder run/ is kept from one run to the next (and by clean); run-fresh deletes it first.
 run: deps
 	@scripts/run.sh
+
+run-fresh: deps
+	@RUN_FRESH=1 scripts/run.sh
 
 test: deps
 	@scripts/test.sh

@@ -4,8 +4,18 @@
 #include "win/shell.h"
 
 namespace lc {
+namespace {
 
-CDlgHelp::CDlgHelp() : CXWebDialog(IDD_HELP) {}
+Text ManualBesideProgram() {
+    const Text program = ProgramFilePath();
+    return program.substr(0, program.rfind(u'\\') + 1) + u"help.mht";
+}
+
+}  // namespace
+
+CDlgHelp::CDlgHelp() : CDlgHelp(ManualBesideProgram()) {}
+
+CDlgHelp::CDlgHelp(Text manualPath) : CXWebDialog(IDD_HELP), manualPath_(std::move(manualPath)) {}
 
 bool CDlgHelp::Create(HWND owner) {
     return Dialog::Create(owner);
@@ -13,12 +23,12 @@ bool CDlgHelp::Create(HWND owner) {
 
 bool CDlgHelp::OnInitDialog() {
     CXWebDialog::OnInitDialog();
-    const Text program = ProgramFilePath();
-    view_.Navigate(program.substr(0, program.rfind(u'\\') + 1) + u"help.mht");
+    view_.Navigate(manualPath_);
     return false;
 }
 
 void CDlgHelp::Show() {
+    if (view_.OpenFailed()) view_.Navigate(manualPath_);
     ShowWindow(hwnd(), SW_SHOW);
     SetForegroundWindow(hwnd());
     if (view_.hwnd()) SetFocus(view_.hwnd());

@@ -8,11 +8,15 @@ namespace lc {
 
 class CDlgHelp : public CXWebDialog {
 public:
+    // The manual beside the running program file.
     CDlgHelp();
+    // The manual at `manualPath`.
+    explicit CDlgHelp(Text manualPath);
 
     // Made hidden, owned by `owner`'s top-level window and centred on it.
     bool Create(HWND owner);
-    // Shows the window in front, with the keyboard in the page.
+    // Shows the window in front, with the keyboard in the page. A manual that could not be opened
+    // is looked for again, so a file that appeared since then shows without a restart.
     void Show();
 
 protected:
@@ -22,6 +26,8 @@ protected:
 
 private:
     void Hide() { ShowWindow(hwnd(), SW_HIDE); }
+
+    Text manualPath_;
 };
 
 }  // namespace lc

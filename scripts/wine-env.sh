@@ -47,7 +47,8 @@ lc_wine_setup() {
             if [ -L "$d" ]; then rm -f "$d"; mkdir -p "$d"; fi
         done
     fi
-    wineserver -p
+    # Status 2: a server already runs for the prefix (one an earlier run left), and it is used.
+    wineserver -p || [ $? = 2 ]
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 

@@ -211,6 +211,12 @@ bool WriteDefaultData(const InstallPaths& paths, std::string_view config, std::s
     return true;
 }
 
+bool WriteInstallEntries(const InstallPaths& paths, const InstallEntries& entries, InstallOptions& options) {
+    return WritePackEntry(entries.help, paths.helpDocument, options) &&
+           WriteDefaultData(paths, entries.config, entries.page, options) &&
+           WritePackEntry(entries.uninstaller, paths.uninstaller, options);
+}
+
 ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target) {
     ShortcutSpec shortcut;
     shortcut.folder = WithSeparator(folder);
@@ -266,12 +272,9 @@ bool Install(InstallOptions& options, InstallPlatform& platform) {
     if (!CopyProgramFile(running, paths.programFile, options, markers)) return false;
     if (markers != 1) platform.ShowInformation(MarkerCountMessage(paths.programFile, markers));
 
-    if (!WritePackEntry(platform.PackEntry(kPackHelp), paths.helpDocument, options) ||
-        !WriteDefaultData(paths, platform.PackEntry(kPackConfig), platform.PackEntry(kPackDefaultPage),
-                          options) ||
-        !WritePackEntry(platform.PackEntry(kPackUninstaller), paths.uninstaller, options)) {
-        return false;
-    }
+    const InstallEntries entries{platform.PackEntry(kPackHelp), platform.PackEntry(kPackConfig),
+                                 platform.PackEntry(kPackDefaultPage), platform.PackEntry(kPackUninstaller)};
+    if (!WriteInstallEntries(paths, entries, options)) return false;
 
     if (options.createDesktopIcon && !known.Desktop().empty()) {
         const ShortcutSpec desktop = MakeShortcutSpec(known.Desktop(), paths.programFile);

@@ -90,6 +90,17 @@ bool WriteDefaultData(const InstallPaths& paths, std::string_view config, std::s
 // Whether the install folder already holds a page file (an earlier installation that was used).
 bool HasPageFile(const Text& installFolder);
 
+// The pack entries an installation writes as files, each without its closing NUL.
+struct InstallEntries {
+    std::string_view help;
+    std::string_view config;
+    std::string_view page;
+    std::string_view uninstaller;
+};
+// Everything from the pack that an installation writes into its folder, in its order: the help,
+// the default data (as WriteDefaultData keeps what a used folder holds) and the uninstaller.
+bool WriteInstallEntries(const InstallPaths& paths, const InstallEntries& entries, InstallOptions& options);
+
 ShortcutSpec MakeShortcutSpec(const Text& folder, const Text& target);
 
 // The uninstall log: UTF-8 lines of a letter, a blank and a full path, each ending with CR LF. The

@@ -199,11 +199,13 @@ void CXWebBrowser::OnNavigateComplete(unsigned serial) {
     if (serial != serial_) return;
     auto document = std::make_unique<CXWebViewDocument>();
     CXWebPage& page = document->page;
+    bool failed = false;
     if (target_ != kBlank) {
         std::string bytes;
         MhtmlDocument mhtml;
         if (!ReadWholeFile(target_, bytes)) {
             page.html = u"<p>Cannot open file '" + target_ + u"'</p>";
+            failed = true;
         } else if (ReadMhtml(bytes, mhtml)) {
             page.html = std::move(mhtml.html);
             page.location = std::move(mhtml.location);
@@ -221,6 +223,7 @@ void CXWebBrowser::OnNavigateComplete(unsigned serial) {
     };
     page.Rebuild();
     document_ = std::move(document);
+    openFailed_ = failed;
     scrollTop_ = 0;
     Text pending;
     {

@@ -52,6 +52,8 @@ public:
 
     // Whether the current document exists (false from CreateView until its navigation finishes).
     bool HasDocument() const { return document_ != nullptr; }
+    // Whether the current document stands for a file that could not be read.
+    bool OpenFailed() const { return openFailed_; }
     // The HTML of the current document as written or loaded, and the text still waiting.
     Text DocumentHtml() const;
     Text PendingText();
@@ -83,6 +85,7 @@ private:
     Text pending_;                     // guarded by lock_
     Text target_;                      // what the navigation in flight loads
     unsigned serial_ = 0;              // number of the latest navigation
+    bool openFailed_ = false;          // the current document is the "Cannot open file" page
     int scrollTop_ = 0;
     Text pressedLink_;  // the link under the last button press
     bool inLayout_ = false;

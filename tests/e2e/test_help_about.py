@@ -1,9 +1,12 @@
 """Help and About as a user opens them: F1 shows the manual with its first heading, Page Down
 brings its pictures into view, a second F1 finds the same window where it was left; the system
-menu's About entry shows the version and both logos, and Escape closes each."""
+menu's About entry shows the version and both logos, and Escape closes each. The folder `make run`
+prepares has the manual, and one that was missing at the first F1 shows at the next."""
 import base64
+import os
 import pathlib
 import re
+import shutil
 import subprocess
 
 from run import ROOT, wait_until
@@ -136,4 +139,45 @@ def test_help_and_about_show_their_pages(e2e):
     e2e.screenshot("about", crop=about)
     xdo("key", "Escape")
     e2e.driver("wait-gone", "About Linkcellar", "20")
+    e2e.close(TITLE, proc)
+
+
+def test_help_in_the_run_folder_and_after_a_missing_manual(e2e):
+    """The folder `make run` prepares carries the manual; a manual missing at the first F1 shows as
+    soon as it is there, at the next F1, without a restart."""
+    folder = e2e.out / "run-folder"
+    shutil.rmtree(folder, ignore_errors=True)
+    prepare = subprocess.run(["bash", "-c", '. "$1" && lc_prepare_run_folder "$2" "$3" "$4" "$5"', "prepare",
+                              ROOT / "scripts" / "run-folder.sh", folder, e2e.exe,
+                              e2e.build / "uninstall-linkcellar.exe", e2e.out / "no-profile"],
+                             env=dict(os.environ, LC_NATIVE=str(e2e.native)), capture_output=True, text=True)
+    assert prepare.returncode == 0, prepare.stderr
+    manual = folder / "help.mht"
+    assert manual.exists(), sorted(p.name for p in folder.iterdir())
+    aside = e2e.out / "help.mht.aside"
+    manual.replace(aside)
+    proc, _ = start(e2e, folder, "help-run-0-start")
+    focus_program()
+
+    xdo("key", "F1")
+    e2e.wait_window("Help")
+    info = e2e.window_info("Help")
+    x0, y0, x1, y1 = window_area(info)
+    e2e.driver("wait-idle", "Help", "10")
+    shot = Shot(e2e.screenshot("help-run-1-missing", crop=info))
+    assert not shot.bbox(HEADING, (0, 20, shot.w, 110)), "a heading shown without a manual"
+
+    xdo("key", "Escape")
+    wait_until(lambda: e2e.window_info("Help")["visible"] == 0, what="the help window hidden")
+    aside.replace(manual)
+    focus_program()
+    xdo("key", "F1")
+
+    def heading_shown():
+        return Shot(e2e.screenshot("help-run-2-manual", crop=None)).bbox(HEADING, (x0, y0 + 20, x1, y0 + 110))
+
+    wait_until(heading_shown, what="the manual shown once it is there")
+    e2e.screenshot("help-run-2-manual", crop=info)
+    xdo("key", "Escape")
+    wait_until(lambda: e2e.window_info("Help")["visible"] == 0, what="the help window hidden again")
     e2e.close(TITLE, proc)

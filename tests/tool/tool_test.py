@@ -137,11 +137,20 @@ with tempfile.TemporaryDirectory() as tmp:
     (profile / "Favorites").mkdir(parents=True)
     (profile / "Favorites" / "News.url").write_bytes(b"[InternetShortcut]\r\nURL=https://news.example/\r\n")
     data = tmp / "data"
-    r = run("install-data", data, program, config, default_page, profile)
+    entries = tmp / "entries"
+    entries.mkdir()
+    (entries / "config.ini").write_bytes(config.read_bytes())
+    (entries / "page01.ini").write_bytes(default_page.read_bytes())
+    (entries / "help.mht").write_bytes(b"MIME-Version: 1.0\r\n")
+    (entries / "uninstall-linkcellar.exe").write_bytes(b"MZ uninstaller")
+    r = run("install-data", data, program, entries, profile)
     page = (data / "page01.ini").read_bytes().decode("utf-16-le") if (data / "page01.ini").exists() else ""
     check("install-data leaves what an installation leaves",
           r.returncode == 0 and (data / "Linkcellar.exe").read_bytes() == b"MZ\0\0\0\0rest"
           and (data / "config.ini").read_bytes() == config.read_bytes() and (data / "Backup").is_dir()
+          and (data / "help.mht").read_bytes() == b"MIME-Version: 1.0\r\n"
+          and (data / "uninstall-linkcellar.exe").read_bytes() == b"MZ uninstaller"
+          and (data / "uninstall.log").read_bytes() == b""
           and "web=0,News\r\nhttps://news.example/" in page and "grp=0,Not imported" in page
           and "ins-ie" not in page and "ins-mf" not in page, (r, page))
 

@@ -3,6 +3,7 @@
 // a failure (with one line on standard error), 2 on wrong usage.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/config_model.h"
@@ -42,10 +43,13 @@ const char kUsageText[] =
     "  backup OUT PAGEFILE...      backup of the page files\n"
     "  restore BACKUP FOLDER       page files page01.ini, page02.ini, ... from a backup\n"
     "  roundtrip IN OUT            a page file read and written again\n"
-    "  install-data FOLDER PROGRAM CONFIG PAGE PROFILE\n"
+    "  install-data FOLDER PROGRAM ENTRIES PROFILE\n"
     "                              FOLDER as installing PROGRAM there leaves it for the user of the\n"
-    "                              profile folder PROFILE: the program without its setup marker,\n"
-    "                              CONFIG, PAGE with that user's browser links, the backup folder\n";
+    "                              profile folder PROFILE: the program without its setup marker, the\n"
+    "                              pack's files from the folder ENTRIES (help.mht, config.ini,\n"
+    "                              page01.ini with that user's browser links, uninstall-linkcellar.exe),\n"
+    "                              the backup folder and the uninstall log. Over a folder that was\n"
+    "                              used, its config.ini, pages and backups stay as they are\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "linkcellar-tool: %s\n", message.c_str());
@@ -84,22 +88,39 @@ private:
     Text profile_;
 };
 
+// The same steps as the installer's for what lands in its folder; shortcuts and the uninstall
+// entry belong to a real installation and are not made.
 int InstallData(const std::vector<Text>& args) {
-    Text folder = args[0];
+    Text folder = args[0], entryFolder = args[2];
     EnsureTrailingSeparator(folder);
+    EnsureTrailingSeparator(entryFolder);
+    // The pack's files are named as the installation names them.
+    const InstallPaths packed = InstallPathsIn(entryFolder);
+    std::string help, config, page, uninstaller;
+    const std::pair<const Text*, std::string*> files[] = {{&packed.helpDocument, &help},
+                                                         {&packed.configuration, &config},
+                                                         {&packed.defaultPage, &page},
+                                                         {&packed.uninstaller, &uninstaller}};
+    for (const auto& [path, bytes] : files) {
+        if (!ReadWholeFile(*path, *bytes)) return Fail("cannot read " + Quoted(*path));
+    }
+
     const InstallPaths paths = InstallPathsIn(folder);
     if (!CreateFolderPath(paths.installFolder)) return Fail("cannot create folder " + Quoted(folder));
+    const ProfileFolders profile(args[3]);
+    UninstallLogWriter log;
+    if (!log.Create(paths.uninstallLog)) return Fail("cannot create " + Quoted(paths.uninstallLog));
+    const Text virtualStore = FindVirtualStoreFolder(profile.Profile());
+    if (!virtualStore.empty()) log.Add('V', virtualStore);
     InstallOptions options;
     int markers = 0;
     if (!CopyProgramFile(args[1], paths.programFile, options, markers)) return Fail(options.errorText);
     // The installer only tells of a marker count other than one, and goes on.
     if (markers != 1)
         std::fprintf(stderr, "linkcellar-tool: %s\n", MarkerCountMessage(paths.programFile, markers).c_str());
-    std::string config, page;
-    if (!ReadWholeFile(args[2], config)) return Fail("cannot read " + Quoted(args[2]));
-    if (!ReadWholeFile(args[3], page)) return Fail("cannot read " + Quoted(args[3]));
-    OfferImports(ProfileFolders(args[4]), options);
-    if (!WriteDefaultData(paths, config, page, options)) return Fail(options.errorText);
+    OfferImports(profile, options);
+    if (!WriteInstallEntries(paths, InstallEntries{help, config, page, uninstaller}, options))
+        return Fail(options.errorText);
     return kOk;
 }
 
@@ -195,7 +216,7 @@ int Run(const std::vector<Text>& args) {
         EnsureTrailingSeparator(folder);
         return RestoreInto(pages, folder);
     }
-    if (command == "install-data" && rest.size() == 5) return InstallData(rest);
+    if (command == "install-data" && rest.size() == 4) return InstallData(rest);
     if (command == "roundtrip" && rest.size() == 2) {
         CXWorkspaceDoc pages;
         std::string error;
