@@ -31,6 +31,29 @@ def temporaries(folder):
     return sorted(p.name for p in folder.rglob("*") if ".tmp" in p.name.lower() or p.name.endswith(".lc-tmp"))
 
 
+def start_idle(e2e, folder):
+    proc = e2e.start(folder)
+    e2e.wait_window(TITLE, 60)
+    e2e.driver("wait-idle", TITLE, "120")
+    return proc
+
+
+def ask_to_close(e2e):
+    return subprocess.Popen(["wine", str(e2e.build / "lc-e2e-driver.exe"), "close", TITLE],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def timed_close(e2e, proc):
+    """Closes the program and waits for it: how long closing took from the moment it was asked for,
+    the span that kills are made to fall into."""
+    began = time.monotonic()
+    closer = ask_to_close(e2e)
+    e2e.wait_exit(proc, 120)
+    took = time.monotonic() - began
+    closer.wait(timeout=60)
+    return took
+
+
 def test_a_damaged_config_never_costs_the_page_files(e2e):
     configs = {
         "missing": None,
@@ -96,23 +119,10 @@ def test_a_kill_during_the_save_leaves_every_file_old_or_new(e2e):
     names = ["config.ini"] + [f"page{i + 1:02d}.ini" for i in range(pages)]
 
     def run_until_idle():
-        proc = e2e.start(folder)
-        e2e.wait_window(TITLE, 60)
-        e2e.driver("wait-idle", TITLE, "120")
-        return proc
+        return start_idle(e2e, folder)
 
-    def ask_to_close():
-        return subprocess.Popen(["wine", str(e2e.build / "lc-e2e-driver.exe"), "close", TITLE],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    # A whole close first: what the program writes is the new version of every file, and how long
-    # closing takes from the moment it is asked for is the span the kills fall into.
-    proc = run_until_idle()
-    began = time.monotonic()
-    closer = ask_to_close()
-    e2e.wait_exit(proc, 120)
-    close_time = time.monotonic() - began
-    closer.wait(timeout=60)
+    # A whole close first: what the program writes is the new version of every file.
+    close_time = timed_close(e2e, run_until_idle())
     new = {n: (folder / n).read_bytes() for n in names}
 
     for round_ in range(10):
@@ -125,7 +135,7 @@ def test_a_kill_during_the_save_leaves_every_file_old_or_new(e2e):
             (folder / n).write_bytes(old[n])
         proc = run_until_idle()
         assert temporaries(folder) == [], (round_, temporaries(folder))
-        closer = ask_to_close()
+        closer = ask_to_close(e2e)
         time.sleep(rng.uniform(0, close_time))  # the moment of the kill, not a wait for the program
         proc.kill()
         proc.wait(timeout=30)
@@ -162,12 +172,6 @@ def test_a_kill_during_a_page_delete_or_a_restore_leaves_the_set_before_or_after
     (folder / "config.ini").write_bytes(utf16("pagCount=3\r\npagCurrent=0\r\npos=0,0,1000,760\r\n"))
     tab_of_page_2 = (95, 39)
 
-    def start_idle():
-        proc = e2e.start(folder)
-        e2e.wait_window(TITLE, 60)
-        e2e.driver("wait-idle", TITLE, "120")
-        return proc
-
     def delete_page_2():
         focus_program()
         context_menu(e2e, tab_of_page_2, 4)  # Delete Page
@@ -176,29 +180,21 @@ def test_a_kill_during_a_page_delete_or_a_restore_leaves_the_set_before_or_after
         e2e.driver("wait-gone", "Warning", "20")
         e2e.driver("wait-idle", TITLE, "60")
 
-    def ask_to_close():
-        return subprocess.Popen(["wine", str(e2e.build / "lc-e2e-driver.exe"), "close", TITLE],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
     def seen_by_next_start():
         # The start finishes or drops what the kill left before it reads anything; killed once idle,
         # it writes nothing itself.
-        proc = start_idle()
+        proc = start_idle(e2e, folder)
         proc.kill()
         proc.wait(timeout=30)
         assert temporaries(folder) == [] and not (folder / "commit.ini").exists(), temporaries(folder)
         return data_set(folder, names)
 
     # The set before: as the program itself writes it. The set after: Delete Page and a whole close.
-    e2e.close(TITLE, start_idle())
+    e2e.close(TITLE, start_idle(e2e, folder))
     before = data_set(folder, names)
-    proc = start_idle()
+    proc = start_idle(e2e, folder)
     delete_page_2()
-    began = time.monotonic()
-    closer = ask_to_close()
-    e2e.wait_exit(proc, 120)
-    close_time = time.monotonic() - began
-    closer.wait(timeout=60)
+    close_time = timed_close(e2e, proc)
     after = data_set(folder, names)
     assert after["page03.ini"] is None and before["page03.ini"] is not None
     assert after["page02.ini"] == before["page03.ini"], "the third page moved up into the second file"
@@ -207,9 +203,9 @@ def test_a_kill_during_a_page_delete_or_a_restore_leaves_the_set_before_or_after
     for round_ in range(20):
         for n, b in before.items():
             (folder / n).write_bytes(b)
-        proc = start_idle()
+        proc = start_idle(e2e, folder)
         delete_page_2()
-        closer = ask_to_close()
+        closer = ask_to_close(e2e)
         time.sleep(rng.uniform(0, close_time))  # the moment of the kill, not a wait for the program
         proc.kill()
         proc.wait(timeout=30)
