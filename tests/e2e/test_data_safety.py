@@ -239,3 +239,28 @@ def test_a_kill_during_a_page_delete_or_a_restore_leaves_the_set_before_or_after
         restore.wait(timeout=30)
         seen = seen_by_next_start()
         assert seen in (before, restored), f"restore, round {round_}: a mixture of the two sets"
+
+
+def test_a_recovery_copy_left_by_a_fault_is_offered_once_and_kept_among_the_backups(e2e):
+    folder = e2e.folder("recovery")
+    (folder / "page01.ini").write_bytes(utf16(page("Current")))
+    (folder / "config.ini").write_bytes(utf16("pagCount=1\r\npagCurrent=0\r\npos=0,0,1000,760\r\n"))
+    kept = folder.parent / "recovery-page.ini"
+    kept.write_bytes(utf16(page("Recovered", panels=2)))
+    subprocess.run([str(e2e.native / "linkcellar-tool"), "backup", str(folder / "recovery.bkp"), str(kept)], check=True)
+    proc = e2e.start(folder)
+    e2e.wait_window("Warning", 60)
+    e2e.screenshot("recovery-offered")
+    subprocess.run(["xdotool", "key", "Return"], check=True)  # Yes
+    e2e.driver("wait-gone", "Warning", "20")
+    e2e.driver("wait-idle", TITLE, "60")
+    e2e.close(TITLE, proc)
+    assert e2e.read_utf16(folder / "page01.ini").startswith("pag=Recovered\r\n")
+    assert not (folder / "recovery.bkp").exists()
+    assert [p.name for p in (folder / "Backup").glob("*-recovery.bkp")], "kept among the backups"
+    # Offered once: the next start asks nothing.
+    proc = e2e.start(folder)
+    e2e.wait_window(TITLE, 60)
+    e2e.driver("wait-idle", TITLE, "60")
+    assert "Warning" not in e2e.driver("list")[1]
+    e2e.close(TITLE, proc)
