@@ -46,6 +46,8 @@ public:
     static constexpr UINT kHotKeyTakenMessage = WM_APP + 0x41;
     // Posted by the daily backup's worker once it is through.
     static constexpr UINT kDailyBackupDone = WM_APP + 0x42;
+    // Posted by the hot key: the find box takes the keys once the window's activation is through.
+    static constexpr UINT kFocusFindBox = WM_APP + 0x43;
 
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());

@@ -12,6 +12,10 @@
 // dialog keeps itself above the main window while shown. Every tree node about to be freed is reported with
 // OnNodeDeleting, so that a row of a deleted item is never followed.
 //
+// Enter in the dialog's edit on a text "keyword words" opens the shortcut of the keyword with the
+// words (keyword_model.h), as Enter in the toolbar's box does; while the text does so, the row of
+// that shortcut leads the list, saying so.
+//
 // Beside the search, "Duplicates" lists every shortcut whose target is stored more than once, and
 // "Check links" requests every internet shortcut's address on worker threads and lists those that
 // fail as their answers come, the progress in the result line; the button reads "Stop" meanwhile.
@@ -45,6 +49,7 @@ public:
     static constexpr UINT_PTR kLinkCheckTimer = 2;  // takes the check's answers in
     static constexpr UINT kLinkCheckInterval = 100;
     static constexpr int kButtonGap = 4;
+    static constexpr COLORREF kKeywordRowColour = RGB(0xdd, 0xf0, 0xd8);
 
     CDlgFind();
     ~CDlgFind() override;
@@ -69,6 +74,10 @@ public:
     void StoreSettings(FindPlacement& config) const;
 
     void OnNodeDeleting(const CXTreeNode* node) { results_.ForgetNode(node); }
+
+    // A keyword launch for the text: false, with nothing opened, when the text has no keyword and
+    // words or no shortcut carries the keyword.
+    bool LaunchKeyword(const Text& text);
 
     // Open and Locate on the first selected row; false when there is none or its item is gone.
     bool OpenSelected();
@@ -113,6 +122,7 @@ private:
     bool OnListNotify(const NMHDR& header);
     void ShowRowMenu();
     void FillRows(const std::vector<CXFindRow>& rows);
+    bool KeywordRowSelected() const;
     // Another list than the search: a check under way stops.
     void BeginList(Mode mode);
     void TakeCheckAnswers();

@@ -52,6 +52,8 @@ public:
     void SetUserValue(int row, std::intptr_t value);
     std::intptr_t GetUserValue(int row) const;
     void SetRowImage(int row, int image);
+    // The row stays above the others whatever the sort, on its own background.
+    void PinRow(int row, COLORREF background);
     // The user value of the selected row, or -1.
     std::intptr_t SelectedValue() const;
     int SelectedRow() const;
