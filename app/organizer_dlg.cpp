@@ -305,6 +305,7 @@ bool CXOrganizerDlg::SaveAll() {
 
 void CXOrganizerDlg::OnWorkspaceChanged() {
     App().modified().Set(1);
+    findDialog.OnWorkspaceChanged();
 }
 
 void CXOrganizerDlg::NoteConfigChanged() {

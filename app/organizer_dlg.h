@@ -139,6 +139,9 @@ private:
     // CXWorkspaceObserver
     void OnWorkspaceChanged() override;
     void OnNodeDeleting(CXTreeNode* node) override { findDialog.OnNodeDeleting(node); }
+    // The find results follow every change as they follow a delete.
+    void OnPagesChanged() override { findDialog.OnWorkspaceChanged(); }
+    void OnPanelsChanged(int) override { findDialog.OnWorkspaceChanged(); }
     // A change to config.ini alone (a mode, the find dialog's place) after start-up.
     void NoteConfigChanged();
     // CXFindHostOwner

@@ -177,6 +177,32 @@ bool CDlgFind::LaunchKeyword(const Text& text) {
     return true;
 }
 
+void CDlgFind::OnWorkspaceChanged() {
+    if (!hwnd() || refreshPosted_) return;
+    refreshPosted_ = PostMessageW(hwnd(), kWorkspaceChangedMessage, 0, 0) != FALSE;
+}
+
+void CDlgFind::Refresh() {
+    refreshPosted_ = false;
+    // A hidden dialog searches again when it is shown.
+    if (!shown_) return;
+    const int row = list_.SelectedRow();
+    const bool keyword = row >= 0 && list_.rows()[row].pinned;
+    const CXTreeNode* selected = row >= 0 ? results_.NodeAt(int(list_.GetUserValue(row))) : nullptr;
+    switch (mode_) {
+        case kModeSearch: Search(lastSearch_); break;
+        case kModeDuplicates: ShowDuplicates(); break;
+        case kModeLinkCheck: ListFailures(); break;
+    }
+    if (!selected) return;
+    for (int i = 0; i < list_.RowCount(); ++i) {
+        if (list_.rows()[i].pinned == keyword && results_.NodeAt(int(list_.GetUserValue(i))) == selected) {
+            list_.SelectOnly(i);
+            break;
+        }
+    }
+}
+
 void CDlgFind::FillRows(const std::vector<CXFindRow>& rows) {
     list_.Send(WM_SETREDRAW, FALSE);
     list_.DeleteAll();
@@ -385,6 +411,7 @@ bool CDlgFind::PreTranslateMessage(MSG& msg) {
 LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_SIZE: LayOut(LOWORD(lp), HIWORD(lp)); break;
+        case kWorkspaceChangedMessage: Refresh(); return 0;
         case WM_EXITSIZEMOVE:
             if (host_) host_->OnPlaceChanged();
             break;

@@ -89,6 +89,11 @@ public:
     void Clear();
     size_t Count() const { return entries_.size(); }
 
+    // The node of an entry; none when it is out of range or its node was forgotten.
+    const CXTreeNode* NodeAt(int entry) const {
+        return entry >= 0 && size_t(entry) < entries_.size() ? entries_[size_t(entry)].node : nullptr;
+    }
+
     // The node is about to be freed: its row is dead from now on.
     void ForgetNode(const CXTreeNode* node);
 

@@ -165,6 +165,13 @@ void SetState(HWND list, int row, UINT state) {
 
 }  // namespace
 
+void CXListCtrlU::SelectOnly(int row) {
+    if (!hwnd() || !rows_.Valid(row)) return;
+    SetState(hwnd(), -1, 0);
+    SetState(hwnd(), row, LVIS_SELECTED | LVIS_FOCUSED);
+    Send(LVM_ENSUREVISIBLE, WPARAM(row), FALSE);
+}
+
 void CXListCtrlU::DeleteRow(int row) {
     if (!rows_.Valid(row)) return;
     const int selected = SelectedRow();

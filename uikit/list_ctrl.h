@@ -57,6 +57,8 @@ public:
     // The user value of the selected row, or -1.
     std::intptr_t SelectedValue() const;
     int SelectedRow() const;
+    // The row becomes the only selected one and the focused one, scrolled into view.
+    void SelectOnly(int row);
     void DeleteRow(int row);
     void DeleteAll();
     void UpdateCount();

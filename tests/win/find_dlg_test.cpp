@@ -1,7 +1,7 @@
 // The find dialog under real messages: the toolbar's box and the dialog's edit mirroring each
 // other, A-to-Z-only folding, one row per item, Open and Locate from the keyboard, the mouse and
-// the row menu, rows whose item or panel is gone, a keyword launch from the dialog's edit, and the
-// dialog's place.
+// the row menu, rows whose item or panel is gone, the list following changes of the workspace, a
+// keyword launch from the dialog's edit, and the dialog's place.
 // The test server first: its socket header must come before the system header.
 #include "tests/win/support/http_server.h"
 
@@ -464,6 +464,25 @@ TEST_F(FindDialog, EnterInTheEditLaunchesAKeywordWhoseRowLeadsTheList) {
         for (const Text& name : Column(0)) EXPECT_NE(name.rfind(u"Enter opens", 0), 0u) << Narrow(name);
     }
     EXPECT_EQ(Column(0), std::vector<Text>{u"abc news"});
+}
+
+TEST_F(FindDialog, TheListFollowsChangesOfTheWorkspaceKeepingTheSelection) {
+    dialog.SetSearchText(u"e", CDlgFind::kSourceToolbar);
+    const int rows = dialog.list().RowCount();
+    SelectRow(RowOf(u"Shop"));
+    ws.pages[0].panels[0]->Add(u"Epic", Web(u"https://epic.example/"));
+    Workspace::Panel& more = *ws.pages[1].panels[0];
+    more.tree.DeleteNode(more.tree.Root()->firstChild->nextSibling);  // Été
+    // Told while the change is under way, the dialog lists again once it is through, once.
+    dialog.OnWorkspaceChanged();
+    dialog.OnWorkspaceChanged();
+    EXPECT_EQ(dialog.list().RowCount(), rows);
+    ASSERT_TRUE(PumpUntil([&] { return RowOf(u"Epic") >= 0; }));
+    EXPECT_EQ(dialog.list().RowCount(), rows);  // one in, one out
+    EXPECT_LT(RowOf(u"\u00c9t\u00e9"), 0);
+    ASSERT_GE(dialog.list().SelectedRow(), 0);
+    EXPECT_EQ(Column(0)[size_t(dialog.list().SelectedRow())], u"Shop");
+    EXPECT_EQ(ResultLine(), FromInt(rows) + u" item(s) found");
 }
 
 class LinkCheck : public FindDialog {
