@@ -186,9 +186,8 @@ void CDlgFind::Refresh() {
     refreshPosted_ = false;
     // A hidden dialog searches again when it is shown.
     if (!shown_) return;
-    const int row = list_.SelectedRow();
-    const bool keyword = row >= 0 && list_.rows()[row].pinned;
-    const CXTreeNode* selected = row >= 0 ? results_.NodeAt(int(list_.GetUserValue(row))) : nullptr;
+    const bool keyword = KeywordRowSelected();
+    const CXTreeNode* selected = results_.NodeAt(SelectedEntry());
     switch (mode_) {
         case kModeSearch: Search(lastSearch_); break;
         case kModeDuplicates: ShowDuplicates(); break;
