@@ -37,6 +37,11 @@ void CXWorkspaceFindHost::OpenNode(const CXFindPanel&, CXTreeNode* node) {
     pages_.Commands().Open(node);
 }
 
+void CXWorkspaceFindHost::OpenTarget(const Text& target) {
+    // The same opener as the items', which tests replace.
+    pages_.Commands().ui().Open(target);
+}
+
 void CXWorkspaceFindHost::SelectPage(int page) {
     pages_.SelectPage(page);
 }

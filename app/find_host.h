@@ -28,6 +28,7 @@ public:
     int PanelCount(int page) const override;
     CXFindPanel PanelAt(int page, int index) const override;
     void OpenNode(const CXFindPanel& panel, CXTreeNode* node) override;
+    void OpenTarget(const Text& target) override;
     void SelectPage(int page) override;
     void RevealNode(const CXFindPanel& panel, CXTreeNode* node) override;
     bool DeleteNode(const CXFindPanel& panel, CXTreeNode* node) override;

@@ -9,7 +9,6 @@
 #include "app/startup.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/edit_window.h"
-#include "dialogs/keyword_model.h"
 #include "model/backup.h"
 #include "resources/resource.h"
 #include "setup/update_check.h"
@@ -360,6 +359,7 @@ bool CXOrganizerDlg::SaveAll() {
 
 void CXOrganizerDlg::OnWorkspaceChanged() {
     App().modified().Set(1);
+    findDialog.OnWorkspaceChanged();
 }
 
 void CXOrganizerDlg::NoteConfigChanged() {
@@ -446,13 +446,7 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
 }
 
 void CXOrganizerDlg::FindBoxEnter(const Text& text) {
-    Text target;
-    if (KeywordQueryTarget(findHost, text, target)) {
-        // The same opener as the items', which tests replace.
-        commandUi_.Open(target);
-        return;
-    }
-    findDialog.SetSearchText(nullptr, CDlgFind::kSourceShow);
+    if (!findDialog.LaunchKeyword(text)) findDialog.SetSearchText(nullptr, CDlgFind::kSourceShow);
 }
 
 void CXOrganizerDlg::ApplyHotKey() {
@@ -656,7 +650,14 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case kDailyBackupDone: FinishDailyBackup(); return 0;
         case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
         case WM_HOTKEY:
-            if (int(wp) == CXGlobalHotKey::kId) ToggleMainWindow();
+            if (int(wp) != CXGlobalHotKey::kId) return 0;
+            ToggleMainWindow();
+            // Called up to find or launch something: what is typed next goes to the find box.
+            Post(kFocusFindBox);
+            return 0;
+        case kFocusFindBox:
+            if (IsWindowVisible(hwnd()) && !IsIconic(hwnd()) && IsWindowEnabled(hwnd()))
+                pages.toolbar().FocusFindBox();
             return 0;
         case kHotKeyTakenMessage: {
             HotKey key;

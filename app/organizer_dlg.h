@@ -46,6 +46,8 @@ public:
     static constexpr UINT kHotKeyTakenMessage = WM_APP + 0x41;
     // Posted by the daily backup's worker once it is through.
     static constexpr UINT kDailyBackupDone = WM_APP + 0x42;
+    // Posted by the hot key: the find box takes the keys once the window's activation is through.
+    static constexpr UINT kFocusFindBox = WM_APP + 0x43;
 
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());
@@ -144,6 +146,9 @@ private:
     // CXWorkspaceObserver
     void OnWorkspaceChanged() override;
     void OnNodeDeleting(CXTreeNode* node) override { findDialog.OnNodeDeleting(node); }
+    // The find results follow every change as they follow a delete.
+    void OnPagesChanged() override { findDialog.OnWorkspaceChanged(); }
+    void OnPanelsChanged(int) override { findDialog.OnWorkspaceChanged(); }
     // A change to config.ini alone (a mode, the find dialog's place) after start-up.
     void NoteConfigChanged();
     // CXFindHostOwner

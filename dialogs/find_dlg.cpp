@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dialogs/keyword_model.h"
 #include "model/item.h"
 #include "model/tree_model.h"
 #include "resources/dialogs_ids.h"
@@ -162,8 +163,43 @@ void CDlgFind::Search(const Text& text) {
         results_.Search(*host_, text, rows);
     else
         results_.Clear();
+    const size_t found = rows.size();
+    CXFindRow launch;
+    if (host_ && KeywordRow(*host_, results_, text, launch)) rows.insert(rows.begin(), std::move(launch));
     FillRows(rows);
-    SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT), FindResultLine(text, rows.size()));
+    SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT), FindResultLine(text, found));
+}
+
+bool CDlgFind::LaunchKeyword(const Text& text) {
+    CXKeywordLaunch launch;
+    if (!host_ || !FindKeywordLaunch(*host_, text, launch)) return false;
+    host_->OpenTarget(launch.target);
+    return true;
+}
+
+void CDlgFind::OnWorkspaceChanged() {
+    if (!hwnd() || refreshPosted_) return;
+    refreshPosted_ = PostMessageW(hwnd(), kWorkspaceChangedMessage, 0, 0) != FALSE;
+}
+
+void CDlgFind::Refresh() {
+    refreshPosted_ = false;
+    // A hidden dialog searches again when it is shown.
+    if (!shown_) return;
+    const bool keyword = KeywordRowSelected();
+    const CXTreeNode* selected = results_.NodeAt(SelectedEntry());
+    switch (mode_) {
+        case kModeSearch: Search(lastSearch_); break;
+        case kModeDuplicates: ShowDuplicates(); break;
+        case kModeLinkCheck: ListFailures(); break;
+    }
+    if (!selected) return;
+    for (int i = 0; i < list_.RowCount(); ++i) {
+        if (list_.rows()[i].pinned == keyword && results_.NodeAt(int(list_.GetUserValue(i))) == selected) {
+            list_.SelectOnly(i);
+            break;
+        }
+    }
 }
 
 void CDlgFind::FillRows(const std::vector<CXFindRow>& rows) {
@@ -175,6 +211,7 @@ void CDlgFind::FillRows(const std::vector<CXFindRow>& rows) {
         list_.SetCellText(i, 2, row.page);
         list_.SetCellText(i, 3, row.link);
         list_.SetUserValue(i, row.entry);
+        if (row.keyword) list_.PinRow(i, kKeywordRowColour);
     }
     if (list_.sortColumn() >= 0) list_.Sort(list_.sortColumn(), list_.ascending());
     list_.UpdateCount();
@@ -273,7 +310,14 @@ int CDlgFind::SelectedEntry() const {
     return row < 0 ? -1 : int(list_.GetUserValue(row));
 }
 
+bool CDlgFind::KeywordRowSelected() const {
+    const int row = list_.SelectedRow();
+    return row >= 0 && list_.rows()[row].pinned;
+}
+
 bool CDlgFind::OpenSelected() {
+    // The leading row opens what Enter in the edit opens.
+    if (KeywordRowSelected()) return LaunchKeyword(lastSearch_);
     const int entry = SelectedEntry();
     return entry >= 0 && host_ && OpenMatch(*host_, results_, entry);
 }
@@ -352,6 +396,10 @@ bool CDlgFind::PreTranslateMessage(MSG& msg) {
             OpenSelected();
         return true;
     }
+    // Enter in the edit launches a keyword, as in the toolbar's box; other texts are left alone.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && edit_.hwnd() && msg.hwnd == edit_.hwnd() &&
+        !ControlHeld() && LaunchKeyword(edit_.GetText()))
+        return true;
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_DELETE && list_.hwnd() && msg.hwnd == list_.hwnd()) {
         DeleteSelected();
         return true;
@@ -362,6 +410,7 @@ bool CDlgFind::PreTranslateMessage(MSG& msg) {
 LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_SIZE: LayOut(LOWORD(lp), HIWORD(lp)); break;
+        case kWorkspaceChangedMessage: Refresh(); return 0;
         case WM_EXITSIZEMOVE:
             if (host_) host_->OnPlaceChanged();
             break;

@@ -10,7 +10,12 @@
 // The toolbar's box calls SetSearchText(text, kSourceToolbar), its Find button ShowFind(!IsShown()),
 // Ctrl+F SetSearchText(nullptr, kSourceShow), which also brings a shown dialog to the front; the
 // dialog keeps itself above the main window while shown. Every tree node about to be freed is reported with
-// OnNodeDeleting, so that a row of a deleted item is never followed.
+// OnNodeDeleting, so that a row of a deleted item is never followed, and every change of the
+// workspace with OnWorkspaceChanged, so that the list follows it.
+//
+// Enter in the dialog's edit on a text "keyword words" opens the shortcut of the keyword with the
+// words (keyword_model.h), as Enter in the toolbar's box does; while the text does so, the row of
+// that shortcut leads the list, saying so.
 //
 // Beside the search, "Duplicates" lists every shortcut whose target is stored more than once, and
 // "Check links" requests every internet shortcut's address on worker threads and lists those that
@@ -45,6 +50,9 @@ public:
     static constexpr UINT_PTR kLinkCheckTimer = 2;  // takes the check's answers in
     static constexpr UINT kLinkCheckInterval = 100;
     static constexpr int kButtonGap = 4;
+    // Posted to itself once a change of the workspace is through.
+    static constexpr UINT kWorkspaceChangedMessage = WM_APP + 1;
+    static constexpr COLORREF kKeywordRowColour = RGB(0xdd, 0xf0, 0xd8);
 
     CDlgFind();
     ~CDlgFind() override;
@@ -69,6 +77,13 @@ public:
     void StoreSettings(FindPlacement& config) const;
 
     void OnNodeDeleting(const CXTreeNode* node) { results_.ForgetNode(node); }
+    // The list is made again once the change is through (it may be told while a node that goes is
+    // still in its tree, or in the middle of a restore); changes told together make it once.
+    void OnWorkspaceChanged();
+
+    // A keyword launch for the text: false, with nothing opened, when the text has no keyword and
+    // words or no shortcut carries the keyword.
+    bool LaunchKeyword(const Text& text);
 
     // Open and Locate on the first selected row; false when there is none or its item is gone.
     bool OpenSelected();
@@ -113,6 +128,9 @@ private:
     bool OnListNotify(const NMHDR& header);
     void ShowRowMenu();
     void FillRows(const std::vector<CXFindRow>& rows);
+    // The list again for what changed, the selected item kept selected when it is still listed.
+    void Refresh();
+    bool KeywordRowSelected() const;
     // Another list than the search: a check under way stops.
     void BeginList(Mode mode);
     void TakeCheckAnswers();
@@ -132,6 +150,7 @@ private:
     CXFindHost* host_ = nullptr;
     Text lastSearch_;
     bool shown_ = false;
+    bool refreshPosted_ = false;
 };
 
 }  // namespace lc

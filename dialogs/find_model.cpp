@@ -139,6 +139,13 @@ bool CXFindResults::RowOf(const CXFindHost& host, int entry, CXFindRow& row) con
     return true;
 }
 
+bool CXFindResults::AddRow(const CXFindHost& host, const CXFindPanel& panel, CXTreeNode* node, CXFindRow& row) {
+    // One entry per node, so that forgetting the node kills every row of it.
+    const auto it = byNode_.find(node);
+    const size_t entry = it != byNode_.end() ? it->second : AddEntry(panel, node);
+    return RowOf(host, int(entry), row);
+}
+
 void CXFindResults::ForgetNode(const CXTreeNode* node) {
     if (byNode_.empty()) return;
     const auto it = byNode_.find(node);

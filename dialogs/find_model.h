@@ -37,6 +37,8 @@ public:
     virtual CXFindPanel PanelAt(int page, int index) const = 0;
     // OpenItem of the panel for the node.
     virtual void OpenNode(const CXFindPanel& panel, CXTreeNode* node) = 0;
+    // Hands a launch target to the shell as the items' opener does (a keyword launch).
+    virtual void OpenTarget(const Text&) {}
     virtual void SelectPage(int page) = 0;
     // Brings the main window to the foreground and the panel to the top, gives its tree the focus
     // and makes the node the only selected and current node, expanded to and scrolled into view.
@@ -60,7 +62,8 @@ struct CXFindRow {
     Text page;    // the page's tab text
     Text link;    // the target of a web, file or folder shortcut; empty for other items
     int icon = -1;
-    int entry = 0;  // index in the match table
+    int entry = 0;         // index in the match table
+    bool keyword = false;  // the shortcut Enter opens for the search text, shown first
 };
 
 class CXFindResults {
@@ -80,8 +83,16 @@ public:
     void CollectWebLinks(const CXFindHost& host, std::vector<Text>& addresses);
     // The row of a live entry; false for a dead one.
     bool RowOf(const CXFindHost& host, int entry, CXFindRow& row) const;
+    // Puts the node into the table (its entry again when it is there already) and gives its row;
+    // false when the panel is on no page or does not hold the node.
+    bool AddRow(const CXFindHost& host, const CXFindPanel& panel, CXTreeNode* node, CXFindRow& row);
     void Clear();
     size_t Count() const { return entries_.size(); }
+
+    // The node of an entry; none when it is out of range or its node was forgotten.
+    const CXTreeNode* NodeAt(int entry) const {
+        return entry >= 0 && size_t(entry) < entries_.size() ? entries_[size_t(entry)].node : nullptr;
+    }
 
     // The node is about to be freed: its row is dead from now on.
     void ForgetNode(const CXTreeNode* node);

@@ -70,13 +70,22 @@ Text KeywordLaunchTarget(const CXTreeNode& node, TextView rest) {
     return WebWithPlaceholder(node) ? ReplaceParam(node.Payload(), PercentEncode(rest)) : Text();
 }
 
-bool KeywordQueryTarget(const CXFindHost& host, TextView text, Text& target) {
-    Text keyword, rest;
-    CXFindPanel panel;
-    CXTreeNode* node = nullptr;
-    if (!SplitKeywordQuery(text, keyword, rest) || !FindKeywordShortcut(host, keyword, panel, node) || !node)
+bool FindKeywordLaunch(const CXFindHost& host, TextView text, CXKeywordLaunch& launch) {
+    Text keyword;
+    if (!SplitKeywordQuery(text, keyword, launch.words) ||
+        !FindKeywordShortcut(host, keyword, launch.panel, launch.node) || !launch.node)
         return false;
-    target = KeywordLaunchTarget(*node, rest);
+    launch.target = KeywordLaunchTarget(*launch.node, launch.words);
+    return true;
+}
+
+bool KeywordRow(const CXFindHost& host, CXFindResults& results, TextView text, CXFindRow& row) {
+    CXKeywordLaunch launch;
+    if (!FindKeywordLaunch(host, text, launch) || !results.AddRow(host, launch.panel, launch.node, row))
+        return false;
+    row.name = u"Enter opens: " + row.name + u" with \"" + launch.words + u"\"";
+    row.link = std::move(launch.target);
+    row.keyword = true;
     return true;
 }
 

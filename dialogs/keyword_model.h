@@ -1,4 +1,4 @@
-// Keyword launch from the toolbar's find box: "g red fox" opens the internet shortcut whose name
+// Keyword launch from the find box or the find dialog's edit: "g red fox" opens the internet shortcut whose name
 // starts with the keyword in brackets ("[g] Google search") with "red fox" as its parameter.
 #pragma once
 
@@ -23,8 +23,19 @@ bool FindKeywordShortcut(const CXFindHost& host, TextView keyword, CXFindPanel& 
 // the percent-encoded rest.
 Text KeywordLaunchTarget(const CXTreeNode& node, TextView rest);
 
-// All three for the find box's text: false when it has no keyword and rest, or no shortcut carries
-// the keyword.
-bool KeywordQueryTarget(const CXFindHost& host, TextView text, Text& target);
+// What Enter launches for a search text: the shortcut, the words and the target. False when the
+// text has no keyword and rest, or no shortcut carries the keyword.
+struct CXKeywordLaunch {
+    CXFindPanel panel;
+    CXTreeNode* node = nullptr;
+    Text words;
+    Text target;
+};
+bool FindKeywordLaunch(const CXFindHost& host, TextView text, CXKeywordLaunch& launch);
+
+// The find list's row of what Enter launches for the search text: the shortcut's row, named
+// 'Enter opens: NAME with "WORDS"', its link the address with the words filled in, its node put
+// into the results' table. False when Enter launches nothing.
+bool KeywordRow(const CXFindHost& host, CXFindResults& results, TextView text, CXFindRow& row);
 
 }  // namespace lc

@@ -88,6 +88,12 @@ void CDlgToolbar::SetFindBoxText(const Text& text) {
     if (findBox_.GetText() != text) findBox_.SetText(text);
 }
 
+void CDlgToolbar::FocusFindBox() {
+    if (!findBox_.hwnd()) return;
+    SetFocus(findBox_.hwnd());
+    findBox_.Send(EM_SETSEL, 0, -1);
+}
+
 void CDlgToolbar::OnButton(int id) {
     if (!actions_) return;
     switch (id) {

@@ -57,6 +57,8 @@ public:
     // Puts a text into the find box without handing it on (the find dialog mirrors its own).
     void SetFindBoxText(const Text& text);
     CXEdit& findBox() { return findBox_; }
+    // The find box takes the keys, its text selected so that typing replaces it.
+    void FocusFindBox();
     CXButton& button(int id);
     // The tooltip text over a point of the toolbar (empty over no button), as the tip shows it.
     Text TipTextAt(POINT client);

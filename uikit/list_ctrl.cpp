@@ -136,6 +136,13 @@ void CXListCtrlU::SetRowImage(int row, int image) {
     Changed(row);
 }
 
+void CXListCtrlU::PinRow(int row, COLORREF background) {
+    if (!rows_.Valid(row)) return;
+    rows_[row].pinned = true;
+    rows_[row].background = background;
+    Changed(row);
+}
+
 int CXListCtrlU::SelectedRow() const {
     if (!hwnd()) return -1;
     const int row = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
@@ -157,6 +164,13 @@ void SetState(HWND list, int row, UINT state) {
 }
 
 }  // namespace
+
+void CXListCtrlU::SelectOnly(int row) {
+    if (!hwnd() || !rows_.Valid(row)) return;
+    SetState(hwnd(), -1, 0);
+    SetState(hwnd(), row, LVIS_SELECTED | LVIS_FOCUSED);
+    Send(LVM_ENSUREVISIBLE, WPARAM(row), FALSE);
+}
 
 void CXListCtrlU::DeleteRow(int row) {
     if (!rows_.Valid(row)) return;

@@ -52,9 +52,13 @@ public:
     void SetUserValue(int row, std::intptr_t value);
     std::intptr_t GetUserValue(int row) const;
     void SetRowImage(int row, int image);
+    // The row stays above the others whatever the sort, on its own background.
+    void PinRow(int row, COLORREF background);
     // The user value of the selected row, or -1.
     std::intptr_t SelectedValue() const;
     int SelectedRow() const;
+    // The row becomes the only selected one and the focused one, scrolled into view.
+    void SelectOnly(int row);
     void DeleteRow(int row);
     void DeleteAll();
     void UpdateCount();

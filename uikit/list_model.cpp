@@ -33,6 +33,7 @@ void CXListRows::Sort(int column, bool ascending) {
     if (rows_.size() < 2) return;
     // The standard sort keeps its cost at n log n also for columns full of equal texts.
     std::sort(rows_.begin(), rows_.end(), [column, ascending](const auto& a, const auto& b) {
+        if (a->pinned != b->pinned) return a->pinned;
         const int c = CompareNoCaseAZ(a->TextAt(column), b->TextAt(column));
         return ascending ? c < 0 : c > 0;
     });

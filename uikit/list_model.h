@@ -16,6 +16,7 @@ struct CXListRow {
     std::uint32_t textColor = Rgb(0, 0, 0);
     std::intptr_t userValue = 0;  // free for the owner
     int image = -1;
+    bool pinned = false;      // kept above the other rows whatever the sort
     std::vector<Text> texts;  // one per column; missing ones read as empty
 
     const Text& TextAt(int column) const;
@@ -34,8 +35,8 @@ public:
     void Erase(int row);
     void Clear() { rows_.clear(); }
 
-    // Orders the rows by the text of `column`, comparing the letters A to Z without case. Rows with
-    // equal texts keep no particular order.
+    // Orders the rows by the text of `column`, comparing the letters A to Z without case, pinned
+    // rows first. Rows with equal texts keep no particular order.
     void Sort(int column, bool ascending);
 
 private:

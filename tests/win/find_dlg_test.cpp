@@ -1,6 +1,7 @@
 // The find dialog under real messages: the toolbar's box and the dialog's edit mirroring each
 // other, A-to-Z-only folding, one row per item, Open and Locate from the keyboard, the mouse and
-// the row menu, rows whose item or panel is gone, and the dialog's place.
+// the row menu, rows whose item or panel is gone, the list following changes of the workspace, a
+// keyword launch from the dialog's edit, and the dialog's place.
 // The test server first: its socket header must come before the system header.
 #include "tests/win/support/http_server.h"
 
@@ -73,6 +74,7 @@ public:
     void OpenNode(const CXFindPanel& panel, CXTreeNode* node) override {
         opened.push_back(panel.tree->GetNodeText(node, TK_NAME));
     }
+    void OpenTarget(const Text& target) override { launched.push_back(target); }
     void SelectPage(int page) override { selectedPage = page; }
     bool DeleteNode(const CXFindPanel& panel, CXTreeNode* node) override {
         deleted.push_back(panel.tree->GetNodeText(node, TK_NAME));
@@ -91,7 +93,7 @@ public:
     CDlgFind* findDialog = nullptr;
     Text toolbar;
     int refreshes = 0;
-    std::vector<Text> opened, deleted;
+    std::vector<Text> opened, deleted, launched;
     int selectedPage = -1;
     CXTreeNode* revealed = nullptr;
 };
@@ -428,6 +430,59 @@ TEST_F(FindDialog, DuplicatesListEveryTargetStoredTwiceAndDeleteLeavesTheRest) {
     dialog.SetSearchText(u"abc", CDlgFind::kSourceToolbar);
     EXPECT_EQ(dialog.mode(), CDlgFind::kModeSearch);
     EXPECT_EQ(RowOf(u"abc again"), 0);
+}
+
+TEST_F(FindDialog, EnterInTheEditLaunchesAKeywordWhoseRowLeadsTheList) {
+    ws.pages[1].panels[0]->Add(u"[g] Search", Web(u"https://s.example/?q=$param$"));
+    dialog.ShowFind(true);
+    const auto enterInEdit = [&](const char16_t* text) {
+        TypeInto(dialog.editWindow(), text);
+        ASSERT_TRUE(PumpUntil([&] { return dialog.lastSearch() == text; }));
+        PostMessageW(dialog.editWindow(), WM_KEYDOWN, VK_RETURN, 1);
+        PumpUntil([] { return false; }, 100);
+    };
+    enterInEdit(u"G cats");
+    EXPECT_EQ(ws.launched, std::vector<Text>{u"https://s.example/?q=cats"});
+    // The row of what Enter opens comes first, whatever the sort, saying so.
+    ASSERT_GE(dialog.list().RowCount(), 1);
+    EXPECT_EQ(Column(0).front(), u"Enter opens: [g] Search with \"cats\"");
+    EXPECT_EQ(Column(3).front(), u"https://s.example/?q=cats");
+    EXPECT_EQ(ResultLine(), u"0 item(s) found") << "it is no match of the search";
+    dialog.list().Sort(0, false);
+    EXPECT_EQ(Column(0).front(), u"Enter opens: [g] Search with \"cats\"");
+    // Opened from the list, the row launches the same.
+    SelectRow(0);
+    KeyInList(VK_RETURN, false);
+    EXPECT_EQ(ws.launched.size(), 2u);
+    EXPECT_TRUE(ws.opened.empty());
+
+    // Without words, or without a shortcut of the keyword, Enter does nothing and no row leads.
+    for (const char16_t* text : {u"g", u"abc news"}) {
+        enterInEdit(text);
+        EXPECT_EQ(ws.launched.size(), 2u) << Narrow(text);
+        EXPECT_TRUE(IsWindowVisible(dialog.hwnd()));
+        for (const Text& name : Column(0)) EXPECT_NE(name.rfind(u"Enter opens", 0), 0u) << Narrow(name);
+    }
+    EXPECT_EQ(Column(0), std::vector<Text>{u"abc news"});
+}
+
+TEST_F(FindDialog, TheListFollowsChangesOfTheWorkspaceKeepingTheSelection) {
+    dialog.SetSearchText(u"e", CDlgFind::kSourceToolbar);
+    const int rows = dialog.list().RowCount();
+    SelectRow(RowOf(u"Shop"));
+    ws.pages[0].panels[0]->Add(u"Epic", Web(u"https://epic.example/"));
+    Workspace::Panel& more = *ws.pages[1].panels[0];
+    more.tree.DeleteNode(more.tree.Root()->firstChild->nextSibling);  // Été
+    // Told while the change is under way, the dialog lists again once it is through, once.
+    dialog.OnWorkspaceChanged();
+    dialog.OnWorkspaceChanged();
+    EXPECT_EQ(dialog.list().RowCount(), rows);
+    ASSERT_TRUE(PumpUntil([&] { return RowOf(u"Epic") >= 0; }));
+    EXPECT_EQ(dialog.list().RowCount(), rows);  // one in, one out
+    EXPECT_LT(RowOf(u"\u00c9t\u00e9"), 0);
+    ASSERT_GE(dialog.list().SelectedRow(), 0);
+    EXPECT_EQ(Column(0)[size_t(dialog.list().SelectedRow())], u"Shop");
+    EXPECT_EQ(ResultLine(), FromInt(rows) + u" item(s) found");
 }
 
 class LinkCheck : public FindDialog {

@@ -1,10 +1,11 @@
-// The key that shows the organizer from any program: registered with the system, answered, and a
-// key another program holds found and told once.
+// The key that shows the organizer from any program: registered with the system, answered, a key
+// another program holds found and told once, and the window it calls up ready for a keyword launch.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include "app/hotkey.h"
 #include "app/settings_host.h"
+#include "app/paths_model.h"
 #include "tests/win/organizer_fixture.h"
 #include "win/window.h"
 
@@ -102,6 +103,68 @@ TEST(GlobalHotKey, TheOrganizerHoldsTheSettingsKeyAndTellsOfATakenOneOnce) {
     };
     organizer.RunModal(nullptr);
     EXPECT_EQ(test::ConfigValue(folder, u"hotKey"), u"None");
+}
+
+std::vector<Text>& Opened() {
+    static std::vector<Text> opened;
+    return opened;
+}
+void RecordOpen(const Text& target) {
+    Opened().push_back(target);
+}
+
+void Press(WORD vk) {
+    Key(vk, false);
+    Key(vk, true);
+}
+
+// Ctrl+Alt+L, "g cats", Enter as a user types them: the window comes up with the find box taking
+// the keys, the first of which brings up the find dialog with its edit taking the rest, and Enter
+// there opens the keyword's shortcut with the words.
+TEST(GlobalHotKey, CallsTheWindowUpReadyToTypeAKeywordLaunch) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ASSERT_TRUE(WriteTextFile(PageFilePath(0, folder.path()),
+                              u"pag=Main\r\ncol=b0cbe0\r\nwnd=Links\r\npos=10,10,300,300\r\ncol=ffffff\r\n"
+                              u"web=0,[g] Search\r\nhttp://search.example/?q=$param$\r\n"
+                              u"web=0,Plain\r\nhttp://plain.example/\r\n"));
+    Opened().clear();
+    ScriptedOrganizer organizer(folder.path());
+    bool boxTookTheKeys = false, textSelected = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        o.GetCommandUi().shellOpen = &RecordOpen;
+        CXEdit& box = o.GetPages().toolbar().findBox();
+        o.GetPages().toolbar().SetFindBoxText(u"old words");
+        // The focus taken as 10 ms after the start, not in the middle of what follows; then the
+        // window minimised.
+        o.Send(WM_TIMER, CXOrganizerDlg::kFocusTimer);
+        ASSERT_NE(GetFocus(), box.hwnd());
+        ShowWindow(o.hwnd(), SW_MINIMIZE);
+        ASSERT_TRUE(test::PumpUntil([&] { return IsIconic(o.hwnd()) != FALSE; }));
+
+        for (WORD vk : {WORD(VK_CONTROL), WORD(VK_MENU), WORD('L')}) Key(vk, false);
+        for (WORD vk : {WORD('L'), WORD(VK_MENU), WORD(VK_CONTROL)}) Key(vk, true);
+        ASSERT_TRUE(test::PumpUntil([&] { return !IsIconic(o.hwnd()) && GetFocus() == box.hwnd(); }));
+        boxTookTheKeys = true;
+        DWORD start = 1, end = 0;
+        box.Send(EM_GETSEL, WPARAM(&start), LPARAM(&end));
+        textSelected = start == 0 && end == 9;
+
+        // One key at a time, each taken before the next, as typing goes.
+        CDlgFind& find = o.GetFindDialog();
+        const Text typed = u"g cats";
+        for (size_t i = 0; i < typed.size(); ++i) {
+            Press(typed[i] == u' ' ? WORD(VK_SPACE) : WORD(typed[i] - u'a' + 'A'));
+            ASSERT_TRUE(test::PumpUntil([&] { return find.EditText() == typed.substr(0, i + 1); }))
+                << "after " << i + 1 << " keys: " << Narrow(find.EditText());
+        }
+        Press(VK_RETURN);
+        test::PumpUntil([] { return !Opened().empty(); });
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(boxTookTheKeys);
+    EXPECT_TRUE(textSelected);
+    EXPECT_EQ(Opened(), std::vector<Text>{u"http://search.example/?q=cats"});
 }
 
 }  // namespace

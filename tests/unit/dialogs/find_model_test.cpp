@@ -281,5 +281,26 @@ TEST_F(FindFixture, KeywordFindsTheFirstShortcutWithAPlaceholder) {
     EXPECT_FALSE(FindKeywordShortcut(ws, u"none", panel, node));
 }
 
+TEST_F(FindFixture, TheKeywordRowShowsWhatEnterOpensAndDiesWithItsNode) {
+    auto& p = ws.AddPanel(0, u"P");
+    CXTreeNode* google = FakeWorkspace::Add(p, u"[g] g cats finder", Web(u"https://g.example/?q=$param$"));
+    std::vector<CXFindRow> rows;
+    results.Search(ws, u"g cats", rows);
+    ASSERT_EQ(rows.size(), 1u);  // the name matches the search too
+    CXFindRow row;
+    ASSERT_TRUE(KeywordRow(ws, results, u"g cats", row));
+    EXPECT_TRUE(row.keyword);
+    EXPECT_EQ(row.name, u"Enter opens: [g] g cats finder with \"cats\"");
+    EXPECT_EQ(row.link, u"https://g.example/?q=cats");
+    EXPECT_EQ(row.page, u"Page1");
+    EXPECT_EQ(row.entry, rows[0].entry) << "one entry per node";
+    EXPECT_EQ(results.Count(), 1u);
+    // Without words, or without a shortcut, Enter opens nothing and there is no such row.
+    EXPECT_FALSE(KeywordRow(ws, results, u"g", row));
+    EXPECT_FALSE(KeywordRow(ws, results, u"x cats", row));
+    p.tree.DeleteNode(google);
+    EXPECT_FALSE(results.RowOf(ws, rows[0].entry, row));
+}
+
 }  // namespace
 }  // namespace lc

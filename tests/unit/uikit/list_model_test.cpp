@@ -23,6 +23,12 @@ TEST(ListRows, SortFoldsOnlyAToZ) {
     EXPECT_EQ(Column(rows, 0), (std::vector<Text>{u"a", u"b", u"B2", u"C", u"\u00c4"}));
     rows.Sort(0, false);
     EXPECT_EQ(Column(rows, 0), (std::vector<Text>{u"\u00c4", u"C", u"B2", u"b", u"a"}));
+    // A pinned row stays first in either direction.
+    rows[2].pinned = true;  // B2
+    rows.Sort(0, false);
+    EXPECT_EQ(Column(rows, 0), (std::vector<Text>{u"B2", u"\u00c4", u"C", u"b", u"a"}));
+    rows.Sort(0, true);
+    EXPECT_EQ(Column(rows, 0), (std::vector<Text>{u"B2", u"a", u"b", u"C", u"\u00c4"}));
 }
 
 TEST(ListRows, SortsByTheGivenColumnAndMissingCellsAreEmpty) {
