@@ -128,24 +128,23 @@ TEST_F(ExportTest, ExportAndImportLeaveNamesAndAddressesAsTheyWere) {
         Add(group, name, std::make_unique<CXObjWeb>(url));
         expected.push_back(Utf16ToUtf8(name) + " = " + Utf16ToUtf8(url));
     }
+    std::sort(expected.begin(), expected.end());
     test::TestFolder dir;
     const Text path = dir.Path() + u"round.htm";
     ASSERT_TRUE(WriteExport(path, {OnePanel()}, u"Main"));
-    // Read back as a bookmarks file the user picks; twice round, nothing grows.
+    // Read back as a bookmarks file the user picks, and exported again from what came in: twice
+    // round, nothing grows.
     for (int round = 0; round < 2; ++round) {
         const ImportResult result = ReadImportSource(BookmarksFileSource(path), nullptr);
         ASSERT_TRUE(result.read);
         std::vector<std::string> read = test::Dump(*result.root);
         std::sort(read.begin(), read.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(read, expected);
-        test::FixedMetrics again;
-        CXTreeModel tree2{again};
-        for (const ImportLink& link : result.root->links) {
-            CXTreeNode* node = tree2.AppendNode(tree2.Root(), link.name);
-            tree2.BindItem(node, std::make_unique<CXObjWeb>(link.url));
-        }
-        ASSERT_TRUE(WriteExport(path, {{u"Main", {{u"Links", tree2.Root()->firstChild}}}}, u"Main"));
+        EXPECT_EQ(read, expected) << "round " << round;
+        CXTreeModel imported{metrics};
+        for (const ImportLink& link : result.root->links)
+            imported.BindItem(imported.AppendNode(imported.Root(), link.name),
+                              std::make_unique<CXObjWeb>(link.url));
+        ASSERT_TRUE(WriteExport(path, {{u"Main", {{u"Links", imported.Root()->firstChild}}}}, u"Main"));
     }
 }
 
