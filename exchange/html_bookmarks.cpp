@@ -16,6 +16,13 @@ std::string TagName(TextView name) {
     return out;
 }
 
+// A name or title as it is shown: references decoded, line breaks and TABs as blanks.
+Text NameOf(TextView text) {
+    // Most names hold no reference: they are cleaned without a decoded copy first.
+    if (text.find(u'&') == TextView::npos) return CleanName(text);
+    return CleanName(DecodeCharacterReferences(text));
+}
+
 }  // namespace
 
 CXHTMLParserMFBookmarks::CXHTMLParserMFBookmarks(CXImportFolder& root, const ExistingLinks* existing)
@@ -61,14 +68,14 @@ void CXHTMLParserMFBookmarks::OnText(TextView text) {
     if (inLink_) {
         inLink_ = false;
         if (!IsImportableAddress(href_)) return;
-        Text name = CleanName(DecodeCharacterReferences(text)), url = href_;
+        Text name = NameOf(text), url = href_;
         ApplyKeyword(name, url, CleanName(keyword_));
         if (existing_ && existing_->count(LowerAZ(url))) return;
         folder->AddLink(std::move(name), std::move(url));
         return;
     }
     inFolderTitle_ = false;
-    CXImportFolder* added = folder->AddSubfolder(CleanName(DecodeCharacterReferences(text)));
+    CXImportFolder* added = folder->AddSubfolder(NameOf(text));
     // The new folder is now the last subfolder of its parent: the chain below the parent changes.
     lastChain_.resize(at + 1);
     lastChain_.push_back(added);

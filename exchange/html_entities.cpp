@@ -112,12 +112,17 @@ bool LookupNamedReference(TextView name, char32_t& first, char32_t& second) {
 Text DecodeCharacterReferences(TextView text) {
     Text out;
     out.reserve(text.size());
+    // The text between references is copied a run at a time.
     for (size_t i = 0; i < text.size();) {
-        const size_t next = text[i] == u'&' ? DecodeAt(text, i, out) : 0;
+        const size_t amp = std::min(text.find(u'&', i), text.size());
+        out.append(text.substr(i, amp - i));
+        if (amp == text.size()) break;
+        const size_t next = DecodeAt(text, amp, out);
         if (next) {
             i = next;
         } else {
-            out.push_back(text[i++]);
+            out.push_back(u'&');
+            i = amp + 1;
         }
     }
     return out;
