@@ -6,6 +6,7 @@
 #include "uikit/look.h"
 #include "uikit/message_box.h"
 #include "util/file.h"
+#include "win/known_folders.h"
 
 namespace lc {
 
@@ -13,9 +14,10 @@ CDlgSettingsExport::CDlgSettingsExport(CDlgSettings& owner) : CXSettingsPage(IDD
 
 bool CDlgSettingsExport::OnInitDialog() {
     CXSettingsPage::OnInitDialog();
-    folder_.SetText(state().exportFolder);
+    // Empty settings show the defaults an export with empty fields writes to.
+    folder_.SetText(ExportFolderShown(state().exportFolder, ShellKnownFolders()));
     folder_.AttachItem(hwnd(), IDC_SE_FOLDER);
-    file_.SetText(state().exportFile);
+    file_.SetText(ExportNameShown(state().exportFile));
     file_.AttachItem(hwnd(), IDC_SE_FILE);
     view_.AttachItem(hwnd(), IDC_SE_VIEW);
     view_.SetCheck(1);
@@ -27,12 +29,16 @@ bool CDlgSettingsExport::OnInitDialog() {
 }
 
 void CDlgSettingsExport::Export() {
-    const Text path = ExportFilePath(folder_.GetText(), file_.GetText());
+    Text path;
+    if (!ExportPathOfPage(folder_.GetText(), file_.GetText(), ShellKnownFolders(), path)) {
+        CXMessageBox::Show(ExportFolderNotFullMessage(folder_.GetText()), kBoxOk, kIconError);
+        return;
+    }
     if (FileExists(path) &&
         CXMessageBox::Show(FileExistsQuestion(path), kBoxYesNo, kIconWarning) != kResultYes)
         return;
     const int page = pages_.SelectedValue();
-    if (!WriteExport(path, ExportPagesOf(host().Pages(), page))) {
+    if (!WriteExport(path, ExportPagesOf(host().Pages(), page), ExportTitleOf(host().Pages(), page))) {
         CXMessageBox::Show(u"Cannot create file '" + path + u"'", kBoxOk, kIconError);
         return;
     }

@@ -17,11 +17,16 @@ bool CDlgSettingsImport::OnInitDialog() {
     for (size_t i = 0; i < std::size(kSources); ++i) {
         const SourceIds& ids = kSources[i];
         SourceRow& row = rows_[i];
-        const Text folder = DefaultImportFolder(ids.browser, known);
-        row.folder.SetText(folder);
+        const ImportRowDefault found = DefaultImportRow(ids.browser, known);
+        row.folder.SetText(found.folder);
         row.folder.AttachItem(hwnd(), ids.folder);
+        if (!found.found) {
+            // The folder stays for the user to correct; the label says why nothing is ticked.
+            const HWND check = GetDlgItem(hwnd(), ids.check);
+            SetWindowTextOf(check, GetWindowTextOf(check) + kSourceNotFound);
+        }
         row.check.AttachItem(hwnd(), ids.check);
-        row.check.SetCheck(folder.empty() ? 0 : 1);
+        row.check.SetCheck(found.found ? 1 : 0);
         AttachButton(row.browse, ids.browse, -1);
     }
     chromium_ = FindChromiumSources(known);

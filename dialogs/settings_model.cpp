@@ -13,6 +13,10 @@ bool IsBlank(char16_t c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
+bool IsAsciiLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 // Builds the imported panel on the chosen page from the records the reader wrote; the page record
 // the page reader expects first is not there, and no page is added.
 class PanelOnPage : public CXPageBuilder {
@@ -57,11 +61,18 @@ void ApplyGeneralPage(const GeneralPageValues& values, CXGeneralSettingsTarget& 
     target.SetHotKey(values.hotKey);
 }
 
-Text DefaultImportFolder(ImportBrowser browser, const KnownFolders& known) {
-    if (browser == ImportBrowser::kInternetExplorer) return FavoritesFolder(known);
+ImportRowDefault DefaultImportRow(ImportBrowser browser, const KnownFolders& known) {
+    ImportRowDefault row;
+    if (browser == ImportBrowser::kInternetExplorer) {
+        row.folder = FavoritesFolder(known);
+        row.found = !row.folder.empty() && HoldsFavorites(row.folder);
+        return row;
+    }
     // A current Firefox often keeps an old, empty profile beside the one in use.
     const std::vector<BookmarkSource> profiles = FindFirefoxSources(known);
-    return profiles.empty() ? FirefoxProfileFolder(known) : profiles.front().path;
+    row.found = !profiles.empty();
+    row.folder = row.found ? profiles.front().path : FirefoxProfileFolder(known);
+    return row;
 }
 
 ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& workspace) {
@@ -85,7 +96,8 @@ ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& works
         }
     }
     pages.SelectPage(target);
-    const ExistingLinks existing = ExistingLinksOf(pages);
+    // Grows with what the import brings, so that a link repeated in it comes in once.
+    ExistingLinks existing = ExistingLinksOf(pages);
 
     ImportOutcome outcome;
     for (const BookmarkSource& source : request.sources) {
@@ -119,6 +131,40 @@ Text ExportFilePath(const Text& folder, const Text& fileName) {
     Text path = folder;
     EnsureTrailingSeparator(path);
     return path + fileName + u".htm";
+}
+
+Text DefaultExportFolder(const KnownFolders& known) {
+    Text folder = known.Documents();
+    if (folder.empty()) folder = known.Profile();
+    EnsureTrailingSeparator(folder);
+    return folder;
+}
+
+Text ExportFolderShown(const Text& folder, const KnownFolders& known) {
+    return folder.empty() ? DefaultExportFolder(known) : folder;
+}
+
+Text ExportNameShown(const Text& fileName) {
+    return fileName.empty() ? Text(kDefaultExportName) : fileName;
+}
+
+bool IsFullFolderPath(TextView folder) {
+    const auto isSlash = [](char16_t c) { return c == u'\\' || c == u'/'; };
+    if (folder.size() >= 3 && IsAsciiLetter(folder[0]) && folder[1] == u':' && isSlash(folder[2]))
+        return true;
+    return folder.size() >= 3 && isSlash(folder[0]) && isSlash(folder[1]) && !isSlash(folder[2]);
+}
+
+bool ExportPathOfPage(const Text& folder, const Text& fileName, const KnownFolders& known, Text& path) {
+    path.clear();
+    const Text shown = ExportFolderShown(folder, known);
+    if (!IsFullFolderPath(shown)) return false;
+    path = ExportFilePath(shown, ExportNameShown(fileName));
+    return true;
+}
+
+Text ExportFolderNotFullMessage(const Text& folder) {
+    return u"The folder '" + folder + u"' is not a full path";
 }
 
 Text BackupFilePath(const Text& folder, const Text& name) {

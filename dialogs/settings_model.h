@@ -83,9 +83,16 @@ constexpr char kNothingToImport[] = "There is nothing selected to import";
 constexpr char kImportPageName[] = "Imported links";
 constexpr Colour kImportPageColour = 0xE0CBB0;  // red 176, green 203, blue 224
 
-// Where a browser's links are found on this system (empty when nowhere): the Favorites folder, or
-// the first Firefox profile that holds bookmarks (the first profile when none does).
-Text DefaultImportFolder(ImportBrowser browser, const KnownFolders& known);
+// A browser's row as the import page opens: where its links are kept on this system (empty when
+// nowhere): the Favorites folder, or the first Firefox profile that holds bookmarks (the first
+// profile when none does); and whether any are there. Only a row whose links were found is ticked.
+struct ImportRowDefault {
+    Text folder;
+    bool found = false;
+};
+ImportRowDefault DefaultImportRow(ImportBrowser browser, const KnownFolders& known);
+// The check box of a row whose browser has no links here: its label and this.
+constexpr char16_t kSourceNotFound[] = u" (not found)";
 
 struct ImportRequest {
     std::vector<BookmarkSource> sources;  // in the order of the page
@@ -109,6 +116,20 @@ ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& works
 
 // The folder (a backslash added when it ends with no separator), the file name and ".htm".
 Text ExportFilePath(const Text& folder, const Text& fileName);
+
+// What the export page shows for an empty folder or file name, and what an empty field exports to:
+// the user's documents folder (the profile folder when there is none), and "Linkcellar".
+constexpr char16_t kDefaultExportName[] = u"Linkcellar";
+Text DefaultExportFolder(const KnownFolders& known);
+Text ExportFolderShown(const Text& folder, const KnownFolders& known);
+Text ExportNameShown(const Text& fileName);
+// A drive with its backslash ("C:\") or a network path ("\\server\"): a folder an export can
+// name without depending on where the program happens to run.
+bool IsFullFolderPath(TextView folder);
+// The file the export page writes for the texts of its fields, empty ones taken as the defaults;
+// false (the path empty) when the folder is not a full path, which the page refuses in words.
+bool ExportPathOfPage(const Text& folder, const Text& fileName, const KnownFolders& known, Text& path);
+Text ExportFolderNotFullMessage(const Text& folder);
 
 // ---- backup
 

@@ -9,10 +9,13 @@
 namespace lc {
 namespace {
 
-constexpr char16_t kHead[] =
-    u"<html><style>body{font-family:tahoma;font-size:12px;color:#333;}h1{font-size:16px;}h2{font-size:14px;}"
+// The head around the title. The charset is the one ExportFileBytes writes (UTF-16 after its mark).
+constexpr char16_t kHeadStart[] = u"<html><head><meta charset=\"utf-16\"><title>";
+constexpr char16_t kHeadStyle[] =
+    u"</title>"
+    u"<style>body{font-family:tahoma;font-size:12px;color:#333;}h1{font-size:16px;}h2{font-size:14px;}"
     u"a{color:#347;text-decoration:none;}a:visited{color:#747;}a:hover{text-decoration:underline;}"
-    u".pad{padding-left:20px;}</style>\n<body>\n";
+    u".pad{padding-left:20px;}</style></head>\n<body>\n";
 constexpr char16_t kTail[] = u"</body></html>";
 constexpr char16_t kPadOpen[] = u"<div class=pad>\n";
 constexpr char16_t kPadClose[] = u"</div>\n";
@@ -143,8 +146,14 @@ void WriteExportPage(Text& out, const ExportPage& page) {
     out += kPadClose;
 }
 
-Text ExportDocument(const std::vector<ExportPage>& pages) {
-    Text out = kHead;
+Text ExportTitleOf(const CXPageSource& pages, int page) {
+    return page >= 0 && page < pages.PageCount() ? pages.PageName(page) : Text(kExportAllPagesTitle);
+}
+
+Text ExportDocument(const std::vector<ExportPage>& pages, TextView title) {
+    Text out = kHeadStart;
+    Escape(out, title, false);
+    out += kHeadStyle;
     for (const ExportPage& page : pages) WriteExportPage(out, page);
     out += kTail;
     return out;
@@ -164,8 +173,8 @@ std::string ExportFileBytes(TextView document) {
     return bytes;
 }
 
-bool WriteExport(const Text& path, const std::vector<ExportPage>& pages) {
-    return WriteFileAtomic(path, ExportFileBytes(ExportDocument(pages)));
+bool WriteExport(const Text& path, const std::vector<ExportPage>& pages, TextView title) {
+    return WriteFileAtomic(path, ExportFileBytes(ExportDocument(pages, title)));
 }
 
 }  // namespace lc

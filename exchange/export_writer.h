@@ -23,6 +23,9 @@ struct ExportPage {
 
 // What the export reads of the page collection: every page in tab order for -1, else the one page.
 std::vector<ExportPage> ExportPagesOf(const CXPageSource& pages, int page);
+// The document's title: the page's name, or "Linkcellar" for all pages.
+constexpr char16_t kExportAllPagesTitle[] = u"Linkcellar";
+Text ExportTitleOf(const CXPageSource& pages, int page);
 
 // Texts are escaped so that any name or address shows as stored: "&", "<" and ">" everywhere, and
 // in the attribute also both quotes.
@@ -31,8 +34,9 @@ Text EscapeHtmlAttribute(TextView text);
 // Targets with the scheme javascript, vbscript or data, which the export shows as text, not links.
 bool IsScriptTarget(TextView target);
 
-// The document with "\n" line ends, as the templates give it.
-Text ExportDocument(const std::vector<ExportPage>& pages);
+// The document with "\n" line ends, as the templates give it. Its head names the title and the
+// encoding ExportFileBytes writes it in.
+Text ExportDocument(const std::vector<ExportPage>& pages, TextView title);
 void WriteExportPage(Text& out, const ExportPage& page);
 // The node, its following siblings, and below each of them its children.
 void WriteExportNodes(Text& out, const CXTreeNode* first);
@@ -41,6 +45,6 @@ void WriteExportNodes(Text& out, const CXTreeNode* first);
 std::string ExportFileBytes(TextView document);
 // Writes the export of the pages to the file (through a temporary file); false when it cannot be
 // written.
-bool WriteExport(const Text& path, const std::vector<ExportPage>& pages);
+bool WriteExport(const Text& path, const std::vector<ExportPage>& pages, TextView title);
 
 }  // namespace lc

@@ -23,6 +23,11 @@ bool IsUrlFileName(const Text& name) {
     return name.size() > 4 && EqualsNoCaseAZ(TextView(name).substr(name.size() - 4), u".url");
 }
 
+// Folder links and junctions are not followed (they can loop), nor folders hidden by a dot.
+bool IsFavoritesFolder(const FolderEntry& e) {
+    return e.isFolder && !e.isLink && !e.name.empty() && e.name[0] != u'.';
+}
+
 // The value of the first URL line after the section heading, up to its carriage return. With
 // `ownSection`, the line must come before the next section heading.
 std::optional<std::string_view> UrlLine(std::string_view head, std::string_view heading, bool ownSection) {
@@ -78,7 +83,7 @@ bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLin
         std::vector<Text> files, folders;
         for (auto& e : entries) {
             if (e.isFolder) {
-                if (!e.isLink && !e.name.empty() && e.name[0] != u'.') folders.push_back(std::move(e.name));
+                if (IsFavoritesFolder(e)) folders.push_back(std::move(e.name));
             } else if (IsUrlFileName(e.name)) {
                 files.push_back(std::move(e.name));
             }
@@ -101,6 +106,21 @@ bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLin
     if (root.links.empty() && root.subfolders.empty()) return false;
     if (existing) PruneImportFolder(root);
     return true;
+}
+
+bool HoldsFavorites(const Text& folder) {
+    std::vector<Text> pending{folder};
+    std::vector<FolderEntry> entries;
+    while (!pending.empty()) {
+        const Text path = std::move(pending.back());
+        pending.pop_back();
+        if (!ListFolder(path, entries)) continue;
+        for (const FolderEntry& e : entries) {
+            if (!e.isFolder && IsUrlFileName(e.name)) return true;
+            if (IsFavoritesFolder(e)) pending.push_back(path + e.name + u"\\");
+        }
+    }
+    return false;
 }
 
 Text FavoritesFolder(const KnownFolders& known) {

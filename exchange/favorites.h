@@ -21,6 +21,10 @@ std::optional<Text> ParseUrlFile(std::string_view bytes);
 bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLinks* existing,
                      size_t* unreadable = nullptr);
 
+// Whether the folder (ending with a backslash) or one below it holds a .url file, looked for as
+// ImportFavorites reads the folder.
+bool HoldsFavorites(const Text& folder);
+
 // The Favorites folder with a trailing separator, or empty.
 Text FavoritesFolder(const KnownFolders& known);
 // The first Firefox profile folder with a trailing backslash, or empty.

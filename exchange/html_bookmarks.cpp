@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exchange/html_entities.h"
 #include "model/item.h"
 
 namespace lc {
@@ -13,6 +14,13 @@ std::string TagName(TextView name) {
     for (auto& c : out)
         if (c >= 'A' && c <= 'Z') c = char(c + 32);
     return out;
+}
+
+// A name or title as it is shown: references decoded, line breaks and TABs as blanks.
+Text NameOf(TextView text) {
+    // Most names hold no reference: they are cleaned without a decoded copy first.
+    if (text.find(u'&') == TextView::npos) return CleanName(text);
+    return CleanName(DecodeCharacterReferences(text));
 }
 
 }  // namespace
@@ -37,12 +45,12 @@ void CXHTMLParserMFBookmarks::OnTag(TextView name, int count, const HtmlAttribut
         bool href = false;
         for (int i = 0; i < count; ++i) {
             if (!href && EqualsNoCaseAZ(attributes[i].name, u"href")) {
-                // Exports escape "&" in addresses as every HTML writer must; the address is the
-                // decoded one (names stay as written).
+                // Browsers write "&" and "<" of addresses and names as references: both are read
+                // decoded, so that a name comes back as it was exported.
                 href_ = DecodeCharacterReferences(attributes[i].value);
                 inLink_ = href = true;
             } else if (EqualsNoCaseAZ(attributes[i].name, u"shortcuturl")) {
-                keyword_.assign(attributes[i].value);
+                keyword_ = DecodeCharacterReferences(attributes[i].value);
             }
         }
     }
@@ -60,14 +68,14 @@ void CXHTMLParserMFBookmarks::OnText(TextView text) {
     if (inLink_) {
         inLink_ = false;
         if (!IsImportableAddress(href_)) return;
-        Text name = CleanName(text), url = href_;
+        Text name = NameOf(text), url = href_;
         ApplyKeyword(name, url, CleanName(keyword_));
         if (existing_ && existing_->count(LowerAZ(url))) return;
         folder->AddLink(std::move(name), std::move(url));
         return;
     }
     inFolderTitle_ = false;
-    CXImportFolder* added = folder->AddSubfolder(CleanName(text));
+    CXImportFolder* added = folder->AddSubfolder(NameOf(text));
     // The new folder is now the last subfolder of its parent: the chain below the parent changes.
     lastChain_.resize(at + 1);
     lastChain_.push_back(added);

@@ -36,66 +36,6 @@ Text DecodeHtmlFile(std::string_view bytes) {
     return Widen(bytes);
 }
 
-namespace {
-
-// The character of the reference at `at` (just after its "&"), and where the text goes on after
-// its ";"; 0 when there is no reference there.
-char32_t ReadReference(TextView text, size_t at, size_t& next) {
-    const size_t end = text.find(u';', at);
-    if (end == TextView::npos || end - at > 10) return 0;
-    const TextView body = text.substr(at, end - at);
-    next = end + 1;
-    static const struct {
-        const char16_t* name;
-        char16_t c;
-    } kNamed[] = {{u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}};
-    for (const auto& named : kNamed)
-        if (body == named.name) return named.c;
-    if (body.size() < 2 || body[0] != u'#') return 0;
-    const bool hex = body[1] == u'x' || body[1] == u'X';
-    const TextView digits = body.substr(hex ? 2 : 1);
-    if (digits.empty()) return 0;
-    char32_t value = 0;
-    for (char16_t d : digits) {
-        int v;
-        if (d >= u'0' && d <= u'9')
-            v = d - u'0';
-        else if (hex && d >= u'a' && d <= u'f')
-            v = d - u'a' + 10;
-        else if (hex && d >= u'A' && d <= u'F')
-            v = d - u'A' + 10;
-        else
-            return 0;
-        value = value * (hex ? 16 : 10) + char32_t(v);
-        if (value > 0x10FFFF) return 0;
-    }
-    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    return value;
-}
-
-}  // namespace
-
-Text DecodeCharacterReferences(TextView text) {
-    Text out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        size_t next = 0;
-        const char32_t c = text[i] == u'&' ? ReadReference(text, i + 1, next) : 0;
-        if (c == 0) {
-            out.push_back(text[i++]);
-            continue;
-        }
-        if (c >= 0x10000) {
-            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(char16_t(c));
-        }
-        i = next;
-    }
-    return out;
-}
-
 bool CXHTMLParser::LoadFile(const Text& path) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return false;

@@ -1,5 +1,6 @@
-// A tolerant, callback-driven HTML tokenizer. It never decodes character references and never
-// copies: every text it reports points into the document it holds.
+// A tolerant, callback-driven HTML tokenizer. It never decodes character references (its users do,
+// with exchange/html_entities.h) and never copies: every text it reports points into the document
+// it holds.
 #pragma once
 
 #include <string_view>
@@ -55,10 +56,6 @@ private:
     bool keepWhite_ = false;
     HtmlAttribute attributes_[kMaxAttributes];
 };
-
-// The character references of a text (the five named ones of XML, decimal and hexadecimal ones)
-// decoded; anything else, and any reference without its ";", stays as written.
-Text DecodeCharacterReferences(TextView text);
 
 // The decoding of a bookmarks file: UTF-8 after its byte-order mark, UTF-16 after FF FE, otherwise
 // UTF-8 when the bytes are valid UTF-8 and one character per byte when they are not.

@@ -93,17 +93,32 @@ size_t CountLinks(const CXImportFolder& root) {
     return count;
 }
 
-size_t RemoveLinksIn(CXImportFolder& root, const ExistingLinks& existing) {
+size_t ExcludeKnownLinks(CXImportFolder& root, ExistingLinks& known) {
+    // The folders in the order their links appear in the panel: every subfolder's, with all below
+    // it, before the folder's own. A walk without recursion, however deep the tree.
+    std::vector<CXImportFolder*> order;
+    std::vector<std::pair<CXImportFolder*, size_t>> path{{&root, 0}};
+    while (!path.empty()) {
+        CXImportFolder* folder = path.back().first;
+        const size_t next = path.back().second++;
+        if (next < folder->subfolders.size()) {
+            path.push_back({folder->subfolders[next].get(), 0});
+        } else {
+            order.push_back(folder);
+            path.pop_back();
+        }
+    }
     size_t removed = 0;
-    std::vector<CXImportFolder*> pending{&root};
-    while (!pending.empty()) {
-        CXImportFolder* folder = pending.back();
-        pending.pop_back();
-        const size_t before = folder->links.size();
-        std::erase_if(folder->links,
-                      [&existing](const ImportLink& link) { return existing.count(LowerAZ(link.url)) != 0; });
-        removed += before - folder->links.size();
-        for (auto& sub : folder->subfolders) pending.push_back(sub.get());
+    for (CXImportFolder* folder : order) {
+        std::vector<ImportLink>& links = folder->links;
+        size_t kept = 0;
+        for (size_t i = 0; i < links.size(); ++i) {
+            if (!known.insert(LowerAZ(links[i].url)).second) continue;
+            if (kept != i) links[kept] = std::move(links[i]);
+            ++kept;
+        }
+        removed += links.size() - kept;
+        links.resize(kept);
     }
     return removed;
 }

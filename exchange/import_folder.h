@@ -47,8 +47,10 @@ void SortImportFolder(CXImportFolder& root);
 void PruneImportFolder(CXImportFolder& root);
 // The links of the folder and of all folders below it.
 size_t CountLinks(const CXImportFolder& root);
-// Removes, at every level, the links whose target folded to lower case is in the set; returns how
-// many went.
-size_t RemoveLinksIn(CXImportFolder& root, const ExistingLinks& existing);
+// Removes, at every level, the links whose target folded to lower case is in the set, and adds the
+// target of every link kept, so that a link that comes again later in the import is left out as
+// well. Later means below in the panel the tree becomes: a folder's subfolders, each with all its
+// content, then its own links. Returns how many went.
+size_t ExcludeKnownLinks(CXImportFolder& root, ExistingLinks& known);
 
 }  // namespace lc

@@ -206,7 +206,7 @@ BookmarkSource BrowserFolderSource(ImportBrowser browser, const Text& folder) {
             folder};
 }
 
-ImportResult ReadImportSource(const BookmarkSource& source, const ExistingLinks* existing) {
+ImportResult ReadImportSource(const BookmarkSource& source, ExistingLinks* existing) {
     ImportResult result;
     result.source = source;
     CXImportFolder& root = *result.root;
@@ -215,11 +215,14 @@ ImportResult ReadImportSource(const BookmarkSource& source, const ExistingLinks*
     // process: it is unreadable, not the end of the program.
     try {
         switch (source.format) {
+            // A folder that is there and holds nothing unreadable is read, and empty.
             case ImportFormat::kFavorites:
-                result.read = ImportFavorites(root, source.path, nullptr, &unreadable);
+                result.read = ImportFavorites(root, source.path, nullptr, &unreadable) ||
+                              (unreadable == 0 && FolderExists(source.path));
                 break;
             case ImportFormat::kFirefoxProfile:
-                result.read = ReadFirefoxProfile(source.path, root, unreadable);
+                result.read = ReadFirefoxProfile(source.path, root, unreadable) ||
+                              (unreadable == 0 && FolderExists(source.path));
                 break;
             case ImportFormat::kChromiumProfile:
                 result.read = ReadChromiumFile(source.path + kChromiumBookmarks, root, unreadable);
@@ -236,14 +239,14 @@ ImportResult ReadImportSource(const BookmarkSource& source, const ExistingLinks*
     if (!result.read) return result;
     result.counts.found = CountLinks(root);
     if (existing) {
-        result.counts.present = RemoveLinksIn(root, *existing);
+        result.counts.present = ExcludeKnownLinks(root, *existing);
         PruneImportFolder(root);
     }
     result.counts.imported = result.counts.found - result.counts.present;
     return result;
 }
 
-std::vector<ImportResult> ReadImportSources(const KnownFolders& known, const ExistingLinks* existing) {
+std::vector<ImportResult> ReadImportSources(const KnownFolders& known, ExistingLinks* existing) {
     std::vector<ImportResult> results;
     for (const BookmarkSource& source : FindImportSources(known))
         results.push_back(ReadImportSource(source, existing));
@@ -255,7 +258,10 @@ Text ImportReportLine(const ImportResult& result) {
     auto n = [](size_t v) { return FromInt((long long)(v)); };
     if (!result.read)
         return u"Import from " + result.source.name + u" failed (" +
-               (c.unreadable ? n(c.unreadable) + u" unreadable)" : Text(u"nothing found)"));
+               (c.unreadable ? n(c.unreadable) + u" unreadable)" : Text(u"not found)"));
+    if (c.found == 0)
+        return u"nothing found in " + result.source.name +
+               (c.unreadable ? u" (" + n(c.unreadable) + u" unreadable)" : Text());
     return n(c.imported) + u" links imported from " + result.source.name + u" (" + n(c.found) + u" found, " +
            n(c.present) + u" already present, " + n(c.unreadable) + u" unreadable)";
 }

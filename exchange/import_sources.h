@@ -53,19 +53,20 @@ BookmarkSource BookmarksFileSource(const Text& path);
 BookmarkSource BrowserFolderSource(ImportBrowser browser, const Text& folder);
 
 // Reads the source sorted as every import is; with `existing`, leaves out the links already present
-// and prunes the folders left empty.
-ImportResult ReadImportSource(const BookmarkSource& source, const ExistingLinks* existing);
-// Every source found, read in that order. Build `existing` once, before: links repeated between
-// sources are all imported.
-std::vector<ImportResult> ReadImportSources(const KnownFolders& known, const ExistingLinks* existing);
+// and prunes the folders left empty, and adds the links it keeps to the set, so that a link comes
+// in once however often the sources of one import hold it. A folder or file that is there but holds
+// no links is read (and reported as nothing found).
+ImportResult ReadImportSource(const BookmarkSource& source, ExistingLinks* existing);
+// Every source found, read in that order, with one set for all of them.
+std::vector<ImportResult> ReadImportSources(const KnownFolders& known, ExistingLinks* existing);
 
 // A Firefox profile folder as the import reads it: bookmarks.html when there is one, else the newest
 // backup that is intact (each damaged one counts as unreadable). False when neither gives a tree.
 bool ReadFirefoxProfile(const Text& profileFolder, CXImportFolder& root, size_t& unreadable);
 
 // One line per source: "12 links imported from Microsoft Edge (14 found, 2 already present,
-// 0 unreadable)", or "Import from Microsoft Edge failed (1 unreadable)" ("(nothing found)" when
-// nothing there could be read either).
+// 0 unreadable)"; "nothing found in Microsoft Edge" when it holds no links the import takes; or
+// "Import from Microsoft Edge failed (1 unreadable)" ("(not found)" when the source is not there).
 Text ImportReportLine(const ImportResult& result);
 // The lines of all results, each ending with a line feed, and whether any source failed.
 Text ImportReport(const std::vector<ImportResult>& results, bool& anyFailed);

@@ -1,5 +1,6 @@
 #include "model/archive.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -127,9 +128,14 @@ std::string TextFileBytes(TextView text) {
 }
 
 Text TextFromFileBytes(std::string_view bytes) {
-    if (bytes.size() <= 4) return Text();
-    if (static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xFE)
-        return Widen(bytes);
+    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+        static_cast<unsigned char>(bytes[1]) != 0xFE) {
+        // Text editors save UTF-8: such a file read byte by byte would come back as mojibake.
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+        if (ascii || !IsValidUtf8(bytes)) return Widen(bytes);
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+        return Utf8ToUtf16(bytes);
+    }
     Text text;
     text.resize((bytes.size() - 2) / 2);
     std::memcpy(text.data(), bytes.data() + 2, 2 * text.size());
@@ -206,7 +212,10 @@ void CXArchive::LoadText() {
             if (p < n && base[p] == u'\\') ++p;
             const size_t lineStop = lineEnd(p);
             const size_t nextLine = lineStop >= n ? n : afterBreak(lineStop);
-            const bool last = lineStop >= n || (isKeyLine(nextLine) && base[nextLine] != u'\\');
+            // A line break at the very end ends the last line, as every other one does (editors
+            // leave one); it is no part of the text.
+            const bool last =
+                lineStop >= n || nextLine >= n || (isKeyLine(nextLine) && base[nextLine] != u'\\');
             // The line, and its break unless the block ends after it.
             const size_t keep = last ? lineStop : nextLine;
             if (w != p) std::memmove(base + w, base + p, (keep - p) * sizeof(char16_t));
@@ -296,6 +305,12 @@ void CXArchive::WriteBlock(TextView text) {
         if (end >= text.size()) break;
         text_ += u"\r\n";
         i = (text[end] == CR && end + 1 < text.size() && text[end + 1] == LF) ? end + 2 : end + 1;
+        // An empty last line is written as an escaped one, so that a text ending with a line break
+        // keeps it also where the block ends the file.
+        if (i >= text.size()) {
+            text_.push_back(u'\\');
+            break;
+        }
     }
 }
 

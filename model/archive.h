@@ -67,8 +67,9 @@ public:
     virtual TextView Value(TypeTag key, TextView def) const;
 };
 
-// Reads a data file: UTF-16LE after an FF FE mark, otherwise each byte as one character. A file of
-// four bytes or less is an empty text. False only when the file cannot be opened.
+// Reads a data file: UTF-16LE after an FF FE mark; otherwise UTF-8 when the bytes are valid UTF-8
+// and not plain ASCII (after an EF BB BF mark, which is dropped), else each byte as one character.
+// False only when the file cannot be opened.
 bool ReadTextFile(const Text& path, Text& text);
 // FF FE and the text as UTF-16LE, written through a temporary file moved over the old one; false
 // (and the old file unchanged) on any failure.
@@ -116,7 +117,8 @@ public:
     void WriteRecord(TypeTag tag, TextView value);
     // CR LF and then the text line by line; lines end at CR LF, a lone CR or a lone LF, and every
     // line end is written as CR LF. A line that starts with a backslash or has "=" as its fourth
-    // character gets one backslash in front.
+    // character gets one backslash in front, and so does an empty last line (a text that ends with
+    // a line break), since a line break at the end of the file ends the line before it.
     void WriteBlock(TextView text);
     void WriteColour(Colour colour);
     void WriteRect(const Rect& rect);

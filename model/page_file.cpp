@@ -119,10 +119,23 @@ bool SavePage(const CXPageSource& pages, int index, const Text& path) {
     return WriteTextFile(path, archive.text());
 }
 
+namespace {
+
+bool IsPageKey(TypeTag key) {
+    return IsItemRecordKey(key) || key == KEY_PAG || key == KEY_COL || key == KEY_POS || key == KEY_SIZ;
+}
+
+}  // namespace
+
 bool ReadPageFile(const Text& path, CXArchive& archive) {
     if (!ReadTextFile(path, archive.text())) return false;
     archive.LoadText();
-    return true;
+    // Every page the program writes starts with its "pag" record. A file without one record of a
+    // page (another encoding, random bytes) is no page: it counts as not loaded and is kept,
+    // rather than read as an empty page that the next save writes over it.
+    for (size_t i = 0; i < archive.EntryCount(); ++i)
+        if (IsPageKey(archive.EntryAt(i).key)) return true;
+    return false;
 }
 
 bool LoadPage(CXPageBuilder& pages, const Text& path, int* movedUp) {

@@ -64,11 +64,12 @@ std::vector<Text> WriteEveryPage(const CXPageSource& pages);
 int ReadPage(CXArchive& archive, CXPageBuilder& pages);
 
 // The file forms. SavePage is false when the file could not be written (the old one then stays);
-// LoadPage is false only when the file cannot be opened; it adds ReadPage's count to `movedUp`.
+// LoadPage is false when the file cannot be opened or gives no record of a page; it adds
+// ReadPage's count to `movedUp`.
 bool SavePage(const CXPageSource& pages, int index, const Text& path);
 bool LoadPage(CXPageBuilder& pages, const Text& path, int* movedUp = nullptr);
-// LoadPage's first half: the file's text parsed into the archive, for ReadPage. False only when the
-// file cannot be opened.
+// LoadPage's first half: the file's text parsed into the archive, for ReadPage. False when the file
+// cannot be opened or gives no record of a page.
 bool ReadPageFile(const Text& path, CXArchive& archive);
 
 }  // namespace lc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exchange/html_entities.h"
 #include "exchange/html_parser.h"
 #include "uikit/look_model.h"
 #include "uikit/mhtml_model.h"
@@ -28,20 +29,6 @@ bool ClosesParagraph(TextView tag) {
                        u"pre", u"hr", u"blockquote", u"center", u"form", u"address", u"li", u"dt", u"dd"});
 }
 
-struct NamedReference {
-    const char16_t* name;
-    char16_t value;
-};
-constexpr NamedReference kReferences[] = {
-    {u"amp", u'&'},     {u"lt", u'<'},       {u"gt", u'>'},      {u"quot", u'"'},    {u"apos", u'\''},
-    {u"nbsp", 0xA0},    {u"middot", 0xB7},   {u"copy", 0xA9},    {u"reg", 0xAE},     {u"trade", 0x2122},
-    {u"mdash", 0x2014}, {u"ndash", 0x2013},  {u"hellip", 0x2026}, {u"laquo", 0xAB},  {u"raquo", 0xBB},
-    {u"bull", 0x2022},  {u"rarr", 0x2192},   {u"larr", 0x2190},  {u"lsquo", 0x2018}, {u"rsquo", 0x2019},
-    {u"ldquo", 0x201C}, {u"rdquo", 0x201D},  {u"times", 0xD7},   {u"deg", 0xB0},     {u"sect", 0xA7},
-    {u"euro", 0x20AC},  {u"auml", 0xE4},     {u"ouml", 0xF6},    {u"uuml", 0xFC},    {u"szlig", 0xDF},
-    {u"eacute", 0xE9},  {u"egrave", 0xE8},   {u"agrave", 0xE0},  {u"ccedil", 0xE7},  {u"shy", 0xAD},
-};
-
 // The tree builder over the tokenizer.
 class DomBuilder : public CXHTMLParser {
 public:
@@ -56,7 +43,7 @@ protected:
     void OnText(TextView text) override {
         if (inScript_ || inStyle_) return;
         auto node = std::make_unique<WebNode>();
-        node->text = DecodeEntities(text);
+        node->text = DecodeCharacterReferences(text);
         Add(std::move(node));
     }
 
@@ -104,7 +91,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             const Text attrName = LowerAZ(attributes[i].name);
             if (attrName.empty() || attrName == u"/") continue;
-            node->attributes.emplace_back(attrName, DecodeEntities(attributes[i].value));
+            node->attributes.emplace_back(attrName, DecodeCharacterReferences(attributes[i].value));
         }
         WebNode* added = Add(std::move(node));
         // Past a sane depth, elements are kept side by side rather than nested, so the walks over
@@ -629,58 +616,6 @@ const Text* WebNode::Attribute(TextView name) const {
         if (key == name) return &value;
     }
     return nullptr;
-}
-
-Text DecodeEntities(TextView s) {
-    Text out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != u'&') {
-            out += s[i];
-            continue;
-        }
-        const size_t semi = s.find(u';', i + 1);
-        if (semi == TextView::npos || semi - i > 10) {
-            out += s[i];
-            continue;
-        }
-        const TextView name = s.substr(i + 1, semi - i - 1);
-        long code = -1;
-        if (!name.empty() && name[0] == u'#') {
-            const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
-            code = 0;
-            const TextView digits = name.substr(hex ? 2 : 1);
-            if (digits.empty()) code = -1;
-            for (const char16_t c : digits) {
-                int d = -1;
-                if (c >= u'0' && c <= u'9') d = c - u'0';
-                else if (hex && LowerAZ(c) >= u'a' && LowerAZ(c) <= u'f') d = LowerAZ(c) - u'a' + 10;
-                if (d < 0 || code > 0x10FFFF) {
-                    code = -1;
-                    break;
-                }
-                code = code * (hex ? 16 : 10) + d;
-            }
-            if (code > 0x10FFFF || code == 0) code = -1;
-        } else {
-            for (const NamedReference& ref : kReferences) {
-                if (name == ref.name) code = ref.value;
-            }
-        }
-        if (code < 0) {
-            out += s[i];
-            continue;
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += char16_t(0xD800 + (code >> 10));
-            out += char16_t(0xDC00 + (code & 0x3FF));
-        } else {
-            out += char16_t(code);
-        }
-        i = semi;
-    }
-    return out;
 }
 
 bool ParseColor(TextView s, std::uint32_t& colour) {

@@ -90,9 +90,6 @@ void ParseHtml(TextView html, WebDom& dom);
 // page's rules in order of selector weight, then its own style attribute.
 void ApplyStyles(WebDom& dom);
 
-// Named and numeric character references ("&amp;", "&#160;", "&#xA0;"); unknown ones stay as
-// they are.
-Text DecodeEntities(TextView s);
 // "#rgb", "#rrggbb" or one of the common colour names; false for anything else.
 bool ParseColor(TextView s, std::uint32_t& colour);
 

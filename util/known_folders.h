@@ -14,6 +14,8 @@ public:
     // Where the Chromium-family browsers keep their profiles; none unless the platform says.
     virtual Text LocalAppData() const { return Text(); }
     virtual Text Desktop() const = 0;
+    // The user's documents; none unless the platform says.
+    virtual Text Documents() const { return Text(); }
     virtual Text ProgramFiles() const = 0;
     virtual Text StartMenuPrograms() const = 0;
     virtual Text Profile() const = 0;

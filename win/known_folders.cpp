@@ -35,6 +35,9 @@ Text ShellKnownFolders::LocalAppData() const {
 Text ShellKnownFolders::Desktop() const {
     return KnownFolderPath(FOLDERID_Desktop);
 }
+Text ShellKnownFolders::Documents() const {
+    return KnownFolderPath(FOLDERID_Documents);
+}
 Text ShellKnownFolders::ProgramFiles() const {
     return KnownFolderPath(FOLDERID_ProgramFiles);
 }

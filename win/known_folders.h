@@ -12,6 +12,7 @@ public:
     Text RoamingAppData() const override;
     Text LocalAppData() const override;
     Text Desktop() const override;
+    Text Documents() const override;
     Text ProgramFiles() const override;
     Text StartMenuPrograms() const override;
     Text Profile() const override;

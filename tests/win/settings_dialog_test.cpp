@@ -18,6 +18,8 @@
 #include "resources/dialogs_ids.h"
 #include "resources/uikit_ids.h"
 #include "resources/workspace_ids.h"
+#include "win/known_folders.h"
+#include "win/wtext.h"
 #include "tests/unit/model_store/held_writer.h"
 #include "tests/win/dialog_script.h"
 #include "tests/win/organizer_fixture.h"
@@ -233,7 +235,7 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
     organizer.script = [&](ScriptedOrganizer& o) {
         Steps s(o);
         CXPageArrayCtrl& pages = o.GetPages();
-        // Both browsers into a new page, links already present left out (there are none).
+        // Both browsers into a new page, links already present left out: the A that Firefox repeats.
         Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kImport), Steps::Check(kImport, IDC_SI_IE, true),
                     Steps::Type(kImport, IDC_SI_IE_FOLDER, browsers.favorites),
                     Steps::Check(kImport, IDC_SI_FF, true),
@@ -274,7 +276,7 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
     organizer.RunModal(nullptr);
     EXPECT_EQ(newPageText,
               u"3 links imported from Internet Explorer (3 found, 0 already present, 0 unreadable)\n"
-              u"2 links imported from Mozilla Firefox (2 found, 0 already present, 0 unreadable)\n");
+              u"1 links imported from Mozilla Firefox (2 found, 1 already present, 0 unreadable)\n");
     EXPECT_EQ(newPageName, u"Imported links");
     ASSERT_EQ(newPanels.size(), 2u);
     EXPECT_EQ(newPanels[0].left, 0);
@@ -360,6 +362,43 @@ TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
     EXPECT_TRUE(holds(onePage, u"<h1>Main</h1>"));
     EXPECT_FALSE(holds(onePage, u"<h1>Second</h1>"));
     EXPECT_TRUE(g_opened.empty()) << "not opened with the check box cleared";
+}
+
+TEST(SettingsDialog, BrowsersNotFoundAreUntickedAndAnExportNeedsAFullFolder) {
+    // The test prefix has neither favourites nor a Firefox profile.
+    const ShellKnownFolders known;
+    ASSERT_FALSE(DefaultImportRow(ImportBrowser::kInternetExplorer, known).found);
+    ASSERT_FALSE(DefaultImportRow(ImportBrowser::kFirefox, known).found);
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);  // its exportFolder is empty
+    ScriptedOrganizer organizer(folder.path());
+    Text ieLabel, ffLabel, exportFolder, refusal;
+    bool ieChecked = true, ffChecked = true, stayedOpen = false;
+    const auto checked = [](int id) { return SendMessageW(PageItem(kImport, id), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    organizer.script = [&](ScriptedOrganizer& o) {
+        Steps s(o);
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kImport), Steps::Do([&] {
+                        ieLabel = GetWindowTextOf(PageItem(kImport, IDC_SI_IE));
+                        ffLabel = GetWindowTextOf(PageItem(kImport, IDC_SI_FF));
+                        ieChecked = checked(IDC_SI_IE);
+                        ffChecked = checked(IDC_SI_FF);
+                    }),
+                    Steps::Tab(kExport),
+                    Steps::Do([&] { exportFolder = GetWindowTextOf(PageItem(kExport, IDC_SE_FOLDER)); }),
+                    Steps::Type(kExport, IDC_SE_FOLDER, u"out"), Steps::Click(kExport, IDOK),
+                    Steps::Answer(L"Error", IDC_MB_BUTTON1, &refusal),
+                    Steps::Do([&] { stayedOpen = SettingsDialog() != nullptr; }), Steps::ClickFrame(IDCANCEL),
+                    Steps::Closed()});
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_EQ(ieLabel, u"Import Favorites from Internet Explorer (not found)");
+    EXPECT_EQ(ffLabel, u"Import Bookmarks from Mozilla Firefox (not found)");
+    EXPECT_FALSE(ieChecked);
+    EXPECT_FALSE(ffChecked);
+    EXPECT_EQ(exportFolder, known.Documents() + u"\\");
+    EXPECT_EQ(refusal, u"The folder 'out' is not a full path");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(FileExists(u"out\\export.htm"));
 }
 
 constexpr int kBackup = CDlgSettings::kTabBackup;

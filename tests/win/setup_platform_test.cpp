@@ -85,7 +85,8 @@ TEST(SetupPlatform, KnownFolders) {
     OleSession ole;
     const ShellKnownFolders known;
     for (const Text& folder : {known.Desktop(), known.ProgramFiles(), known.Profile(), known.RoamingAppData(),
-                               known.LocalAppData(), known.StartMenuPrograms(), known.Favorites()}) {
+                               known.LocalAppData(), known.StartMenuPrograms(), known.Favorites(),
+                               known.Documents()}) {
         ASSERT_FALSE(folder.empty());
         EXPECT_NE(folder.back(), u'\\') << Utf16ToUtf8(folder);
     }

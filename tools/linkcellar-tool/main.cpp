@@ -198,7 +198,7 @@ int Run(const std::vector<Text>& args) {
         std::string error;
         if (!LoadPages(std::vector<Text>(rest.begin() + 1, rest.end()), pages, error)) return Fail(error);
         if (command == "export") {
-            if (!WriteExport(rest[0], ExportPagesOf(pages, -1)))
+            if (!WriteExport(rest[0], ExportPagesOf(pages, -1), kExportAllPagesTitle))
                 return Fail("cannot create file " + Quoted(rest[0]));
             return kOk;
         }

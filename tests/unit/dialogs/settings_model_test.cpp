@@ -105,7 +105,7 @@ TEST_F(SettingsImport, BothBrowsersIntoANewPageSideBySide) {
     const ImportOutcome outcome = RunImport({{Explorer(), Firefox()}, -1, true}, work_);
     EXPECT_EQ(outcome.message,
               u"3 links imported from Internet Explorer (3 found, 0 already present, 0 unreadable)\n"
-              u"2 links imported from Mozilla Firefox (2 found, 0 already present, 0 unreadable)\n");
+              u"1 links imported from Mozilla Firefox (2 found, 1 already present, 0 unreadable)\n");
     EXPECT_FALSE(outcome.failed);
     ASSERT_EQ(work_.ws.PageCount(), 2);
     EXPECT_EQ(work_.ws.PageName(1), u"Imported links");
@@ -120,9 +120,8 @@ TEST_F(SettingsImport, BothBrowsersIntoANewPageSideBySide) {
     EXPECT_EQ(Outline(ie.tree()), "0 Zed\n1 c\n0 A\n0 b\n");
     EXPECT_EQ(ff.name, u"Mozilla Firefox");
     EXPECT_EQ(ff.rect, (Rect{510, 15, 1010, 315}));
-    // The existing-link set is built before either browser is read: the favourite A that Firefox
-    // repeats is imported again.
-    EXPECT_EQ(Outline(ff.tree()), "0 Again A\n0 Fox\n");
+    // What the import brought counts as present: the favourite A that Firefox repeats stays out.
+    EXPECT_EQ(Outline(ff.tree()), "0 Fox\n");
     EXPECT_EQ(work_.changes, 1);
 }
 
@@ -183,7 +182,7 @@ TEST_F(SettingsImport, ExcludingExistingLinks) {
 
 TEST_F(SettingsImport, FailuresAndEmptyResults) {
     // A Favorites folder of .url files only, all present already, reports them as present (no
-    // panel); a folder with nothing in it and a profile that is not there are the failures.
+    // panel); a folder with nothing in it found nothing; a profile that is not there is the failure.
     folder_.Write("flat/a.url", UrlFile("http://a.example/"));
     AddNode(work_.ws.Tree(0, 0), nullptr, u"a", std::make_unique<CXObjWeb>(u"http://a.example/"));
     const BookmarkSource flat =
@@ -197,8 +196,8 @@ TEST_F(SettingsImport, FailuresAndEmptyResults) {
     ImportOutcome outcome = RunImport({{flat, empty, missing}, -1, true}, work_);
     EXPECT_EQ(outcome.message,
               u"0 links imported from Internet Explorer (1 found, 1 already present, 0 unreadable)\n"
-              u"Import from Internet Explorer failed (nothing found)\n"
-              u"Import from Mozilla Firefox failed (nothing found)\n");
+              u"nothing found in Internet Explorer\n"
+              u"Import from Mozilla Firefox failed (not found)\n");
     EXPECT_TRUE(outcome.failed);
     // No "Imported links" page is left behind without a panel, and the page shown before is back.
     EXPECT_EQ(work_.ws.PageTexts(), before);
@@ -207,10 +206,133 @@ TEST_F(SettingsImport, FailuresAndEmptyResults) {
     // One failing browser does not stop the other, which then takes the first place.
     outcome = RunImport({{missing, Explorer()}, -1, false}, work_);
     EXPECT_EQ(outcome.message,
-              u"Import from Mozilla Firefox failed (nothing found)\n"
+              u"Import from Mozilla Firefox failed (not found)\n"
               u"3 links imported from Internet Explorer (3 found, 0 already present, 0 unreadable)\n");
     ASSERT_EQ(work_.ws.PageCount(), 2);
     EXPECT_EQ(PanelOf(1, 0).rect.left, 0);
+}
+
+TEST_F(SettingsImport, ALinkTwiceInOneImportComesInOnce) {
+    // c.example/ again at the top of the favourites and twice in Firefox, in other letter cases.
+    folder_.Write("Favorites/again.url", UrlFile("http://C.example/"));
+    folder_.Write(
+        "profile/bookmarks.html",
+        "<DL><p><DT><A HREF=\"http://c.example/\">Fox c</A><DT><A HREF=\"http://f.example/\">Fox</A>"
+        "<DT><A HREF=\"http://F.example/\">Fox again</A></DL>");
+    ImportOutcome outcome = RunImport({{Explorer(), Firefox()}, -1, true}, work_);
+    EXPECT_EQ(outcome.message,
+              u"3 links imported from Internet Explorer (4 found, 1 already present, 0 unreadable)\n"
+              u"1 links imported from Mozilla Firefox (3 found, 2 already present, 0 unreadable)\n");
+    EXPECT_FALSE(outcome.failed);
+    ASSERT_EQ(work_.ws.PanelCount(1), 2);
+    // The one kept is the first the panel shows: the group's, above the top-level links.
+    EXPECT_EQ(Outline(PanelOf(1, 0).tree()), "0 Zed\n1 c\n0 A\n0 b\n");
+    EXPECT_EQ(Outline(PanelOf(1, 1).tree()), "0 Fox\n");
+    // Unchecked, every one comes in.
+    outcome = RunImport({{Explorer(), Firefox()}, -1, false}, work_);
+    EXPECT_EQ(outcome.message,
+              u"4 links imported from Internet Explorer (4 found, 0 already present, 0 unreadable)\n"
+              u"3 links imported from Mozilla Firefox (3 found, 0 already present, 0 unreadable)\n");
+}
+
+TEST_F(SettingsImport, ASourceFoundEmptyIsReportedNotFailed) {
+    folder_.MakeFolder("Empty favourites/Folder");
+    folder_.Write("Scripts only/run.url", UrlFile("javascript:alert(1)"));
+    folder_.MakeFolder("profile without bookmarks");
+    const std::vector<Text> before = work_.ws.PageTexts();
+    const ImportOutcome outcome = RunImport(
+        {{BrowserFolderSource(ImportBrowser::kInternetExplorer, folder_.Path() + u"Empty favourites\\"),
+          BrowserFolderSource(ImportBrowser::kInternetExplorer, folder_.Path() + u"Scripts only\\"),
+          BrowserFolderSource(ImportBrowser::kFirefox, folder_.Path() + u"profile without bookmarks\\")},
+         -1,
+         true},
+        work_);
+    EXPECT_EQ(outcome.message,
+              u"nothing found in Internet Explorer\nnothing found in Internet Explorer\n"
+              u"nothing found in Mozilla Firefox\n");
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.panels, 0);
+    EXPECT_EQ(work_.ws.PageTexts(), before);
+}
+
+class ImportFolders : public KnownFolders {
+public:
+    explicit ImportFolders(const TestFolder& dir) : base_(dir.Path()) {}
+    Text Favorites() const override { return base_ + u"Favorites"; }
+    Text RoamingAppData() const override { return base_ + u"Roaming"; }
+    Text Desktop() const override { return Text(); }
+    Text Documents() const override { return documents; }
+    Text ProgramFiles() const override { return Text(); }
+    Text StartMenuPrograms() const override { return Text(); }
+    Text Profile() const override { return u"C:\\Users\\me"; }
+    Text documents = u"C:\\Users\\me\\Documents";
+
+private:
+    Text base_;
+};
+
+TEST(SettingsImportPage, OnlyBrowsersWithLinksAreTicked) {
+    TestFolder dir;
+    const ImportFolders known(dir);
+    const Text profiles = dir.Path() + u"Roaming\\Mozilla\\Firefox\\Profiles\\";
+    // Neither browser there: nothing ticked, the places shown as the platform names them.
+    ImportRowDefault ie = DefaultImportRow(ImportBrowser::kInternetExplorer, known);
+    ImportRowDefault ff = DefaultImportRow(ImportBrowser::kFirefox, known);
+    EXPECT_EQ(ie.folder, dir.Path() + u"Favorites\\");
+    EXPECT_FALSE(ie.found);
+    EXPECT_EQ(ff.folder, u"");
+    EXPECT_FALSE(ff.found);
+    // Folders without a favourite, and a profile without bookmarks, are not found either.
+    dir.MakeFolder("Favorites/Links");
+    dir.Write("Favorites/Links/readme.txt", "x");
+    dir.MakeFolder("Roaming/Mozilla/Firefox/Profiles/a.default");
+    ie = DefaultImportRow(ImportBrowser::kInternetExplorer, known);
+    ff = DefaultImportRow(ImportBrowser::kFirefox, known);
+    EXPECT_FALSE(ie.found);
+    EXPECT_EQ(ff.folder, profiles + u"a.default\\");
+    EXPECT_FALSE(ff.found);
+    // One favourite deep down, one profile with bookmarks.
+    dir.Write("Favorites/Links/Deep/x.URL", UrlFile("http://x/"));
+    dir.Write("Roaming/Mozilla/Firefox/Profiles/b.work/bookmarks.html", "<DL></DL>");
+    ie = DefaultImportRow(ImportBrowser::kInternetExplorer, known);
+    ff = DefaultImportRow(ImportBrowser::kFirefox, known);
+    EXPECT_TRUE(ie.found);
+    EXPECT_TRUE(ff.found);
+    EXPECT_EQ(ff.folder, profiles + u"b.work\\");
+}
+
+TEST(SettingsExportPage, EmptyFieldsTakeTheDefaultsAndRelativeFoldersAreRefused) {
+    TestFolder dir;
+    ImportFolders known(dir);
+    EXPECT_EQ(ExportFolderShown(u"", known), u"C:\\Users\\me\\Documents\\");
+    EXPECT_EQ(ExportFolderShown(u"D:\\Out\\", known), u"D:\\Out\\");
+    EXPECT_EQ(ExportNameShown(u""), u"Linkcellar");
+    EXPECT_EQ(ExportNameShown(u"links"), u"links");
+    const struct {
+        const char16_t *folder, *name, *path;  // path empty: refused
+    } cases[] = {
+        {u"", u"", u"C:\\Users\\me\\Documents\\Linkcellar.htm"},
+        {u"", u"links", u"C:\\Users\\me\\Documents\\links.htm"},
+        {u"D:\\Out", u"", u"D:\\Out\\Linkcellar.htm"},
+        {u"d:/out/", u"x", u"d:/out/x.htm"},
+        {u"\\\\server\\share", u"x", u"\\\\server\\share\\x.htm"},
+        {u"out", u"x", u""},
+        {u"..\\out", u"x", u""},
+        {u"\\out", u"x", u""},
+        {u"C:out", u"x", u""},
+        {u"C:", u"x", u""},
+        {u"\\\\", u"x", u""},
+        {u" ", u"x", u""},
+    };
+    for (const auto& c : cases) {
+        Text path = u"old";
+        EXPECT_EQ(ExportPathOfPage(c.folder, c.name, known, path), *c.path != 0) << Utf16ToUtf8(c.folder);
+        EXPECT_EQ(path, c.path) << Utf16ToUtf8(c.folder);
+    }
+    EXPECT_EQ(ExportFolderNotFullMessage(u"out"), u"The folder 'out' is not a full path");
+    // Without a documents folder, the profile's.
+    known.documents.clear();
+    EXPECT_EQ(ExportFolderShown(u"", known), u"C:\\Users\\me\\");
 }
 
 TEST(SettingsPaths, ExportAndBackupFiles) {

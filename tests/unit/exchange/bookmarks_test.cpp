@@ -53,21 +53,46 @@ TEST(Bookmarks, WhichLinksAreKept) {
         "<DT><A HREF=\"place:sort=8\">recent</A>"
         "<DT><A HREF=\"HTTP://caps.example/\">caps</A>"
         "<DT><A NAME=\"x\">no href</A>"
-        "<DT><A HREF=\"file:///c:/x.txt\">Tom &amp; Jerry</A>"
+        "<DT><A HREF=\"file:///c:/x.txt\">Tom</A>"
         "<DT><A href=\"https://b.example/\">line\r\nbreak\there </A></DL>";
-    // The entity stays as written; line breaks and TABs in names become blanks.
-    EXPECT_EQ(Read(html),
-              (Lines{"Tom &amp; Jerry = file:///c:/x.txt", "line break here  = https://b.example/"}));
+    // Line breaks and TABs in names become blanks.
+    EXPECT_EQ(Read(html), (Lines{"Tom = file:///c:/x.txt", "line break here  = https://b.example/"}));
 }
 
-TEST(Bookmarks, AddressesAreDecodedNamesStayAsWritten) {
-    // As our own export and the browsers' write them.
+TEST(Bookmarks, NamesTitlesAndAddressesAreDecoded) {
+    // Names as browsers write them, and as they come in.
+    const struct {
+        const char* written;
+        const char* read;
+    } names[] = {
+        {"Tom &amp; Jerry", "Tom & Jerry"},
+        {"&lt;b&gt; &quot;q&quot; &apos;a&apos; &#39;x&#x27;", "<b> \"q\" 'a' 'x'"},
+        {"Caf&eacute; &Auml;rger &szlig; &euro;5 a&nbsp;b &copy;&reg;&trade;",
+         "Café Ärger ß €5 a\u00A0b ©®™"},
+        {"&hellip;&mdash;&ndash;&laquo;&raquo;&bull;&rarr;&alpha;&Omega;&hearts;", "…—–«»•→αΩ♥"},
+        {"&AMP; &CounterClockwiseContourIntegral; &NotEqualTilde; &fjlig;", "& \u2233 \u2242\u0338 fj"},
+        {"&Afr; &#x1F600; &#128512; &#X1d504;", "\U0001D504 \U0001F600 \U0001F600 \U0001D504"},
+        {"&#150; &#x80; &#0; &#xD800; &#x110000; &#99999999999999;",
+         "\u2013 \u20AC \uFFFD \uFFFD \uFFFD \uFFFD"},
+        {"a&#9;b&#10;c", "a b c"},
+        {"AT&T &amp no semicolon &Amp; &unknown; &#x; &#12a; & &",
+         "AT&T &amp no semicolon &Amp; &unknown; &#x; &#12a; & &"},
+    };
+    for (const auto& c : names) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(Read(std::string("<DL><DT><A HREF=\"http://x/\">") + c.written + "</A></DL>"),
+                  (Lines{std::string(c.read) + " = http://x/"}));
+    }
+    EXPECT_EQ(Read("<DL><DT><H3>R&amp;D &gt; 1</H3><DL><DT><A HREF=\"http://x/\">x</A></DL></DL>"),
+              (Lines{"+R&D > 1", " x = http://x/"}));
+
+    // Addresses as our own export and the browsers' write them.
     const std::string html =
         "<DL><DT><A HREF=\"http://a.example/?x=&#39;1&#39;&amp;y=&quot;&lt;&gt;&quot;&#x263A;&#128512;\">"
-        "Tom &amp; Jerry</A>"
-        "<DT><A HREF=\"http://b.example/?a&amp&b=&unknown;&#0;&#xD800;&#1114112;&#x;&\">kept</A></DL>";
-    EXPECT_EQ(Read(html), (Lines{"Tom &amp; Jerry = http://a.example/?x='1'&y=\"<>\"\u263a\U0001F600",
-                                 "kept = http://b.example/?a&amp&b=&unknown;&#0;&#xD800;&#1114112;&#x;&"}));
+        "a</A>"
+        "<DT><A HREF=\"http://b.example/?a&amp&b=&unknown;&#0;&#x;&\">b</A></DL>";
+    EXPECT_EQ(Read(html), (Lines{"a = http://a.example/?x='1'&y=\"<>\"\u263a\U0001F600",
+                                 "b = http://b.example/?a&amp&b=&unknown;\uFFFD&#x;&"}));
 }
 
 TEST(Bookmarks, KeywordSearchesTakeAParameter) {

@@ -2,19 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "exchange/import_sources.h"
 #include "model/item.h"
 #include "model/page_file.h"
 #include "model/tree_model.h"
 #include "tests/unit/exchange/fixed_metrics.h"
+#include "tests/unit/exchange/import_dump.h"
 #include "tests/unit/exchange/test_folder.h"
 
 namespace lc {
 namespace {
 
-const std::string kHead =
-    "<html><style>body{font-family:tahoma;font-size:12px;color:#333;}h1{font-size:16px;}h2{font-size:14px;}"
-    "a{color:#347;text-decoration:none;}a:visited{color:#747;}a:hover{text-decoration:underline;}"
-    ".pad{padding-left:20px;}</style>\n<body>\n";
+std::string Head(const std::string& title) {
+    return "<html><head><meta charset=\"utf-16\"><title>" + title +
+           "</title><style>body{font-family:tahoma;font-size:12px;color:#333;}h1{font-size:16px;}"
+           "h2{font-size:14px;}a{color:#347;text-decoration:none;}a:visited{color:#747;}"
+           "a:hover{text-decoration:underline;}.pad{padding-left:20px;}</style></head>\n<body>\n";
+}
+const std::string kHead = Head("Linkcellar");
 
 class ExportTest : public ::testing::Test {
 protected:
@@ -23,7 +30,9 @@ protected:
         tree.BindItem(node, std::move(item));
         return node;
     }
-    std::string Document(const std::vector<ExportPage>& pages) { return Utf16ToUtf8(ExportDocument(pages)); }
+    std::string Document(const std::vector<ExportPage>& pages, TextView title = kExportAllPagesTitle) {
+        return Utf16ToUtf8(ExportDocument(pages, title));
+    }
     ExportPage OnePanel() { return {u"Main", {{u"Links", tree.Root()->firstChild}}}; }
 
     test::FixedMetrics metrics;
@@ -88,15 +97,55 @@ TEST_F(ExportTest, NamesAndAddressesAreEscaped) {
 
 TEST_F(ExportTest, ScriptTargetsAreShownAsTextNotLinks) {
     Add(nullptr, u"Run", std::make_unique<CXObjWeb>(u"javascript:alert(1)"));
-    EXPECT_EQ(Document({{u"A", {{u"P", tree.Root()->firstChild}}}}),
-              kHead + "<h1>A</h1>\n<div class=pad>\n<h2>P</h2>\nRun (javascript:alert(1))<br>\n</div>\n</body></html>");
+    EXPECT_EQ(
+        Document({{u"A", {{u"P", tree.Root()->firstChild}}}}),
+        kHead +
+            "<h1>A</h1>\n<div class=pad>\n<h2>P</h2>\nRun (javascript:alert(1))<br>\n</div>\n</body></html>");
     const std::pair<const char16_t*, bool> targets[] = {
-        {u"JavaScript:x", true},  {u" \x01javascript:x", true}, {u"java\tscr\nipt:x", true},
-        {u"VBSCRIPT:x", true},    {u"data:text/html,x", true},  {u"https://javascript.example/", false},
-        {u"javascript", false},   {u"jav&#x61;script:x", false}, {u"file:///c:/data:x", false},
-        {u"", false},
+        {u"JavaScript:x", true},       {u" \x01javascript:x", true},
+        {u"java\tscr\nipt:x", true},   {u"VBSCRIPT:x", true},
+        {u"data:text/html,x", true},   {u"https://javascript.example/", false},
+        {u"javascript", false},        {u"jav&#x61;script:x", false},
+        {u"file:///c:/data:x", false}, {u"", false},
     };
-    for (const auto& [target, script] : targets) EXPECT_EQ(IsScriptTarget(target), script) << Utf16ToUtf8(target);
+    for (const auto& [target, script] : targets)
+        EXPECT_EQ(IsScriptTarget(target), script) << Utf16ToUtf8(target);
+}
+
+TEST_F(ExportTest, ExportAndImportLeaveNamesAndAddressesAsTheyWere) {
+    const std::pair<const char16_t*, const char16_t*> links[] = {
+        {u"Tom & Jerry", u"https://a.example/?x=1&y=2"},
+        {u"Tom &amp; Jerry", u"https://b.example/?q=&amp;"},
+        {u"<b>not bold</b> a>b", u"https://c.example/<path>"},
+        {u"\"double\" 'single'", u"https://d.example/?q=\"x\"&r='y'"},
+        {u"Caf\u00E9 \u00C4rger \u20AC \u00A0nbsp", u"https://\u00E9.example/\u00FC"},
+        {u"Astral \U0001F600 \U0001D504", u"https://e.example/\U0001F600"},
+        {u"&#39; &lt; &unknown; &", u"https://f.example/&#39;&lt;"},
+    };
+    CXTreeNode* group = Add(nullptr, u"R&D <group>", std::make_unique<CXObjGroup>());
+    std::vector<std::string> expected;
+    for (const auto& [name, url] : links) {
+        Add(group, name, std::make_unique<CXObjWeb>(url));
+        expected.push_back(Utf16ToUtf8(name) + " = " + Utf16ToUtf8(url));
+    }
+    std::sort(expected.begin(), expected.end());
+    test::TestFolder dir;
+    const Text path = dir.Path() + u"round.htm";
+    ASSERT_TRUE(WriteExport(path, {OnePanel()}, u"Main"));
+    // Read back as a bookmarks file the user picks, and exported again from what came in: twice
+    // round, nothing grows.
+    for (int round = 0; round < 2; ++round) {
+        const ImportResult result = ReadImportSource(BookmarksFileSource(path), nullptr);
+        ASSERT_TRUE(result.read);
+        std::vector<std::string> read = test::Dump(*result.root);
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, expected) << "round " << round;
+        CXTreeModel imported{metrics};
+        for (const ImportLink& link : result.root->links)
+            imported.BindItem(imported.AppendNode(imported.Root(), link.name),
+                              std::make_unique<CXObjWeb>(link.url));
+        ASSERT_TRUE(WriteExport(path, {{u"Main", {{u"Links", imported.Root()->firstChild}}}}, u"Main"));
+    }
 }
 
 // Two pages of the collection: "One" with a panel over the fixture's tree, "Two" with an empty panel.
@@ -121,8 +170,12 @@ TEST_F(ExportTest, AllPagesOrOne) {
     const std::string one =
         "<h1>One</h1>\n<div class=pad>\n<h2>P</h2>\n<a href='http://w/'>W</a><br>\n</div>\n";
     const std::string two = "<h1>Two</h1>\n<div class=pad>\n<h2>Q</h2>\n</div>\n";
-    EXPECT_EQ(Document(ExportPagesOf(pages, -1)), kHead + one + two + "</body></html>");
-    EXPECT_EQ(Document(ExportPagesOf(pages, 1)), kHead + two + "</body></html>");
+    // The title names the page exported, or the program for all of them.
+    EXPECT_EQ(Document(ExportPagesOf(pages, -1), ExportTitleOf(pages, -1)),
+              kHead + one + two + "</body></html>");
+    EXPECT_EQ(Document(ExportPagesOf(pages, 1), ExportTitleOf(pages, 1)),
+              Head("Two") + two + "</body></html>");
+    EXPECT_EQ(Utf16ToUtf8(ExportDocument({}, u"R&D <1>")), Head("R&amp;D &lt;1&gt;") + "</body></html>");
 }
 
 TEST(ExportFile, Utf16WithMarkAndCrLf) {
@@ -131,11 +184,11 @@ TEST(ExportFile, Utf16WithMarkAndCrLf) {
                                                           12));
     test::TestFolder dir;
     const Text path = dir.Path() + u"export.htm";
-    ASSERT_TRUE(WriteExport(path, {}));
+    ASSERT_TRUE(WriteExport(path, {}, kExportAllPagesTitle));
     const std::string bytes = dir.Read("export.htm");
     EXPECT_EQ(bytes, ExportFileBytes(Widen(kHead + "</body></html>")));
-    EXPECT_NE(bytes.find(std::string("}\0<\0/\0s\0t\0y\0l\0e\0>\0\r\0\n\0", 22)), std::string::npos);
-    EXPECT_FALSE(WriteExport(dir.Path() + u"missing\\export.htm", {}));
+    EXPECT_NE(bytes.find(std::string("/\0h\0e\0a\0d\0>\0\r\0\n\0", 16)), std::string::npos);
+    EXPECT_FALSE(WriteExport(dir.Path() + u"missing\\export.htm", {}, kExportAllPagesTitle));
 }
 
 }  // namespace

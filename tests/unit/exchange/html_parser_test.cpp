@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/html_entities.h"
+
 namespace lc {
 namespace {
 
@@ -122,6 +124,31 @@ TEST(HtmlDecoding, ByteOrderMarksAndUtf8) {
         {"a\xE9", u"a\u00E9"},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeHtmlFile(c.bytes), c.text) << c.bytes;
+}
+
+TEST(HtmlEntities, TheWholeTableIsFound) {
+    // Names from both ends of the sorted table and between; case matters.
+    const struct {
+        const char16_t* name;
+        char32_t first, second;
+    } known[] = {
+        {u"AElig", 0xC6, 0},     {u"AMP", u'&', 0},
+        {u"amp", u'&', 0},       {u"zwnj", 0x200C, 0},
+        {u"zwj", 0x200D, 0},     {u"nbsp", 0xA0, 0},
+        {u"Zopf", 0x2124, 0},    {u"zopf", 0x1D56B, 0},
+        {u"nvlt", u'<', 0x20D2}, {u"ThickSpace", 0x205F, 0x200A},
+        {u"lang", 0x27E8, 0},    {u"CounterClockwiseContourIntegral", 0x2233, 0},
+    };
+    for (const auto& k : known) {
+        char32_t first = 0, second = 0;
+        EXPECT_TRUE(LookupNamedReference(k.name, first, second)) << Utf16ToUtf8(k.name);
+        EXPECT_EQ(first, k.first) << Utf16ToUtf8(k.name);
+        EXPECT_EQ(second, k.second) << Utf16ToUtf8(k.name);
+    }
+    for (const char16_t* unknown : {u"", u"Amp", u"ampx", u"am", u"AEli", u"zwnjx", u"\u00E9", u"amp;"}) {
+        char32_t first = 0, second = 0;
+        EXPECT_FALSE(LookupNamedReference(unknown, first, second)) << Utf16ToUtf8(unknown);
+    }
 }
 
 }  // namespace

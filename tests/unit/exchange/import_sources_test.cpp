@@ -105,7 +105,7 @@ TEST(ImportSources, CountsAndReport) {
     dir.Write("Local/Vivaldi/User Data/Default/Bookmarks",
               Chromium(Link("Cut", "https://cut.example/")).substr(0, 60));
 
-    const ExistingLinks existing{u"http://a.example/", u"https://wiki.example/?s=$param$"};
+    ExistingLinks existing{u"http://a.example/", u"https://wiki.example/?s=$param$"};
     const std::vector<ImportResult> results = ReadImportSources(Folders(dir), &existing);
     ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(Dump(*results[1].root), (Lines{"Mozilla = https://mozilla.example/"}));
@@ -161,7 +161,7 @@ TEST(ImportSources, AnyBookmarksFileByWhatItHolds) {
     }
     const ImportResult none =
         ReadImportSource(BrowserFolderSource(ImportBrowser::kFirefox, dir.Path() + u"no\\"), nullptr);
-    EXPECT_EQ(ImportReportLine(none), u"Import from Mozilla Firefox failed (nothing found)");
+    EXPECT_EQ(ImportReportLine(none), u"Import from Mozilla Firefox failed (not found)");
     for (const char* bad : {"noise.json", "missing.html"}) {
         const ImportResult result =
             ReadImportSource(BookmarksFileSource(dir.Path() + Utf8ToUtf16(bad)), nullptr);

@@ -61,9 +61,9 @@ TEST(RecordStream, BlocksSurviveAnyContent) {
         {u"\r\nabc=d", u"\r\n\r\n\\abc=d", u"\r\nabc=d"},
         {u"x\nabc=y", u"\r\nx\r\n\\abc=y", u"x\r\nabc=y"},  // lone LF ends a line
         {u"x\rabc=y", u"\r\nx\r\n\\abc=y", u"x\r\nabc=y"},  // lone CR ends a line
-        {u"a\r\n", u"\r\na\r\n", u"a\r\n"},
+        {u"a\r\n", u"\r\na\r\n\\", u"a\r\n"},               // an empty last line is escaped
         {u"", u"\r\n", u""},
-        {u"\r\n\r\n", u"\r\n\r\n\r\n", u"\r\n\r\n"},
+        {u"\r\n\r\n", u"\r\n\r\n\r\n\\", u"\r\n\r\n"},
         {u" ab=c", u"\r\n\\ ab=c", u" ab=c"},
         {u"web=1,Injected", u"\r\n\\web=1,Injected", u"web=1,Injected"},
         // Escaped, the first line reads as a key line ("\\a=1"): only its leading backslash tells.
@@ -258,21 +258,33 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(TextFiles, ReadsMarkedUtf16AndPlainBytes) {
-    Put("four", std::string("\xFF\xFE"
-                            "a\0",
-                            4));
-    Put("utf16", std::string("\xFF\xFE"
-                             "p\0a\0g\0=\0\x42\x01",
-                             12));
-    Put("bytes", "pag=\xE9");
-    Text t = u"old";
-    EXPECT_TRUE(ReadTextFile(PathOf("four"), t));
-    EXPECT_EQ(t, u"");
-    EXPECT_TRUE(ReadTextFile(PathOf("utf16"), t));
-    EXPECT_EQ(t, u"pag=\u0142");
-    EXPECT_TRUE(ReadTextFile(PathOf("bytes"), t));
-    EXPECT_EQ(t, u"pag=\u00E9");
+TEST_F(TextFiles, ReadsMarkedUtf16Utf8AndPlainBytes) {
+    const struct {
+        std::string bytes;
+        const char16_t* text;
+    } cases[] = {
+        {std::string("\xFF\xFEp\0a\0g\0=\0\x42\x01", 12), u"pag=\u0142"},
+        {std::string("\xFF\xFE"
+                     "a\0",
+                     4),
+         u"a"},  // however short
+        {std::string("\xFF\xFE", 2), u""},
+        {"", u""},
+        {"ab", u"ab"},
+        {"pag=\xE9", u"pag=\u00E9"},  // not UTF-8: byte by byte
+        {"pag=B\xC3\xB6x", u"pag=B\u00F6x"},
+        {"\xEF\xBB\xBFpag=B\xC3\xB6x \xF0\x9F\x98\x80", u"pag=B\u00F6x \U0001F600"},
+        {"\xC3\xB6", u"\u00F6"},
+        {"pag=\xED\xA0\x80", u"pag=\u00ED\u00A0\u0080"},  // an encoded surrogate is no UTF-8
+        {"pag=\xC3", u"pag=\u00C3"},                      // nor is a cut sequence
+    };
+    for (const auto& c : cases) {
+        Put("file", c.bytes);
+        Text t = u"old";
+        EXPECT_TRUE(ReadTextFile(PathOf("file"), t)) << c.bytes;
+        EXPECT_EQ(t, c.text) << c.bytes;
+    }
+    Text t;
     EXPECT_FALSE(ReadTextFile(PathOf("missing"), t));
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "model/page_file_map.h"
@@ -192,6 +193,29 @@ TEST(PageFile, PagesWithoutHeaderOrRecords) {
     EXPECT_EQ(ws.Page(0)->panels[0]->colour, 0u);
 }
 
+TEST(PageFile, AFinalLineBreakEndsTheLastLine) {
+    // As a text editor leaves a file: a line break after the last line, which is no part of it.
+    for (const char16_t* end : {u"\r\n", u"\n", u"\r"}) {
+        TestWorkspace ws;
+        ReadText(ws, Text(u"pag=P\r\ncol=ffffff\r\nwnd=W\r\npos=1,2,3,4\r\ncol=ffffff\r\nweb=0,Last\r\n"
+                          u"https://last.example/") +
+                         end);
+        const CXTreeNode* last = ws.Tree(0, 0).Root()->firstChild;
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(ws.Tree(0, 0).GetNodeText(last, TK_TARGET), u"https://last.example/");
+    }
+    // A note whose body ends with line breaks keeps them, also as the last item of its file.
+    for (const char16_t* body : {u"a\r\n", u"a\r\n\r\n", u"\r\n"}) {
+        TestWorkspace ws;
+        ws.AddPage(u"P", kWhite);
+        AddNode(ws.NewPanel(u"W").tree(), nullptr, u"note", std::make_unique<CXObjText>(20, body));
+        TestWorkspace back;
+        ReadText(back, WrittenPage(ws));
+        EXPECT_EQ(back.PageTexts(), ws.PageTexts());
+        EXPECT_EQ(back.Tree(0, 0).GetNodeText(back.Tree(0, 0).Root()->firstChild, TK_BODY), body);
+    }
+}
+
 class PageFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -228,6 +252,54 @@ TEST_F(PageFiles, SaveAndLoadKeepTheFileBytes) {
     EXPECT_FALSE(LoadPage(loaded, PathOf("page09.ini")));
     EXPECT_EQ(loaded.PageCount(), 2);
     EXPECT_FALSE(SavePage(ws, 0, PathOf("missing/page01.ini")));
+}
+
+TEST_F(PageFiles, DamagedFilesAreKeptNotReplaced) {
+    const Text page = u"pag=Good\r\ncol=b0cbe0\r\nwnd=W\r\npos=1,2,3,4\r\ncol=ffffff\r\nweb=0,w\r\nhttp://x";
+    std::string bigEndian = "\xFE\xFF";
+    for (char16_t c : page) bigEndian += {char(c >> 8), char(c & 0xFF)};
+    std::string noise;
+    std::mt19937 random(24);
+    for (int i = 0; i < 5000; ++i) noise.push_back(char(random() & 0xFF));
+    const std::string damaged[] = {bigEndian, noise, "", std::string("\xFF\xFE", 2),
+                                   "no records\r\nhere=at all"};
+    const Text first = PathOf("page01.ini"), second = PathOf("page02.ini");
+    const auto pathOf = [&](int i) { return i == 0 ? first : i == 1 ? second : PathOf("page03.ini"); };
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(bytes.substr(0, 12));
+        std::ofstream(dir_ / "page01.ini", std::ios::binary) << bytes;
+        ASSERT_TRUE(WriteTextFile(second, page));
+        TestWorkspace alone;
+        EXPECT_FALSE(LoadPage(alone, first));
+        EXPECT_EQ(alone.PageCount(), 0);
+
+        // Not loaded: counted for the message, and its number is not written over.
+        TestWorkspace ws;
+        EXPECT_EQ(ws.LoadPages(2, 2, pathOf).failures, 1);
+        EXPECT_EQ(ws.PageTexts(), std::vector<Text>{page});
+        ASSERT_TRUE(ws.SavePages(pathOf));
+        std::string kept;
+        ASSERT_TRUE(ReadWholeFile(first, kept));
+        EXPECT_EQ(kept, bytes);
+    }
+
+    // The smallest page the program writes, and a UTF-8 file from a text editor, load; the second
+    // is saved back in the program's own form, its characters unchanged.
+    TestWorkspace empty;
+    empty.AddPage(u"", kWhite);
+    ASSERT_TRUE(SavePage(empty, 0, first));
+    TestWorkspace ws;
+    ASSERT_TRUE(LoadPage(ws, first));
+    EXPECT_EQ(ws.PageTexts(), empty.PageTexts());
+    std::ofstream(dir_ / "page02.ini", std::ios::binary)
+        << "pag=B\xC3\xB6x\r\ncol=ffffff\r\nwnd=W\r\ngrp=0,\xE2\x82\xAC";
+    ASSERT_TRUE(LoadPage(ws, second));
+    EXPECT_EQ(ws.PageName(1), u"B\u00F6x");
+    EXPECT_EQ(ws.Tree(1, 0).Root()->firstChild->text(), u"\u20AC");
+    ASSERT_TRUE(SavePage(ws, 1, second));
+    Text saved;
+    ASSERT_TRUE(ReadTextFile(second, saved));
+    EXPECT_EQ(saved.substr(0, 9), u"pag=B\u00F6x\r\n");
 }
 
 // What a document tells, and on which thread.
