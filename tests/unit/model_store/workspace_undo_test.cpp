@@ -260,7 +260,8 @@ TEST_F(Undo, TheHistoryOfALargePageIsBoundedByItsBytes) {
     EXPECT_GE(undo().StepCount(), CXWorkspaceUndo::kMaxBytes / pageBytes - 1);
     ASSERT_TRUE(undo().Undo());
     ASSERT_TRUE(undo().Undo());
-    EXPECT_EQ(big.name, u"Big 28");
+    // Undo rebuilt the page: the panel is a new object.
+    EXPECT_EQ(ws.Page(1)->panels.back()->name, u"Big 28");
 }
 
 TEST_F(Undo, ARebuiltPageKeepsItsScrollAndFiltersAndIsShown) {
