@@ -42,6 +42,8 @@ public:
     static constexpr const char16_t* kDropAsWindowText = u"Drop as new window, hold Ctrl to copy";
     // Posted to itself when a drag out ended; what the drag's result asks of windows is done then.
     static constexpr UINT XWM_DRAGOUTENDED = 0x724;
+    // Posted to itself when a panel's caption was let go over another page's tab.
+    static constexpr UINT XWM_SENDPANEL = 0x725;
 
     // Shows the document; the commands ask the screen through `ui`. Both outlive the view.
     CXPageArrayCtrl(CXWorkspaceDoc& doc, CXCommandUi& ui);
@@ -127,6 +129,9 @@ private:
     void FocusCollection() override;
     void EditPageProperties(const CXDocPage& page) override;
     void DragOut(CXDocPanel& panel, bool whole) override;
+    int OtherPageTabAt(POINT screen) const override;
+    void SendPanelToPage(CXDocPanel& panel, int page, bool copy) override;
+    void OnSendPanel();
 
     // CXDropHandler: drags over the tab band, the page and the panels' captions and frames
     bool OnDragOver(int kind, POINT p) override;
@@ -182,6 +187,12 @@ private:
     CXDocPanel* movedPanel_ = nullptr;
     // A drag out and its drop are one step to undo, until the drag's last part is done.
     std::unique_ptr<CXUndoStep> dragStep_;
+    // A panel let go over another page's tab, sent there once its window is out of its press.
+    struct PanelToSend {
+        CXDocPanel* panel = nullptr;
+        int page = -1;
+        bool copy = false;
+    } panelToSend_;
 
     bool editMode_ = true;
     bool gridSnap_ = true;

@@ -1,6 +1,9 @@
 // The page collection in drag and drop: it runs the drags out of its panels (their windows may go
 // hidden while the pointer hovers over another page's tab), and takes drops on its pages' empty
 // area as new panels.
+#include <algorithm>
+#include <utility>
+
 #include "uikit/edit_float.h"
 #include "workspace/page_array.h"
 #include "workspace/shell_files.h"
@@ -34,6 +37,32 @@ void CXPageArrayCtrl::OnDragOutEnded() {
     if (CXDocPanel* panel = std::exchange(movedPanel_, nullptr)) commands_.EndPanelDrag(*panel, true);
     dragStep_.reset();
     TrimKeptViews();
+}
+
+int CXPageArrayCtrl::OtherPageTabAt(POINT screen) const {
+    POINT at = screen;
+    ScreenToClient(tabs_.hwnd(), &at);
+    const RECT strip = tabs_.ClientRect();
+    if (!PtInRect(&strip, at)) return -1;
+    const int tab = tabs_.model().HitTest(at.x);
+    return tab >= 0 && tab < doc_.PageCount() && tab != doc_.current() ? tab : -1;
+}
+
+void CXPageArrayCtrl::SendPanelToPage(CXDocPanel& panel, int page, bool copy) {
+    panelToSend_ = PanelToSend{&panel, page, copy};
+    if (!hwnd() || !PostMessageW(hwnd(), XWM_SENDPANEL, 0, 0)) panelToSend_ = PanelToSend{};
+}
+
+void CXPageArrayCtrl::OnSendPanel() {
+    const PanelToSend send = std::exchange(panelToSend_, PanelToSend{});
+    if (!send.panel || doc_.PageOf(send.panel) < 0) return;
+    // The page area as it shows any page, less the room its scroll bars may take, so that the
+    // panel is seen whole there.
+    const RECT area = PageArea();
+    const Rect visible{0, 0, std::max<int>(Width(area) - kBarSize, 0),
+                       std::max<int>(Height(area) - kBarSize, 0)};
+    CXDocPanel* there = commands_.SendPanelToPage(*send.panel, send.page, visible, send.copy);
+    if (CXGroupWnd* window = WindowOf(there)) window->Activate();
 }
 
 bool CXPageArrayCtrl::OnDragOver(int, POINT p) {
