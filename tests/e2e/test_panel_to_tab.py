@@ -2,7 +2,7 @@
 tab row it stops with its caption on the page, where it is grabbed again; released over another
 page's tab it moves to that page, whole and on screen there, and one Ctrl+Z brings it back."""
 from run import wait_until
-from test_dragdrop import handled, lead, tab_of_second_page
+from test_dragdrop import handled, hover_until, lead, tab_of_second_page
 from test_workspace import PAGE, SECOND, SECOND_PAGE, TITLE, expect_panels, focus_program, panel_pos, snap, \
     start, xdo
 
@@ -71,6 +71,24 @@ def test_a_panel_dragged_onto_another_tab_moves_there_and_one_undo_brings_it_bac
     xdo("key", "ctrl+z")
     wait_until(lambda: shows(e2e, screen, PAGE, "panel-to-tab-5-undone"), what="the first page again")
     expect_panels(e2e, "panel-to-tab-5-undone", [(lower, SOURCE_COLOUR, None), OTHER])
+
+    # The drag with Ctrl works as before (over the tab, which shows that page, onto its empty area,
+    # Ctrl let go), and is one step to undo as well.
+    p0 = screen.page_point(SOURCE[0] + 60, lower[1] + 10)
+    empty = screen.page_point(40, 40)
+    xdo("mousemove", *p0)
+    xdo("keydown", "ctrl")
+    xdo("mousedown", 1)
+    lead(p0, tab)
+    hover_until(tab, lambda: shows(e2e, screen, SECOND, "panel-to-tab-6-ctrl-over-tab"), "the second page")
+    xdo("keyup", "ctrl")
+    lead(tab, empty)
+    hover_until(empty, lambda: handled(e2e), "the program to follow the drag")
+    xdo("mouseup", 1)
+    expect_panels(e2e, "panel-to-tab-7-ctrl-dropped", [((30, 30) + SOURCE[2:], SOURCE_COLOUR, None), NOTES])
+    xdo("key", "ctrl+z")
+    wait_until(lambda: shows(e2e, screen, PAGE, "panel-to-tab-8-ctrl-undone"), what="the first page again")
+    expect_panels(e2e, "panel-to-tab-8-ctrl-undone", [(lower, SOURCE_COLOUR, None), OTHER])
 
     e2e.close(TITLE, proc)
     first, second = e2e.read_utf16(folder / "page01.ini"), e2e.read_utf16(folder / "page02.ini")
