@@ -40,6 +40,9 @@ public:
     // Pages shown before whose windows are kept, hidden, so that going back to them is quick.
     static constexpr size_t kKeptPages = 2;
     static constexpr const char16_t* kDropAsWindowText = u"Drop as new window, hold Ctrl to copy";
+    // The same over the page for a panel of its own dragged with Ctrl: it keeps being that panel.
+    static constexpr const char16_t* kDropPanelText =
+        u"Release to move the window here, hold Ctrl to copy it";
     // Posted to itself when a drag out ended; what the drag's result asks of windows is done then.
     static constexpr UINT XWM_DRAGOUTENDED = 0x724;
     // Posted to itself when a panel's caption was let go over another page's tab.
@@ -183,6 +186,7 @@ private:
     CXDropRegistration dropTarget_;
     // While a drag out runs, no page window goes: the drag's source may lie on a hidden page.
     int dragsOut_ = 0;
+    bool panelOut_ = false;  // the drag out running is of a whole panel
     // A panel dragged out whole whose drop moved it: deleted once the drag loop has returned.
     CXDocPanel* movedPanel_ = nullptr;
     // A drag out and its drop are one step to undo, until the drag's last part is done.

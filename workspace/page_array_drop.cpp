@@ -14,7 +14,9 @@ void CXPageArrayCtrl::DragOut(CXDocPanel& panel, bool whole) {
     dragStep_ = std::make_unique<CXUndoStep>(doc_.undo());
     const Text records = whole ? commands_.BeginPanelDrag(panel) : commands_.BeginSelectionDrag(panel);
     ++dragsOut_;
+    const bool outerPanelOut = std::exchange(panelOut_, whole);
     const DWORD effect = DragRecords(records);
+    panelOut_ = outerPanelOut;
     --dragsOut_;
     const bool moved = effect == DROPEFFECT_MOVE;
     // The loop ran the program's messages: the panel may be gone.
@@ -87,7 +89,7 @@ bool CXPageArrayCtrl::OnDragOver(int, POINT p) {
         ShowStatusText(CXTreeGridCtrl::kNoDropText);
         return false;
     }
-    ShowStatusText(kDropAsWindowText);
+    ShowStatusText(panelOut_ ? kDropPanelText : kDropAsWindowText);
     return true;
 }
 
