@@ -1,9 +1,10 @@
 """A panel dragged by its caption with the plain mouse, as a new user drags it: pushed up over the
 tab row it stops with its caption on the page, where it is grabbed again; released over another
-page's tab it moves to that page, whole and on screen there, and one Ctrl+Z brings it back."""
+page's tab it moves to that page, whole and on screen there, and one Ctrl+Z brings it back; the drag
+with Ctrl works as before and is one step to undo too."""
 from run import wait_until
-from test_dragdrop import handled, hover_until, lead, tab_of_second_page
-from test_workspace import PAGE, SECOND, SECOND_PAGE, TITLE, expect_panels, focus_program, panel_pos, snap, \
+from test_dragdrop import handled, hover_until, lead, shows_page, tab_of_second_page, two_pages
+from test_workspace import PAGE, SECOND, TITLE, expect_panels, focus_program, panel_pos, snap, \
     start, xdo
 
 SOURCE = (390, 60, 300, 210)
@@ -28,18 +29,8 @@ def caption_drag(p0, p1, before_release=None):
     xdo("mouseup", 1)
 
 
-def shows(e2e, screen, colour, name):
-    from test_workspace import Screen
-    return Screen(e2e, name).shot.at(*screen.page_point(5, 5)) == colour
-
-
 def test_a_panel_dragged_onto_another_tab_moves_there_and_one_undo_brings_it_back(e2e):
-    folder = e2e.folder("panel-to-tab")
-    e2e.extract(3, folder / "config.ini")
-    config = e2e.read_utf16(folder / "config.ini").replace("pagCount=1", "pagCount=2")
-    (folder / "config.ini").write_bytes(b"\xff\xfe" + config.encode("utf-16-le"))
-    (folder / "page01.ini").write_bytes(b"\xff\xfe" + FIRST_PAGE.encode("utf-16-le"))
-    (folder / "page02.ini").write_bytes(b"\xff\xfe" + SECOND_PAGE.encode("utf-16-le"))
+    folder = two_pages(e2e, "panel-to-tab", FIRST_PAGE)
     proc, screen = start(e2e, folder, "panel-to-tab-1-start")
     focus_program()
 
@@ -64,12 +55,12 @@ def test_a_panel_dragged_onto_another_tab_moves_there_and_one_undo_brings_it_bac
     # The status bar says what letting go there does (looked at in the screenshot).
     caption_drag(p0, tab, lambda: wait_until(lambda: handled(e2e), what="the program to follow the drag") or
                  e2e.screenshot("panel-to-tab-4-over-the-tab"))
-    wait_until(lambda: shows(e2e, screen, SECOND, "panel-to-tab-4-moved"), what="the second page")
+    wait_until(lambda: shows_page(e2e, screen, SECOND, "panel-to-tab-4-moved"), what="the second page")
     expect_panels(e2e, "panel-to-tab-4-moved", [(lower, SOURCE_COLOUR, None), NOTES])
 
     # One Ctrl+Z: the panel is back on the first page, which is shown again.
     xdo("key", "ctrl+z")
-    wait_until(lambda: shows(e2e, screen, PAGE, "panel-to-tab-5-undone"), what="the first page again")
+    wait_until(lambda: shows_page(e2e, screen, PAGE, "panel-to-tab-5-undone"), what="the first page again")
     expect_panels(e2e, "panel-to-tab-5-undone", [(lower, SOURCE_COLOUR, None), OTHER])
 
     # The drag with Ctrl works as before (over the tab, which shows that page, onto its empty area,
@@ -80,14 +71,14 @@ def test_a_panel_dragged_onto_another_tab_moves_there_and_one_undo_brings_it_bac
     xdo("keydown", "ctrl")
     xdo("mousedown", 1)
     lead(p0, tab)
-    hover_until(tab, lambda: shows(e2e, screen, SECOND, "panel-to-tab-6-ctrl-over-tab"), "the second page")
+    hover_until(tab, lambda: shows_page(e2e, screen, SECOND, "panel-to-tab-6-ctrl-over-tab"), "the second page")
     xdo("keyup", "ctrl")
     lead(tab, empty)
     hover_until(empty, lambda: handled(e2e), "the program to follow the drag")
     xdo("mouseup", 1)
     expect_panels(e2e, "panel-to-tab-7-ctrl-dropped", [((30, 30) + SOURCE[2:], SOURCE_COLOUR, None), NOTES])
     xdo("key", "ctrl+z")
-    wait_until(lambda: shows(e2e, screen, PAGE, "panel-to-tab-8-ctrl-undone"), what="the first page again")
+    wait_until(lambda: shows_page(e2e, screen, PAGE, "panel-to-tab-8-ctrl-undone"), what="the first page again")
     expect_panels(e2e, "panel-to-tab-8-ctrl-undone", [(lower, SOURCE_COLOUR, None), OTHER])
 
     e2e.close(TITLE, proc)
