@@ -157,14 +157,37 @@ RECT CXPageCtrl::PanelRect(const CXGroupWnd* panel) const {
     return r;
 }
 
-void CXPageCtrl::OnPanelPlaced(CXGroupWnd& panel) {
+void CXPageCtrl::StorePanelRect(CXGroupWnd& panel) {
     const RECT r = PanelRect(&panel);
     panel.panel().rect = Rect{r.left + page_->horizontalOffset, r.top + page_->verticalOffset,
                               r.right + page_->horizontalOffset, r.bottom + page_->verticalOffset};
 }
 
 void CXPageCtrl::StorePanelRects() {
-    for (const auto& panel : panels_) OnPanelPlaced(*panel);
+    for (const auto& panel : panels_) StorePanelRect(*panel);
+}
+
+void CXPageCtrl::OnPanelDragEnd(CXGroupWnd& panel, const RECT& from, int toPage, bool copy) {
+    if (!owner_) return;
+    if (toPage >= 0) {
+        // It leaves (or its copy does) from where it was; this page keeps no trace of the drag.
+        MoveWindow(panel.hwnd(), from.left, from.top, Width(from), Height(from), TRUE);
+        owner_->OnPanelDragStep();
+        owner_->SendPanelToPage(panel.panel(), toPage, copy);
+        return;
+    }
+    const RECT now = PanelRect(&panel);
+    if (EqualRect(&now, &from)) return;
+    // The place and what the page does after a drag are one step to undo.
+    CXWorkspaceDoc& doc = owner_->Commands().document();
+    CXUndoStep step(doc.undo());
+    StorePanelRect(panel);
+    owner_->OnPanelDragEnded();
+    doc.Changed();
+}
+
+Text CXPageCtrl::PageNameOf(int page) const {
+    return owner_ ? owner_->Commands().document().PageName(page) : Text();
 }
 
 void CXPageCtrl::PlacePanels() {
@@ -242,10 +265,6 @@ void CXPageCtrl::ShowPageMenu(POINT point) {
 
 void CXPageCtrl::OnDragStep(CXDragWnd&) {
     if (owner_) owner_->OnPanelDragStep();
-}
-
-void CXPageCtrl::OnDragEnded(CXDragWnd&) {
-    if (owner_) owner_->OnPanelDragEnded();
 }
 
 void CXPageCtrl::OnDeleteWindow(int code, CXGroupWnd* panel) {
