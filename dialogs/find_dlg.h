@@ -14,7 +14,9 @@
 //
 // Beside the search, "Duplicates" lists every shortcut whose target is stored more than once, and
 // "Check links" requests every internet shortcut's address on worker threads and lists those that
-// fail as their answers come, the progress in the result line; the button reads "Stop" meanwhile.
+// fail as their answers come, each with its reason in a column of its own, the progress in the
+// result line; the button reads "Stop" meanwhile. A shortcut with a parameter is checked with it
+// empty.
 // Typing a search, hiding the dialog or Stop ends a check. Rows of either list open, locate and
 // delete their items as search rows do.
 #pragma once
@@ -45,6 +47,8 @@ public:
     static constexpr UINT_PTR kLinkCheckTimer = 2;  // takes the check's answers in
     static constexpr UINT kLinkCheckInterval = 100;
     static constexpr int kButtonGap = 4;
+    static constexpr int kReasonColumn = 4;  // shown only while the list holds a check's failures
+    static constexpr int kReasonWidth = 150;
 
     CDlgFind();
     ~CDlgFind() override;
@@ -76,10 +80,9 @@ public:
     // Delete on the first selected row, through the host; the list is made again after.
     bool DeleteSelected();
 
-    // The two other lists. The check's requests go through `fetch` (none: the Internet layer's
-    // bounded GET).
+    // The two other lists. The check's requests go through `fetcher` (none: the Internet layer).
     void ShowDuplicates();
-    void StartLinkCheck(CXLinkCheck::Fetch fetch = nullptr);
+    void StartLinkCheck(std::shared_ptr<CXLinkFetcher> fetcher = nullptr, CXLinkCheck::Limits limits = {});
     void StopLinkCheck();
     // Until the dialog has listed the last answer, or Stop.
     bool LinkCheckRunning() const { return checking_; }
@@ -117,7 +120,8 @@ private:
     void BeginList(Mode mode);
     void TakeCheckAnswers();
     void ListFailures();
-    void ShowCheckProgress();
+    void ShowCheckProgress(const CXLinkCheck::Progress& progress);
+    void ShowReasonColumn(bool show);
     void OnCheckButton();
 
     CXEdit edit_;
