@@ -1,9 +1,9 @@
 #include "dialogs/find_dlg.h"
 
-#include "dialogs/link_check_inet.h"
-
+#include <algorithm>
 #include <vector>
 
+#include "dialogs/link_check_inet.h"
 #include "model/item.h"
 #include "model/tree_model.h"
 #include "resources/dialogs_ids.h"
@@ -211,6 +211,10 @@ void CDlgFind::ShowReasonColumn(bool show) {
     const LRESULT width = list_.Send(LVM_GETCOLUMNWIDTH, kReasonColumn);
     if ((width > 0) == show) return;
     list_.Send(LVM_SETCOLUMNWIDTH, kReasonColumn, show ? kReasonWidth : 0);
+    // Beside the name, where the dialog's first width shows it.
+    int order[] = {0, 1, 2, 3, kReasonColumn};
+    if (show) std::rotate(order + 1, order + kReasonColumn, order + kReasonColumn + 1);
+    list_.Send(LVM_SETCOLUMNORDERARRAY, kReasonColumn + 1, reinterpret_cast<LPARAM>(order));
     list_.StretchFirstColumn(kFirstColumnMinimum);
 }
 

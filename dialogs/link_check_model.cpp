@@ -24,6 +24,7 @@ struct CXLinkCheck::Shared {
         size_t index = 0;
         Clock::time_point deadline;
         bool timedOut = false;  // the watchdog counted the link and tore its request down
+        bool dropped = false;   // its check stopped: the watchdog tears its request down
         std::shared_ptr<CXLinkRequest> request;
     };
     struct Outcome {
@@ -44,7 +45,6 @@ struct CXLinkCheck::Shared {
     Limits limits;
     size_t next = 0;
     size_t done = 0;
-    size_t skipped = 0;
     bool stopped = true;
     std::vector<Failure> failures;
 
@@ -57,16 +57,12 @@ struct CXLinkCheck::Shared {
         if (done == addresses.size()) stopped = true;
     }
 
-    // Under the lock: the requests of every slot, to abort once the lock is let go.
-    std::vector<std::shared_ptr<CXLinkRequest>> OpenRequests() {
-        std::vector<std::shared_ptr<CXLinkRequest>> open;
-        for (const Slot& slot : slots)
-            if (slot.request) open.push_back(slot.request);
-        return open;
-    }
-
-    static void Abort(const std::vector<std::shared_ptr<CXLinkRequest>>& requests) {
-        for (const auto& request : requests) request->Abort();
+    // Under the lock: what is under way is torn down by the watchdog, so that closing a
+    // connection never holds the window's thread.
+    void DropAll() {
+        for (Slot& slot : slots)
+            if (slot.busy) slot.dropped = true;
+        watch.notify_one();
     }
 
     // Follows the link's redirects until an answer, a failure or its deadline. False when the
@@ -119,6 +115,7 @@ struct CXLinkCheck::Shared {
             slot.check = s->check;
             slot.index = s->indexes[position];
             slot.timedOut = false;
+            slot.dropped = false;
             slot.deadline = Clock::now() + std::chrono::milliseconds(s->limits.timeLimitMs);
             const Text address = s->addresses[position];
             const std::shared_ptr<CXLinkFetcher> fetcher = s->fetcher;
@@ -133,30 +130,37 @@ struct CXLinkCheck::Shared {
         }
     }
 
-    // Counts a link that ran out of time as failed and tears its request down.
+    // Counts a link that ran out of time as failed, and tears its request down as well as those of
+    // a check that was stopped.
     static void Watch(std::shared_ptr<Shared> s) {
         std::unique_lock<std::mutex> guard(s->lock);
-        while (!s->quit) {
+        while (true) {
             const Clock::time_point now = Clock::now();
             Clock::time_point next = Clock::time_point::max();
-            std::vector<std::shared_ptr<CXLinkRequest>> expired;
+            std::vector<std::shared_ptr<CXLinkRequest>> abort;
             for (Slot& slot : s->slots) {
-                if (!slot.busy || slot.timedOut) continue;
+                if (!slot.busy) continue;
+                if (slot.dropped && slot.request) {
+                    slot.dropped = false;
+                    abort.push_back(slot.request);
+                }
+                if (slot.timedOut) continue;
                 if (slot.deadline > now) {
                     next = std::min(next, slot.deadline);
                     continue;
                 }
                 slot.timedOut = true;
                 if (s->Current(slot)) s->Record(slot.index, {0, LinkError::kTimedOut});
-                if (slot.request) expired.push_back(slot.request);
+                if (slot.request) abort.push_back(slot.request);
             }
-            if (!expired.empty()) {
+            if (!abort.empty()) {
                 guard.unlock();
-                Abort(expired);
-                expired.clear();
+                for (const auto& request : abort) request->Abort();
+                abort.clear();
                 guard.lock();
                 continue;
             }
+            if (s->quit) return;
             if (next == Clock::time_point::max())
                 s->watch.wait(guard);
             else
@@ -169,16 +173,11 @@ CXLinkCheck::CXLinkCheck(int parallel) : parallel_(parallel < 1 ? 1 : parallel) 
 
 CXLinkCheck::~CXLinkCheck() {
     if (!shared_) return;
-    std::vector<std::shared_ptr<CXLinkRequest>> open;
-    {
-        std::lock_guard<std::mutex> guard(shared_->lock);
-        shared_->quit = true;
-        shared_->stopped = true;
-        open = shared_->OpenRequests();
-    }
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    shared_->quit = true;
+    shared_->stopped = true;
+    shared_->DropAll();
     shared_->work.notify_all();
-    shared_->watch.notify_all();
-    Shared::Abort(open);
 }
 
 void CXLinkCheck::Start(std::vector<Text> addresses, std::shared_ptr<CXLinkFetcher> fetcher, Limits limits) {
@@ -188,20 +187,15 @@ void CXLinkCheck::Start(std::vector<Text> addresses, std::shared_ptr<CXLinkFetch
         for (size_t i = 0; i < shared_->slots.size(); ++i) std::thread(Shared::Work, shared_, i).detach();
         std::thread(Shared::Watch, shared_).detach();
     }
-    std::vector<std::shared_ptr<CXLinkRequest>> open;
     {
         std::lock_guard<std::mutex> guard(shared_->lock);
         Shared& s = *shared_;
-        open = s.OpenRequests();
+        s.DropAll();
         ++s.check;
         s.addresses.clear();
         s.indexes.clear();
-        s.skipped = 0;
         for (size_t i = 0; i < addresses.size(); ++i) {
-            if (!IsCheckableLinkAddress(addresses[i])) {
-                ++s.skipped;
-                continue;
-            }
+            if (!IsCheckableLinkAddress(addresses[i])) continue;
             s.addresses.push_back(std::move(addresses[i]));
             s.indexes.push_back(i);
         }
@@ -212,19 +206,14 @@ void CXLinkCheck::Start(std::vector<Text> addresses, std::shared_ptr<CXLinkFetch
         s.failures.clear();
         s.stopped = s.addresses.empty() || !s.fetcher;
     }
-    Shared::Abort(open);
     shared_->work.notify_all();
 }
 
 void CXLinkCheck::Stop() {
     if (!shared_) return;
-    std::vector<std::shared_ptr<CXLinkRequest>> open;
-    {
-        std::lock_guard<std::mutex> guard(shared_->lock);
-        shared_->stopped = true;
-        open = shared_->OpenRequests();
-    }
-    Shared::Abort(open);
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    shared_->stopped = true;
+    shared_->DropAll();
 }
 
 CXLinkCheck::Progress CXLinkCheck::Take() {
@@ -234,7 +223,6 @@ CXLinkCheck::Progress CXLinkCheck::Take() {
     progress.running = !shared_->stopped;
     progress.done = shared_->done;
     progress.total = shared_->addresses.size();
-    progress.skipped = shared_->skipped;
     progress.failures.swap(shared_->failures);
     return progress;
 }
@@ -322,7 +310,6 @@ Text LinkCheckProgressText(const CXLinkCheck::Progress& progress, size_t failed)
     Text line = u"Checked " + FromInt((long long)progress.done) + u" of " + FromInt((long long)progress.total) +
                 u" links";
     if (failed) line += u", " + FromInt((long long)failed) + u" failed";
-    if (progress.skipped) line += u", " + FromInt((long long)progress.skipped) + u" skipped";
     return line;
 }
 

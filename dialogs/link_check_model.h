@@ -72,8 +72,7 @@ public:
     struct Progress {
         bool running = false;  // until every address was answered, or Stop
         size_t done = 0;       // addresses answered
-        size_t total = 0;      // addresses to check
-        size_t skipped = 0;    // addresses no request can be made for (not http or https)
+        size_t total = 0;      // addresses to check: those no request can be made for are left out
         std::vector<Failure> failures;  // found since the last Take, in the order they came
     };
 
@@ -111,7 +110,7 @@ bool IsRedirectStatus(int status);
 bool IsLinkFailure(int status, LinkError error);
 // "404 Not Found", "connection refused", "timed out", "too many redirects", "name not found".
 Text LinkFailureText(int status, LinkError error);
-// "Checked 3 of 10 links", then ", 2 failed" and ", 1 skipped" when there are any.
+// "Checked 3 of 10 links", then ", 2 failed" when any did.
 Text LinkCheckProgressText(const CXLinkCheck::Progress& progress, size_t failed);
 
 }  // namespace lc

@@ -150,26 +150,20 @@ InetHeadRequest::InetHeadRequest(std::shared_ptr<InetSession> session, Text url,
     : session_(std::move(session)), url_(std::move(url)), timeoutMs_(timeoutMs) {}
 
 InetHeadRequest::~InetHeadRequest() {
+    std::lock_guard<std::mutex> guard(lock_);
     CloseHandles();
 }
 
+// Under the lock, so that a Send torn down by Abort returns only once its connection is closed.
 void InetHeadRequest::CloseHandles() {
-    void* request = nullptr;
-    void* connection = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        std::swap(request, request_);
-        std::swap(connection, connection_);
-    }
-    if (request) InternetCloseHandle(request);
-    if (connection) InternetCloseHandle(connection);
+    if (request_) InternetCloseHandle(request_);
+    if (connection_) InternetCloseHandle(connection_);
+    request_ = connection_ = nullptr;
 }
 
 void InetHeadRequest::Abort() {
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        aborted_ = true;
-    }
+    std::lock_guard<std::mutex> guard(lock_);
+    aborted_ = true;
     CloseHandles();
 }
 
@@ -218,6 +212,7 @@ InetHead InetHeadRequest::Send() {
         }
         if (!session_->handle() || !Open()) {
             head.failure = FailureOf(GetLastError());
+            CloseHandles();
             return head;
         }
         request = request_;
@@ -245,8 +240,8 @@ InetHead InetHeadRequest::Send() {
                 head.failure = InetFailure::kNoAnswer;
             if (head.status >= 300 && head.status < 400) head.location = QueryLocation(request);
         }
+        CloseHandles();
     }
-    CloseHandles();
     return head;
 }
 

@@ -3,8 +3,8 @@
 
 `link_check_test.py COMMAND...` starts the servers in a child process of their own, runs COMMAND
 with LC_HOSTILE_SERVERS set to "name=port;..." and LC_HOSTILE_STATS to a file where the servers
-keep lines "most KIND N", "made KIND N" and "open KIND N" (the most connections open at once, the
-connections made, those open now; KIND "all" for all servers together), then stops
+keep the lines "most all N" (the most connections the client held open to them at once) and
+"made KIND N" (the connections made, KIND a server's name or "all"), then stops
 the servers by their process id and exits with COMMAND's status.
 
 The servers: "drip" sends its answer one byte every DRIP_INTERVAL seconds and ends the connection
@@ -28,27 +28,41 @@ LIFETIME = 120
 KINDS = ("drip", "loop", "silent", "notfound")
 
 
+def client_open(conn):
+    """Whether the client still holds the connection: the system's own state of the socket, which
+    leaves ESTABLISHED the moment the client's close arrives."""
+    return conn.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 8)[0] == 1
+
+
 class Stats:
     def __init__(self, path):
         self.path = path
         self.lock = threading.Lock()
-        self.open = {k: 0 for k in KINDS + ("all",)}
-        self.most = dict(self.open)
-        self.made = dict(self.open)
+        self.live = set()
+        self.made = {k: 0 for k in KINDS + ("all",)}
+        self.most = 0
 
-    def change(self, kind, delta):
+    def accepted(self, kind, conn):
+        """Counts the connections the client holds at once, at each new one: checking the older ones
+        before the new one, each one counted was open while the new one was."""
         with self.lock:
-            for k in (kind, "all"):
-                self.open[k] += delta
-                if delta > 0:
-                    self.made[k] += 1
-                self.most[k] = max(self.most[k], self.open[k])
-            data = "".join(f"{what} {k} {n}\n" for what, counts in (("most", self.most), ("made", self.made),
-                                                                  ("open", self.open)) for k, n in counts.items())
-            tmp = self.path + ".tmp"
-            with open(tmp, "w") as f:
-                f.write(data)
-            os.replace(tmp, self.path)
+            self.made[kind] += 1
+            self.made["all"] += 1
+            self.live.add(conn)
+            held = sum(client_open(c) for c in self.live if c is not conn) + client_open(conn)
+            self.most = max(self.most, held)
+            self.write()
+
+    def closing(self, conn):
+        with self.lock:
+            self.live.discard(conn)
+
+    def write(self):
+        lines = [f"most all {self.most}\n"] + [f"made {k} {n}\n" for k, n in self.made.items()]
+        tmp = self.path + ".tmp"
+        with open(tmp, "w") as f:
+            f.write("".join(lines))
+        os.replace(tmp, self.path)
 
 
 def read_request(conn):
@@ -90,16 +104,15 @@ def answer(kind, conn):
 def serve(kind, listener, stats):
     while True:
         conn, _ = listener.accept()
+        stats.accepted(kind, conn)
 
         def run(conn=conn):
-            stats.change(kind, 1)
             try:
                 answer(kind, conn)
             except OSError:
                 pass
             finally:
-                # Counted closed before it closes: the client may connect again the moment it does.
-                stats.change(kind, -1)
+                stats.closing(conn)
                 conn.close()
 
         threading.Thread(target=run, daemon=True).start()
@@ -118,7 +131,7 @@ def run_servers(stats_path):
     refused.bind(("127.0.0.1", 0))
     ports["refused"] = refused.getsockname()[1]
     refused.close()
-    stats.change("drip", 0)
+    stats.write()
     print(";".join(f"{k}={p}" for k, p in ports.items()), flush=True)
     time.sleep(LIFETIME)
 
@@ -132,6 +145,9 @@ def main():
     servers = subprocess.Popen([sys.executable, __file__, "--serve", stats_path], stdout=subprocess.PIPE, text=True)
     try:
         ports = servers.stdout.readline().strip()
+        if not ports:
+            print("the servers did not start", file=sys.stderr)
+            return 1
         env = dict(os.environ, LC_HOSTILE_SERVERS=ports, LC_HOSTILE_STATS="Z:" + stats_path.replace("/", "\\"))
         return subprocess.run(sys.argv[1:], env=env, timeout=LIFETIME).returncode
     finally:

@@ -154,8 +154,7 @@ TEST_F(LinkCheck, EveryFailureListedWithItsReason) {
                                                    {29, u"timed out"}}));
     EXPECT_EQ(c.last.done, 29u);
     EXPECT_EQ(c.last.total, 29u);
-    EXPECT_EQ(c.last.skipped, 1u);
-    EXPECT_EQ(LinkCheckProgressText(c.last, c.failures.size()), u"Checked 29 of 29 links, 9 failed, 1 skipped");
+    EXPECT_EQ(LinkCheckProgressText(c.last, c.failures.size()), u"Checked 29 of 29 links, 9 failed");
     // The loop: the first request and ten redirects, no more.
     std::lock_guard<std::mutex> guard(server->lock);
     EXPECT_EQ(std::count(server->asked.begin(), server->asked.end(), u"http://loop/"), 11);
