@@ -53,7 +53,8 @@ struct CXLinkCheck::Shared {
     // Under the lock.
     void Record(size_t index, Outcome outcome) {
         ++done;
-        if (IsLinkFailure(outcome.status, outcome.error)) failures.push_back({index, outcome.status, outcome.error});
+        if (IsLinkFailure(outcome.status, outcome.error))
+            failures.push_back({index, outcome.status, outcome.error});
         if (done == addresses.size()) stopped = true;
     }
 
@@ -275,15 +276,29 @@ struct StatusName {
 };
 
 constexpr StatusName kStatusNames[] = {
-    {400, u"Bad Request"},          {401, u"Unauthorized"},         {402, u"Payment Required"},
-    {403, u"Forbidden"},            {404, u"Not Found"},            {405, u"Method Not Allowed"},
-    {406, u"Not Acceptable"},       {407, u"Proxy Authentication Required"},
-    {408, u"Request Timeout"},      {409, u"Conflict"},             {410, u"Gone"},
-    {411, u"Length Required"},      {412, u"Precondition Failed"},  {414, u"URI Too Long"},
-    {415, u"Unsupported Media Type"},                               {429, u"Too Many Requests"},
-    {451, u"Unavailable For Legal Reasons"},                        {500, u"Internal Server Error"},
-    {501, u"Not Implemented"},      {502, u"Bad Gateway"},          {503, u"Service Unavailable"},
-    {504, u"Gateway Timeout"},      {505, u"HTTP Version Not Supported"},
+    {400, u"Bad Request"},
+    {401, u"Unauthorized"},
+    {402, u"Payment Required"},
+    {403, u"Forbidden"},
+    {404, u"Not Found"},
+    {405, u"Method Not Allowed"},
+    {406, u"Not Acceptable"},
+    {407, u"Proxy Authentication Required"},
+    {408, u"Request Timeout"},
+    {409, u"Conflict"},
+    {410, u"Gone"},
+    {411, u"Length Required"},
+    {412, u"Precondition Failed"},
+    {414, u"URI Too Long"},
+    {415, u"Unsupported Media Type"},
+    {429, u"Too Many Requests"},
+    {451, u"Unavailable For Legal Reasons"},
+    {500, u"Internal Server Error"},
+    {501, u"Not Implemented"},
+    {502, u"Bad Gateway"},
+    {503, u"Service Unavailable"},
+    {504, u"Gateway Timeout"},
+    {505, u"HTTP Version Not Supported"},
 };
 
 }  // namespace
@@ -307,8 +322,8 @@ Text LinkFailureText(int status, LinkError error) {
 }
 
 Text LinkCheckProgressText(const CXLinkCheck::Progress& progress, size_t failed) {
-    Text line = u"Checked " + FromInt((long long)progress.done) + u" of " + FromInt((long long)progress.total) +
-                u" links";
+    Text line = u"Checked " + FromInt((long long)progress.done) + u" of " +
+                FromInt((long long)progress.total) + u" links";
     if (failed) line += u", " + FromInt((long long)failed) + u" failed";
     return line;
 }

@@ -21,9 +21,9 @@ enum class LinkError {
     kTimedOut,
     kTooManyRedirects,
     kNameNotFound,
-    kNoAnswer,     // the connection closed before an answer came
-    kBadAddress,   // not an address a request can be made for
-    kSecure,       // the secure connection could not be made
+    kNoAnswer,    // the connection closed before an answer came
+    kBadAddress,  // not an address a request can be made for
+    kSecure,      // the secure connection could not be made
     kOther,
 };
 
@@ -70,9 +70,9 @@ public:
 
     // Taken in one step, so the last failures come with the end of the check.
     struct Progress {
-        bool running = false;  // until every address was answered, or Stop
-        size_t done = 0;       // addresses answered
-        size_t total = 0;      // addresses to check: those no request can be made for are left out
+        bool running = false;           // until every address was answered, or Stop
+        size_t done = 0;                // addresses answered
+        size_t total = 0;               // addresses to check (http and https only)
         std::vector<Failure> failures;  // found since the last Take, in the order they came
     };
 

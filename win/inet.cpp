@@ -234,7 +234,8 @@ InetHead InetHeadRequest::Send() {
             head.failure = FailureOf(error);
         } else {
             DWORD status = 0, size = sizeof status;
-            if (HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+            if (HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                               nullptr))
                 head.status = int(status);
             else
                 head.failure = InetFailure::kNoAnswer;

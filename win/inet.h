@@ -20,7 +20,17 @@ constexpr size_t kFetchMaxBytes = 4096;
 bool FetchUrlText(const Text& url, std::string& body, unsigned timeoutMs = kFetchTimeoutMs);
 
 // Why a request got no answer, in the Internet layer's terms.
-enum class InetFailure { kNone, kCannotConnect, kTimedOut, kNameNotFound, kNoAnswer, kBadAddress, kSecure, kAborted, kOther };
+enum class InetFailure {
+    kNone,
+    kCannotConnect,
+    kTimedOut,
+    kNameNotFound,
+    kNoAnswer,
+    kBadAddress,
+    kSecure,
+    kAborted,
+    kOther
+};
 
 struct InetHead {
     int status = 0;  // 0: no answer, see failure

@@ -53,7 +53,8 @@ struct FakeServer {
 
 class FakeRequest : public CXLinkRequest {
 public:
-    FakeRequest(std::shared_ptr<FakeServer> server, Text address) : server_(std::move(server)), address_(address) {}
+    FakeRequest(std::shared_ptr<FakeServer> server, Text address)
+        : server_(std::move(server)), address_(address) {}
     LinkHop Run() override {
         std::unique_lock<std::mutex> guard(server_->lock);
         if (aborted_) return {0, LinkError::kOther, {}};
@@ -144,14 +145,14 @@ TEST_F(LinkCheck, EveryFailureListedWithItsReason) {
     check.Start(addresses, fetcher, {300, 10});
     const Checked c = TakeUntilDone(check);
     EXPECT_EQ(c.failures, (std::map<size_t, Text>{{3, u"404 Not Found"},
-                                                   {11, u"connection refused"},
-                                                   {20, u"too many redirects"},
-                                                   {24, u"timed out"},
-                                                   {25, u"timed out"},
-                                                   {26, u"timed out"},
-                                                   {27, u"timed out"},
-                                                   {28, u"timed out"},
-                                                   {29, u"timed out"}}));
+                                                  {11, u"connection refused"},
+                                                  {20, u"too many redirects"},
+                                                  {24, u"timed out"},
+                                                  {25, u"timed out"},
+                                                  {26, u"timed out"},
+                                                  {27, u"timed out"},
+                                                  {28, u"timed out"},
+                                                  {29, u"timed out"}}));
     EXPECT_EQ(c.last.done, 29u);
     EXPECT_EQ(c.last.total, 29u);
     EXPECT_EQ(LinkCheckProgressText(c.last, c.failures.size()), u"Checked 29 of 29 links, 9 failed");
@@ -253,7 +254,8 @@ TEST(LinkCheckTexts, RedirectsResolveAgainstTheirAddress) {
         {u"http://a.example/", u"mailto:me@example.com", u"mailto:me@example.com"},
         {u"http://a.example/", u"HTTP://B.example/", u"HTTP://B.example/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ResolveRedirect(c.base, c.location), c.expected) << Narrow(c.location);
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolveRedirect(c.base, c.location), c.expected) << Narrow(c.location);
 }
 
 TEST(LinkCheckTexts, ReasonsInWords) {
