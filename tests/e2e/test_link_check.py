@@ -2,11 +2,11 @@
 runs: a fine link, a 404, a refused port, a redirect loop and a mail address; the failures listed
 with their reasons in a column of their own beside the name, the mail address not asked for."""
 import http.server
-import socket
 import threading
 
 from run import wait_until
 from test_items import type_text, window_up
+from test_update import dead_port
 from test_workspace import focus_program, xdo
 
 TITLE = "Quarnel Labs Linkcellar"
@@ -40,19 +40,11 @@ class Server:
         self.httpd.server_close()
 
 
-def refused_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
-
 def test_check_links_lists_the_reasons(e2e):
     server = Server()
     try:
         base = f"http://127.0.0.1:{server.port}"
-        links = [("Fine", f"{base}/"), ("Gone", f"{base}/gone"), ("Refused", f"http://127.0.0.1:{refused_port()}/"),
+        links = [("Fine", f"{base}/"), ("Gone", f"{base}/gone"), ("Refused", f"http://127.0.0.1:{dead_port()}/"),
                  ("Loop", f"{base}/loop"), ("Mail", "mailto:someone@example.com")]
         page = "pag=Main\r\ncol=b0cbe0\r\nwnd=Links\r\npos=30,30,360,300\r\ncol=b6d7a8\r\n"
         page += "".join(f"web=0,{name}\r\n{url}\r\n" for name, url in links)
