@@ -71,7 +71,7 @@ bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLin
     };
     std::vector<Pending> pending{{&root, folder}};
     std::vector<FolderEntry> entries;
-    while (!pending.empty()) {
+    while (!pending.empty() && !root.OverBudget()) {
         Pending job = std::move(pending.back());
         pending.pop_back();
         if (!ListFolder(job.path, entries)) continue;

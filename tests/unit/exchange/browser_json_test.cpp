@@ -79,7 +79,7 @@ TEST(ChromiumBookmarks, AFileCutShortIsNotRead) {
     }
 }
 
-TEST(ChromiumBookmarks, DeepNestingDoesNotRecurse) {
+TEST(ChromiumBookmarks, DeepNestingIsRefusedWithoutRecursion) {
     constexpr int kDepth = 100000;
     std::string open, close;
     for (int i = 0; i < kDepth; ++i) open += R"({"type":"folder","name":"f","children":[)";
@@ -87,9 +87,11 @@ TEST(ChromiumBookmarks, DeepNestingDoesNotRecurse) {
     const std::string file = R"({"roots":{"bookmark_bar":{"children":[)" + open +
                              R"({"type":"url","name":"deep","url":"http://deep/"})" + close + "]}}}";
     CXImportFolder root;
+    root.SetBudget(std::make_shared<CXReadBudget>());
     size_t unreadable = 0;
-    ASSERT_TRUE(ReadChromiumBookmarks(file, root, unreadable));
-    EXPECT_EQ(CountLinks(root), 1u);
+    EXPECT_FALSE(ReadChromiumBookmarks(file, root, unreadable));
+    EXPECT_EQ(root.budget->passed(), ReadLimit::kNesting);
+    EXPECT_EQ(CountLinks(root), 0u);
 }
 
 TEST(ChromiumBookmarks, ProfileNamesFromLocalState) {
