@@ -169,9 +169,14 @@ bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchiv
     if (count == 0 || dirOffset < kBackupHeaderSize) return false;
     if (uint64_t(dirOffset) + (uint64_t(count) + 1) * kBackupEntrySize > file.size()) return false;
 
-    // What the pages claim is counted before anything is allocated for them.
-    for (uint32_t i = 0; i < count; ++i)
-        if (!budget.TakeBytes(GetU32(file, dirOffset + size_t(i) * kBackupEntrySize + 4))) return false;
+    // What the pages claim is counted before anything is allocated for them; a claim no block of
+    // its size can hold is damage, not size.
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = dirOffset + size_t(i) * kBackupEntrySize;
+        const uint64_t size = GetU32(file, at + 4);
+        if (size > uint64_t(GetU32(file, at + 8)) * kMaxInflateRatio + 64) return false;
+        if (!budget.TakeBytes(size)) return false;
+    }
     restored.reserve(count);
     std::string data;
     for (uint32_t i = 0; i <= count; ++i) {
