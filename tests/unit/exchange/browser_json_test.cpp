@@ -251,6 +251,19 @@ TEST(Lz4Block, OverlappingMatchesAndLimits) {
     const std::string literals(15 + 255 + 3, 'x');
     ASSERT_TRUE(DecodeLz4Block(std::string("\xF0\xFF\x03", 3) + literals, literals.size(), out));
     EXPECT_EQ(out, literals);
+    // "abcd" and a match of 4: at offset 4 it copies from the first byte written, at offset 5 it
+    // would reach one byte before the output.
+    const auto matchAt = [](char offset) {
+        return std::string(
+                   "\x40"
+                   "abcd",
+                   5) +
+               offset + std::string(1, '\0');
+    };
+    ASSERT_TRUE(DecodeLz4Block(matchAt(4), 8, out));
+    EXPECT_EQ(out, "abcdabcd");
+    for (const char offset : {5, 6, 0x7F})
+        EXPECT_FALSE(DecodeLz4Block(matchAt(offset), 8, out)) << int(offset);
     EXPECT_TRUE(DecodeLz4Block("", 0, out));
     EXPECT_FALSE(DecodeLz4Block("", 1, out));
     EXPECT_LE(Lz4DecodedLimit(1), 271u);
