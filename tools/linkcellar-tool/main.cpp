@@ -19,6 +19,7 @@
 #include "model/workspace_doc.h"
 #include "setup/install_model.h"
 #include "util/file.h"
+#include "util/read_limits.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -162,8 +163,14 @@ int Run(const std::vector<Text>& args) {
 
     if (command == "read-bookmarks" && rest.size() == 1) {
         CXImportFolder root;
-        if (!ReadBookmarksFile(rest[0], root, nullptr))
+        root.SetBudget(std::make_shared<CXReadBudget>());
+        std::string bytes;
+        if (!ReadFileCapped(rest[0], bytes, *root.budget) && !root.OverBudget())
             return Fail("cannot read bookmarks file " + Quoted(rest[0]));
+        bytes = std::string();
+        if (root.OverBudget() || !ReadBookmarksFile(rest[0], root, nullptr) || root.OverBudget())
+            return Fail((root.OverBudget() ? "bookmarks file " : "cannot read bookmarks file ") + Quoted(rest[0]) +
+                        TooLargeNote(root));
         return PrintRecords(root);
     }
     if (command == "read-favorites" && rest.size() == 1) {
