@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <lz4.h>
 
 #include "exchange/firefox_backup.h"
 #include "exchange/json_bookmarks.h"
 #include "exchange/lz4_block.h"
+#include "tests/unit/exchange/firefox_backup_file.h"
 #include "tests/unit/exchange/import_dump.h"
 #include "tests/unit/exchange/test_folder.h"
 
@@ -154,13 +154,7 @@ TEST(FirefoxJson, FixedFoldersKeywordsAndWhatIsSkipped) {
 }
 
 std::string Backup(const std::string& json) {
-    std::string block(size_t(LZ4_compressBound(int(json.size()))), '\0');
-    const int n = LZ4_compress_default(json.data(), block.data(), int(json.size()), int(block.size()));
-    EXPECT_GT(n, 0);
-    block.resize(size_t(n));
-    std::string bytes("mozLz40\0", 8);
-    for (int i = 0; i < 4; ++i) bytes.push_back(char((json.size() >> (8 * i)) & 0xFF));
-    return bytes + block;
+    return test::FirefoxBackupFile(json);
 }
 
 TEST(FirefoxBackup, RealShapedBackupReads) {

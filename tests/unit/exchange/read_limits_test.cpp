@@ -4,7 +4,6 @@
 #include "util/read_limits.h"
 
 #include <gtest/gtest.h>
-#include <lz4.h>
 #include <zlib.h>
 
 #include <functional>
@@ -14,21 +13,14 @@
 #include "exchange/import_sources.h"
 #include "exchange/json_bookmarks.h"
 #include "model/backup.h"
+#include "tests/unit/exchange/firefox_backup_file.h"
 #include "tests/unit/exchange/test_folder.h"
 #include "tests/unit/model_store/workspace_fixture.h"
 
 namespace lc {
 namespace {
 
-std::string FirefoxBackup(const std::string& json) {
-    std::string block(size_t(LZ4_compressBound(int(json.size()))), '\0');
-    const int n = LZ4_compress_default(json.data(), block.data(), int(json.size()), int(block.size()));
-    EXPECT_GT(n, 0);
-    block.resize(size_t(n));
-    std::string bytes("mozLz40\0", 8);
-    for (int i = 0; i < 4; ++i) bytes.push_back(char((json.size() >> (8 * i)) & 0xFF));
-    return bytes + block;
-}
+using test::FirefoxBackupFile;
 
 // `count` links of the form given, comma-separated.
 std::string Links(size_t count, const std::string& link = R"({"url":"http://a/"})") {
@@ -102,14 +94,14 @@ TEST(ReadLimits, BombsOfEveryReaderAreRefusedInWords) {
         Text reason;
     } bombs[] = {
         {"Firefox backup decoding past 64 MB",
-         [] { return FirefoxBackup(FirefoxJson("") + std::string(kMaxDecodedBytes, ' ')); }, kTooManyBytes},
+         [] { return FirefoxBackupFile(FirefoxJson("") + std::string(kMaxDecodedBytes, ' ')); }, kTooManyBytes},
         {"Firefox backup of more links than the cap",
          [] {
-             return FirefoxBackup(FirefoxJson(Links(kMaxEntries + 1, R"({"typeCode":1,"uri":"http://a/"})")));
+             return FirefoxBackupFile(FirefoxJson(Links(kMaxEntries + 1, R"({"typeCode":1,"uri":"http://a/"})")));
          },
          kTooMany},
         {"Firefox backup of nested arrays",
-         [] { return FirefoxBackup(FirefoxJson(std::string(100000, '[') + std::string(100000, ']'))); },
+         [] { return FirefoxBackupFile(FirefoxJson(std::string(100000, '[') + std::string(100000, ']'))); },
          kTooDeep},
         {"Chromium file of nested folders", [] { return NestedChromiumFolders(200); }, kTooDeep},
         {"Chromium file of more links than the cap", [] { return ChromiumFile(Links(kMaxEntries + 1)); },
@@ -141,7 +133,7 @@ TEST(ReadLimits, JustInsideTheCapsIsRead) {
     const std::string json = FirefoxJson("") + std::string(kMaxDecodedBytes - FirefoxJson("").size(), ' ');
     std::string decoded;
     CXReadBudget budget;
-    EXPECT_TRUE(DecodeFirefoxBackup(FirefoxBackup(json), decoded, budget));
+    EXPECT_TRUE(DecodeFirefoxBackup(FirefoxBackupFile(json), decoded, budget));
     EXPECT_EQ(decoded.size(), kMaxDecodedBytes);
     EXPECT_FALSE(budget.Passed());
     // A stated size past the cap is refused before anything is decoded, whatever the block holds.
