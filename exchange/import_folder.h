@@ -42,7 +42,7 @@ public:
 
     std::vector<std::unique_ptr<CXImportFolder>> subfolders;
     std::vector<ImportLink> links;
-    Text title;  // empty for the root
+    Text title;                            // empty for the root
     std::shared_ptr<CXReadBudget> budget;  // none: no cap
 };
 

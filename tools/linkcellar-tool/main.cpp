@@ -169,8 +169,8 @@ int Run(const std::vector<Text>& args) {
             return Fail("cannot read bookmarks file " + Quoted(rest[0]));
         bytes = std::string();
         if (root.OverBudget() || !ReadBookmarksFile(rest[0], root, nullptr) || root.OverBudget())
-            return Fail((root.OverBudget() ? "bookmarks file " : "cannot read bookmarks file ") + Quoted(rest[0]) +
-                        TooLargeNote(root));
+            return Fail((root.OverBudget() ? "bookmarks file " : "cannot read bookmarks file ") +
+                        Quoted(rest[0]) + TooLargeNote(root));
         return PrintRecords(root);
     }
     if (command == "read-favorites" && rest.size() == 1) {
@@ -189,8 +189,8 @@ int Run(const std::vector<Text>& args) {
         if (!ReadFileCapped(rest[0], bytes, *root.budget) && !root.OverBudget())
             return Fail("cannot read bookmarks file " + Quoted(rest[0]));
         if (root.OverBudget() || !ReadChromiumBookmarks(bytes, root, unreadable))
-            return Fail((root.OverBudget() ? "bookmarks file " : "damaged bookmarks file ") + Quoted(rest[0]) +
-                        TooLargeNote(root));
+            return Fail((root.OverBudget() ? "bookmarks file " : "damaged bookmarks file ") +
+                        Quoted(rest[0]) + TooLargeNote(root));
         return PrintRecords(root);
     }
     if (command == "read-firefox-backup" && rest.size() == 1) {
@@ -198,7 +198,8 @@ int Run(const std::vector<Text>& args) {
         size_t unreadable = 0;
         if (!FileExists(rest[0])) return Fail("cannot read backup " + Quoted(rest[0]));
         if (!ReadFirefoxBackupFile(rest[0], root, unreadable))
-            return Fail((root.OverBudget() ? "backup " : "damaged backup ") + Quoted(rest[0]) + TooLargeNote(root));
+            return Fail((root.OverBudget() ? "backup " : "damaged backup ") + Quoted(rest[0]) +
+                        TooLargeNote(root));
         return PrintRecords(root);
     }
     if ((command == "export" || command == "backup") && rest.size() >= 2) {
