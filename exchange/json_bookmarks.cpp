@@ -224,6 +224,12 @@ bool BookmarkReader::Scalar() {
         if (dialect_.keywordKey && key == dialect_.keywordKey) f->hasKeyword = false;
         if (key == "root") f->hasRoot = false;
         if (key == "typeCode") f->hasTypeCode = false;
+        if (key == "children") {
+            f->hasChildren = false;
+            f->children.reset();
+            f->unreadable = 0;
+            if (frames_.size() == 1) top_.clear();
+        }
     }
     return true;
 }
@@ -271,7 +277,7 @@ bool BookmarkReader::Open(bool array) {
             Scalar();  // a container under a known key takes the place of a string there
             if (role == Role::kChildren) {
                 f->hasChildren = true;
-                if (!f->children) f->children = NewFolder();
+                f->children = NewFolder();
             }
         }
         if (role == Role::kRoots) sawRoots_ = true;

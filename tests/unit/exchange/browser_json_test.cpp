@@ -94,6 +94,18 @@ TEST(ChromiumBookmarks, DeepNestingIsRefusedWithoutRecursion) {
     EXPECT_EQ(CountLinks(root), 0u);
 }
 
+TEST(ChromiumBookmarks, AKeyGivenTwiceCountsOnceWithItsLastValue) {
+    // As a parsed document would have it: the later value of a key takes the earlier one's place.
+    const char file[] = R"({"roots":{"bookmark_bar":{"name":"Bar","children":[{"url":"http://gone/"}],
+        "children":[{"url":"http://kept/","name":"one","name":"two"}]},
+        "other":{"name":"Other","children":[{"url":"http://x/"}],"children":7}}})";
+    CXImportFolder root;
+    size_t unreadable = 0;
+    ASSERT_TRUE(ReadChromiumBookmarks(file, root, unreadable));
+    EXPECT_EQ(Dump(root), (Lines{"+Bar", " two = http://kept/"}));
+    EXPECT_EQ(unreadable, 0u);
+}
+
 TEST(ChromiumBookmarks, ProfileNamesFromLocalState) {
     const char state[] = R"({"browser": {}, "profile": {"info_cache": {
         "Default": {"name": "Personal", "avatar_icon": "x"}, "Profile 2": {"name": "Caf\u00e9"},
