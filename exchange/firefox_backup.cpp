@@ -5,8 +5,8 @@
 
 #include "exchange/json_bookmarks.h"
 #include "exchange/lz4_block.h"
-#include "util/read_limits.h"
 #include "util/file.h"
+#include "util/read_limits.h"
 
 namespace lc {
 namespace {
