@@ -10,6 +10,7 @@
 #include <new>
 
 #include "exchange/firefox_backup.h"
+#include "exchange/html_bookmarks.h"
 #include "exchange/import_sources.h"
 #include "exchange/json_bookmarks.h"
 #include "model/backup.h"
@@ -117,6 +118,19 @@ TEST(ReadLimits, BombsOfEveryReaderAreRefusedInWords) {
         EXPECT_EQ(CountLinks(*result.root), 0u) << bomb.what;
         EXPECT_EQ(ImportReportLine(result), u"Import from bomb failed (" + bomb.reason + u")") << bomb.what;
     }
+}
+
+TEST(ReadLimits, AnHtmlBookmarksFileOfMoreLinksThanTheCapBuildsNoMore) {
+    std::string html = "<DL><p>";
+    html.reserve(html.size() + (kMaxEntries + 1) * 32);
+    for (size_t i = 0; i <= kMaxEntries; ++i) html += "<DT><A HREF=\"http://a/\">a</A>";
+    CXImportFolder root;
+    root.SetBudget(std::make_shared<CXReadBudget>());
+    CXHTMLParserMFBookmarks parser(root, nullptr);
+    parser.LoadBytes(html);
+    parser.Parse();
+    EXPECT_EQ(root.budget->passed(), ReadLimit::kEntries);
+    EXPECT_EQ(CountLinks(root), kMaxEntries);
 }
 
 TEST(ReadLimits, JustInsideTheCapsIsRead) {
