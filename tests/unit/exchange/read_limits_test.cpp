@@ -95,10 +95,12 @@ TEST(ReadLimits, BombsOfEveryReaderAreRefusedInWords) {
         Text reason;
     } bombs[] = {
         {"Firefox backup decoding past 64 MB",
-         [] { return FirefoxBackupFile(FirefoxJson("") + std::string(kMaxDecodedBytes, ' ')); }, kTooManyBytes},
+         [] { return FirefoxBackupFile(FirefoxJson("") + std::string(kMaxDecodedBytes, ' ')); },
+         kTooManyBytes},
         {"Firefox backup of more links than the cap",
          [] {
-             return FirefoxBackupFile(FirefoxJson(Links(kMaxEntries + 1, R"({"typeCode":1,"uri":"http://a/"})")));
+             return FirefoxBackupFile(
+                 FirefoxJson(Links(kMaxEntries + 1, R"({"typeCode":1,"uri":"http://a/"})")));
          },
          kTooMany},
         {"Firefox backup of nested arrays",
