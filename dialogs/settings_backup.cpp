@@ -82,12 +82,14 @@ void CDlgSettingsBackup::Restore() {
     const Text question = u"This will DELETE all your current pages!\nDo you want to continue?";
     if (CXMessageBox::Show(question, kBoxYesNo, kIconWarning) != kResultYes) return;
     bool done = false;
+    Text why;
     {
         const CXSettingsStep step(host());
-        done = RestoreBackup(host().Pages(), path);
+        done = RestoreBackup(host().Pages(), path, &why);
         if (done) host().PagesChanged();
     }
-    CloseSettings(done ? u"Restore done" : u"Restore failed", done ? kIconInfo : kIconError);
+    const Text failed = why.empty() ? Text(u"Restore failed") : u"Restore failed (" + why + u")";
+    CloseSettings(done ? Text(u"Restore done") : failed, done ? kIconInfo : kIconError);
 }
 
 LRESULT CDlgSettingsBackup::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -44,6 +44,24 @@ std::optional<std::string_view> UrlLine(std::string_view head, std::string_view 
     return head.substr(start, end - start);
 }
 
+// An address is one line of visible text: control characters (a line feed kept inside the line,
+// C1 controls), the marks and controls that reorder text for display (which can show an address
+// other than the one opened) and halves of surrogate pairs make none.
+bool IsPlainAddress(TextView address) {
+    for (size_t i = 0; i < address.size(); ++i) {
+        const char16_t c = address[i];
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+        if (c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+            return false;
+        if (c >= 0xDC00 && c <= 0xDFFF) return false;  // a low half without its high half
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 == address.size() || address[i + 1] < 0xDC00 || address[i + 1] > 0xDFFF) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Text> ParseUrlFile(std::string_view bytes) {
@@ -51,14 +69,15 @@ std::optional<Text> ParseUrlFile(std::string_view bytes) {
     const std::optional<std::string_view> ansi = UrlLine(head, "[InternetShortcut]", false);
     if (!ansi) return std::nullopt;
     // An address the ANSI code page cannot hold is written there with "?" in its place; the full
-    // address stands in UTF-7 in a section of its own.
+    // address stands in UTF-7 in a section of its own. Each is taken only when it is plain.
     const std::optional<std::string_view> unicode = UrlLine(head, "[InternetShortcut.W]", true);
     if (unicode && !unicode->empty()) {
         Text decoded = Utf7ToUtf16(*unicode);
-        // Line breaks or other controls hidden in the encoding make no address.
-        if (std::none_of(decoded.begin(), decoded.end(), [](char16_t c) { return c < 0x20; })) return decoded;
+        if (IsPlainAddress(decoded)) return decoded;
     }
-    return Widen(*ansi);
+    Text address = Widen(*ansi);
+    if (!IsPlainAddress(address)) return std::nullopt;
+    return address;
 }
 
 std::optional<Text> ReadUrlFile(const Text& path) {
@@ -76,7 +95,7 @@ bool ImportFavorites(CXImportFolder& root, const Text& folder, const ExistingLin
     };
     std::vector<Pending> pending{{&root, folder}};
     std::vector<FolderEntry> entries;
-    while (!pending.empty()) {
+    while (!pending.empty() && !root.OverBudget()) {
         Pending job = std::move(pending.back());
         pending.pop_back();
         if (!ListFolder(job.path, entries)) continue;

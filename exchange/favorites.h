@@ -9,7 +9,10 @@
 
 namespace lc {
 
-// The target of a .url file as read from its first 10,240 bytes, or nothing.
+// The target of a .url file as read from its first 10,240 bytes, or nothing. An address with a
+// control character, a mark or control that reorders text for display (U+200E, U+200F, U+202A to
+// U+202E, U+2066 to U+2069) or half a surrogate pair is refused: the Unicode section's then gives
+// way to the ANSI one, which is refused in turn.
 std::optional<Text> ReadUrlFile(const Text& path);
 // The same over the bytes of such a file.
 std::optional<Text> ParseUrlFile(std::string_view bytes);

@@ -11,11 +11,13 @@
 
 namespace lc {
 
-// The JSON text of a backup file; false when the bytes are no intact backup.
+// The JSON text of a backup file; false when the bytes are no intact backup or would decode past the
+// budget's cap (then noted in it).
 bool DecodeFirefoxBackup(std::string_view bytes, std::string& json);
+bool DecodeFirefoxBackup(std::string_view bytes, std::string& json, CXReadBudget& budget);
 
-// Reads one backup file into the root. False, with the root unchanged, when the file cannot be read
-// or is damaged.
+// Reads one backup file into the root. False, with the root unchanged, when the file cannot be read,
+// is damaged, or passes the caps (of the root's budget when it has one: root.OverBudget() tells).
 bool ReadFirefoxBackupFile(const Text& path, CXImportFolder& root, size_t& unreadable);
 
 // The backup files of the profile folder (which ends with a backslash), newest first: Firefox names

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "util/file.h"
+#include "util/read_limits.h"
 
 namespace lc {
 namespace {
@@ -38,7 +39,9 @@ Text DecodeHtmlFile(std::string_view bytes) {
 
 bool CXHTMLParser::LoadFile(const Text& path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
+    // A file past the caps of every reader is not read.
+    CXReadBudget budget;
+    if (!ReadFileCapped(path, bytes, budget)) return false;
     // The decoded text needs as much room again; without it the file counts as unreadable.
     try {
         LoadBytes(bytes);

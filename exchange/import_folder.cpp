@@ -15,8 +15,22 @@ CXImportFolder::~CXImportFolder() {
 }
 
 CXImportFolder* CXImportFolder::AddSubfolder(Text folderTitle) {
+    if (budget && !budget->TakeEntries()) return this;
     subfolders.push_back(std::make_unique<CXImportFolder>(std::move(folderTitle)));
+    subfolders.back()->budget = budget;
     return subfolders.back().get();
+}
+
+bool CXImportFolder::AddLink(Text name, Text url) {
+    if (budget && !budget->TakeEntries()) return false;
+    links.push_back({std::move(name), std::move(url)});
+    return true;
+}
+
+bool CXImportFolder::AdoptSubfolder(std::unique_ptr<CXImportFolder> folder) {
+    if (budget && !budget->TakeEntries()) return false;
+    subfolders.push_back(std::move(folder));
+    return true;
 }
 
 bool IsImportableAddress(TextView url) {

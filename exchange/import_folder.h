@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "util/read_limits.h"
 #include "util/text.h"
 
 namespace lc {
@@ -26,12 +27,23 @@ public:
     CXImportFolder(const CXImportFolder&) = delete;
     CXImportFolder& operator=(const CXImportFolder&) = delete;
 
+    // Both count against the budget of the tree, when it has one. Past its cap nothing more is
+    // built: a link is dropped (false) and a folder is not made (the folder itself is returned, so a
+    // reader carries on unharmed); the reader's caller then refuses the whole tree as too large.
     CXImportFolder* AddSubfolder(Text folderTitle);
-    void AddLink(Text name, Text url) { links.push_back({std::move(name), std::move(url)}); }
+    bool AddLink(Text name, Text url);
+    // A folder made elsewhere joins as the last subfolder, counted as one folder (its content was
+    // counted as it was built). False, with the folder dropped, past the cap.
+    bool AdoptSubfolder(std::unique_ptr<CXImportFolder> folder);
+    // The budget every folder added below this one shares; set on the root before reading.
+    void SetBudget(std::shared_ptr<CXReadBudget> shared) { budget = std::move(shared); }
+    // True when the tree's budget was passed: what was read is incomplete.
+    bool OverBudget() const { return budget && budget->Passed(); }
 
     std::vector<std::unique_ptr<CXImportFolder>> subfolders;
     std::vector<ImportLink> links;
-    Text title;  // empty for the root
+    Text title;                            // empty for the root
+    std::shared_ptr<CXReadBudget> budget;  // none: no cap
 };
 
 // The addresses an import takes: web, FTP and file links, the scheme compared with case as browsers

@@ -137,9 +137,22 @@ Text FileTitle(const Text& path) {
     return name;
 }
 
+// Files are read within the caps: a larger one is refused as too large without being read.
+bool ReadSourceFile(const Text& path, CXImportFolder& root, std::string& bytes) {
+    if (!root.budget) root.SetBudget(std::make_shared<CXReadBudget>());
+    return ReadFileCapped(path, bytes, *root.budget);
+}
+
+void ReadHtmlBookmarks(std::string_view bytes, CXImportFolder& root) {
+    CXHTMLParserMFBookmarks parser(root, nullptr);
+    parser.LoadBytes(bytes);
+    parser.Parse();
+    SortImportFolder(root);
+}
+
 bool ReadChromiumFile(const Text& path, CXImportFolder& root, size_t& unreadable) {
     std::string bytes;
-    if (ReadWholeFile(path, bytes) && ReadChromiumBookmarks(bytes, root, unreadable)) return true;
+    if (ReadSourceFile(path, root, bytes) && ReadChromiumBookmarks(bytes, root, unreadable)) return true;
     ++unreadable;
     return false;
 }
@@ -147,22 +160,22 @@ bool ReadChromiumFile(const Text& path, CXImportFolder& root, size_t& unreadable
 // A picked file is read by what it holds, whatever its name.
 bool ReadAnyBookmarksFile(const Text& path, CXImportFolder& root, size_t& unreadable) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!ReadSourceFile(path, root, bytes)) {
         ++unreadable;
         return false;
     }
     bool read = false;
     std::string json;
     const size_t first = bytes.find_first_not_of(" \t\r\n");
-    if (DecodeFirefoxBackup(bytes, json)) {
+    if (DecodeFirefoxBackup(bytes, json, *root.budget)) {
         read = ReadFirefoxJson(json, root, unreadable);
+    } else if (root.OverBudget()) {
+        read = false;
     } else if (first != std::string::npos && bytes[first] == '{') {
-        read = ReadChromiumBookmarks(bytes, root, unreadable) || ReadFirefoxJson(bytes, root, unreadable);
+        read = ReadChromiumBookmarks(bytes, root, unreadable) ||
+               (!root.OverBudget() && ReadFirefoxJson(bytes, root, unreadable));
     } else if (bytes.compare(0, 7, std::string_view("mozLz40", 7)) != 0) {
-        CXHTMLParserMFBookmarks parser(root, nullptr);
-        parser.LoadBytes(bytes);
-        parser.Parse();
-        SortImportFolder(root);
+        ReadHtmlBookmarks(bytes, root);
         read = true;
     }
     if (!read) ++unreadable;
@@ -174,13 +187,18 @@ bool ReadAnyBookmarksFile(const Text& path, CXImportFolder& root, size_t& unread
 bool ReadFirefoxProfile(const Text& profileFolder, CXImportFolder& root, size_t& unreadable) {
     const Text html = profileFolder + u"bookmarks.html";
     if (FileExists(html)) {
-        if (ReadBookmarks(profileFolder, root, nullptr)) return true;
+        std::string bytes;
+        if (ReadSourceFile(html, root, bytes)) {
+            ReadHtmlBookmarks(bytes, root);
+            return true;
+        }
         ++unreadable;
         return false;
     }
     for (const Text& backup : FirefoxBackupFiles(profileFolder)) {
         if (ReadFirefoxBackupFile(backup, root, unreadable)) return true;
         ++unreadable;
+        if (root.OverBudget()) break;  // a backup too large to hold: said so, not passed over
     }
     return false;
 }
@@ -210,6 +228,7 @@ ImportResult ReadImportSource(const BookmarkSource& source, ExistingLinks* exist
     ImportResult result;
     result.source = source;
     CXImportFolder& root = *result.root;
+    root.SetBudget(std::make_shared<CXReadBudget>());
     size_t& unreadable = result.counts.unreadable;
     // A file far larger than any bookmarks (a wrong one picked) can exhaust the memory of a 32-bit
     // process: it is unreadable, not the end of the program.
@@ -234,7 +253,13 @@ ImportResult ReadImportSource(const BookmarkSource& source, ExistingLinks* exist
     } catch (const std::bad_alloc&) {
         result.root = std::make_unique<CXImportFolder>();
         result.read = false;
-        ++unreadable;
+        result.outOfMemory = true;
+    }
+    // A tree cut off at a cap is not half imported: the source is refused as too large.
+    if (result.root->OverBudget()) {
+        result.tooLarge = result.root->budget->passed();
+        result.root = std::make_unique<CXImportFolder>();
+        result.read = false;
     }
     if (!result.read) return result;
     result.counts.found = CountLinks(root);
@@ -256,6 +281,9 @@ std::vector<ImportResult> ReadImportSources(const KnownFolders& known, ExistingL
 Text ImportReportLine(const ImportResult& result) {
     const ImportCounts& c = result.counts;
     auto n = [](size_t v) { return FromInt((long long)(v)); };
+    if (!result.read && (result.tooLarge != ReadLimit::kNone || result.outOfMemory))
+        return u"Import from " + result.source.name + u" failed (" +
+               (result.outOfMemory ? Text(u"not enough memory") : TooLargeText(result.tooLarge)) + u")";
     if (!result.read)
         return u"Import from " + result.source.name + u" failed (" +
                (c.unreadable ? n(c.unreadable) + u" unreadable)" : Text(u"not found)"));

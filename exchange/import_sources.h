@@ -38,6 +38,8 @@ struct ImportResult {
     bool read = false;  // false: nothing could be read from the source
     std::unique_ptr<CXImportFolder> root = std::make_unique<CXImportFolder>();
     ImportCounts counts;
+    ReadLimit tooLarge = ReadLimit::kNone;  // the cap the source passed (then read is false)
+    bool outOfMemory = false;                // memory ran out while reading (then read is false)
 };
 
 // Internet Explorer's favourites, every Firefox profile with bookmarks, then every profile of Google
@@ -66,7 +68,9 @@ bool ReadFirefoxProfile(const Text& profileFolder, CXImportFolder& root, size_t&
 
 // One line per source: "12 links imported from Microsoft Edge (14 found, 2 already present,
 // 0 unreadable)"; "nothing found in Microsoft Edge" when it holds no links the import takes; or
-// "Import from Microsoft Edge failed (1 unreadable)" ("(not found)" when the source is not there).
+// "Import from Microsoft Edge failed (1 unreadable)" ("(not found)" when the source is not there,
+// "(too large: more than 64 MB once decoded)" for a source past the caps, "(not enough memory)" when
+// memory ran out).
 Text ImportReportLine(const ImportResult& result);
 // The lines of all results, each ending with a line feed, and whether any source failed.
 Text ImportReport(const std::vector<ImportResult>& results, bool& anyFailed);

@@ -9,75 +9,53 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Parsed without exceptions: a damaged or cut-off file gives a discarded value.
-Json Parse(std::string_view bytes) {
-    return Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-}
+// The few strings a bookmark is known by, the folder its "children" fill, and what could not be read
+// there, kept for one JSON object while it is read.
+struct Fields {
+    std::string type, title, url, keyword, root;
+    bool hasType = false, hasTitle = false, hasUrl = false, hasKeyword = false, hasRoot = false;
+    bool hasTypeCode = false;
+    int typeCode = 0;
+    bool livemark = false;     // an "annos" entry named livemark/feedURI
+    bool hasChildren = false;  // a "children" array
+    std::unique_ptr<CXImportFolder> children;
+    size_t unreadable = 0;  // among the children
 
-const std::string* StringAt(const Json& node, const char* key) {
-    const auto it = node.find(key);
-    return it != node.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
-}
-
-// The parser only lets valid UTF-8 through, so the strict decoding loses nothing.
-Text TextAt(const Json& node, const char* key) {
-    const std::string* s = StringAt(node, key);
-    return s ? Utf8ToUtf16(*s) : Text();
-}
-
-bool StringIs(const Json& node, const char* key, std::string_view value) {
-    const std::string* s = StringAt(node, key);
-    return s && *s == value;
-}
-
-const Json* ArrayAt(const Json& node, const char* key) {
-    const auto it = node.find(key);
-    return it != node.end() && it->is_array() ? &*it : nullptr;
-}
+    bool TypeIs(std::string_view value) const { return hasType && type == value; }
+    bool RootIs(std::string_view value) const { return hasRoot && root == value; }
+};
 
 enum class NodeKind { kFolder, kLink, kSkip, kUnreadable };
 
 // How one browser writes its nodes.
 struct Dialect {
-    NodeKind (*kind)(const Json& node);
+    NodeKind (*kind)(const Fields& node);
     const char* titleKey;
     const char* urlKey;
     const char* keywordKey;  // nullptr when the browser keeps keywords elsewhere
 };
 
-NodeKind ChromiumKind(const Json& node) {
-    if (!node.is_object()) return NodeKind::kUnreadable;
-    if (StringIs(node, "type", "folder")) return NodeKind::kFolder;
-    if (StringIs(node, "type", "url")) return NodeKind::kLink;
-    if (ArrayAt(node, "children")) return NodeKind::kFolder;
-    if (StringAt(node, "url")) return NodeKind::kLink;
+NodeKind ChromiumKind(const Fields& node) {
+    if (node.TypeIs("folder")) return NodeKind::kFolder;
+    if (node.TypeIs("url")) return NodeKind::kLink;
+    if (node.hasChildren) return NodeKind::kFolder;
+    if (node.hasUrl) return NodeKind::kLink;
     return NodeKind::kUnreadable;
 }
 
-bool IsLivemark(const Json& node) {
-    const Json* annos = ArrayAt(node, "annos");
-    if (!annos) return false;
-    for (const Json& anno : *annos)
-        if (anno.is_object() && StringIs(anno, "name", "livemark/feedURI")) return true;
-    return false;
-}
-
-NodeKind FirefoxKind(const Json& node) {
-    if (!node.is_object()) return NodeKind::kUnreadable;
+NodeKind FirefoxKind(const Fields& node) {
     int code = 0;
-    if (StringIs(node, "type", "text/x-moz-place-container"))
+    if (node.TypeIs("text/x-moz-place-container"))
         code = 2;
-    else if (StringIs(node, "type", "text/x-moz-place"))
+    else if (node.TypeIs("text/x-moz-place"))
         code = 1;
-    else if (StringIs(node, "type", "text/x-moz-place-separator"))
+    else if (node.TypeIs("text/x-moz-place-separator"))
         code = 3;
-    else if (const auto it = node.find("typeCode"); it != node.end() && it->is_number_integer())
-        code = it->get<int>();
+    else if (node.hasTypeCode)
+        code = node.typeCode;
     switch (code) {
         case 1: return NodeKind::kLink;
-        case 2:
-            return IsLivemark(node) || StringIs(node, "root", "tagsFolder") ? NodeKind::kSkip
-                                                                            : NodeKind::kFolder;
+        case 2: return node.livemark || node.RootIs("tagsFolder") ? NodeKind::kSkip : NodeKind::kFolder;
         case 3: return NodeKind::kSkip;
     }
     return NodeKind::kUnreadable;
@@ -86,58 +64,290 @@ NodeKind FirefoxKind(const Json& node) {
 const Dialect kChromium{ChromiumKind, "name", "url", nullptr};
 const Dialect kFirefox{FirefoxKind, "title", "uri", "keyword"};
 
-// Reads a list of nodes into the folder, depth first without recursion: browsers nest as deep as
-// their users do. Nodes of the list itself (not those below) for which `skipTop` holds are passed by.
-void ReadChildren(const Json& children, CXImportFolder& into, const Dialect& dialect, size_t& unreadable,
-                  bool (*skipTop)(const Json& node) = nullptr) {
-    struct Frame {
-        const Json* items;
-        size_t next;
-        CXImportFolder* into;
+const struct {
+    const char* root;
+    const char16_t* title;
+} kFirefoxFixed[] = {{"toolbarFolder", u"Bookmarks Toolbar"},
+                     {"unfiledBookmarksFolder", u"Other Bookmarks"},
+                     {"mobileFolder", u"Mobile Bookmarks"}};
+constexpr const char* kFirefoxMenu = "bookmarksMenuFolder";
+
+const struct {
+    const char* key;
+    const char16_t* title;  // when the file names none
+} kChromiumFixed[] = {
+    {"bookmark_bar", u"Bookmarks bar"}, {"other", u"Other bookmarks"}, {"synced", u"Mobile bookmarks"}};
+constexpr size_t kChromiumFixedCount = std::size(kChromiumFixed);
+
+bool IsFirefoxFixed(const Fields& node) {
+    if (node.RootIs(kFirefoxMenu)) return true;
+    for (const auto& fixed : kFirefoxFixed)
+        if (node.RootIs(fixed.root)) return true;
+    return false;
+}
+
+// The parser's events become the import tree as they come: no document is built, only one Fields
+// per level of nesting, so the cost follows the tree that is kept. The budget bounds the nesting and
+// the entries; past it the parse stops.
+class BookmarkReader : public nlohmann::json_sax<Json> {
+public:
+    BookmarkReader(const Dialect& dialect, std::shared_ptr<CXReadBudget> budget)
+        : dialect_(dialect), budget_(std::move(budget)) {}
+
+    // The tree read: false when the bytes are no bookmarks file of the dialect.
+    bool Read(std::string_view bytes, CXImportFolder& read, size_t& unreadable);
+
+    bool null() override { return Scalar(); }
+    bool boolean(bool) override { return Scalar(); }
+    bool number_integer(number_integer_t v) override { return Number(true, int(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Number(true, int(v)); }
+    bool number_float(number_float_t, const string_t&) override { return Number(false, 0); }
+    bool string(string_t& value) override;
+    bool binary(binary_t&) override { return Scalar(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool key(string_t& name) override {
+        frames_.back().key = std::move(name);
+        return true;
+    }
+    bool end_object() override;
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override {
+        frames_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    // What a value is to the reader, by where it stands.
+    enum class Role {
+        kDocument,  // the top-level object
+        kNode,      // an entry of a "children" array
+        kChildren,  // a "children" array: its objects are nodes of the object that holds it
+        kAnnos,     // Firefox's annotations of a node
+        kAnno,      // one annotation
+        kRoots,     // Chromium's "roots"
+        kFixed,     // one of Chromium's fixed folders
+        kOther,     // anything else: read past
     };
-    std::vector<Frame> stack{{&children, 0, &into}};
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        if (frame.next >= frame.items->size()) {
-            stack.pop_back();
-            continue;
-        }
-        const Json& node = (*frame.items)[frame.next++];
-        CXImportFolder* folder = frame.into;  // the frame may move when the stack grows
-        if (skipTop && stack.size() == 1 && skipTop(node)) continue;
-        switch (dialect.kind(node)) {
-            case NodeKind::kFolder: {
-                CXImportFolder* sub = folder->AddSubfolder(CleanName(TextAt(node, dialect.titleKey)));
-                if (const Json* items = ArrayAt(node, "children")) stack.push_back({items, 0, sub});
-                break;
-            }
-            case NodeKind::kLink: {
-                Text url = TextAt(node, dialect.urlKey);
-                if (url.empty()) {
-                    ++unreadable;
-                    break;
+    struct Frame {
+        Role role;
+        bool array;
+        std::string key;  // in an object: the key of the value that comes next
+        Fields fields;
+        size_t fixed = 0;  // kFixed: which one
+    };
+    // A node of the document's own list, put aside until the document's end shows whether it is
+    // Firefox's places root.
+    struct TopNode {
+        Fields fields;
+    };
+
+    Role RoleOfNext(bool isObject, bool isArray, size_t* fixed) const;
+    bool Open(bool array);
+    bool Scalar();
+    bool Number(bool integer, int value);
+    Fields* FieldsOfValue();
+    // The node is finished: it joins the folder that `owner`'s children fill.
+    void AddNode(Fields& node, Fields& owner);
+    void Finish(CXImportFolder& read, size_t& unreadable);
+    std::unique_ptr<CXImportFolder> NewFolder() const {
+        auto folder = std::make_unique<CXImportFolder>();
+        folder->SetBudget(budget_);
+        return folder;
+    }
+
+    const Dialect& dialect_;
+    std::shared_ptr<CXReadBudget> budget_;
+    std::vector<Frame> frames_;
+    bool sawDocument_ = false;
+    bool sawRoots_ = false;
+    Fields document_;
+    std::vector<TopNode> top_;
+    Fields chromiumFixed_[kChromiumFixedCount];
+    bool hasChromiumFixed_[kChromiumFixedCount] = {};
+};
+
+BookmarkReader::Role BookmarkReader::RoleOfNext(bool isObject, bool isArray, size_t* fixed) const {
+    if (frames_.empty()) return isObject ? Role::kDocument : Role::kOther;
+    const Frame& parent = frames_.back();
+    if (parent.array) {
+        if (parent.role == Role::kChildren) return isObject ? Role::kNode : Role::kOther;
+        if (parent.role == Role::kAnnos) return isObject ? Role::kAnno : Role::kOther;
+        return Role::kOther;
+    }
+    const std::string& key = parent.key;
+    switch (parent.role) {
+        case Role::kDocument:
+            if (isArray && key == "children") return Role::kChildren;
+            if (isObject && key == "roots" && &dialect_ == &kChromium) return Role::kRoots;
+            return Role::kOther;
+        case Role::kNode:
+        case Role::kFixed:
+            if (isArray && key == "children") return Role::kChildren;
+            if (isArray && key == "annos" && parent.role == Role::kNode) return Role::kAnnos;
+            return Role::kOther;
+        case Role::kRoots:
+            if (!isObject) return Role::kOther;
+            for (size_t i = 0; i < kChromiumFixedCount; ++i)
+                if (key == kChromiumFixed[i].key) {
+                    *fixed = i;
+                    return Role::kFixed;
                 }
-                if (!IsImportableAddress(url)) break;
-                Text name = CleanName(TextAt(node, dialect.titleKey));
-                if (name.empty()) name = CleanName(url);
-                if (dialect.keywordKey) ApplyKeyword(name, url, CleanName(TextAt(node, dialect.keywordKey)));
-                folder->AddLink(std::move(name), std::move(url));
-                break;
-            }
-            case NodeKind::kSkip: break;
-            case NodeKind::kUnreadable: ++unreadable; break;
-        }
+            return Role::kOther;
+        default: return Role::kOther;
     }
 }
 
-// A fixed folder of the browser becomes a folder of the root when it holds anything.
-void ReadFixedFolder(const Json& node, Text title, CXImportFolder& root, const Dialect& dialect,
-                     size_t& unreadable) {
-    const Json* items = ArrayAt(node, "children");
-    if (!items || items->empty()) return;
-    CXImportFolder* folder = root.AddSubfolder(std::move(title));
-    ReadChildren(*items, *folder, dialect, unreadable);
-    if (folder->links.empty() && folder->subfolders.empty()) root.subfolders.pop_back();
+Fields* BookmarkReader::FieldsOfValue() {
+    if (frames_.empty() || frames_.back().array) return nullptr;
+    const Role role = frames_.back().role;
+    return role == Role::kDocument || role == Role::kNode || role == Role::kFixed || role == Role::kAnno
+               ? &frames_.back().fields
+               : nullptr;
+}
+
+bool BookmarkReader::Scalar() {
+    if (frames_.empty()) return true;
+    Frame& parent = frames_.back();
+    if (parent.array && parent.role == Role::kChildren) {
+        ++frames_[frames_.size() - 2].fields.unreadable;  // a node that is no object
+        return true;
+    }
+    // A later value under a known key replaces an earlier one, whatever its kind.
+    if (Fields* f = FieldsOfValue()) {
+        const std::string& key = parent.key;
+        if (key == "type") f->hasType = false;
+        if (key == dialect_.titleKey || (parent.role == Role::kAnno && key == "name")) f->hasTitle = false;
+        if (key == dialect_.urlKey) f->hasUrl = false;
+        if (dialect_.keywordKey && key == dialect_.keywordKey) f->hasKeyword = false;
+        if (key == "root") f->hasRoot = false;
+        if (key == "typeCode") f->hasTypeCode = false;
+        if (key == "children") {
+            f->hasChildren = false;
+            f->children.reset();
+            f->unreadable = 0;
+            if (frames_.size() == 1) top_.clear();
+        }
+    }
+    return true;
+}
+
+bool BookmarkReader::Number(bool integer, int value) {
+    Scalar();
+    if (Fields* f = FieldsOfValue(); f && integer && frames_.back().key == "typeCode") {
+        f->hasTypeCode = true;
+        f->typeCode = value;
+    }
+    return true;
+}
+
+bool BookmarkReader::string(string_t& value) {
+    Scalar();
+    Fields* f = FieldsOfValue();
+    if (!f) return true;
+    const std::string& key = frames_.back().key;
+    // An annotation is known by its name, a bookmark by its title key.
+    const char* titleKey = frames_.back().role == Role::kAnno ? "name" : dialect_.titleKey;
+    if (key == "type") {
+        f->type = std::move(value), f->hasType = true;
+    } else if (key == titleKey) {
+        f->title = std::move(value), f->hasTitle = true;
+    } else if (key == dialect_.urlKey) {
+        f->url = std::move(value), f->hasUrl = true;
+    } else if (dialect_.keywordKey && key == dialect_.keywordKey) {
+        f->keyword = std::move(value), f->hasKeyword = true;
+    } else if (key == "root") {
+        f->root = std::move(value), f->hasRoot = true;
+    }
+    return true;
+}
+
+bool BookmarkReader::Open(bool array) {
+    if (!budget_->AllowDepth(frames_.size() + 1)) return false;
+    if (frames_.empty() && !array) sawDocument_ = true;
+    size_t fixed = 0;
+    const Role role = RoleOfNext(!array, array, &fixed);
+    if (!frames_.empty()) {
+        Frame& parent = frames_.back();
+        if (parent.array && parent.role == Role::kChildren && role == Role::kOther)
+            ++frames_[frames_.size() - 2].fields.unreadable;  // a list where a node belongs
+        if (Fields* f = FieldsOfValue()) {
+            Scalar();  // a container under a known key takes the place of a string there
+            if (role == Role::kChildren) {
+                f->hasChildren = true;
+                f->children = NewFolder();
+            }
+        }
+        if (role == Role::kRoots) sawRoots_ = true;
+    }
+    frames_.push_back({role, array, std::string(), Fields(), fixed});
+    return true;
+}
+
+void BookmarkReader::AddNode(Fields& node, Fields& owner) {
+    CXImportFolder& into = *owner.children;
+    switch (dialect_.kind(node)) {
+        case NodeKind::kFolder: {
+            std::unique_ptr<CXImportFolder> folder = node.children ? std::move(node.children) : NewFolder();
+            folder->title = CleanName(Utf8ToUtf16(node.title));
+            into.AdoptSubfolder(std::move(folder));
+            owner.unreadable += node.unreadable;
+            break;
+        }
+        case NodeKind::kLink: {
+            // The parser only lets valid UTF-8 through, so the strict decoding loses nothing.
+            Text url = node.hasUrl ? Utf8ToUtf16(node.url) : Text();
+            if (url.empty()) {
+                ++owner.unreadable;
+                break;
+            }
+            if (!IsImportableAddress(url)) break;
+            Text name = CleanName(node.hasTitle ? Utf8ToUtf16(node.title) : Text());
+            if (name.empty()) name = CleanName(url);
+            if (node.hasKeyword) ApplyKeyword(name, url, CleanName(Utf8ToUtf16(node.keyword)));
+            into.AddLink(std::move(name), std::move(url));
+            break;
+        }
+        case NodeKind::kSkip: break;
+        case NodeKind::kUnreadable: ++owner.unreadable; break;
+    }
+}
+
+bool BookmarkReader::end_object() {
+    Frame frame = std::move(frames_.back());
+    frames_.pop_back();
+    switch (frame.role) {
+        case Role::kDocument: document_ = std::move(frame.fields); break;
+        case Role::kNode: {
+            // The list's frame, then the object that holds the list.
+            Fields& owner = frames_[frames_.size() - 2].fields;
+            if (frames_.size() == 2 && &dialect_ == &kFirefox && IsFirefoxFixed(frame.fields))
+                top_.push_back({std::move(frame.fields)});
+            else
+                AddNode(frame.fields, owner);
+            break;
+        }
+        case Role::kAnno:
+            if (frame.fields.hasTitle && frame.fields.title == "livemark/feedURI")
+                frames_[frames_.size() - 2].fields.livemark = true;
+            break;
+        case Role::kFixed:
+            chromiumFixed_[frame.fixed] = std::move(frame.fields);
+            hasChromiumFixed_[frame.fixed] = true;
+            break;
+        default: break;
+    }
+    return !budget_->Passed();
+}
+
+// A fixed folder of the browser becomes a folder of the tree when it holds anything.
+void AddFixedFolder(Fields& fixed, Text title, CXImportFolder& read, size_t& unreadable) {
+    unreadable += fixed.unreadable;
+    if (!fixed.children || (fixed.children->links.empty() && fixed.children->subfolders.empty())) return;
+    fixed.children->title = std::move(title);
+    read.AdoptSubfolder(std::move(fixed.children));
 }
 
 // What was read in `from` goes to the end of `to`.
@@ -148,86 +358,96 @@ void MoveInto(CXImportFolder& from, CXImportFolder& to) {
     from.links.clear();
 }
 
-const struct {
-    const char* root;
-    const char16_t* title;
-} kFirefoxFixed[] = {{"toolbarFolder", u"Bookmarks Toolbar"},
-                     {"unfiledBookmarksFolder", u"Other Bookmarks"},
-                     {"mobileFolder", u"Mobile Bookmarks"}};
+void BookmarkReader::Finish(CXImportFolder& read, size_t& unreadable) {
+    if (&dialect_ == &kChromium) {
+        for (size_t i = 0; i < kChromiumFixedCount; ++i) {
+            if (!hasChromiumFixed_[i]) continue;
+            Fields& fixed = chromiumFixed_[i];
+            Text title = CleanName(fixed.hasTitle ? Utf8ToUtf16(fixed.title) : Text());
+            AddFixedFolder(fixed, title.empty() ? Text(kChromiumFixed[i].title) : std::move(title), read,
+                           unreadable);
+        }
+        return;
+    }
+    if (!document_.children) document_.children = NewFolder();
+    if (document_.RootIs("placesRoot")) {
+        // The places root holds the browser's fixed folders; the menu's content is the top level,
+        // as in the browser's own HTML export.
+        for (TopNode& node : top_)
+            if (node.fields.RootIs(kFirefoxMenu)) {
+                unreadable += node.fields.unreadable;
+                if (node.fields.children) MoveInto(*node.fields.children, read);
+            }
+        for (const auto& fixed : kFirefoxFixed)
+            for (TopNode& node : top_)
+                if (node.fields.RootIs(fixed.root))
+                    AddFixedFolder(node.fields, fixed.title, read, unreadable);
+    } else {
+        for (TopNode& node : top_) AddNode(node.fields, document_);
+    }
+    MoveInto(*document_.children, read);
+    unreadable += document_.unreadable;
+}
 
-bool IsFirefoxFixedFolder(const Json& node) {
-    if (StringIs(node, "root", "bookmarksMenuFolder")) return true;
-    for (const auto& fixed : kFirefoxFixed)
-        if (StringIs(node, "root", fixed.root)) return true;
-    return false;
+bool BookmarkReader::Read(std::string_view bytes, CXImportFolder& read, size_t& unreadable) {
+    if (!Json::sax_parse(bytes.begin(), bytes.end(), this) || !sawDocument_) return false;
+    if (&dialect_ == &kChromium ? !sawRoots_ : !document_.hasChildren) return false;
+    Finish(read, unreadable);
+    return !budget_->Passed();
+}
+
+// Reads the bytes in the dialect into the root, sorted; the root unchanged when they are no such file
+// or the tree passes the caps (of the root's budget when it has one).
+bool ReadJsonBookmarks(std::string_view bytes, const Dialect& dialect, CXImportFolder& root,
+                       size_t& unreadable) {
+    std::shared_ptr<CXReadBudget> budget = root.budget ? root.budget : std::make_shared<CXReadBudget>();
+    const CXReadBudget before = *budget;
+    CXImportFolder read;
+    read.SetBudget(budget);
+    size_t bad = 0;
+    BookmarkReader reader(dialect, budget);
+    if (!budget->AllowPiece(bytes.size()) || !reader.Read(bytes, read, bad)) {
+        // What a damaged file built counts for nothing; a cap it passed stays noted.
+        if (!budget->Passed()) *budget = before;
+        return false;
+    }
+    SortImportFolder(read);
+    MoveInto(read, root);
+    unreadable += bad;
+    return true;
 }
 
 }  // namespace
 
 bool ReadChromiumBookmarks(std::string_view bytes, CXImportFolder& root, size_t& unreadable) {
-    const Json doc = Parse(bytes);
-    if (!doc.is_object()) return false;
-    const auto roots = doc.find("roots");
-    if (roots == doc.end() || !roots->is_object()) return false;
-    static const struct {
-        const char* key;
-        const char16_t* title;  // when the file names none
-    } kFixed[] = {
-        {"bookmark_bar", u"Bookmarks bar"}, {"other", u"Other bookmarks"}, {"synced", u"Mobile bookmarks"}};
-    CXImportFolder read;
-    size_t bad = 0;
-    for (const auto& fixed : kFixed) {
-        const auto node = roots->find(fixed.key);
-        if (node == roots->end() || !node->is_object()) continue;
-        Text title = CleanName(TextAt(*node, "name"));
-        ReadFixedFolder(*node, title.empty() ? Text(fixed.title) : std::move(title), read, kChromium, bad);
-    }
-    SortImportFolder(read);
-    MoveInto(read, root);
-    unreadable += bad;
-    return true;
+    return ReadJsonBookmarks(bytes, kChromium, root, unreadable);
+}
+
+bool ReadFirefoxJson(std::string_view bytes, CXImportFolder& root, size_t& unreadable) {
+    return ReadJsonBookmarks(bytes, kFirefox, root, unreadable);
 }
 
 std::vector<std::pair<Text, Text>> ChromiumProfileNames(std::string_view bytes) {
     std::vector<std::pair<Text, Text>> names;
-    const Json doc = Parse(bytes);
+    if (bytes.size() > kMaxDecodedBytes) return names;
+    // Only profile > info_cache > folder > name is wanted: anything deeper is dropped as it is
+    // parsed, so no nesting costs more than its bytes.
+    constexpr int kDepthWanted = 4;
+    const auto keep = [](int depth, Json::parse_event_t, Json&) { return depth <= kDepthWanted; };
+    const Json doc = Json::parse(bytes.begin(), bytes.end(), keep, false);
+    if (!doc.is_object()) return names;
     const auto profile = doc.find("profile");
     if (profile == doc.end() || !profile->is_object()) return names;
     const auto cache = profile->find("info_cache");
     if (cache == profile->end() || !cache->is_object()) return names;
     for (const auto& [folder, info] : cache->items()) {
-        Text name = CleanName(TextAt(info, "name"));
-        if (!name.empty()) names.emplace_back(Utf8ToUtf16(folder), std::move(name));
+        if (!info.is_object()) continue;
+        const auto name = info.find("name");
+        if (name == info.end() || !name->is_string()) continue;
+        Text text = CleanName(Utf8ToUtf16(name->get_ref<const std::string&>()));
+        if (!text.empty()) names.emplace_back(Utf8ToUtf16(folder), std::move(text));
     }
     return names;
-}
-
-bool ReadFirefoxJson(std::string_view bytes, CXImportFolder& root, size_t& unreadable) {
-    const Json doc = Parse(bytes);
-    if (!doc.is_object()) return false;
-    const Json* children = ArrayAt(doc, "children");
-    if (!children) return false;
-    CXImportFolder read;
-    size_t bad = 0;
-    if (StringIs(doc, "root", "placesRoot")) {
-        // The places root holds the browser's fixed folders; the menu's content is the top level,
-        // as in the browser's own HTML export.
-        for (const Json& node : *children) {
-            if (!StringIs(node, "root", "bookmarksMenuFolder")) continue;
-            if (const Json* items = ArrayAt(node, "children")) ReadChildren(*items, read, kFirefox, bad);
-        }
-        for (const auto& fixed : kFirefoxFixed)
-            for (const Json& node : *children)
-                if (StringIs(node, "root", fixed.root))
-                    ReadFixedFolder(node, fixed.title, read, kFirefox, bad);
-        ReadChildren(*children, read, kFirefox, bad, IsFirefoxFixedFolder);
-    } else {
-        ReadChildren(*children, read, kFirefox, bad);
-    }
-    SortImportFolder(read);
-    MoveInto(read, root);
-    unreadable += bad;
-    return true;
 }
 
 }  // namespace lc

@@ -30,8 +30,14 @@ size_t Lz4DecodedLimit(size_t blockSize) {
 }
 
 bool DecodeLz4Block(std::string_view block, size_t size, std::string& out) {
+    CXReadBudget budget;
+    return DecodeLz4Block(block, size, out, budget);
+}
+
+bool DecodeLz4Block(std::string_view block, size_t size, std::string& out, CXReadBudget& budget) {
     out.clear();
     if (size > Lz4DecodedLimit(block.size()) || size > out.max_size()) return false;
+    if (!budget.TakeBytes(size)) return false;
     out.resize(size);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(block.data());
     const unsigned char* const end = p + block.size();

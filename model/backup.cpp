@@ -11,6 +11,7 @@
 
 #include "util/file.h"
 #include "util/mem_alloc_grow.h"
+#include "util/read_limits.h"
 
 namespace lc {
 namespace {
@@ -19,10 +20,6 @@ constexpr char kSignature[6] = {'b', 'k', 'p', ' ', 'v', '1'};
 // Deflate cannot expand data by more than about 1032 : 1; a noted size beyond this bound cannot
 // be right and is refused before anything is allocated for it.
 constexpr uint64_t kMaxInflateRatio = 1100;
-// A 32-bit process cannot hold more: a backup that claims more decompressed bytes, in one block or in
-// all of them together, is refused before anything is allocated for it.
-constexpr uint64_t kMaxBlockSize = uint64_t(256) << 20;
-constexpr uint64_t kMaxRestoreSize = uint64_t(512) << 20;
 
 void PutU32(std::string& bytes, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = char((v >> (8 * i)) & 0xFF);
@@ -62,7 +59,7 @@ bool AppendBlock(std::string& bytes, std::string_view data, CXMemAllocGrow& scra
 // block is damaged.
 bool InflateBlock(std::string_view file, const DirEntry& e, std::string& data) {
     if (uint64_t(e.offset) + e.compressed > file.size() || e.offset < kBackupHeaderSize) return false;
-    if (e.size > uint64_t(e.compressed) * kMaxInflateRatio + 64 || e.size > kMaxBlockSize) return false;
+    if (e.size > uint64_t(e.compressed) * kMaxInflateRatio + 64) return false;
     // One byte of room beyond the noted size shows a block that holds more than it says.
     if (!AssignNoThrow(data, size_t(e.size) + 1)) return false;
     uLongf produced = uLongf(data.size());
@@ -160,9 +157,10 @@ bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& config
 
 namespace {
 
-// Every page of the backup as a parsed record stream; false when anything is damaged or cannot be
-// held in memory.
-bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchive>>& restored) {
+// Every page of the backup as a parsed record stream; false when anything is damaged or passes the
+// caps of the budget: the pages' decoded bytes together, and their item records.
+bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchive>>& restored,
+                     CXReadBudget& budget) {
     if (file.size() < kBackupHeaderSize ||
         file.compare(0, sizeof kSignature, kSignature, sizeof kSignature) != 0)
         return false;
@@ -171,10 +169,13 @@ bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchiv
     if (count == 0 || dirOffset < kBackupHeaderSize) return false;
     if (uint64_t(dirOffset) + (uint64_t(count) + 1) * kBackupEntrySize > file.size()) return false;
 
-    uint64_t claimed = 0;
+    // What the pages claim is counted before anything is allocated for them; a claim no block of
+    // its size can hold is damage, not size.
     for (uint32_t i = 0; i < count; ++i) {
-        claimed += GetU32(file, dirOffset + size_t(i) * kBackupEntrySize + 4);
-        if (claimed > kMaxRestoreSize) return false;
+        const size_t at = dirOffset + size_t(i) * kBackupEntrySize;
+        const uint64_t size = GetU32(file, at + 4);
+        if (size > uint64_t(GetU32(file, at + 8)) * kMaxInflateRatio + 64) return false;
+        if (!budget.TakeBytes(size)) return false;
     }
     restored.reserve(count);
     std::string data;
@@ -183,6 +184,7 @@ bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchiv
         const DirEntry e{GetU32(file, at), GetU32(file, at + 4), GetU32(file, at + 8)};
         const bool isConfig = i == count;
         if (isConfig && e.offset == 0 && e.size == 0 && e.compressed == 0) break;  // no configuration block
+        if (isConfig && !budget.AllowPiece(e.size)) return false;
         if (!InflateBlock(file, e, data)) return false;
         if (isConfig) break;
         if (data.size() % 2 != 0) return false;  // a page is UTF-16
@@ -191,6 +193,9 @@ bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchiv
         for (size_t k = 0; k < data.size() / 2; ++k)
             text[k] = char16_t(uint8_t(data[2 * k]) | (uint8_t(data[2 * k + 1]) << 8));
         archive->LoadText();
+        size_t items = 0;
+        for (size_t k = 0; k < archive->EntryCount(); ++k) items += IsItemRecordKey(archive->EntryAt(k).key);
+        if (!budget.TakeEntries(items)) return false;
         restored.push_back(std::move(archive));
     }
     return true;
@@ -198,24 +203,46 @@ bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchiv
 
 }  // namespace
 
-bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file) {
+bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file, Text* why) {
+    if (why) why->clear();
+    const auto failed = [why](Text reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
     // Everything is read and checked before the first page goes.
     std::vector<std::unique_ptr<CXArchive>> restored;
+    CXReadBudget budget;
     try {
-        if (!ReadBackupPages(file, restored)) return false;
+        if (!ReadBackupPages(file, restored, budget)) return failed(TooLargeText(budget.passed()));
     } catch (const std::bad_alloc&) {
-        return false;
+        return failed(u"not enough memory");
     }
-    for (int i = pages.PageCount() - 1; i >= 0; --i) pages.DeletePage(i);
-    for (auto& archive : restored) ReadPage(*archive, pages);
+    // The restored pages are built after the current ones, which go only once all are there: when
+    // memory runs out on the way, the pages built so far go again and the workspace is as it was.
+    const int before = pages.PageCount();
+    try {
+        for (auto& archive : restored) {
+            ReadPage(*archive, pages);
+            archive.reset();
+        }
+    } catch (const std::bad_alloc&) {
+        for (int i = pages.PageCount() - 1; i >= before; --i) pages.DeletePage(i);
+        return failed(u"not enough memory");
+    }
+    for (int i = before - 1; i >= 0; --i) pages.DeletePage(i);
     pages.SelectPage(0);
     return true;
 }
 
-bool RestoreBackup(CXPageCollection& pages, const Text& path) {
+bool RestoreBackup(CXPageCollection& pages, const Text& path, Text* why) {
+    if (why) why->clear();
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
-    return RestoreBackupBytes(pages, bytes);
+    CXReadBudget budget;
+    if (!ReadFileCapped(path, bytes, budget)) {
+        if (why) *why = TooLargeText(budget.passed());
+        return false;
+    }
+    return RestoreBackupBytes(pages, bytes, why);
 }
 
 void RecordAutoBackup(std::vector<Text>& autoBackup, const Text& backupFolder, const Text& name) {

@@ -51,10 +51,12 @@ bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& config
 
 // Replaces every page of the collection by the pages of the backup and shows page 0. The whole
 // file is checked first (signature, at least one page, directory and blocks inside the file, every
-// block decompressing to exactly its noted size); on any failure nothing is changed and the
-// result is false.
-bool RestoreBackup(CXPageCollection& pages, const Text& path);
-bool RestoreBackupBytes(CXPageCollection& pages, std::string_view bytes);
+// block decompressing to exactly its noted size, the pages within the caps of util/read_limits.h),
+// and the restored pages are all built before the current ones go; on any failure nothing is
+// changed and the result is false, with the reason in `why` when there is one in words ("too
+// large: ...", "not enough memory"; empty for a damaged file).
+bool RestoreBackup(CXPageCollection& pages, const Text& path, Text* why = nullptr);
+bool RestoreBackupBytes(CXPageCollection& pages, std::string_view bytes, Text* why = nullptr);
 
 // Notes a daily backup just written in the list: names of another form are dropped from it and
 // `name` appended; when more than 14 names are listed the oldest file is deleted (failures ignored)

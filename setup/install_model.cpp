@@ -1,5 +1,7 @@
 #include "setup/install_model.h"
 
+#include <new>
+
 #include "exchange/favorites.h"
 #include "exchange/html_bookmarks.h"
 #include "exchange/import_sources.h"
@@ -166,24 +168,40 @@ void OfferImports(const KnownFolders& known, InstallOptions& options) {
     options.importFirefox = !options.firefoxProfileFolder.empty();
 }
 
+namespace {
+
+// One browser's links as page lines. A read too large to hold (past the caps, or out of memory)
+// imports nothing, and the panel says "Not imported": the installation goes on whole.
+PlaceholderFill ReadForSetup(bool asked, ImportBrowser browser, const Text& folder) {
+    PlaceholderFill fill;
+    fill.enabled = asked;
+    if (!asked || folder.empty()) return fill;
+    try {
+        const ImportResult result = ReadImportSource(BrowserFolderSource(browser, folder), nullptr);
+        if (result.tooLarge != ReadLimit::kNone || result.outOfMemory) return PlaceholderFill();
+        fill.pageLines = ImportTreeAsPageLines(*result.root);
+    } catch (const std::bad_alloc&) {
+        return PlaceholderFill();
+    }
+    return fill;
+}
+
+}  // namespace
+
 void FillImportPlaceholders(const Text& pageFilePath, const InstallOptions& options) {
     Text page;
     if (!ReadTextFile(pageFilePath, page)) return;
-    PlaceholderFill ie, firefox;
-    ie.enabled = options.importIE;
-    if (ie.enabled && !options.favoritesFolder.empty()) {
-        CXImportFolder root;
-        ImportFavorites(root, options.favoritesFolder, nullptr);
-        ie.pageLines = ImportTreeAsPageLines(root);
+    const PlaceholderFill ie =
+        ReadForSetup(options.importIE, ImportBrowser::kInternetExplorer, options.favoritesFolder);
+    const PlaceholderFill firefox =
+        ReadForSetup(options.importFirefox, ImportBrowser::kFirefox, options.firefoxProfileFolder);
+    Text filled;
+    try {
+        filled = FillPlaceholderText(page, ie, firefox);
+    } catch (const std::bad_alloc&) {
+        filled = FillPlaceholderText(page, PlaceholderFill(), PlaceholderFill());
     }
-    firefox.enabled = options.importFirefox;
-    if (firefox.enabled && !options.firefoxProfileFolder.empty()) {
-        CXImportFolder root;
-        size_t unreadable = 0;
-        ReadFirefoxProfile(options.firefoxProfileFolder, root, unreadable);
-        firefox.pageLines = ImportTreeAsPageLines(root);
-    }
-    WriteTextFile(pageFilePath, FillPlaceholderText(page, ie, firefox));
+    WriteTextFile(pageFilePath, filled);
 }
 
 bool HasPageFile(const Text& installFolder) {

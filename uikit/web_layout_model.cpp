@@ -53,7 +53,7 @@ void Layouter::TextExtent(const WebStyle& s, int& above, int& below) {
     const int natural = f.ascent + f.descent;
     int line = natural;
     if (s.linePx > 0) line = s.linePx;
-    else if (s.lineFactor > 0) line = int(float(s.fontSize) * s.lineFactor + 0.5f);
+    else if (s.lineFactor > 0) line = ClampedPx(float(s.fontSize) * s.lineFactor + 0.5f);
     const int half = (line - natural) / 2;
     above = f.ascent + half;
     below = line - above;

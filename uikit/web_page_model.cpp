@@ -176,6 +176,8 @@ bool ParseLength(TextView s, int em, WebLength& out) {
     }
     if (!digits) return false;
     if (negative) value = -value;
+    // Held within the bounds before any unit scales it: "2e9px", a run of a thousand digits.
+    value = float(ClampedPx(value));
     const Text unit = LowerAZ(Trim(s.substr(i)));
     if (unit.empty() || unit == u"px") out = WebLength{value, WebLength::kPx};
     else if (unit == u"%") out = WebLength{value, WebLength::kPercent};
@@ -183,14 +185,29 @@ bool ParseLength(TextView s, int em, WebLength& out) {
     else if (unit == u"em") out = WebLength{value * float(em), WebLength::kPx};
     else if (unit == u"ex") out = WebLength{value * float(em) / 2, WebLength::kPx};
     else return false;
+    out.value = float(ClampedPx(out.value));
     return true;
 }
 
 int Px(TextView s, int em, int fallback = 0) {
     WebLength l;
     if (!ParseLength(s, em, l) || l.unit != WebLength::kPx) return fallback;
-    return int(l.value + (l.value < 0 ? -0.5f : 0.5f));
+    return ClampedPx(l.value + (l.value < 0 ? -0.5f : 0.5f));
 }
+
+// A font size in pixels from a length: a percentage of the parent's, within 1 and kMaxFontSize.
+int FontPx(const WebLength& length, int parentSize) {
+    const float px = length.unit == WebLength::kPercent ? float(parentSize) * length.value / 100 : length.value;
+    return std::max(1, ClampedPx(px, kMaxFontSize));
+}
+
+}  // namespace
+
+int AttributePx(TextView value) {
+    return std::clamp(ToInt(value), 0, kMaxWebLength);
+}
+
+namespace {
 
 std::vector<TextView> Words(TextView s) {
     std::vector<TextView> out;
@@ -294,12 +311,10 @@ void ApplyDeclaration(WebStyle& s, const WebStyle& parent, const Text& name, Tex
             }
         }
         if (lower == u"smaller") s.fontSize = parent.fontSize * 5 / 6, done = true;
-        if (lower == u"larger") s.fontSize = parent.fontSize * 6 / 5, done = true;
-        if (!done && ParseLength(value, parent.fontSize, length)) {
-            const int px = length.Resolve(parent.fontSize, parent.fontSize);
-            if (length.unit == WebLength::kPercent) s.fontSize = parent.fontSize * int(length.value) / 100;
-            else if (px > 0) s.fontSize = px;
-        }
+        if (lower == u"larger") s.fontSize = std::min(kMaxFontSize, parent.fontSize * 6 / 5), done = true;
+        if (!done && ParseLength(value, parent.fontSize, length) && length.unit != WebLength::kAuto &&
+            (length.unit == WebLength::kPercent || length.value >= 1))
+            s.fontSize = FontPx(length, parent.fontSize);
         if (s.fontSize < 1) s.fontSize = 1;
     } else if (name == u"font-weight") {
         const Text lower = LowerAZ(Trim(value));
@@ -317,8 +332,7 @@ void ApplyDeclaration(WebStyle& s, const WebStyle& parent, const Text& name, Tex
             if (lower == u"bold") s.bold = true;
             else if (lower == u"italic") s.italic = true;
             else if (ParseLength(words[i].substr(0, words[i].find(u'/')), parent.fontSize, length)) {
-                s.fontSize = std::max(1, length.unit == WebLength::kPercent ? parent.fontSize * int(length.value) / 100
-                                                                           : int(length.value));
+                s.fontSize = length.unit == WebLength::kAuto ? parent.fontSize : FontPx(length, parent.fontSize);
                 const size_t rest = value.find(words[i]) + words[i].size();
                 ApplyFontFamily(s, value.substr(std::min(rest, value.size())));
                 break;
@@ -337,7 +351,7 @@ void ApplyDeclaration(WebStyle& s, const WebStyle& parent, const Text& name, Tex
         else if (lower == u"bottom" || lower == u"text-bottom") s.valign = 3;
         else if (ParseLength(value, em, length) && length.unit == WebLength::kPx) {
             s.valign = 0;
-            s.valignPx = int(length.value);
+            s.valignPx = ClampedPx(length.value);
         } else {
             s.valign = 0;
         }
@@ -405,7 +419,7 @@ void ApplyDeclaration(WebStyle& s, const WebStyle& parent, const Text& name, Tex
         if (ParseLength(value, em, length)) {
             if (length.unit == WebLength::kPercent) s.lineFactor = length.value / 100;
             else if (lower.find_first_not_of(u"0123456789.") == Text::npos) s.lineFactor = length.value;
-            else s.linePx = int(length.value);
+            else s.linePx = ClampedPx(length.value);
         }
     } else if (name == u"text-indent") {
         s.textIndent = Px(value, em);
@@ -553,19 +567,19 @@ void ApplyAttributes(WebNode& node) {
         } else if ((name == u"width" || name == u"height") && node.tag != u"font") {
             if (ParseLength(value, s.fontSize, length)) (name == u"width" ? s.width : s.height) = length;
         } else if (name == u"border" && node.tag == u"table") {
-            const int width = value.empty() ? 1 : std::max(0, ToInt(value));
+            const int width = value.empty() ? 1 : AttributePx(value);
             for (int side = 0; side < 4; ++side) {
                 s.border[side] = width;
                 s.borderColor[side] = Rgb(0x80, 0x80, 0x80);
             }
         } else if (name == u"cellspacing" && node.tag == u"table") {
-            s.spacing = std::max(0, ToInt(value));
+            s.spacing = AttributePx(value);
         }
     }
     if (node.tag == u"td" || node.tag == u"th") {
         if (const WebNode* table = AncestorTable(node)) {
             if (const Text* padding = table->Attribute(u"cellpadding"))
-                for (int& p : s.padding) p = std::max(0, ToInt(*padding));
+                for (int& p : s.padding) p = AttributePx(*padding);
             const Text* border = table->Attribute(u"border");
             if (border && (border->empty() || ToInt(*border) > 0)) {
                 for (int side = 0; side < 4; ++side) {

@@ -14,6 +14,20 @@
 
 namespace lc {
 
+// Every length a page gives is kept within this many pixels either way (and a font within
+// kMaxFontSize) where it is read, so that the layout's sums of them stay far inside int.
+constexpr int kMaxWebLength = 100000;
+constexpr int kMaxFontSize = 2000;
+// The whole pixels of a length within the bounds; infinities go to a bound and NaN to 0.
+inline int ClampedPx(float value, int limit = kMaxWebLength) {
+    if (!(value == value)) return 0;
+    if (value >= float(limit)) return limit;
+    if (value <= -float(limit)) return -limit;
+    return int(value);
+}
+// A decimal attribute ("border", "cellpadding") within 0 and kMaxWebLength.
+int AttributePx(TextView value);
+
 struct WebLength {
     enum Unit : std::uint8_t { kPx, kPercent, kAuto };
     float value = 0;
@@ -21,8 +35,8 @@ struct WebLength {
     // Pixels against a reference width (percent) or `fallback` when auto.
     int Resolve(int reference, int fallback = 0) const {
         if (unit == kAuto) return fallback;
-        if (unit == kPercent) return int(float(reference) * value / 100.0f);
-        return int(value);
+        if (unit == kPercent) return ClampedPx(float(reference) * value / 100.0f);
+        return ClampedPx(value);
     }
 };
 

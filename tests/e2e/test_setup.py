@@ -251,3 +251,52 @@ def install_use_reinstall_and_uninstall(e2e, home):
     assert not desktop_link.exists() and not menu_folder().exists()
     assert reg_values(UNINSTALL_KEY)[0] != 0, "the registry entry is gone"
     assert virtual_store.exists()
+
+
+def lz4_length(n):
+    """The extension bytes of an LZ4 length field of 15 or more, after the 15 of the token."""
+    n -= 15
+    return b"\xff" * (n // 255) + bytes([n % 255])
+
+
+def firefox_link_bomb(count):
+    """A Firefox backup of `count` links in one small LZ4 block: the first link, then one
+    match that repeats ",{link}" at its own distance."""
+    head = b'{"root":"placesRoot","children":[{"root":"bookmarksMenuFolder","children":['
+    link = b'{"title":"Link","typeCode":1,"uri":"http://bomb.example/"}'
+    unit = b"," + link
+    literals = head + link + unit
+    repeat = (count - 2) * len(unit)
+    tail = b"]}]}"
+    block = bytes([0xFF]) + lz4_length(len(literals)) + literals + len(unit).to_bytes(2, "little") + \
+        lz4_length(repeat - 4) + bytes([len(tail) << 4]) + tail
+    size = len(literals) + repeat + len(tail)
+    return b"mozLz40\0" + size.to_bytes(4, "little") + block
+
+
+def test_install_with_a_firefox_backup_too_large_to_hold(e2e):
+    # Firefox's only bookmarks are a backup of 1.8 MB that decodes to 470 MB: 8 million links.
+    clean_installation()
+    home = user_folder()
+    mozilla = home / "AppData/Roaming/Mozilla"
+    backups = mozilla / "Firefox/Profiles/bomb.default/bookmarkbackups"
+    backups.mkdir(parents=True)
+    (backups / "bookmarks-2026-12-18_1_a.jsonlz4").write_bytes(firefox_link_bomb(8000000))
+    tools = home / "Favorites" / "Tools"
+    tools.mkdir(parents=True, exist_ok=True)
+    (tools / "Example Tool.url").write_text("[InternetShortcut]\r\nURL=https://tool.example/\r\n")
+    try:
+        run_wizard(e2e, "setup-bomb", shots=False)
+        # The installation is whole, and the Firefox panel says its links were not imported.
+        folder = install_folder()
+        names = sorted(p.name for p in folder.iterdir())
+        assert names == ["Backup", "Linkcellar.exe", "config.ini", "help.mht", "page01.ini",
+                         "uninstall-linkcellar.exe", "uninstall.log"], names
+        assert reg_values(UNINSTALL_KEY)[0] == 0
+        page = e2e.read_utf16(folder / "page01.ini")
+        assert "web=1,Example Tool\r\nhttps://tool.example/" in page, page
+        assert "grp=0,Not imported" in page and "ins-ie" not in page and "ins-mf" not in page, page
+    finally:
+        shutil.rmtree(mozilla, ignore_errors=True)
+        shutil.rmtree(tools, ignore_errors=True)
+        clean_installation()

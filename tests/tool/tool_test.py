@@ -7,6 +7,7 @@ import pathlib
 import subprocess
 import sys
 import tempfile
+import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TOOL, PACK = sys.argv[1], sys.argv[2]
@@ -123,6 +124,31 @@ with tempfile.TemporaryDirectory() as tmp:
     backup.write_bytes(jsonlz4(tree)[:-1])
     r = run("read-firefox-backup", backup)
     check("read-firefox-backup refuses a damaged block", r.returncode == 1 and not r.stdout, r)
+
+    # The caps of every reader hold in the tool: small files that decode or build too much are refused
+    # in one line that names the cap.
+    bomb = tmp / "bomb.jsonlz4"
+    bomb.write_bytes(b"mozLz40\0" + ((64 << 20) + 1).to_bytes(4, "little") + b"\xff" * ((64 << 20) // 255 + 64))
+    r = run("read-firefox-backup", bomb)
+    check("read-firefox-backup refuses a backup that decodes past 64 MB",
+          r.returncode == 1 and not r.stdout and b"too large: more than 64 MB once decoded" in r.stderr, r)
+    nested = tmp / "nested.json"
+    nested.write_bytes(b'{"roots":{"bookmark_bar":{"children":' + b"[" * 100000 + b"]" * 100000 + b"}}}")
+    r = run("read-chromium", nested)
+    check("read-chromium refuses nesting deeper than 256 levels",
+          r.returncode == 1 and not r.stdout and b"too large: nested more than 256 levels deep" in r.stderr, r)
+    page = zlib.compress(("pag=Big\r\nwnd=P" + "\r\nweb=0,a\r\nhttp://a/" * 5000000).encode("utf-16-le"), 9)
+    size = len("pag=Big\r\nwnd=P" + "\r\nweb=0,a\r\nhttp://a/" * 5000000) * 2
+    head = b"bkp v1\0\0" + (2).to_bytes(4, "little") + (20 + 2 * len(page)).to_bytes(4, "little") + bytes(4)
+    entries = b"".join(at.to_bytes(4, "little") + size.to_bytes(4, "little") + len(page).to_bytes(4, "little")
+                       for at in (20, 20 + len(page)))
+    (tmp / "bomb.bkp").write_bytes(head + page + page + entries + bytes(12))
+    untouched = tmp / "untouched"
+    untouched.mkdir()
+    r = run("restore", tmp / "bomb.bkp", untouched)
+    check("restore refuses a backup of 400 MB of pages and writes nothing",
+          r.returncode == 1 and b"too large: more than 64 MB once decoded" in r.stderr
+          and not any(untouched.iterdir()), r)
 
     r = run("export", tmp / "export.htm", default_page)
     check("export writes a UTF-16 document",

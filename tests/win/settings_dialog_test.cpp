@@ -3,6 +3,7 @@
 // existing page, the export with its replace question, and backup and restore.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <zlib.h>
 
 #include <commctrl.h>
 
@@ -215,10 +216,17 @@ struct BrowserFolders {
         test::WriteBytes(profile + u"bookmarks.html",
                          "<DL><p><DT><A HREF=\"http://a.example/\">Again A</A>"
                          "<DT><A HREF=\"http://f.example/\">Fox</A></DL>");
+        // A backup whose size says 64 MB and one byte, with a block long enough to seem to hold it.
+        std::string bomb("mozLz40\0\x01\0\0\x04", 12);
+        bomb += std::string((size_t(64) << 20) / 255 + 64, '\xFF');
+        CreateOneFolder(bombProfile);
+        CreateOneFolder(bombProfile + u"bookmarkbackups\\");
+        test::WriteBytes(bombProfile + u"bookmarkbackups\\bookmarks-2026-12-18_1_a.jsonlz4", bomb);
     }
     test::TempFolder root;
     Text favorites = root.path() + u"Favorites\\";
     Text profile = root.path() + u"profile\\";
+    Text bombProfile = root.path() + u"bomb\\";
 };
 
 constexpr int kImport = CDlgSettings::kTabImport;
@@ -228,7 +236,8 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
     WriteDefaultConfig(folder);
     BrowserFolders browsers;
     ScriptedOrganizer organizer(folder.path());
-    Text newPageText, existingText, nothingText;
+    Text newPageText, existingText, nothingText, bombText;
+    int pagesBeforeBomb = 0, pagesAfterBomb = 0, panelsBeforeBomb = 0, panelsAfterBomb = 0;
     std::vector<RECT> newPanels, mainBefore, mainAfter;
     Text newPageName;
     bool stayedOpen = false;
@@ -266,6 +275,20 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
                         mainAfter = PanelRects(pages, 0);
                         s.Reopen();
                     })});
+        // A Firefox backup that says it decodes past 64 MB: refused in words, no panel made.
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kImport), Steps::Check(kImport, IDC_SI_IE, false),
+                    Steps::Check(kImport, IDC_SI_FF, true),
+                    Steps::Type(kImport, IDC_SI_FF_FOLDER, browsers.bombProfile), Steps::Do([&] {
+                        SendMessageW(PageItem(kImport, IDC_SI_TARGET), CB_SETCURSEL, 1, 0);
+                        pagesBeforeBomb = pages.document().PageCount();
+                        panelsBeforeBomb = pages.document().PanelCount(0);
+                    }),
+                    Steps::Click(kImport, IDOK), Steps::Answer(L"Warning", IDC_MB_BUTTON1, &bombText),
+                    Steps::Closed(), Steps::Do([&] {
+                        pagesAfterBomb = pages.document().PageCount();
+                        panelsAfterBomb = pages.document().PanelCount(0);
+                        s.Reopen();
+                    })});
         // Nothing checked: an error, and the page stays open.
         Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kImport), Steps::Check(kImport, IDC_SI_IE, false),
                     Steps::Check(kImport, IDC_SI_FF, false), Steps::Click(kImport, IDOK),
@@ -290,6 +313,9 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
     for (const RECT& r : mainBefore) top = std::min<int>(top, r.top);
     for (size_t i = 0; i < mainBefore.size(); ++i) EXPECT_EQ(mainAfter[i].top, mainBefore[i].top + 315 - top);
     EXPECT_EQ(mainAfter.back().top, 15);
+    EXPECT_EQ(bombText, u"Import from Mozilla Firefox failed (too large: more than 64 MB once decoded)\n");
+    EXPECT_EQ(pagesAfterBomb, pagesBeforeBomb);
+    EXPECT_EQ(panelsAfterBomb, panelsBeforeBomb);
     EXPECT_EQ(nothingText, u"There is nothing selected to import");
     EXPECT_TRUE(stayedOpen);
 }
@@ -365,6 +391,35 @@ void RecordOpen(const Text& target) {
 }
 
 constexpr int kExport = CDlgSettings::kTabExport;
+
+void PutU32(std::string& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = char(v >> (8 * i));
+}
+
+// Two pages of five million internet shortcuts each, 1.2 MB on disk and 400 MB decoded.
+std::string BackupBomb() {
+    const Text record = u"\r\nweb=0,a\r\nhttp://a/";
+    Text page = u"pag=Big\r\nwnd=P";
+    page.reserve(page.size() + record.size() * 5000000);
+    for (int i = 0; i < 5000000; ++i) page += record;
+    const auto* raw = reinterpret_cast<const Bytef*>(page.data());
+    uLongf size = compressBound(uLong(page.size() * 2));
+    std::string block(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(block.data()), &size, raw, uLong(page.size() * 2), 9);
+    block.resize(size);
+    std::string file(20, '\0');
+    file.replace(0, 6, "bkp v1");
+    PutU32(file, 8, 2);
+    std::string dir(36, '\0');
+    for (int i = 0; i < 2; ++i) {
+        PutU32(dir, size_t(12 * i), uint32_t(file.size()));
+        PutU32(dir, size_t(12 * i + 4), uint32_t(page.size() * 2));
+        PutU32(dir, size_t(12 * i + 8), uint32_t(block.size()));
+        file += block;
+    }
+    PutU32(file, 12, uint32_t(file.size()));
+    return file + dir;
+}
 
 TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
     test::TempFolder folder;
@@ -495,9 +550,9 @@ TEST(SettingsDialog, BackupThenRestoreAndADamagedBackupRefused) {
     WriteDefaultConfig(folder);
     ScriptedOrganizer organizer(folder.path());
     const Text backupFolder = folder.path() + u"Backup\\";
-    Text backupText, restoreQuestion, restoreText, damagedText, nameAfterClick;
+    Text backupText, restoreQuestion, restoreText, damagedText, bombText, nameAfterClick;
     bool restoreDisabledAtFirst = false;
-    std::vector<Text> afterRestore, beforeDamaged, afterDamaged;
+    std::vector<Text> afterRestore, beforeDamaged, afterDamaged, afterBomb;
     organizer.script = [&](ScriptedOrganizer& o) {
         Steps s(o);
         CXPageArrayCtrl& pages = o.GetPages();
@@ -528,8 +583,16 @@ TEST(SettingsDialog, BackupThenRestoreAndADamagedBackupRefused) {
                     })});
         Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kBackup), ClickRow(u"damaged.bkp"),
                     Steps::Click(kBackup, IDC_SB_RESTORE), Steps::Answer(L"Warning", IDC_MB_BUTTON1),
-                    Steps::Answer(L"Error", IDC_MB_BUTTON1, &damagedText), Steps::Closed(),
-                    Steps::Do([&] { afterDamaged = PageNames(pages); })});
+                    Steps::Answer(L"Error", IDC_MB_BUTTON1, &damagedText), Steps::Closed(), Steps::Do([&] {
+                        afterDamaged = PageNames(pages);
+                        test::WriteBytes(backupFolder + u"bomb.bkp", BackupBomb());
+                        s.Reopen();
+                    })});
+        // A small backup whose pages decode to 400 MB: refused in words, the pages kept.
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kBackup), ClickRow(u"bomb.bkp"),
+                    Steps::Click(kBackup, IDC_SB_RESTORE), Steps::Answer(L"Warning", IDC_MB_BUTTON1),
+                    Steps::Answer(L"Error", IDC_MB_BUTTON1, &bombText), Steps::Closed(),
+                    Steps::Do([&] { afterBomb = PageNames(pages); })});
     };
     organizer.RunModal(nullptr);
     EXPECT_TRUE(restoreDisabledAtFirst);
@@ -541,6 +604,8 @@ TEST(SettingsDialog, BackupThenRestoreAndADamagedBackupRefused) {
     EXPECT_EQ(afterRestore, (std::vector<Text>{u"Main"}));
     EXPECT_EQ(damagedText, u"Restore failed");
     EXPECT_EQ(afterDamaged, beforeDamaged);
+    EXPECT_EQ(bombText, u"Restore failed (too large: more than 64 MB once decoded)");
+    EXPECT_EQ(afterBomb, beforeDamaged);
 }
 
 bool ListShows(const Text& name) {

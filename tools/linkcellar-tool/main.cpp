@@ -2,6 +2,7 @@
 // diagnostics. Prints UTF-8 with line ends as the records have them. Exit status 0 on success, 1 on
 // a failure (with one line on standard error), 2 on wrong usage.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "model/workspace_doc.h"
 #include "setup/install_model.h"
 #include "util/file.h"
+#include "util/read_limits.h"
 #include "util/save_set.h"
 
 #ifdef _WIN32
@@ -58,6 +60,11 @@ int Fail(const std::string& message) {
 
 std::string Quoted(const Text& path) {
     return "'" + Utf16ToUtf8(path) + "'";
+}
+
+// ": too large: ..." when the tree passed a cap of its budget.
+std::string TooLargeNote(const CXImportFolder& root) {
+    return root.OverBudget() ? ": " + Utf16ToUtf8(TooLargeText(root.budget->passed())) : std::string();
 }
 
 int PrintRecords(const CXImportFolder& root) {
@@ -163,8 +170,14 @@ int Run(const std::vector<Text>& args) {
 
     if (command == "read-bookmarks" && rest.size() == 1) {
         CXImportFolder root;
-        if (!ReadBookmarksFile(rest[0], root, nullptr))
+        root.SetBudget(std::make_shared<CXReadBudget>());
+        std::string bytes;
+        if (!ReadFileCapped(rest[0], bytes, *root.budget) && !root.OverBudget())
             return Fail("cannot read bookmarks file " + Quoted(rest[0]));
+        bytes = std::string();
+        if (root.OverBudget() || !ReadBookmarksFile(rest[0], root, nullptr) || root.OverBudget())
+            return Fail((root.OverBudget() ? "bookmarks file " : "cannot read bookmarks file ") +
+                        Quoted(rest[0]) + TooLargeNote(root));
         return PrintRecords(root);
     }
     if (command == "read-favorites" && rest.size() == 1) {
@@ -178,19 +191,22 @@ int Run(const std::vector<Text>& args) {
     if (command == "read-chromium" && rest.size() == 1) {
         std::string bytes;
         CXImportFolder root;
+        root.SetBudget(std::make_shared<CXReadBudget>());
         size_t unreadable = 0;
-        if (!ReadWholeFile(rest[0], bytes)) return Fail("cannot read bookmarks file " + Quoted(rest[0]));
-        if (!ReadChromiumBookmarks(bytes, root, unreadable))
-            return Fail("damaged bookmarks file " + Quoted(rest[0]));
+        if (!ReadFileCapped(rest[0], bytes, *root.budget) && !root.OverBudget())
+            return Fail("cannot read bookmarks file " + Quoted(rest[0]));
+        if (root.OverBudget() || !ReadChromiumBookmarks(bytes, root, unreadable))
+            return Fail((root.OverBudget() ? "bookmarks file " : "damaged bookmarks file ") +
+                        Quoted(rest[0]) + TooLargeNote(root));
         return PrintRecords(root);
     }
     if (command == "read-firefox-backup" && rest.size() == 1) {
-        std::string bytes, json;
         CXImportFolder root;
         size_t unreadable = 0;
-        if (!ReadWholeFile(rest[0], bytes)) return Fail("cannot read backup " + Quoted(rest[0]));
-        if (!DecodeFirefoxBackup(bytes, json) || !ReadFirefoxJson(json, root, unreadable))
-            return Fail("damaged backup " + Quoted(rest[0]));
+        if (!FileExists(rest[0])) return Fail("cannot read backup " + Quoted(rest[0]));
+        if (!ReadFirefoxBackupFile(rest[0], root, unreadable))
+            return Fail((root.OverBudget() ? "backup " : "damaged backup ") + Quoted(rest[0]) +
+                        TooLargeNote(root));
         return PrintRecords(root);
     }
     if ((command == "export" || command == "backup") && rest.size() >= 2) {
@@ -209,9 +225,12 @@ int Run(const std::vector<Text>& args) {
     }
     if (command == "restore" && rest.size() == 2) {
         std::string bytes;
-        if (!ReadWholeFile(rest[0], bytes)) return Fail("cannot read backup " + Quoted(rest[0]));
+        if (!FileExists(rest[0])) return Fail("cannot read backup " + Quoted(rest[0]));
         CXWorkspaceDoc pages;
-        if (!RestoreBackupBytes(pages, bytes)) return Fail("damaged backup " + Quoted(rest[0]));
+        Text why;
+        if (!RestoreBackup(pages, rest[0], &why))
+            return Fail((why.empty() ? "damaged backup " : "backup ") + Quoted(rest[0]) +
+                        (why.empty() ? "" : ": " + Utf16ToUtf8(why)));
         Text folder = rest[1];
         EnsureTrailingSeparator(folder);
         return RestoreInto(pages, folder);
@@ -228,7 +247,12 @@ int Run(const std::vector<Text>& args) {
 }
 
 int Main(const std::vector<Text>& args) {
-    const int status = Run(args);
+    int status = kFailed;
+    try {
+        status = Run(args);
+    } catch (const std::bad_alloc&) {
+        return Fail("not enough memory");
+    }
     if (status == kUsage) std::fputs(kUsageText, stderr);
     return status;
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <lz4.h>
 
 #include "exchange/firefox_backup.h"
 #include "exchange/json_bookmarks.h"
 #include "exchange/lz4_block.h"
+#include "tests/unit/exchange/firefox_backup_file.h"
 #include "tests/unit/exchange/import_dump.h"
 #include "tests/unit/exchange/test_folder.h"
 
@@ -79,7 +79,7 @@ TEST(ChromiumBookmarks, AFileCutShortIsNotRead) {
     }
 }
 
-TEST(ChromiumBookmarks, DeepNestingDoesNotRecurse) {
+TEST(ChromiumBookmarks, DeepNestingIsRefusedWithoutRecursion) {
     constexpr int kDepth = 100000;
     std::string open, close;
     for (int i = 0; i < kDepth; ++i) open += R"({"type":"folder","name":"f","children":[)";
@@ -87,9 +87,23 @@ TEST(ChromiumBookmarks, DeepNestingDoesNotRecurse) {
     const std::string file = R"({"roots":{"bookmark_bar":{"children":[)" + open +
                              R"({"type":"url","name":"deep","url":"http://deep/"})" + close + "]}}}";
     CXImportFolder root;
+    root.SetBudget(std::make_shared<CXReadBudget>());
+    size_t unreadable = 0;
+    EXPECT_FALSE(ReadChromiumBookmarks(file, root, unreadable));
+    EXPECT_EQ(root.budget->passed(), ReadLimit::kNesting);
+    EXPECT_EQ(CountLinks(root), 0u);
+}
+
+TEST(ChromiumBookmarks, AKeyGivenTwiceCountsOnceWithItsLastValue) {
+    // As a parsed document would have it: the later value of a key takes the earlier one's place.
+    const char file[] = R"({"roots":{"bookmark_bar":{"name":"Bar","children":[{"url":"http://gone/"}],
+        "children":[{"url":"http://kept/","name":"one","name":"two"}]},
+        "other":{"name":"Other","children":[{"url":"http://x/"}],"children":7}}})";
+    CXImportFolder root;
     size_t unreadable = 0;
     ASSERT_TRUE(ReadChromiumBookmarks(file, root, unreadable));
-    EXPECT_EQ(CountLinks(root), 1u);
+    EXPECT_EQ(Dump(root), (Lines{"+Bar", " two = http://kept/"}));
+    EXPECT_EQ(unreadable, 0u);
 }
 
 TEST(ChromiumBookmarks, ProfileNamesFromLocalState) {
@@ -152,13 +166,7 @@ TEST(FirefoxJson, FixedFoldersKeywordsAndWhatIsSkipped) {
 }
 
 std::string Backup(const std::string& json) {
-    std::string block(size_t(LZ4_compressBound(int(json.size()))), '\0');
-    const int n = LZ4_compress_default(json.data(), block.data(), int(json.size()), int(block.size()));
-    EXPECT_GT(n, 0);
-    block.resize(size_t(n));
-    std::string bytes("mozLz40\0", 8);
-    for (int i = 0; i < 4; ++i) bytes.push_back(char((json.size() >> (8 * i)) & 0xFF));
-    return bytes + block;
+    return test::FirefoxBackupFile(json);
 }
 
 TEST(FirefoxBackup, RealShapedBackupReads) {
@@ -249,6 +257,19 @@ TEST(Lz4Block, OverlappingMatchesAndLimits) {
     const std::string literals(15 + 255 + 3, 'x');
     ASSERT_TRUE(DecodeLz4Block(std::string("\xF0\xFF\x03", 3) + literals, literals.size(), out));
     EXPECT_EQ(out, literals);
+    // "abcd" and a match of 4: at offset 4 it copies from the first byte written, at offset 5 it
+    // would reach one byte before the output.
+    const auto matchAt = [](char offset) {
+        return std::string(
+                   "\x40"
+                   "abcd",
+                   5) +
+               offset + std::string(1, '\0');
+    };
+    ASSERT_TRUE(DecodeLz4Block(matchAt(4), 8, out));
+    EXPECT_EQ(out, "abcdabcd");
+    for (const char offset : {5, 6, 0x7F})
+        EXPECT_FALSE(DecodeLz4Block(matchAt(offset), 8, out)) << int(offset);
     EXPECT_TRUE(DecodeLz4Block("", 0, out));
     EXPECT_FALSE(DecodeLz4Block("", 1, out));
     EXPECT_LE(Lz4DecodedLimit(1), 271u);

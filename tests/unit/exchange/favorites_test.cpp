@@ -18,6 +18,10 @@ std::string UrlFile(const std::string& url, const char* eol = "\r\n") {
 }
 
 TEST(UrlFile, Target) {
+    const std::string ansi = UrlFile("http://ansi.example/");
+    const auto unicode = [&ansi](const std::string& utf7) {
+        return ansi + "[InternetShortcut.W]\r\nURL=" + utf7 + "\r\n";
+    };
     struct Case {
         std::string bytes;
         const char16_t* target;  // nullptr: no target
@@ -42,6 +46,22 @@ TEST(UrlFile, Target) {
         {UrlFile("http://a.example/") + "[InternetShortcut.W]\r\nURL=x+AA0ACg-y\r\n", u"http://a.example/"},
         // Without the main section there is no target.
         {"[InternetShortcut.W]\r\nURL=http://a/\r\n", nullptr},
+        // An address is taken from either section only when it is plain.
+        {unicode("http://a.example/+2D3eAA-"), u"http://a.example/\U0001F600"},  // a pair of surrogates
+        {unicode("http://evil+IC4-gpj.example/"), u"http://ansi.example/"},      // right-to-left override
+        {unicode("http://a+ICo-.example/"), u"http://ansi.example/"},            // left-to-right embedding
+        {unicode("http://a+IGY-.example/"), u"http://ansi.example/"},            // first strong isolate
+        {unicode("http://a+IA8-.example/"), u"http://ansi.example/"},            // right-to-left mark
+        {unicode("http://a+2AA-.example/"), u"http://ansi.example/"},            // lone high surrogate
+        {unicode("http://a+3AA-.example/"), u"http://ansi.example/"},            // lone low surrogate
+        {unicode("http://a.example/+2AA-"), u"http://ansi.example/"},            // high surrogate at the end
+        {unicode("http://a+AIU-.example/"), u"http://ansi.example/"},            // C1 control
+        {UrlFile("http://a.example/\nsecond line"), nullptr},                    // ANSI line feed
+        {UrlFile("http://a.example/\tx"), nullptr},                              // ANSI tab
+        {UrlFile("http://a.example/\x7F"), nullptr},                             // ANSI delete
+        {UrlFile("http://a.example/\x85"), nullptr},                             // ANSI C1 byte
+        // Both refused.
+        {UrlFile("http://a\nb/") + "[InternetShortcut.W]\r\nURL=http://+IC4-b/\r\n", nullptr},
     };
     for (const auto& c : cases) {
         const std::optional<Text> target = ParseUrlFile(c.bytes);

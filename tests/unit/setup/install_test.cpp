@@ -5,6 +5,7 @@
 #include <map>
 
 #include "model/archive.h"
+#include "util/read_limits.h"
 #include "tests/unit/exchange/test_folder.h"
 
 namespace lc {
@@ -169,6 +170,19 @@ TEST(ImportPlaceholders, InThePageFile) {
     ASSERT_TRUE(ReadTextFile(page, text));
     EXPECT_EQ(text, ReplaceAll(ReplaceAll(kDefaultPage, u"ins-ie", u"Not imported"), u"grp=0,ins-mf",
                                u"\r\nweb=0,Fox\r\nhttp://f.example/"));
+
+    // A newer backup too large to hold (it says it decodes past 64 MB) imports nothing, and the
+    // panel says so as for an import not asked for, while the other browser is still imported.
+    std::string bomb("mozLz40\0", 8);
+    for (int i = 0; i < 4; ++i) bomb.push_back(char(((kMaxDecodedBytes + 1) >> (8 * i)) & 0xFF));
+    bomb += std::string(kMaxDecodedBytes / 255 + 64, char(0xFF));
+    dir.Write("Fx/bookmarkbackups/bookmarks-2026-12-19_1_b.jsonlz4", bomb);
+    ASSERT_TRUE(WriteTextFile(page, kDefaultPage));
+    options.importIE = true;
+    FillImportPlaceholders(page, options);
+    ASSERT_TRUE(ReadTextFile(page, text));
+    EXPECT_EQ(text, ReplaceAll(ReplaceAll(kDefaultPage, u"grp=0,ins-ie", u"\r\nweb=0,A\r\nhttp://a.example/"),
+                               u"ins-mf", u"Not imported"));
 
     // A page file that cannot be read is left alone.
     FillImportPlaceholders(dir.Path() + u"missing.ini", options);

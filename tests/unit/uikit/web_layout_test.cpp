@@ -49,6 +49,51 @@ Laid Lay(const char16_t* html, int width = 120, int height = 100) {
 
 const char16_t* kPlain = u"<style>body { margin: 0 }</style>";
 
+TEST(WebLayout, HugeLengthsAreClampedWhereTheyAreRead) {
+    // Lengths near 2^31, past it, and runs of digits beyond any float: each is held within
+    // kMaxWebLength (a font within kMaxFontSize) as it is read, so the boxes are whole numbers the
+    // layout can add up.
+    const std::string nines(60, '9');
+    const Text huge = Utf8ToUtf16(nines);
+    const Text pages[] = {
+        u"<p style='font-size:2000000000px'>x</p>",
+        u"<p style='font-size:3000000000%'>x</p>",
+        u"<p style='font:2000000000em Tahoma'>x</p>",
+        u"<div style='width:2147483647px; padding:2147483000px; border:2147483000px solid red'>x</div>",
+        u"<div style='margin:-2147483648px " + huge + u"px'>x</div>",
+        u"<div style='width:" + huge + u"%; max-width:" + huge + u"em'><div style='width:" + huge +
+            u"%'>x</div></div>",
+        u"<p style='line-height:100000000; text-indent:-" + huge + u"px; vertical-align:2147483647px'>x</p>",
+        u"<p style='line-height:" + huge + u"px; min-height:" + huge + u"pt'>x</p>",
+        u"<table border=2147483647 cellpadding=2147483647 cellspacing=2147483647 width=2147483647>"
+        u"<tr><td height=" +
+            huge + u">x</td><td>y</td></tr></table>",
+    };
+    // A few dozen clamped lengths added up.
+    constexpr long long kSane = 100LL * kMaxWebLength;
+    for (const Text& page : pages) {
+        const Laid l = Lay((Text(kPlain) + page).c_str());
+        const std::string what = Utf16ToUtf8(page);
+        const WebDrawItem* x = l.Text(u"x");
+        ASSERT_TRUE(x) << what;
+        EXPECT_GE(l.layout.height, -kSane) << what;
+        EXPECT_LE(l.layout.height, kSane) << what;
+        for (const WebDrawItem& item : l.layout.items) {
+            EXPECT_LE(item.rect.left, item.rect.right) << what;
+            EXPECT_LE(item.rect.top, item.rect.bottom) << what;
+            for (const int v : {item.rect.left, item.rect.top, item.rect.right, item.rect.bottom}) {
+                EXPECT_GE(v, -kSane) << what;
+                EXPECT_LE(v, kSane) << what;
+            }
+        }
+        for (const WebFont& font : l.layout.fonts) {
+            EXPECT_GE(font.size, 1) << what;
+            EXPECT_LE(font.size, kMaxFontSize) << what;
+        }
+    }
+    EXPECT_EQ(Lay(u"<p style='font-size:2000000000px'>x</p>").layout.fonts.back().size, kMaxFontSize);
+}
+
 TEST(WebLayout, WordsWrapAtTheWidthAndSpacesCollapse) {
     const Laid l = Lay((Text(kPlain) + u"<p style='margin:0'>aaaa  bbbb\n <b>cc</b>cc dddddddddddddddddddddd e</p>").c_str(), 60);
     // "aaaa bbbb" is 54 px, "cccc" joins no more; the long word stands alone on its line.

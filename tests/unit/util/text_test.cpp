@@ -30,6 +30,13 @@ TEST(Text, MalformedUtf8) {
               u"a\uFFFD"
               u"b");
     EXPECT_EQ(Utf16ToUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone surrogate
+    // Surrogates written as UTF-8 (ED A0 80 is U+D800) are no UTF-8: never half a pair in a name.
+    for (const char* surrogate : {"\xED\xA0\x80", "\xED\xBF\xBF"}) EXPECT_FALSE(IsValidUtf8(surrogate));
+    EXPECT_EQ(Utf8ToUtf16("a\xED\xA0\x80"
+                          "b"),
+              u"a\uFFFD\uFFFD\uFFFD"
+              u"b");
+    EXPECT_EQ(Utf8ToUtf16("\xED\x9F\xBF\xEE\x80\x80"), u"\uD7FF\uE000");  // the neighbours are fine
 }
 
 TEST(Text, Utf7AsWindowsWritesIt) {
