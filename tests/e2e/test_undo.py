@@ -1,9 +1,11 @@
-"""Undo and redo by real keyboard: a group with its items deleted by the Delete key and the
-question's Yes, Ctrl+Z brings it back where it was and it is saved so, Ctrl+Y deletes it again."""
+"""Undo and redo by real keyboard, the pointer left where a user leaves it: a group with its items
+deleted by the Delete key and the question's Yes, Ctrl+Z brings it back where it was and it is saved
+so, Ctrl+Y deletes it again; a page deleted from its tab's menu comes back by Ctrl+Z after a click
+into the page shown in its place."""
 from run import wait_until
-from test_items import PANEL, TITLE, shoot, start
+from test_items import PANEL, TITLE, context_menu, shoot, start
 from test_setup import click_button
-from test_workspace import xdo
+from test_workspace import PAGE, SECOND, SECOND_PAGE, Screen, xdo
 
 ITEMS = ["grp=0,Keep", "grp=0,Gone", "grp=1,inner one", "grp=1,inner two", "grp=0,Last"]
 PAGE_FILE = "pag=Main\r\ncol=b0cbe0\r\nwnd=Box\r\npos=%d,%d,%d,%d\r\ncol=b6d7a8\r\n" % PANEL + "".join(
@@ -50,3 +52,30 @@ def test_a_deleted_group_comes_back_by_ctrl_z_and_goes_again_by_ctrl_y(e2e):
     wait_until(lambda: saved_items(e2e, folder) == ["grp=0,Keep", "grp=0,Last"], what="the group deleted again")
     shoot(e2e, "undo-5-redone")
     e2e.close(TITLE, proc)
+
+
+def test_a_deleted_page_comes_back_by_ctrl_z_after_a_click_into_the_next_page(e2e):
+    folder = e2e.folder("undo-page")
+    e2e.extract(3, folder / "config.ini")
+    e2e.extract(4, folder / "page01.ini")
+    config = e2e.read_utf16(folder / "config.ini").replace("pagCount=1", "pagCount=2")
+    (folder / "config.ini").write_bytes(b"\xff\xfe" + config.encode("utf-16-le"))
+    (folder / "page02.ini").write_bytes(b"\xff\xfe" + SECOND_PAGE.encode("utf-16-le"))
+    first = e2e.read_utf16(folder / "page01.ini")
+    proc, screen = start(e2e, folder, "undo-page-1-start")
+
+    def shown(colour, name):
+        return Screen(e2e, name).shot.at(*screen.page_point(5, 5)) == colour
+
+    context_menu(e2e, (screen.left + 22, screen.top + 16), 4, "undo-page-2-menu")  # Delete Page
+    click_button(e2e, "Warning", "Yes")
+    wait_until(lambda: shown(SECOND, "undo-page-3-deleted"), what="the second page in place of the first")
+    # Into the tree of the Notes panel (at 300, 300), where the pointer then stays.
+    xdo("mousemove", *screen.page_point(300 + 60, 300 + 60))
+    xdo("click", 1)
+    xdo("key", "ctrl+z")
+    wait_until(lambda: shown(PAGE, "undo-page-4-undone"), what="the first page back")
+    assert e2e.driver("answers", TITLE, "1000", check=False)[0] == 0, "the window does not answer"
+    e2e.close(TITLE, proc)
+    assert e2e.read_utf16(folder / "page01.ini") == first
+    assert e2e.read_utf16(folder / "page02.ini") == SECOND_PAGE
