@@ -65,6 +65,8 @@ CXTreeGridCtrl::~CXTreeGridCtrl() {
     *alive_ = false;
     dropTarget_.Revoke();
     CloseOwnEditor();
+    // The tip keeps this tree's request, whose callback is this object.
+    Kit().toolTip().Forget(tipRequest_.window);
     if (model_ != &ownModel_) {
         // The document's tree stays with its nodes; only what this window lent it goes.
         model_->DetachView();
@@ -223,7 +225,10 @@ LRESULT CXTreeGridCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp != kRenameTimer) break;
             OnRenameTimer();
             return 0;
-        case WM_DESTROY: CloseOwnEditor(); break;
+        case WM_DESTROY:
+            CloseOwnEditor();
+            Kit().toolTip().Forget(hwnd());
+            break;
     }
     return Window::OnMessage(msg, wp, lp);
 }
