@@ -220,7 +220,8 @@ LRESULT CXToolTipWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SETFOCUS: {
             // Handed back at once: a key never goes to the tip.
             const HWND before = reinterpret_cast<HWND>(wp);
-            const HWND back = before && IsWindow(before) ? before : GetWindow(hwnd(), GW_OWNER);
+            const bool ours = before && GetWindowThreadProcessId(before, nullptr) == GetCurrentThreadId();
+            const HWND back = ours ? before : GetWindow(hwnd(), GW_OWNER);
             if (back) SetFocus(back);
             return 0;
         }

@@ -65,8 +65,6 @@ CXTreeGridCtrl::~CXTreeGridCtrl() {
     *alive_ = false;
     dropTarget_.Revoke();
     CloseOwnEditor();
-    // The tip keeps this tree's request, whose callback is this object.
-    Kit().toolTip().Forget(tipRequest_.window);
     if (model_ != &ownModel_) {
         // The document's tree stays with its nodes; only what this window lent it goes.
         model_->DetachView();
@@ -227,6 +225,7 @@ LRESULT CXTreeGridCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_DESTROY:
             CloseOwnEditor();
+            // The tip keeps this tree's request, whose callback is this object.
             Kit().toolTip().Forget(hwnd());
             break;
     }

@@ -5,23 +5,32 @@ menu comes back by Ctrl+Z after a click into the page shown in its place."""
 from run import wait_until
 from test_items import PANEL, TITLE, context_menu, shoot, start
 from test_setup import click_button
-from test_workspace import PAGE, SECOND, SECOND_PAGE, Screen, xdo
+from test_workspace import PAGE, SECOND, SECOND_PAGE, Screen, two_pages, xdo
 
 ITEMS = ["grp=0,Keep", "grp=0,Gone", "grp=1,inner one", "grp=1,inner two", "grp=0,Last"]
 PAGE_FILE = "pag=Main\r\ncol=b0cbe0\r\nwnd=Box\r\npos=%d,%d,%d,%d\r\ncol=b6d7a8\r\n" % PANEL + "".join(
     line + "\r\n" for line in ITEMS)
 
 
-def saved_items(e2e, folder):
-    e2e.driver("save", TITLE)
+def items_in(e2e, folder):
     return [line for line in e2e.read_utf16(folder / "page01.ini").split("\r\n") if line.startswith("grp=")]
 
 
-def test_a_deleted_group_comes_back_by_ctrl_z_and_goes_again_by_ctrl_y(e2e):
-    folder = e2e.folder("undo")
+def saved_items(e2e, folder):
+    e2e.driver("save", TITLE)
+    return items_in(e2e, folder)
+
+
+def start_with_items(e2e, name):
+    folder = e2e.folder(name)
     e2e.extract(3, folder / "config.ini")
     (folder / "page01.ini").write_bytes(b"\xff\xfe" + PAGE_FILE.encode("utf-16-le"))
-    proc, screen = start(e2e, folder, "undo-1-start")
+    proc, screen = start(e2e, folder, name + "-1-start")
+    return folder, proc, screen
+
+
+def test_a_deleted_group_comes_back_by_ctrl_z_and_goes_again_by_ctrl_y(e2e):
+    folder, proc, screen = start_with_items(e2e, "undo")
     x, y, w, h = PANEL
 
     def row(i):
@@ -66,10 +75,7 @@ def tip_shown(e2e, point, name):
 
 
 def test_redo_with_the_pointer_resting_on_the_row_and_its_tip_shown(e2e):
-    folder = e2e.folder("undo-tip")
-    e2e.extract(3, folder / "config.ini")
-    (folder / "page01.ini").write_bytes(b"\xff\xfe" + PAGE_FILE.encode("utf-16-le"))
-    proc, screen = start(e2e, folder, "undo-tip-1-start")
+    folder, proc, screen = start_with_items(e2e, "undo-tip")
     x, y, w, h = PANEL
     gone = screen.page_point(x + 60, y + 33 + 17)
     kept = ["grp=0,Keep", "grp=0,Last"]
@@ -90,16 +96,11 @@ def test_redo_with_the_pointer_resting_on_the_row_and_its_tip_shown(e2e):
     wait_until(lambda: saved_items(e2e, folder) == kept, seconds=10, what="the group deleted again")
     shoot(e2e, "undo-tip-4-redone")
     e2e.close(TITLE, proc)
-    assert [line for line in e2e.read_utf16(folder / "page01.ini").split("\r\n") if line.startswith("grp=")] == kept
+    assert items_in(e2e, folder) == kept
 
 
 def test_a_deleted_page_comes_back_by_ctrl_z_after_a_click_into_the_next_page(e2e):
-    folder = e2e.folder("undo-page")
-    e2e.extract(3, folder / "config.ini")
-    e2e.extract(4, folder / "page01.ini")
-    config = e2e.read_utf16(folder / "config.ini").replace("pagCount=1", "pagCount=2")
-    (folder / "config.ini").write_bytes(b"\xff\xfe" + config.encode("utf-16-le"))
-    (folder / "page02.ini").write_bytes(b"\xff\xfe" + SECOND_PAGE.encode("utf-16-le"))
+    folder = two_pages(e2e, "undo-page")
     first = e2e.read_utf16(folder / "page01.ini")
     proc, screen = start(e2e, folder, "undo-page-1-start")
 
