@@ -540,7 +540,7 @@ bool FocusInEdit() {
 
 }  // namespace
 
-void CXOrganizerDlg::OnGlobalKey(int key) {
+bool CXOrganizerDlg::OnGlobalKey(int key) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
     if (key == VK_TAB) {
         pages.HandleKey(key, ctrl, shift);
@@ -553,7 +553,10 @@ void CXOrganizerDlg::OnGlobalKey(int key) {
     } else if (ctrl && (key == 'Z' || key == 'Y') && !FocusInEdit()) {
         // An edit box (the find box, a filter) takes back its own typing.
         Post(WM_COMMAND, key == 'Z' ? kCommandUndo : kCommandRedo);
+    } else {
+        return false;
     }
+    return true;
 }
 
 bool CXOrganizerDlg::PreTranslateMessage(MSG& msg) {
@@ -561,8 +564,10 @@ bool CXOrganizerDlg::PreTranslateMessage(MSG& msg) {
     // apply to the main window.
     if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) Kit().toolTip().Relay(nullptr, msg);
     if (msg.message == WM_KEYDOWN) {
-        if (msg.hwnd != Kit().editor().hwnd()) OnGlobalKey(int(msg.wParam));
-        return false;
+        // A key the main window acts on is not translated into a character as well: the character
+        // would reach the window that had the focus after the command hid or replaced it (the
+        // trees of a page an undo takes off the screen).
+        return msg.hwnd != Kit().editor().hwnd() && OnGlobalKey(int(msg.wParam));
     }
     if (msg.message == WM_LBUTTONDOWN) Kit().editor().CloseForPressOn(msg.hwnd);
     return CXDialogBase::PreTranslateMessage(msg);

@@ -138,7 +138,8 @@ private:
     int PageShownLast() const { return std::max(windowConfig_.pagCurrent, 0); }
     void StartUpdateCheck();
     void StartDailyBackup();
-    void OnGlobalKey(int key);
+    // The main window's own keys; true when the key was one of them (it is then not typed too).
+    bool OnGlobalKey(int key);
     bool ClaimDataFolder();
     Text PageFile(int index) const;
     // CXToolbarActions

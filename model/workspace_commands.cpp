@@ -129,6 +129,8 @@ CXTreeNode* CXWorkspaceCommands::AddNamedItem(CXDocPanel& panel, CXTreeNode* nod
     tree.BindItem(added, std::move(item));
     if (note) tree.SetRowHeight(added, kNewNoteHeight);
     if (node && !node->Has(NF_EXPANDED)) tree.Expand(node, true);
+    // The new item is the one the next key (F2, Delete, Enter) acts on, and in view.
+    tree.SelectOnly(added, true);
     doc_.Changed();
     return added;
 }
@@ -153,7 +155,9 @@ CXTreeNode* CXWorkspaceCommands::AddLink(CXDocPanel& panel, CXTreeNode* node, Ed
     if (!TreeHoldsNode(tree, node)) node = nullptr;
     CXUndoStep step(doc_.undo());
     CXTreeNode* added = ::lc::AddLink(tree, node, kind, folder, link.name, link.target);
-    if (added) doc_.Changed();
+    if (!added) return nullptr;
+    tree.SelectOnly(added, true);
+    doc_.Changed();
     return added;
 }
 

@@ -31,8 +31,11 @@ bool CXToolTipWnd::Create(HWND owner) {
     const HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
     if (!RegisterWindowClass(kClassName, CS_SAVEBITS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW, arrow))
         return false;
-    if (!Window::Create(kClassName, WS_EX_TOOLWINDOW, WS_POPUP, RECT{100, 200, 400, 500}, owner))
-        return false;
+    // Never the active window nor the one with the focus, whatever the window manager does when it
+    // shows up: keys go on to the window they were meant for. Above every window, its owner included,
+    // however the owner is raised while it shows.
+    constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST;
+    if (!Window::Create(kClassName, kExStyle, WS_POPUP, RECT{100, 200, 400, 500}, owner)) return false;
     return StartTimer(kTimer, kTimerPeriod);
 }
 
@@ -48,6 +51,13 @@ void CXToolTipWnd::Hide() {
     ownerWindow_ = nullptr;
     request_ = CXTipRequest{};
     askAgain_ = false;
+}
+
+void CXToolTipWnd::Forget(HWND window) {
+    if (!window) return;
+    if (request_.window == window || ownerWindow_ == window) Hide();
+    if (request_.window == window) request_ = CXTipRequest{};
+    if (lastWindow_ == window) lastWindow_ = nullptr;
 }
 
 void CXToolTipWnd::Relay(const CXTipRequest* request, const MSG& msg) {
@@ -81,7 +91,8 @@ void CXToolTipWnd::Relay(const CXTipRequest* request, const MSG& msg) {
         asked.rect = RECT{};
         asked.callback(asked);
         text_ = asked.text;
-        ownerWindow_ = msg.hwnd;
+        // A move over the tip itself leaves the tip with the window it shows for.
+        if (msg.hwnd != hwnd()) ownerWindow_ = msg.hwnd;
         request_ = std::move(asked);
         tipRect_ = request_.rect;
         SizeTip();
@@ -142,8 +153,8 @@ void CXToolTipWnd::OnTimer() {
     if (state_ == kWaiting) {
         if (GetTickCount() - waitStart_ < kRestTime || !request_.callback || !enabled_) return;
         state_ = kShown;
-        SetWindowPos(hwnd(), nullptr, tipRect_.left, tipRect_.top, Width(tipRect_), Height(tipRect_),
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SetWindowPos(hwnd(), HWND_TOPMOST, tipRect_.left, tipRect_.top, Width(tipRect_), Height(tipRect_),
+                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
         Invalidate();
     } else if (state_ == kShown) {
         POINT cursor{};
@@ -206,6 +217,14 @@ LRESULT CXToolTipWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        case WM_SETFOCUS: {
+            // Handed back at once: a key never goes to the tip.
+            const HWND before = reinterpret_cast<HWND>(wp);
+            const bool ours = before && GetWindowThreadProcessId(before, nullptr) == GetCurrentThreadId();
+            const HWND back = ours ? before : GetWindow(hwnd(), GW_OWNER);
+            if (back) SetFocus(back);
+            return 0;
+        }
     }
     return Window::OnMessage(msg, wp, lp);
 }

@@ -35,6 +35,9 @@ public:
     // the windows that show tips with theirs.
     void Relay(const CXTipRequest* request, const MSG& msg);
     void Hide();
+    // A window that asks for tips is going: what the tip keeps of its request (its callback into
+    // the window's object) is dropped, and a tip shown for it goes.
+    void Forget(HWND window);
     // Off while a context menu is open: no tips are shown and relays only hide.
     void SetEnabled(bool on);
 

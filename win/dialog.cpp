@@ -127,6 +127,10 @@ bool Dialog::PreTranslateMessage(MSG& msg) {
     if (!hwnd() || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
     // A dialog inside another leaves the keys to the top-level dialog, which also walks its controls.
     if (GetWindowLongW(hwnd(), GWL_STYLE) & WS_CHILD) return false;
+    // A key queued for a control that was hidden since (its page taken off the screen) is not the
+    // dialog's: the dialog manager's search for a mnemonic walks the shown controls from that one
+    // until it comes back to it, and under Wine never ends when it cannot.
+    if (msg.hwnd != hwnd() && !IsWindowVisible(msg.hwnd)) return false;
     return IsDialogMessageW(hwnd(), &msg) != 0;
 }
 

@@ -223,7 +223,11 @@ LRESULT CXTreeGridCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp != kRenameTimer) break;
             OnRenameTimer();
             return 0;
-        case WM_DESTROY: CloseOwnEditor(); break;
+        case WM_DESTROY:
+            CloseOwnEditor();
+            // The tip keeps this tree's request, whose callback is this object.
+            Kit().toolTip().Forget(hwnd());
+            break;
     }
     return Window::OnMessage(msg, wp, lp);
 }

@@ -1,25 +1,36 @@
-"""Undo and redo by real keyboard: a group with its items deleted by the Delete key and the
-question's Yes, Ctrl+Z brings it back where it was and it is saved so, Ctrl+Y deletes it again."""
+"""Undo and redo by real keyboard, the pointer left where a user leaves it: a group with its items
+deleted by the Delete key and the question's Yes, Ctrl+Z brings it back where it was and it is saved
+so, Ctrl+Y deletes it again, also while the tip of its row shows; a page deleted from its tab's
+menu comes back by Ctrl+Z after a click into the page shown in its place."""
 from run import wait_until
-from test_items import PANEL, TITLE, shoot, start
+from test_items import PANEL, TITLE, context_menu, shoot, start
 from test_setup import click_button
-from test_workspace import xdo
+from test_workspace import PAGE, SECOND, SECOND_PAGE, Screen, two_pages, xdo
 
 ITEMS = ["grp=0,Keep", "grp=0,Gone", "grp=1,inner one", "grp=1,inner two", "grp=0,Last"]
 PAGE_FILE = "pag=Main\r\ncol=b0cbe0\r\nwnd=Box\r\npos=%d,%d,%d,%d\r\ncol=b6d7a8\r\n" % PANEL + "".join(
     line + "\r\n" for line in ITEMS)
 
 
-def saved_items(e2e, folder):
-    e2e.driver("save", TITLE)
+def items_in(e2e, folder):
     return [line for line in e2e.read_utf16(folder / "page01.ini").split("\r\n") if line.startswith("grp=")]
 
 
-def test_a_deleted_group_comes_back_by_ctrl_z_and_goes_again_by_ctrl_y(e2e):
-    folder = e2e.folder("undo")
+def saved_items(e2e, folder):
+    e2e.driver("save", TITLE)
+    return items_in(e2e, folder)
+
+
+def start_with_items(e2e, name):
+    folder = e2e.folder(name)
     e2e.extract(3, folder / "config.ini")
     (folder / "page01.ini").write_bytes(b"\xff\xfe" + PAGE_FILE.encode("utf-16-le"))
-    proc, screen = start(e2e, folder, "undo-1-start")
+    proc, screen = start(e2e, folder, name + "-1-start")
+    return folder, proc, screen
+
+
+def test_a_deleted_group_comes_back_by_ctrl_z_and_goes_again_by_ctrl_y(e2e):
+    folder, proc, screen = start_with_items(e2e, "undo")
     x, y, w, h = PANEL
 
     def row(i):
@@ -50,3 +61,61 @@ def test_a_deleted_group_comes_back_by_ctrl_z_and_goes_again_by_ctrl_y(e2e):
     wait_until(lambda: saved_items(e2e, folder) == ["grp=0,Keep", "grp=0,Last"], what="the group deleted again")
     shoot(e2e, "undo-5-redone")
     e2e.close(TITLE, proc)
+
+
+TIP_FILL = (255, 255, 230)
+
+
+def tip_shown(e2e, point, name):
+    """Whether the tip is up over the point, as the screen shows it."""
+    if "LcToolTip|" not in e2e.driver("list")[1]:
+        return False
+    shot = shoot(e2e, name)
+    return shot.bbox(TIP_FILL, (point[0] - 60, point[1] - 12, point[0] + 60, point[1] + 12)) is not None
+
+
+def test_redo_with_the_pointer_resting_on_the_row_and_its_tip_shown(e2e):
+    folder, proc, screen = start_with_items(e2e, "undo-tip")
+    x, y, w, h = PANEL
+    gone = screen.page_point(x + 60, y + 33 + 17)
+    kept = ["grp=0,Keep", "grp=0,Last"]
+
+    xdo("mousemove", *gone)
+    xdo("click", 1)
+    xdo("key", "Delete")
+    click_button(e2e, "Warning", "Yes")
+    wait_until(lambda: saved_items(e2e, folder) == kept, what="the group deleted")
+    # Back on the row, where the tip of the row now there comes up; the group comes back under it.
+    xdo("mousemove", *gone)
+    wait_until(lambda: tip_shown(e2e, gone, "undo-tip-2-deleted"), what="the tip of the row under the pointer")
+    xdo("key", "ctrl+z")
+    wait_until(lambda: saved_items(e2e, folder) == ITEMS, what="the group back")
+    wait_until(lambda: tip_shown(e2e, gone, "undo-tip-3-undone"), what="the tip over the group brought back")
+
+    xdo("key", "ctrl+y")
+    wait_until(lambda: saved_items(e2e, folder) == kept, seconds=10, what="the group deleted again")
+    shoot(e2e, "undo-tip-4-redone")
+    e2e.close(TITLE, proc)
+    assert items_in(e2e, folder) == kept
+
+
+def test_a_deleted_page_comes_back_by_ctrl_z_after_a_click_into_the_next_page(e2e):
+    folder = two_pages(e2e, "undo-page")
+    first = e2e.read_utf16(folder / "page01.ini")
+    proc, screen = start(e2e, folder, "undo-page-1-start")
+
+    def shown(colour, name):
+        return Screen(e2e, name).shot.at(*screen.page_point(5, 5)) == colour
+
+    context_menu(e2e, (screen.left + 22, screen.top + 16), 4, "undo-page-2-menu")  # Delete Page
+    click_button(e2e, "Warning", "Yes")
+    wait_until(lambda: shown(SECOND, "undo-page-3-deleted"), what="the second page in place of the first")
+    # Into the tree of the Notes panel (at 300, 300), where the pointer then stays.
+    xdo("mousemove", *screen.page_point(300 + 60, 300 + 60))
+    xdo("click", 1)
+    xdo("key", "ctrl+z")
+    wait_until(lambda: shown(PAGE, "undo-page-4-undone"), what="the first page back")
+    assert e2e.driver("answers", TITLE, "1000", check=False)[0] == 0, "the window does not answer"
+    e2e.close(TITLE, proc)
+    assert e2e.read_utf16(folder / "page01.ini") == first
+    assert e2e.read_utf16(folder / "page02.ini") == SECOND_PAGE

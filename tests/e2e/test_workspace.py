@@ -163,13 +163,19 @@ def test_first_start_shows_main_with_its_four_panels(e2e):
     e2e.close(TITLE, proc)
 
 
-def test_drag_switch_rename_reorder_filter_close_and_restart(e2e):
-    folder = e2e.folder("workspace-path")
+def two_pages(e2e, name):
+    """A data folder with the default page and SECOND_PAGE after it."""
+    folder = e2e.folder(name)
     e2e.extract(3, folder / "config.ini")
     e2e.extract(4, folder / "page01.ini")
     config = e2e.read_utf16(folder / "config.ini").replace("pagCount=1", "pagCount=2")
     (folder / "config.ini").write_bytes(b"\xff\xfe" + config.encode("utf-16-le"))
     (folder / "page02.ini").write_bytes(b"\xff\xfe" + SECOND_PAGE.encode("utf-16-le"))
+    return folder
+
+
+def test_drag_switch_rename_reorder_filter_close_and_restart(e2e):
+    folder = two_pages(e2e, "workspace-path")
     original = e2e.read_utf16(folder / "page01.ini")
     proc, screen = start(e2e, folder, "workspace-1-start")
     focus_program()

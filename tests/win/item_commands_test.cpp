@@ -1,7 +1,7 @@
 // A panel's item commands under real messages: the item menu by kind of item, Enter, Alt+Enter and
 // Delete from the tree's keys, the shell asked for an address with its parameter filled in, new
-// groups and notes renamed at once, and the find dialog fed from the toolbar's box locating a node
-// on another page.
+// groups and notes renamed at once and selected, and the find dialog fed from the toolbar's box
+// locating a node on another page.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -236,6 +236,45 @@ TEST(ItemCommands, NewGroupsAndNotesAreNamedNewAndRenamedAtOnce) {
     EXPECT_EQ(Kit().editor().request().text, u"new");
     Kit().editor().Close(0);
     EXPECT_TRUE(Opened().empty()) << "a note opens nothing";
+}
+
+// A group or note named with Enter is the selected row, in view below rows that fill the tree:
+// F2 renames it and Delete deletes it, not the row selected before it was made.
+TEST(ItemCommands, ANewItemNamedWithEnterIsTheRowTheNextKeyActsOn) {
+    Items f;
+    CXTreeNode* old = nullptr;
+    for (int i = 0; i < 30; ++i) {
+        CXTreeNode* row = f.Add((u"row" + FromInt(i)).c_str(), std::make_unique<CXObjGroup>());
+        if (!old) old = row;
+    }
+    for (bool note : {false, true}) {
+        SCOPED_TRACE(note ? "note" : "group");
+        f.m().SelectOnly(old, true);
+        CXTreeNode* added = note ? f.panel->AddText(nullptr) : f.panel->AddGroup(nullptr);
+        ASSERT_TRUE(added);
+        ASSERT_TRUE(Kit().editor().IsOpen());
+        SetWindowTextW(Kit().editor().hwnd(), L"Named");
+        PostMessageW(Kit().editor().hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+        ASSERT_TRUE(test::PumpUntil([] { return !Kit().editor().IsOpen(); }));
+        EXPECT_EQ(f.m().GetNodeText(added, TK_NAME), u"Named");
+        EXPECT_EQ(f.m().CurrentNode(), added);
+        EXPECT_TRUE(added->IsSelected());
+        EXPECT_FALSE(old->IsSelected());
+        const Rect row = f.m().RowRect(added, true), area = f.m().DrawRect();
+        EXPECT_TRUE(row.top >= area.top && row.bottom <= area.bottom) << row.top << " " << row.bottom;
+
+        f.Key(WM_KEYDOWN, VK_F2);
+        ASSERT_TRUE(Kit().editor().IsOpen());
+        EXPECT_EQ(Kit().editor().request().text, u"Named");
+        Kit().editor().Close(0);
+        {
+            test::BoxAnswer yes(L"Warning", test::kYesButton);
+            f.Key(WM_KEYDOWN, VK_DELETE);
+            test::PumpUntil([&] { return yes.shown(); });
+        }
+        EXPECT_EQ(f.m().NodeCount(), 30u);
+        EXPECT_EQ(f.m().FirstRow(), old) << "the old row kept";
+    }
 }
 
 TEST(ItemCommands, TypedTextOutlivesAPressElsewhereInThePanel) {

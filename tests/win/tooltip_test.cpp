@@ -155,5 +155,21 @@ TEST(ToolTipPaint, FrameFillAndText) {
     EXPECT_EQ(c.At(118, 28), RGB(255, 255, 230));
 }
 
+// The tip is never where keys go, whatever gives it the focus (a window manager focusing what
+// shows up): the focus goes back at once, so a key pressed while it shows reaches the window it
+// was meant for.
+TEST_F(ToolTipTest, NeverKeepsTheFocus) {
+    SetFocus(rows.hwnd());
+    ASSERT_EQ(GetFocus(), rows.hwnd());
+    test::PointerTo(rows.hwnd(), 50, 25);
+    Relay(Move(50, 25));
+    ASSERT_TRUE(PumpUntil([&] { return tip.state() == CXToolTipWnd::kShown; }, 3000));
+    SetFocus(tip.hwnd());
+    PumpWaitingMessages();
+    EXPECT_EQ(GetFocus(), rows.hwnd());
+    EXPECT_NE(GetActiveWindow(), tip.hwnd());
+    tip.Hide();
+}
+
 }  // namespace
 }  // namespace lc

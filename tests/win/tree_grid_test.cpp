@@ -679,6 +679,34 @@ TEST(TreeGridKeys, TooltipTextAndPlace) {
     EXPECT_TRUE(asked.text.empty());
 }
 
+// A tree that goes (its page rebuilt by an undo) takes its tip with it: the tip kept its request,
+// whose callback is the tree, and a move over the tip afterwards would call into it.
+TEST(TreeGridKeys, ATreeThatGoesTakesItsTipWithIt) {
+    CXToolTipWnd& tip = Kit().toolTip();
+    ASSERT_TRUE(tip.Create(ThePanel().hwnd()));
+    HWND treeWindow = nullptr;
+    {
+        Fixture f;
+        f.Groups(3);
+        treeWindow = f.tree.hwnd();
+        MSG move{};
+        move.hwnd = treeWindow;
+        move.message = WM_MOUSEMOVE;
+        move.lParam = MAKELPARAM(50, f.Row() + 5);
+        f.tree.PreTranslateMessage(move);
+        ASSERT_EQ(tip.state(), CXToolTipWnd::kWaiting);
+        ASSERT_EQ(tip.ownerWindow(), treeWindow);
+    }
+    EXPECT_EQ(tip.state(), CXToolTipWnd::kHidden);
+    EXPECT_EQ(tip.ownerWindow(), nullptr);
+    MSG onTip{};
+    onTip.hwnd = tip.hwnd();
+    onTip.message = WM_MOUSEMOVE;
+    onTip.lParam = MAKELPARAM(2, 2);
+    tip.PreTranslateMessage(onTip);
+    EXPECT_EQ(tip.state(), CXToolTipWnd::kHidden);
+}
+
 // ---- the look as a whole, and the cost of a paint
 
 // A panel's worth of items: groups, a note, internet shortcuts with a parameter column.

@@ -4,6 +4,7 @@
 //   info TITLE                  prints "x y width height maximized minimized visible"
 //   close TITLE                 posts WM_CLOSE to the window
 //   wait-idle TITLE SECONDS     waits until the window's program has handled all its input and paints
+//   answers TITLE MS            whether the window's program answers a message within MS milliseconds
 //   memory TITLE                prints the private bytes of the window's process
 //   list                        prints every visible top-level window: "handle class|title"
 //   texts TITLE                 prints the text of each visible child window, one a line
@@ -307,6 +308,10 @@ int wmain(int argc, wchar_t** argv) {
         EnumThreadWindows(GetWindowThreadProcessId(h, nullptr), CountTop, reinterpret_cast<LPARAM>(&count));
         std::printf("%d\n", count);
         return 0;
+    }
+    if (cmd == L"answers" && argc > 3) {
+        DWORD_PTR answer = 0;
+        return SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL, UINT(_wtoi(argv[3])), &answer) ? 0 : 1;
     }
     if (cmd == L"step-page") return StepPage(h, argc > 3 && _wtoi(argv[3]) != 0);
     if (cmd == L"texts") {

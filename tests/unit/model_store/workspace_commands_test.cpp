@@ -198,17 +198,27 @@ TEST_F(Commands, DeletingOneNodeAsksAndTakesOnlyANodeOfThatPanel) {
 TEST_F(Commands, NewItemsAndLinksGoUnderTheNodeAndExpandIt) {
     CXDocPanel& panel = PanelOf(0);
     CXTreeModel& tree = panel.tree();
+    // The new item is the only selected row, the current one that the next key acts on.
+    const auto onlySelected = [&tree](CXTreeNode* node) {
+        std::vector<CXTreeNode*> tops;
+        tree.GetSelectedTops(tops);
+        return tree.CurrentNode() == node && tops == std::vector<CXTreeNode*>{node};
+    };
     CXTreeNode* group = commands.AddGroup(panel, nullptr);
     ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(onlySelected(group));
     CXTreeNode* note = commands.AddText(panel, group);
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(group->IsExpanded());
     EXPECT_EQ(note->height, CXWorkspaceCommands::kNewNoteHeight);
+    EXPECT_TRUE(onlySelected(note));
 
     ui.links = {{true, u"Search", 0, u"http://x/?q=$param$"}, {false, u"", 0, u""}};
     CXTreeNode* web = commands.AddLink(panel, group, EditDialogKind::kWebLink, false);
     ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(onlySelected(web));
     EXPECT_EQ(commands.AddLink(panel, group, EditDialogKind::kFileLink, true), nullptr);  // cancelled
+    EXPECT_TRUE(onlySelected(web));
     EXPECT_EQ(Outline(tree), "0 new\n1 new\n1 Search\n");
 
     // Opening fills the parameter in, encoded; groups and notes open nothing.
