@@ -112,7 +112,8 @@ ImportOutcome ApplyImport(const ImportRequest& request, const ImportRead& read, 
     ImportOutcome outcome;
     outcome.message = read.message;
     outcome.failed = read.failed;
-    if (read.stopped) return outcome;
+    // Nothing came: no page is made and no panel moves for it.
+    if (read.stopped || read.panels.empty()) return outcome;
     const CXSettingsStep step(workspace);
     CXPageCollection& pages = workspace.Pages();
     const int before = workspace.CurrentPage();

@@ -211,9 +211,9 @@ bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file, Text* wh
     };
     // Everything is read and checked before the first page goes.
     std::vector<std::unique_ptr<CXArchive>> restored;
-    CXReadBudget budget;
+    CXReadBudget budget(kBackupCaps);
     try {
-        if (!ReadBackupPages(file, restored, budget)) return failed(TooLargeText(budget.passed()));
+        if (!ReadBackupPages(file, restored, budget)) return failed(TooLargeText(budget.passed(), kBackupCaps));
     } catch (const std::bad_alloc&) {
         return failed(u"not enough memory");
     }
@@ -237,9 +237,9 @@ bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file, Text* wh
 bool RestoreBackup(CXPageCollection& pages, const Text& path, Text* why) {
     if (why) why->clear();
     std::string bytes;
-    CXReadBudget budget;
+    CXReadBudget budget(kBackupCaps);
     if (!ReadFileCapped(path, bytes, budget)) {
-        if (why) *why = TooLargeText(budget.passed());
+        if (why) *why = TooLargeText(budget.passed(), kBackupCaps);
         return false;
     }
     return RestoreBackupBytes(pages, bytes, why);

@@ -22,10 +22,22 @@ constexpr size_t kMaxEntries = 1000000;
 
 enum class ReadLimit { kNone, kBytes, kNesting, kEntries };
 
+struct ReadCaps {
+    size_t bytes, depth, entries;
+};
+// Outside data: the browsers' files and anything dropped or imported.
+constexpr ReadCaps kOutsideCaps{kMaxDecodedBytes, kMaxNestingDepth, kMaxEntries};
+// The program's own backups hold what the program itself held and wrote: a workspace it could load
+// must also come back from its backup. Four times the outside caps, still refusing a bomb of
+// gigabytes; a restore that does not fit after all stops with the workspace as it was.
+constexpr ReadCaps kBackupCaps{kMaxDecodedBytes * 4, kMaxNestingDepth, kMaxEntries * 4};
+
 // Counts one read against the caps. The first cap passed stays noted, and every later request is
 // refused too, so a reader may stop at once or carry on building nothing.
 class CXReadBudget {
 public:
+    explicit CXReadBudget(const ReadCaps& caps = kOutsideCaps) : caps_(caps) {}
+    const ReadCaps& caps() const { return caps_; }
     // Room for `bytes` more decoded bytes.
     bool TakeBytes(uint64_t bytes);
     // Room for `count` more entries.
@@ -43,6 +55,7 @@ public:
 private:
     bool Refuse(ReadLimit limit);
 
+    ReadCaps caps_;
     uint64_t bytes_ = 0;
     uint64_t entries_ = 0;
     ReadLimit passed_ = ReadLimit::kNone;
@@ -53,6 +66,6 @@ private:
 bool ReadFileCapped(const Text& path, std::string& bytes, CXReadBudget& budget);
 
 // The reason in words, with the limit: "too large: more than 64 MB once decoded". Empty for kNone.
-Text TooLargeText(ReadLimit limit);
+Text TooLargeText(ReadLimit limit, const ReadCaps& caps = kOutsideCaps);
 
 }  // namespace lc

@@ -147,7 +147,7 @@ with tempfile.TemporaryDirectory() as tmp:
     untouched.mkdir()
     r = run("restore", tmp / "bomb.bkp", untouched)
     check("restore refuses a backup of 400 MB of pages and writes nothing",
-          r.returncode == 1 and b"too large: more than 64 MB once decoded" in r.stderr
+          r.returncode == 1 and b"too large: more than 256 MB once decoded" in r.stderr
           and not any(untouched.iterdir()), r)
 
     r = run("export", tmp / "export.htm", default_page)

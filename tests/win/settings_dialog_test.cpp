@@ -604,7 +604,7 @@ TEST(SettingsDialog, BackupThenRestoreAndADamagedBackupRefused) {
     EXPECT_EQ(afterRestore, (std::vector<Text>{u"Main"}));
     EXPECT_EQ(damagedText, u"Restore failed");
     EXPECT_EQ(afterDamaged, beforeDamaged);
-    EXPECT_EQ(bombText, u"Restore failed (too large: more than 64 MB once decoded)");
+    EXPECT_EQ(bombText, u"Restore failed (too large: more than 256 MB once decoded)");
     EXPECT_EQ(afterBomb, beforeDamaged);
 }
 

@@ -161,16 +161,18 @@ TEST(ReadLimits, JustInsideTheCapsIsRead) {
     EXPECT_EQ(other.passed(), ReadLimit::kBytes);
 }
 
+// A backup holds what the program itself held: its caps are the larger ones of the program's own files.
 TEST(ReadLimits, BackupBombsLeaveTheWorkspace) {
-    const std::string half(kMaxDecodedBytes / 2 + 2, '\0');  // zeros compress to almost nothing
+    const std::string half(kBackupCaps.bytes / 2 + 2, '\0');  // zeros compress to almost nothing
+    const Text tooManyBytes = u"too large: more than 256 MB once decoded";
     struct Bomb {
         const char* what;
         std::vector<std::string> pages;
         Text reason;
     } bombs[] = {
-        {"one page past 64 MB", {std::string(kMaxDecodedBytes + 2, '\0')}, kTooManyBytes},
-        {"two pages past 64 MB together", {half, half}, kTooManyBytes},
-        {"more item records than the cap", {PageBlock(kMaxEntries + 1)}, kTooMany},
+        {"one page past 256 MB", {std::string(kBackupCaps.bytes + 2, '\0')}, tooManyBytes},
+        {"two pages past 256 MB together", {half, half}, tooManyBytes},
+        {"more item records than the cap", {PageBlock(kBackupCaps.entries + 1)}, u"too large: more than 4000000 entries"},
     };
     for (const Bomb& bomb : bombs) {
         test::TestWorkspace ws;
@@ -178,7 +180,7 @@ TEST(ReadLimits, BackupBombsLeaveTheWorkspace) {
         ws.NewPanel(u"P");
         const std::vector<Text> before = ws.PageTexts();
         const std::string file = BackupOf(bomb.pages);
-        EXPECT_LT(file.size(), size_t(200) << 10) << bomb.what;
+        EXPECT_LT(file.size(), size_t(300) << 10) << bomb.what;
         Text why;
         EXPECT_FALSE(RestoreBackupBytes(ws, file, &why)) << bomb.what;
         EXPECT_EQ(why, bomb.reason) << bomb.what;
