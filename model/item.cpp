@@ -1,5 +1,7 @@
 #include "model/item.h"
 
+#include <algorithm>
+
 #include "model/tree_node.h"
 
 namespace lc {
@@ -70,6 +72,10 @@ void SetItemText(TypeTag tag, TextView text, Text& nodeText, uint16_t nodeFlags,
     }
 }
 
+int NoteSizeOfRecord(TextView value) {
+    return std::clamp(ToInt(value), -kMaxNoteSize, kMaxNoteSize);
+}
+
 void ApplyItemToNode(TypeTag tag, TextView payload, int noteSize, uint16_t& nodeFlags, int& rowHeight,
                      int standardRowHeight) {
     if (tag == TAG_TXT) {
@@ -107,7 +113,7 @@ std::unique_ptr<CXObject> MakeItem(TypeTag tag, const CXArchive& record) {
         case TAG_FIL: return std::make_unique<CXObjFile>(Text(record.Value(KEY_BLOCK, TextView())));
         case TAG_DIR: return std::make_unique<CXObjFolder>(Text(record.Value(KEY_BLOCK, TextView())));
         case TAG_TXT:
-            return std::make_unique<CXObjText>(ToInt(record.Value(KEY_SIZ, TextView())),
+            return std::make_unique<CXObjText>(NoteSizeOfRecord(record.Value(KEY_SIZ, TextView())),
                                                Text(record.Value(KEY_BLOCK, TextView())));
         case TAG_GRP:
         case TAG_WND: return std::make_unique<CXObjGroup>();

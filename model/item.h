@@ -39,6 +39,11 @@ constexpr int kIconWeb = 6;
 // The placeholder in an internet shortcut's target that the parameter replaces.
 inline constexpr TextView kParamPlaceholder = u"$param$";
 
+// A note's size as a record gives it ("siz="): held within what a row can be, so that a damaged or
+// hostile file cannot make a row height, or the sum of the heights, overflow.
+constexpr int kMaxNoteSize = 32767;
+int NoteSizeOfRecord(TextView value);
+
 // What an item of the given type says, shared by the item objects and the tree's nodes, which hold
 // the same data without an object. The payload is a shortcut's target or a text note's body.
 int ItemIcon(TypeTag tag);

@@ -74,7 +74,7 @@ CXTreeNode* CXTreeDoc::InsertItem(CXTreeNode* parent, TextView text, TypeTag tag
     const CXTreeNode::Kind kind = CXTreeNode::KindOf(tag);
     const TextView payload =
         kind == CXTreeNode::kNote || IsShortcutTag(tag) ? record.Value(KEY_BLOCK, TextView()) : TextView();
-    const int noteSize = kind == CXTreeNode::kNote ? ToInt(record.Value(KEY_SIZ, TextView())) : 0;
+    const int noteSize = kind == CXTreeNode::kNote ? NoteSizeOfRecord(record.Value(KEY_SIZ, TextView())) : 0;
     const bool dollar = StoreTexts(node, kind, text, payload, noteSize);
     OnNodeInserted(node);
     Changed(true);

@@ -1,6 +1,7 @@
 #include "model/tree_model.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "model/item.h"
 
@@ -211,9 +212,9 @@ int CXTreeModel::RowHeight(const CXTreeNode* node) const {
 }
 
 int CXTreeModel::SumRowHeights() const {
-    int total = 0;
+    long long total = 0;
     for (CXTreeNode* r = FirstRow(); r; r = NextRow(r)) total += RowHeight(r);
-    return total;
+    return int(std::min<long long>(total, INT_MAX / 2));
 }
 
 void CXTreeModel::CancelPendingEdit() {

@@ -137,6 +137,15 @@ TEST(Items, TextNote) {
     EXPECT_FALSE(LaunchTarget(note, u"Todo", NF_NOTE, target));
 }
 
+// A size from a damaged or hostile file cannot make a row height overflow.
+TEST(Items, ANotesSizeFromARecordIsHeldWithinWhatARowCanBe) {
+    const std::pair<const char16_t*, int> cases[] = {
+        {u"20", 20}, {u"0", 0}, {u"-5", -5}, {u"abc", 0}, {u"32767", kMaxNoteSize},
+        {u"2099999998", kMaxNoteSize}, {u"-2099999998", -kMaxNoteSize}, {u"99999999999", kMaxNoteSize},
+    };
+    for (const auto& [value, size] : cases) EXPECT_EQ(NoteSizeOfRecord(value), size) << Utf16ToUtf8(value);
+}
+
 TEST(Items, WriteKeysAndItemRecords) {
     struct Case {
         std::unique_ptr<CXObject> item;
