@@ -12,6 +12,16 @@ constexpr int kTipRight = 4;  // the tip sits below the button, a little to the 
 constexpr int kTipDown = 30;
 constexpr int kTipRaise = 5;
 
+// Tooltip regions in the order edit mode, Find, snap to grid, Help, About, Settings; the edit mode
+// button's text follows the mode.
+constexpr struct {
+    int id;
+    const char16_t* text;
+} kTips[] = {{IDC_TB_EDIT_MODE, u""}, {IDC_TB_FIND, u"Find"},   {IDC_TB_GRID, u"Snap to grid"},
+             {IDC_TB_HELP, u"Help"},  {IDC_TB_ABOUT, u"About"}, {IDC_TB_SETTINGS, u"Settings"}};
+constexpr const char16_t* kEditModeOffTip = u"Disable Edit Mode";
+constexpr const char16_t* kEditModeOnTip = u"Enable Edit Mode";
+
 int IndexOf(int id) {
     for (int i = 0; i < 6; ++i) {
         if (CDlgToolbar::kButtonIds[i] == id) return i;
@@ -62,13 +72,7 @@ void CDlgToolbar::Layout() {
         MoveWindow(buttons_[i].hwnd(), r.left, r.top, w, Height(r), TRUE);
     }
     buttonsEnd_ = r.left + w + kButtonGap;
-    // Tooltip regions in the order edit mode, Find, snap to grid, Help, About, Settings.
-    static const struct {
-        int id;
-        const char16_t* text;
-    } kRegions[] = {{IDC_TB_EDIT_MODE, u""}, {IDC_TB_FIND, u"Find"},   {IDC_TB_GRID, u"Snap to grid"},
-                    {IDC_TB_HELP, u"Help"},  {IDC_TB_ABOUT, u"About"}, {IDC_TB_SETTINGS, u"Settings"}};
-    for (const auto& region : kRegions) regions_.push_back(Region{ChildRect(hwnd(), region.id), region.text});
+    for (const auto& tip : kTips) regions_.push_back(Region{ChildRect(hwnd(), tip.id), tip.text});
 }
 
 void CDlgToolbar::RefreshButtons() {
@@ -81,6 +85,11 @@ void CDlgToolbar::RefreshButtons() {
         .SetLook(&ButtonImages(), edit ? kImageUnlocked : kImageLocked, DefaultButtonSkin());
     button(IDC_TB_GRID).SetLook(&ButtonImages(), grid ? kImageGridOn : kImageGridOff, DefaultButtonSkin());
     button(IDC_TB_GRID).Enable(edit);
+    // Readers hear each button by its tooltip text, the switches pressed while on.
+    for (const auto& tip : kTips) button(tip.id).SetAccessibleName(tip.text);
+    button(IDC_TB_EDIT_MODE).SetAccessibleName(edit ? kEditModeOffTip : kEditModeOnTip);
+    button(IDC_TB_FIND).SetToggled(find);
+    button(IDC_TB_GRID).SetToggled(grid);
 }
 
 void CDlgToolbar::SetFindBoxText(const Text& text) {
@@ -133,7 +142,7 @@ Text CDlgToolbar::TipTextAt(POINT client) {
     if (!region) return Text();
     if (!region->text.empty()) return region->text;
     const bool edit = actions_ && actions_->IsEditMode();
-    return edit ? u"Disable Edit Mode" : u"Enable Edit Mode";
+    return edit ? kEditModeOffTip : kEditModeOnTip;
 }
 
 void CDlgToolbar::OnTip(CXTipRequest& request) {

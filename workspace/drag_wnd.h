@@ -32,6 +32,7 @@ public:
     int grid() const { return drag_.grid; }
     void SetMinSize(int width, int height) { drag_.minWidth = width, drag_.minHeight = height; }
     void SetDragListener(CXDragListener* listener) { listener_ = listener; }
+    CXDragListener* dragListener() const { return listener_; }
     // With a grid, snaps all four edges (in the parent's coordinates) and moves the window there.
     void SnapToGrid();
 
