@@ -193,7 +193,10 @@ int ShowContextMenu(const Text& title, CXMenu& menu, HWND owner) {
         cursor = *g_anchor;
     else
         GetCursorPos(&cursor);
+    const HWND focus = GetFocus();
     const int chosen = menu.Track(cursor, owner);
+    // The keyboard stays where the menu was opened from (under Wine the menu's window takes it).
+    if (focus && IsWindow(focus) && GetFocus() != focus) SetFocus(focus);
     g_menuOpen = false;
     Kit().toolTip().SetEnabled(true);
     return chosen;

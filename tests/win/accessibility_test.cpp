@@ -10,6 +10,7 @@
 
 #include "kit_host.h"
 #include "tests/win/support/win_test.h"
+#include "tests/win/workspace_fixture.h"
 #include "uikit/button.h"
 #include "uikit/kit.h"
 #include "uikit/list_ctrl.h"
@@ -250,6 +251,42 @@ TEST_F(Accessibility, TheFocusEventFollowsTheSelectionInATree) {
     DispatchThreadMessage(right);
     EXPECT_TRUE(b->IsExpanded());
     EXPECT_TRUE(hook.Saw(EVENT_OBJECT_STATECHANGE, tree.hwnd(), 2));
+}
+
+// ---- a page and its panels
+
+// The child of an element that is a window of its own, as a reader takes it.
+bool ChildObject(IAccessible* a, long id, Com<IAccessible>& out) {
+    Com<IDispatch> d;
+    if (a->get_accChild(Child(id), d.out()) != S_OK || !d.p) return false;
+    return SUCCEEDED(d->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(out.out())));
+}
+
+TEST_F(Accessibility, APageHoldsItsPanelsAsNamedGroupsAroundTheirTrees) {
+    test::Workspace ws;
+    ws->AppendPage(u"Main", CXPageArrayCtrl::kDefaultColour);
+    CXPageCtrl* page = ws->CurrentPage();
+    CXGroupWnd* links = page->AddPanel(0x808080, u"Links", RECT{10, 10, 260, 260});
+    CXTreeModel& m = links->tree().model();
+    m.BindItem(m.AppendNode(m.Root(), u"News"), std::make_unique<CXObjGroup>());
+
+    Com<IAccessible> pane;
+    ASSERT_TRUE(ObjectOf(page->hwnd(), pane));
+    EXPECT_EQ(Role(pane.p, CHILDID_SELF), ROLE_SYSTEM_PANE);
+    EXPECT_EQ(Name(pane.p, CHILDID_SELF), u"Page Main");
+    Com<IAccessible> group;
+    ASSERT_TRUE(ChildObject(pane.p, 1, group));
+    EXPECT_EQ(Role(group.p, CHILDID_SELF), ROLE_SYSTEM_GROUPING);
+    EXPECT_EQ(Name(group.p, CHILDID_SELF), u"Links");
+    // Its children: the tree, and the filter bar while edit mode shows it.
+    long count = 0;
+    ASSERT_EQ(group->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    Com<IAccessible> tree;
+    ASSERT_TRUE(ChildObject(group.p, 1, tree));
+    EXPECT_EQ(Role(tree.p, CHILDID_SELF), ROLE_SYSTEM_OUTLINE);
+    EXPECT_EQ(Name(tree.p, CHILDID_SELF), u"Links");
+    EXPECT_EQ(Name(tree.p, 1), u"News");
 }
 
 // ---- the tabs
