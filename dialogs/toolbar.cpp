@@ -160,11 +160,32 @@ void CDlgToolbar::OnTip(CXTipRequest& request) {
 
 bool CDlgToolbar::PreTranslateMessage(MSG& msg) {
     Kit().toolTip().Relay(&tipRequest_, msg);
+    // Tab and Shift+Tab go along the find box and the buttons while the keyboard is here, and past
+    // either end on to the panels as everywhere in the main window; Enter or Space presses a button.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+        (msg.hwnd == hwnd() || IsChild(hwnd(), msg.hwnd)))
+        return StepFocus(GetKeyState(VK_SHIFT) >= 0);
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.hwnd == findBox_.hwnd() && actions_) {
         actions_->FindBoxEnter(findBox_.GetText());
         return true;
     }
     return CXDialogBase::PreTranslateMessage(msg);
+}
+
+bool CDlgToolbar::StepFocus(bool forward) {
+    // The find box, then the buttons in their order on screen; the disabled ones are passed by.
+    std::vector<HWND> stops{findBox_.hwnd()};
+    for (CXButton& b : buttons_) {
+        if (IsWindowEnabled(b.hwnd())) stops.push_back(b.hwnd());
+    }
+    const HWND focus = GetFocus();
+    size_t at = 0;
+    for (size_t i = 0; i < stops.size(); ++i) {
+        if (stops[i] == focus) at = i;
+    }
+    if (forward ? at + 1 == stops.size() : at == 0) return false;
+    SetFocus(stops[forward ? at + 1 : at - 1]);
+    return true;
 }
 
 void CDlgToolbar::Paint(HDC dc) {

@@ -154,6 +154,30 @@ TEST(Keyboard, TheMenuKeysOpenTheMenuOfTheItemAtItsRowOfTheTabAtTheTabAndOfThePa
     EXPECT_TRUE(Near(tabAt, tabWant)) << tabAt.x << "," << tabAt.y << " for " << tabWant.x << "," << tabWant.y;
 }
 
+TEST(Keyboard, TabGoesAlongTheToolbarsButtonsAndOnToThePanels) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    std::vector<HWND> want, got;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        CDlgToolbar& bar = o.GetPages().toolbar();
+        for (int id : CDlgToolbar::kButtonIds) want.push_back(bar.button(id).hwnd());
+        want.push_back(o.GetPages().CurrentPage()->Panel(0)->tree().hwnd());
+        SetFocus(bar.findBox().hwnd());
+        for (size_t i = 0; i < want.size(); ++i) {
+            Press(VK_TAB);
+            got.push_back(GetFocus());
+        }
+        // Back again from the first button to the find box.
+        SetFocus(want[0]);
+        Press(VK_TAB, true);
+        got.push_back(GetFocus());
+        want.push_back(bar.findBox().hwnd());
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_EQ(got, want);
+}
+
 // Keys waiting for the panel's keyboard loop, as the user types them once it runs.
 void QueueKeys(HWND window, std::initializer_list<WPARAM> keys) {
     for (WPARAM key : keys) {
