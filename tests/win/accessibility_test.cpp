@@ -16,6 +16,7 @@
 #include "uikit/list_ctrl.h"
 #include "uikit/look.h"
 #include "uikit/tab_header.h"
+#include "uikit/web_browser.h"
 #include "win/com.h"
 #include "win/message_loop.h"
 #include "win/wtext.h"
@@ -414,6 +415,46 @@ TEST_F(Accessibility, TheFindListReadsAsAListOfItsRows) {
     ASSERT_EQ(a->accDoDefaultAction(Child(1)), S_OK);
     EXPECT_TRUE(PumpUntil([&] { return parent.doubleClicks == 1; }));
     EXPECT_EQ(list.SelectedRow(), 0);
+}
+
+// ---- the web view
+
+std::vector<Text>& OpenedAddresses() {
+    static std::vector<Text> opened;
+    return opened;
+}
+void RecordOpen(const Text& address) {
+    OpenedAddresses().push_back(address);
+}
+
+TEST_F(Accessibility, TheWebViewReadsAsADocumentWhoseLinksAreFollowed) {
+    CXWebBrowser view;
+    ASSERT_TRUE(view.CreateView(1003, host.hwnd(), RECT{0, 0, 320, 200}));
+    view.SetLinkOpener(&RecordOpen);
+    OpenedAddresses().clear();
+    view.WriteHtml("<html><head><title>Manual</title></head><body><h1>Keys</h1>"
+                   "<p>See <a href=\"https://site.test/keys\">the key table</a> online.</p></body></html>");
+    ASSERT_TRUE(PumpUntil([&] { return view.HasDocument(); }));
+
+    Com<IAccessible> a;
+    ASSERT_TRUE(ObjectOf(view.hwnd(), a));
+    EXPECT_EQ(Role(a.p, CHILDID_SELF), ROLE_SYSTEM_DOCUMENT);
+    EXPECT_EQ(Name(a.p, CHILDID_SELF), u"Manual");
+    std::vector<Text> names;
+    long link = 0;
+    for (long id : ChildIds(a.p)) {
+        names.push_back(Name(a.p, id));
+        if (Role(a.p, id) == ROLE_SYSTEM_LINK) link = id;
+    }
+    EXPECT_EQ(names, (std::vector<Text>{u"Keys", u"See", u"the key table", u"online."}));
+    ASSERT_EQ(link, 3);
+    EXPECT_EQ(Value(a.p, link), u"https://site.test/keys");
+    EXPECT_EQ(State(a.p, link) & STATE_SYSTEM_LINKED, STATE_SYSTEM_LINKED);
+    EXPECT_EQ(Action(a.p, link), u"Jump");
+    EXPECT_NE(a->accDoDefaultAction(Child(1)), S_OK) << "text is no link";
+    ASSERT_EQ(a->accDoDefaultAction(Child(link)), S_OK);
+    EXPECT_TRUE(PumpUntil([&] { return OpenedAddresses().size() == 1; }));
+    EXPECT_EQ(OpenedAddresses(), (std::vector<Text>{u"https://site.test/keys"}));
 }
 
 }  // namespace
