@@ -5,32 +5,18 @@
 #include <algorithm>
 #include <new>
 
+#include "win/com.h"
 #include "win/wtext.h"
 
 namespace lc {
 namespace {
 
 // The selection as a reader takes it when more than one part is selected.
-class CXAccEnum : public IEnumVARIANT {
+class CXAccEnum final : public ComObject<IEnumVARIANT> {
 public:
-    explicit CXAccEnum(std::vector<int> ids, size_t at = 0) : ids_(std::move(ids)), at_(at) {}
+    explicit CXAccEnum(std::vector<int> ids, size_t at = 0)
+        : ComObject(IID_IEnumVARIANT), ids_(std::move(ids)), at_(at) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumVARIANT) {
-            *out = static_cast<IEnumVARIANT*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
     HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
         if (!out) return E_POINTER;
         ULONG n = 0;
@@ -57,10 +43,8 @@ public:
     }
 
 private:
-    virtual ~CXAccEnum() = default;
     std::vector<int> ids_;
     size_t at_;
-    ULONG refs_ = 1;
 };
 
 BSTR MakeBstr(const Text& text) {
@@ -71,29 +55,12 @@ BSTR MakeBstr(const Text& text) {
 
 // The IAccessible that readers hold. It asks the control's source for everything, and nothing
 // once the control has disconnected it.
-class CXAccessibleObject : public IAccessible {
+class CXAccessibleObject final : public ComObject<IAccessible> {
 public:
-    CXAccessibleObject(CXAccessibleSource& source, HWND hwnd) : source_(&source), hwnd_(hwnd) {}
+    CXAccessibleObject(CXAccessibleSource& source, HWND hwnd)
+        : ComObject(IID_IAccessible, IID_IDispatch), source_(&source), hwnd_(hwnd) {}
 
     void Disconnect() { source_ = nullptr; }
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     // IDispatch: readers call the interface directly.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
@@ -239,8 +206,6 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    virtual ~CXAccessibleObject() = default;
-
     bool Live() const { return source_ && IsWindow(hwnd_); }
 
     HRESULT ChildId(const VARIANT& v, int& id) const {
@@ -292,7 +257,6 @@ private:
 
     CXAccessibleSource* source_;
     HWND hwnd_;
-    ULONG refs_ = 1;
 };
 
 // ---- the source's defaults
