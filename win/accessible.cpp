@@ -109,22 +109,10 @@ public:
         return TextOf(child, out, &CXAccElement::description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
-        if (!out) return E_POINTER;
-        VariantInit(out);
-        CXAccElement e;
-        if (const HRESULT hr = Describe(child, e); hr != S_OK) return hr;
-        out->vt = VT_I4;
-        out->lVal = e.role;
-        return S_OK;
+        return NumberOf(child, out, &CXAccElement::role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
-        if (!out) return E_POINTER;
-        VariantInit(out);
-        CXAccElement e;
-        if (const HRESULT hr = Describe(child, e); hr != S_OK) return hr;
-        out->vt = VT_I4;
-        out->lVal = e.state;
-        return S_OK;
+        return NumberOf(child, out, &CXAccElement::state);
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* out) override {
         if (out) *out = nullptr;
@@ -235,6 +223,16 @@ private:
         if (text.empty()) return S_FALSE;
         *out = MakeBstr(text);
         return *out ? S_OK : E_OUTOFMEMORY;
+    }
+
+    HRESULT NumberOf(const VARIANT& child, VARIANT* out, long CXAccElement::*field) const {
+        if (!out) return E_POINTER;
+        VariantInit(out);
+        CXAccElement e;
+        if (const HRESULT hr = Describe(child, e); hr != S_OK) return hr;
+        out->vt = VT_I4;
+        out->lVal = e.*field;
+        return S_OK;
     }
 
     // A part as a reader takes it: the window's object for a part that is a window, else its id.

@@ -1,19 +1,13 @@
-// A laid-out page as a screen reader reads it, with a font whose every character is half its size
-// wide.
+// A laid-out page as a screen reader reads it.
 #include <gtest/gtest.h>
 
+#include "tests/unit/uikit/half_width.h"
 #include "uikit/web_access_model.h"
 
 namespace lc {
 namespace {
 
-class HalfWidth : public CXWebMetrics {
-public:
-    int TextWidth(const WebFont& font, TextView text) override { return int(text.size()) * font.size / 2; }
-    int Ascent(const WebFont& font) override { return font.size - font.size / 4; }
-    int Descent(const WebFont& font) override { return font.size / 4; }
-    bool ImageSize(TextView, int&, int&) override { return false; }
-};
+using test::HalfWidth;
 
 std::vector<WebAccessElement> Read(const char16_t* html, int width = 300) {
     WebDom dom;
