@@ -4,6 +4,21 @@
 #include "win/wtext.h"
 
 namespace lc {
+namespace {
+
+// What labels the list, as the system names a control: the static text before it, if any.
+Text LabelBefore(HWND hwnd) {
+    const HWND before = GetWindow(hwnd, GW_HWNDPREV);
+    wchar_t name[16] = {};
+    if (!before || !GetClassNameW(before, name, 16) || lstrcmpiW(name, L"Static") != 0) return Text();
+    Text label;
+    for (char16_t c : GetWindowTextOf(before)) {
+        if (c != u'&') label.push_back(c);
+    }
+    return label;
+}
+
+}  // namespace
 
 int CXListCtrlU::AccChildCount() {
     return hwnd() ? RowCount() : 0;
@@ -14,6 +29,7 @@ bool CXListCtrlU::AccDescribe(int child, CXAccElement& out) {
     const bool focused = GetFocus() == hwnd();
     if (child == kAccSelf) {
         out.role = ROLE_SYSTEM_LIST;
+        out.name = LabelBefore(hwnd());
         out.state = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
         out.screen = ScreenRect(hwnd());
         return true;

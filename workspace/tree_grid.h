@@ -168,6 +168,8 @@ private:
     int AccHitTest(POINT screen) override;
     bool AccDoDefaultAction(int child) override;
     bool AccSelect(int child, long flags) override;
+    // Expands or collapses a node, and tells readers.
+    void ToggleExpanded(CXTreeNode* node);
     // The tree changed: the rows are counted again, and readers hear of it once the change is done.
     void AccessChanged();
     void AnnounceChanges();

@@ -75,7 +75,7 @@ bool CXTreeGridCtrl::AccDoDefaultAction(int child) {
     if (child == kAccSelf || !AccDescribe(child, e) || e.defaultAction.empty()) return false;
     CXTreeNode* node = accessRows_.NodeOf(child);
     if (e.state & (STATE_SYSTEM_EXPANDED | STATE_SYSTEM_COLLAPSED)) {
-        model_->Expand(node, !node->IsExpanded());
+        ToggleExpanded(node);
     } else if (node->ItemTag() == TAG_TXT) {
         model_->SelectOnly(node, true);
         BeginEdit(node, false, EK_BODY);
@@ -98,6 +98,13 @@ bool CXTreeGridCtrl::AccSelect(int child, long flags) {
     else if (flags & (SELFLAG_ADDSELECTION | SELFLAG_REMOVESELECTION))
         model_->SetCurrent(node, (flags & SELFLAG_ADDSELECTION) != 0);
     return true;
+}
+
+void CXTreeGridCtrl::ToggleExpanded(CXTreeNode* node) {
+    model_->Expand(node, !node->IsExpanded());
+    // The current row's changes are announced after the change; this one may be any row.
+    if (node != model_->CurrentNode())
+        CXAccessibility::Notify(EVENT_OBJECT_STATECHANGE, hwnd(), accessRows_.IdOf(node));
 }
 
 void CXTreeGridCtrl::AccessChanged() {

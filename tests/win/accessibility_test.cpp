@@ -158,6 +158,7 @@ struct TreeOwner : CXTreeGridOwner {
 };
 
 TEST_F(Accessibility, ATreeReadsAsAnOutlineOfItsRows) {
+    EventHook hook;
     TreeOwner owner;
     CXTreeGridCtrl tree;
     ASSERT_TRUE(tree.Create(RECT{0, 0, 300, 200}, host.hwnd()));
@@ -217,6 +218,7 @@ TEST_F(Accessibility, ATreeReadsAsAnOutlineOfItsRows) {
     EXPECT_EQ(Action(a.p, 3), u"Expand");
     ASSERT_EQ(a->accDoDefaultAction(Child(3)), S_OK);
     EXPECT_TRUE(docs->IsExpanded());
+    EXPECT_TRUE(hook.Saw(EVENT_OBJECT_STATECHANGE, tree.hwnd(), 3)) << "a row other than the current one";
     EXPECT_EQ(State(a.p, 3) & STATE_SYSTEM_EXPANDED, STATE_SYSTEM_EXPANDED);
     ASSERT_EQ(ChildIds(a.p).size(), 4u);
     EXPECT_EQ(Name(a.p, 4), u"Plan");
@@ -381,6 +383,10 @@ TEST_F(Accessibility, TheFindListReadsAsAListOfItsRows) {
     EventHook hook;
     ListParent parent;
     ASSERT_TRUE(parent.Create(Window::kDefaultClass, 0, WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 300}, host.hwnd()));
+    // The find dialog's result line stands before its list.
+    const HWND label = CreateWindowW(L"Static", L"2 item(s) found", WS_CHILD | WS_VISIBLE, 10, 0, 200, 10,
+                                     parent.hwnd(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(label);
     CXListCtrlU list;
     ASSERT_TRUE(list.Create(parent.hwnd(), RECT{10, 10, 590, 290}, 2006));
     list.SetStyles();
@@ -395,6 +401,7 @@ TEST_F(Accessibility, TheFindListReadsAsAListOfItsRows) {
     Com<IAccessible> a;
     ASSERT_TRUE(ObjectOf(list.hwnd(), a));
     EXPECT_EQ(Role(a.p, CHILDID_SELF), ROLE_SYSTEM_LIST);
+    EXPECT_EQ(Name(a.p, CHILDID_SELF), u"2 item(s) found");
     ASSERT_EQ(ChildIds(a.p), (std::vector<long>{1, 2}));
     EXPECT_EQ(Role(a.p, 1), ROLE_SYSTEM_LISTITEM);
     EXPECT_EQ(Name(a.p, 1), u"Paper");
