@@ -111,7 +111,8 @@ private:
     void LayOut(int width, int height);
     int SelectedEntry() const;
     bool OnListNotify(const NMHDR& header);
-    void ShowRowMenu();
+    // At the mouse pointer over a selected row, or (fromKey) at the selected row.
+    void ShowRowMenu(bool fromKey = false);
     void FillRows(const std::vector<CXFindRow>& rows);
     // Another list than the search: a check under way stops.
     void BeginList(Mode mode);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "uikit/look.h"
+#include "uikit/menu.h"
 #include "win/gdi.h"
 #include "win/wtext.h"
 
@@ -295,6 +296,14 @@ LRESULT CXListCtrlU::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_GETOBJECT: return access_.OnGetObject(hwnd(), wp, lp, [&] { return Default(msg, wp, lp); });
         case kRowActionMessage: OnRowAction(int(wp)); return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            // The menu keys ask the owner for the menu of the selection, as the system's keys do.
+            if (IsMenuKey(MSG{hwnd(), msg, wp, lp, 0, {}})) {
+                SendMessageW(GetParent(hwnd()), WM_CONTEXTMENU, WPARAM(hwnd()), LPARAM(-1));
+                return 0;
+            }
+            break;
     }
     return Window::OnMessage(msg, wp, lp);
 }

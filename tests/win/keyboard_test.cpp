@@ -178,6 +178,36 @@ TEST(Keyboard, TabGoesAlongTheToolbarsButtonsAndOnToThePanels) {
     EXPECT_EQ(got, want);
 }
 
+TEST(Keyboard, TheMenuKeysInTheFindListOpenTheRowMenuAtTheSelectedRow) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    bool shown = false;
+    POINT at{}, want{};
+    organizer.script = [&](ScriptedOrganizer& o) {
+        CDlgFind& find = o.GetFindDialog();
+        find.SetSearchText(u"BBC", CDlgFind::kSourceToolbar);  // the default page's "BBC News"
+        CXListCtrlU& list = find.list();
+        ASSERT_GE(list.RowCount(), 1);
+        LVITEMW item{};
+        item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        list.Send(LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        SetFocus(list.hwnd());
+        RECT r{};
+        r.left = LVIR_LABEL;
+        list.Send(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        want = POINT{r.left, r.bottom};
+        ClientToScreen(list.hwnd(), &want);
+        MenuWatch watch;
+        Press(VK_F10, true, WM_SYSKEYDOWN);
+        shown = test::PumpUntil([&] { return watch.shown(); });
+        at = watch.topLeft();
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Near(at, want)) << at.x << "," << at.y << " for " << want.x << "," << want.y;
+}
+
 // Keys waiting for the panel's keyboard loop, as the user types them once it runs.
 void QueueKeys(HWND window, std::initializer_list<WPARAM> keys) {
     for (WPARAM key : keys) {
