@@ -224,6 +224,12 @@ TEST_F(Accessibility, ATreeReadsAsAnOutlineOfItsRows) {
     EXPECT_EQ(Name(a.p, 4), u"Plan");
     EXPECT_EQ(Value(a.p, 4), u"C:\\plan.txt");
 
+    // Its own bar, scrolled to the top.
+    Com<IAccessible> bar;
+    ASSERT_TRUE(ObjectOf(tree.verticalBar().hwnd(), bar));
+    EXPECT_EQ(Role(bar.p, CHILDID_SELF), ROLE_SYSTEM_SCROLLBAR);
+    EXPECT_EQ(Value(bar.p, CHILDID_SELF), u"0");
+
     // Once the tree is gone, the object the reader holds answers nothing.
     tree.Destroy();
     BSTR b = nullptr;
