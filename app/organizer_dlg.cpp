@@ -16,6 +16,7 @@
 #include "uikit/edit_float.h"
 #include "uikit/kit.h"
 #include "uikit/look.h"
+#include "uikit/menu.h"
 #include "uikit/message_box.h"
 #include "uikit/message_box_shim.h"
 #include "uikit/tooltip.h"
@@ -24,6 +25,7 @@
 #include "win/known_folders.h"
 #include "win/shell.h"
 #include "win/wtext.h"
+#include "workspace/focus_ring.h"
 
 namespace lc {
 namespace {
@@ -550,6 +552,8 @@ bool CXOrganizerDlg::OnGlobalKey(int key) {
         Post(WM_COMMAND, kCommandAddPanel);
     } else if (ctrl && key == 'F') {
         findDialog.SetSearchText(nullptr, CDlgFind::kSourceShow);
+    } else if (key == VK_F6 && !ctrl) {
+        CycleFocus(pages, statusBar.hwnd(), !shift);
     } else if (ctrl && (key == 'Z' || key == 'Y') && !FocusInEdit()) {
         // An edit box (the find box, a filter) takes back its own typing.
         Post(WM_COMMAND, key == 'Z' ? kCommandUndo : kCommandRedo);
@@ -563,6 +567,8 @@ bool CXOrganizerDlg::PreTranslateMessage(MSG& msg) {
     // Key presses are dispatched as they are: the dialog manager's Tab, Enter and Escape do not
     // apply to the main window.
     if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) Kit().toolTip().Relay(nullptr, msg);
+    // The menu keys that no part took (a tree, a panel, the tab strip take their own).
+    if (IsMenuKey(msg) && ShowBackgroundMenu(pages)) return true;
     if (msg.message == WM_KEYDOWN) {
         // A key the main window acts on is not translated into a character as well: the character
         // would reach the window that had the focus after the command hid or replaced it (the

@@ -1,6 +1,7 @@
 #include "dialogs/find_dlg.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "dialogs/keyword_model.h"
@@ -368,15 +369,24 @@ void CDlgFind::BuildRowMenu(CXMenu& menu, Text& title) const {
     menu.AddItem("Delete\tDel", kMenuDelete, true, kImageDelete);
 }
 
-void CDlgFind::ShowRowMenu() {
+void CDlgFind::ShowRowMenu(bool fromKey) {
     // Only over a selected row.
     POINT p{};
     GetCursorPos(&p);
     ScreenToClient(list_.hwnd(), &p);
     LVHITTESTINFO hit{};
     hit.pt = p;
-    const int row = int(list_.Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    int row = int(list_.Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (fromKey) row = list_.SelectedRow();
     if (row < 0 || !(list_.Send(LVM_GETITEMSTATE, WPARAM(row), LVIS_SELECTED) & LVIS_SELECTED)) return;
+    // From the keyboard the menu opens at the row.
+    RECT r{};
+    r.left = LVIR_LABEL;
+    list_.Send(LVM_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&r));
+    POINT at{r.left, r.bottom};
+    ClientToScreen(list_.hwnd(), &at);
+    std::optional<CXMenuAnchor> anchor;
+    if (fromKey) anchor.emplace(at);
     CXMenu menu;
     Text title;
     BuildRowMenu(menu, title);
@@ -432,6 +442,13 @@ LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp != kKeepAboveTimer) break;
             KeepAboveOwner();
             return 0;
+        case WM_CONTEXTMENU:
+            // The menu keys in the list (a click gives NM_RCLICK).
+            if (reinterpret_cast<HWND>(wp) == list_.hwnd() && lp == -1) {
+                ShowRowMenu(true);
+                return 0;
+            }
+            break;
         case WM_NOTIFY: {
             const auto& header = *reinterpret_cast<const NMHDR*>(lp);
             if (header.hwndFrom == list_.hwnd() && OnListNotify(header)) return 0;

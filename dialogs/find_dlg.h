@@ -129,7 +129,8 @@ private:
     void LayOut(int width, int height);
     int SelectedEntry() const;
     bool OnListNotify(const NMHDR& header);
-    void ShowRowMenu();
+    // At the mouse pointer over a selected row, or (fromKey) at the selected row.
+    void ShowRowMenu(bool fromKey = false);
     void FillRows(const std::vector<CXFindRow>& rows);
     // The list again for what changed, the selected item kept selected when it is still listed.
     void Refresh();

@@ -131,7 +131,7 @@ void CDlgSettingsImport::ShowImporting(bool on) {
         const int id = GetDlgCtrlID(child);
         if (id != IDOK && id != IDC_SI_PROGRESS && id != IDC_SET_HEADING) EnableWindow(child, !on);
     }
-    import_.SetText(on ? u"Cancel" : u"Import");
+    import_.SetText(on ? u"Cancel" : u"I&mport");
     import_.SetLook(&ButtonImages(), on ? kImageCross : kImageTick, DefaultButtonSkin());
     SetDlgItemTextW(hwnd(), IDC_SI_PROGRESS, on ? L"Reading..." : L"");
 }

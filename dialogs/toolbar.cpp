@@ -12,6 +12,16 @@ constexpr int kTipRight = 4;  // the tip sits below the button, a little to the 
 constexpr int kTipDown = 30;
 constexpr int kTipRaise = 5;
 
+// Tooltip regions in the order edit mode, Find, snap to grid, Help, About, Settings; the edit mode
+// button's text follows the mode.
+constexpr struct {
+    int id;
+    const char16_t* text;
+} kTips[] = {{IDC_TB_EDIT_MODE, u""}, {IDC_TB_FIND, u"Find"},   {IDC_TB_GRID, u"Snap to grid"},
+             {IDC_TB_HELP, u"Help"},  {IDC_TB_ABOUT, u"About"}, {IDC_TB_SETTINGS, u"Settings"}};
+constexpr const char16_t* kEditModeOffTip = u"Disable Edit Mode";
+constexpr const char16_t* kEditModeOnTip = u"Enable Edit Mode";
+
 int IndexOf(int id) {
     for (int i = 0; i < 6; ++i) {
         if (CDlgToolbar::kButtonIds[i] == id) return i;
@@ -62,13 +72,7 @@ void CDlgToolbar::Layout() {
         MoveWindow(buttons_[i].hwnd(), r.left, r.top, w, Height(r), TRUE);
     }
     buttonsEnd_ = r.left + w + kButtonGap;
-    // Tooltip regions in the order edit mode, Find, snap to grid, Help, About, Settings.
-    static const struct {
-        int id;
-        const char16_t* text;
-    } kRegions[] = {{IDC_TB_EDIT_MODE, u""}, {IDC_TB_FIND, u"Find"},   {IDC_TB_GRID, u"Snap to grid"},
-                    {IDC_TB_HELP, u"Help"},  {IDC_TB_ABOUT, u"About"}, {IDC_TB_SETTINGS, u"Settings"}};
-    for (const auto& region : kRegions) regions_.push_back(Region{ChildRect(hwnd(), region.id), region.text});
+    for (const auto& tip : kTips) regions_.push_back(Region{ChildRect(hwnd(), tip.id), tip.text});
 }
 
 void CDlgToolbar::RefreshButtons() {
@@ -81,6 +85,11 @@ void CDlgToolbar::RefreshButtons() {
         .SetLook(&ButtonImages(), edit ? kImageUnlocked : kImageLocked, DefaultButtonSkin());
     button(IDC_TB_GRID).SetLook(&ButtonImages(), grid ? kImageGridOn : kImageGridOff, DefaultButtonSkin());
     button(IDC_TB_GRID).Enable(edit);
+    // Readers hear each button by its tooltip text, the switches pressed while on.
+    for (const auto& tip : kTips) button(tip.id).SetAccessibleName(tip.text);
+    button(IDC_TB_EDIT_MODE).SetAccessibleName(edit ? kEditModeOffTip : kEditModeOnTip);
+    button(IDC_TB_FIND).SetToggled(find);
+    button(IDC_TB_GRID).SetToggled(grid);
 }
 
 void CDlgToolbar::SetFindBoxText(const Text& text) {
@@ -139,7 +148,7 @@ Text CDlgToolbar::TipTextAt(POINT client) {
     if (!region) return Text();
     if (!region->text.empty()) return region->text;
     const bool edit = actions_ && actions_->IsEditMode();
-    return edit ? u"Disable Edit Mode" : u"Enable Edit Mode";
+    return edit ? kEditModeOffTip : kEditModeOnTip;
 }
 
 void CDlgToolbar::OnTip(CXTipRequest& request) {
@@ -157,11 +166,32 @@ void CDlgToolbar::OnTip(CXTipRequest& request) {
 
 bool CDlgToolbar::PreTranslateMessage(MSG& msg) {
     Kit().toolTip().Relay(&tipRequest_, msg);
+    // Tab and Shift+Tab go along the find box and the buttons while the keyboard is here, and past
+    // either end on to the panels as everywhere in the main window; Enter or Space presses a button.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+        (msg.hwnd == hwnd() || IsChild(hwnd(), msg.hwnd)))
+        return StepFocus(GetKeyState(VK_SHIFT) >= 0);
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.hwnd == findBox_.hwnd() && actions_) {
         actions_->FindBoxEnter(findBox_.GetText());
         return true;
     }
     return CXDialogBase::PreTranslateMessage(msg);
+}
+
+bool CDlgToolbar::StepFocus(bool forward) {
+    // The find box, then the buttons in their order on screen; the disabled ones are passed by.
+    std::vector<HWND> stops{findBox_.hwnd()};
+    for (CXButton& b : buttons_) {
+        if (IsWindowEnabled(b.hwnd())) stops.push_back(b.hwnd());
+    }
+    const HWND focus = GetFocus();
+    size_t at = 0;
+    for (size_t i = 0; i < stops.size(); ++i) {
+        if (stops[i] == focus) at = i;
+    }
+    if (forward ? at + 1 == stops.size() : at == 0) return false;
+    SetFocus(stops[forward ? at + 1 : at - 1]);
+    return true;
 }
 
 void CDlgToolbar::Paint(HDC dc) {

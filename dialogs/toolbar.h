@@ -85,6 +85,8 @@ private:
     void OnButton(int id);
     void OnTip(CXTipRequest& request);
     const Region* RegionAt(POINT client) const;
+    // False past either end: the main window's Tab takes over.
+    bool StepFocus(bool forward);
     void Paint(HDC dc);
 
     CXEdit findBox_;

@@ -85,6 +85,7 @@ void CXButton::Enable(bool on) {
 }
 
 void CXButton::SetLatched(bool on) {
+    if (latched_ != on && hwnd()) CXAccessibility::Notify(EVENT_OBJECT_STATECHANGE, hwnd(), kAccSelf);
     latched_ = on;
     Repaint();
 }
@@ -272,6 +273,8 @@ LRESULT CXButton::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS: Repaint(); break;
         case BM_SETSTYLE: return 0;  // the dialog manager would make it a system push button again
+        case WM_GETOBJECT: return access_.OnGetObject(hwnd(), wp, lp, [&] { return Default(msg, wp, lp); });
+        case WM_DESTROY: access_.Disconnect(); break;
         case WM_SETTEXT: {
             const LRESULT r = Default(msg, wp, lp);
             Repaint();

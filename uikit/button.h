@@ -14,11 +14,12 @@
 #include "uikit/bmp_draw.h"
 #include "uikit/image_list.h"
 #include "util/text.h"
+#include "win/accessible.h"
 #include "win/window.h"
 
 namespace lc {
 
-class CXButton : public Window {
+class CXButton : public Window, private CXAccessibleSource {
 public:
     static constexpr int kNormal = 0, kDisabled = 1, kHot = 2, kPressed = 3;
     static constexpr COLORREF kOwnColorNone = COLORREF(-1);
@@ -43,6 +44,11 @@ public:
     void SetBold(bool on);
     void SetSkinColors(bool on);  // off: the blue text of buttons without skin
     void SetCustomDrawing(DrawFunction draw);
+    // What a screen reader calls the button (its tooltip text); none: its own text.
+    void SetAccessibleName(const Text& name);
+    // A button that switches something on and off: readers hear it pressed while on.
+    void SetToggled(bool on);
+    bool toggled() const { return toggled_; }
 
     int drawState() const;
     bool hot() const { return hot_; }
@@ -65,6 +71,11 @@ private:
     void Repaint() const {
         if (hwnd()) InvalidateRect(hwnd(), nullptr, FALSE);
     }
+    // button_access.cpp
+    HWND AccWindow() const override { return hwnd(); }
+    bool AccDescribe(int child, CXAccElement& out) override;
+    int AccFocus() override;
+    bool AccDoDefaultAction(int child) override;
 
     const CXBmpDraw* skin_ = nullptr;
     bool skinSet_ = false;  // until set, the kit's default skin
@@ -81,6 +92,9 @@ private:
     bool bold_ = false;
     bool skinColors_ = true;
     DrawFunction customDraw_;
+    Text accessibleName_;
+    bool toggled_ = false;
+    CXAccessibility access_{*this};
 };
 
 class CXCheckBox : public Window {

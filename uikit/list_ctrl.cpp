@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "uikit/look.h"
+#include "uikit/menu.h"
 #include "win/gdi.h"
 #include "win/wtext.h"
 
@@ -256,6 +257,9 @@ bool CXListCtrlU::OnReflected(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
             result = 0;
             return true;
         case NM_CUSTOMDRAW: result = CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lp)); return true;
+        case LVN_ITEMCHANGED:
+            OnItemChanged(*reinterpret_cast<NMLISTVIEW*>(lp));
+            return false;  // the owner hears of it too
         case LVN_COLUMNCLICK: {
             const int column = reinterpret_cast<NMLISTVIEW*>(lp)->iSubItem;
             Sort(column, SortAscendingAfterClick(column, sortColumn_, ascending_));
@@ -300,7 +304,20 @@ LRESULT CXListCtrlU::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             RedrawWindow(hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
             return r;
         }
-        case WM_DESTROY: Send(LVM_SETIMAGELIST, LVSIL_SMALL, 0); break;
+        case WM_DESTROY:
+            access_.Disconnect();
+            Send(LVM_SETIMAGELIST, LVSIL_SMALL, 0);
+            break;
+        case WM_GETOBJECT: return access_.OnGetObject(hwnd(), wp, lp, [&] { return Default(msg, wp, lp); });
+        case kRowActionMessage: OnRowAction(int(wp)); return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            // The menu keys ask the owner for the menu of the selection, as the system's keys do.
+            if (IsMenuKey(MSG{hwnd(), msg, wp, lp, 0, {}})) {
+                SendMessageW(GetParent(hwnd()), WM_CONTEXTMENU, WPARAM(hwnd()), LPARAM(-1));
+                return 0;
+            }
+            break;
     }
     return Window::OnMessage(msg, wp, lp);
 }

@@ -15,6 +15,7 @@
 #include "uikit/header_ctrl.h"
 #include "uikit/image_list.h"
 #include "uikit/list_model.h"
+#include "win/accessible.h"
 #include "win/window.h"
 
 namespace lc {
@@ -25,8 +26,11 @@ struct CXListColumn {
     std::string title;
 };
 
-class CXListCtrlU : public Window {
+class CXListCtrlU : public Window, private CXAccessibleSource {
 public:
+    // Posted to itself: a reader's default action on a row (wParam), a double click once the
+    // reader's call has returned.
+    static constexpr UINT kRowActionMessage = WM_APP + 0x23;
     static constexpr int kDefaultColumnWidth = 100;
 
     bool Create(HWND parent, const RECT& rect, int id);
@@ -82,6 +86,18 @@ private:
     void FillDisplayInfo(NMLVDISPINFOW& info) const;
     void PaintFrame();
 
+    // list_ctrl_access.cpp: a list whose items are the rows (child id = row + 1), the other
+    // columns as the row's description
+    HWND AccWindow() const override { return hwnd(); }
+    int AccChildCount() override;
+    bool AccDescribe(int child, CXAccElement& out) override;
+    int AccFocus() override;
+    void AccSelection(std::vector<int>& children) override;
+    bool AccDoDefaultAction(int child) override;
+    bool AccSelect(int child, long flags) override;
+    void OnItemChanged(const NMLISTVIEW& change);
+    void OnRowAction(int row);
+
     CXHeaderCtrl header_;
     CXListRows rows_;
     std::vector<CXListColumn> columns_;
@@ -91,6 +107,7 @@ private:
     COLORREF rowColor_ = RGB(0xff, 0xff, 0xf5);
     bool redrawOnChange_ = false;
     const CXImageList* strip_ = nullptr;
+    CXAccessibility access_{*this};
 };
 
 }  // namespace lc

@@ -12,6 +12,7 @@ namespace lc {
 namespace {
 
 bool g_menuOpen = false;
+const POINT* g_anchor = nullptr;  // the innermost CXMenuAnchor's point
 constexpr ULONG_PTR kTitleData = ULONG_PTR(-1);
 
 HFONT MenuFont() {
@@ -31,6 +32,21 @@ void DrawLine(HDC dc, RECT r, const Text& text, COLORREF colour, UINT align) {
 
 bool IsMenuOpen() {
     return g_menuOpen;
+}
+
+bool IsMenuKey(const MSG& msg) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_APPS) return true;
+    // F10 comes as a system key, with Shift as well.
+    return (msg.message == WM_SYSKEYDOWN || msg.message == WM_KEYDOWN) && msg.wParam == VK_F10 &&
+           GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0;
+}
+
+CXMenuAnchor::CXMenuAnchor(POINT screen) : previous_(g_anchor), point_(screen) {
+    g_anchor = &point_;
+}
+
+CXMenuAnchor::~CXMenuAnchor() {
+    g_anchor = previous_;
 }
 
 CXMenu::~CXMenu() {
@@ -173,8 +189,14 @@ int ShowContextMenu(const Text& title, CXMenu& menu, HWND owner) {
     if (Kit().editor().IsOpen()) Kit().editor().Close(1);
     menu.SetTitle(title.empty() ? Text(u"Options") : title);
     POINT cursor{};
-    GetCursorPos(&cursor);
+    if (g_anchor)
+        cursor = *g_anchor;
+    else
+        GetCursorPos(&cursor);
+    const HWND focus = GetFocus();
     const int chosen = menu.Track(cursor, owner);
+    // The keyboard stays where the menu was opened from (under Wine the menu's window takes it).
+    if (focus && IsWindow(focus) && GetFocus() != focus) SetFocus(focus);
     g_menuOpen = false;
     Kit().toolTip().SetEnabled(true);
     return chosen;

@@ -70,4 +70,21 @@ int ShowContextMenu(const Text& title, CXMenu& menu, HWND owner);
 // True while a context menu is tracked.
 bool IsMenuOpen();
 
+// The keys that open the menu of what has the keyboard focus: Shift+F10 and the Applications key.
+bool IsMenuKey(const MSG& msg);
+
+// While one lives, context menus open at its point of the screen instead of at the mouse pointer:
+// a menu opened from the keyboard opens at what it is for (a row, a tab, a caption).
+class CXMenuAnchor {
+public:
+    explicit CXMenuAnchor(POINT screen);
+    ~CXMenuAnchor();
+    CXMenuAnchor(const CXMenuAnchor&) = delete;
+    CXMenuAnchor& operator=(const CXMenuAnchor&) = delete;
+
+private:
+    const POINT* previous_;
+    POINT point_;
+};
+
 }  // namespace lc

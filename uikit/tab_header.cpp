@@ -120,6 +120,7 @@ void CXTabHeader::Layout() {
         scrollRight_.Invalidate();
     }
     Invalidate();
+    AnnounceSelection();
 }
 
 void CXTabHeader::BaseLine(HDC dc, int left, int right) const {
@@ -176,6 +177,7 @@ void CXTabHeader::Paint(HDC dc, const RECT& client) const {
     BaseLine(dc, leadEnd, area.right);
     const int current = model_.Selected();
     if (current >= model_.first && current <= model_.last) DrawTab(dc, current);
+    DrawFocus(dc);
 }
 
 void CXTabHeader::Raise(int event, int index) {
@@ -192,6 +194,7 @@ void CXTabHeader::OnLeftButtonDown(POINT p) {
     const bool changed = hit != model_.Selected();
     model_.current = hit;
     Invalidate();
+    AnnounceSelection();
     UpdateWindow(hwnd());
     if (changed) Raise(kSelected, hit);
     if (dragEnabled_ && hwnd()) RunDragLoop(hit, p);
@@ -260,6 +263,20 @@ LRESULT CXTabHeader::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (LOWORD(wp) == kScrollRightId && model_.ScrollRight()) Layout();
             return 0;
         case WM_CTLCOLORBTN: return LRESULT(Kit().colors().dialogBrush());
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (OnKey(msg, wp)) return 0;
+            break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            Invalidate();
+            if (msg == WM_SETFOCUS && model_.Selected() >= 0)
+                CXAccessibility::Notify(EVENT_OBJECT_FOCUS, hwnd(), model_.Selected() + 1);
+            return 0;
+        case WM_GETOBJECT: return access_.OnGetObject(hwnd(), wp, lp, [&] { return Default(msg, wp, lp); });
+        case kTabActionMessage: OnTabAction(int(wp)); return 0;
+        case WM_DESTROY: access_.Disconnect(); break;
     }
     return Window::OnMessage(msg, wp, lp);
 }

@@ -6,6 +6,8 @@
 //   3 right button released over the strip (the tab, -1 over no tab, -2 over the add tab)
 //   4 click on the add tab (its index)
 //   5 a dragged tab was swapped to a new place (the new index; selected() is still the old one)
+// With the keyboard focus (F6 brings it), Left, Right, Home and End select a tab as a click does,
+// and the menu keys raise event 3 for the current tab with the menu anchored at the tab.
 #pragma once
 
 #include <functional>
@@ -14,15 +16,18 @@
 #include "uikit/button.h"
 #include "uikit/image_list.h"
 #include "uikit/tab_header_model.h"
+#include "win/accessible.h"
 #include "win/window.h"
 
 namespace lc {
 
-class CXTabHeader : public Window {
+class CXTabHeader : public Window, private CXAccessibleSource {
 public:
     static constexpr int kId = 1000;
     static constexpr int kScrollLeftId = 1001, kScrollRightId = 1002;
     static constexpr int kSelected = 1, kDoubleClick = 2, kRightClick = 3, kAddClick = 4, kMoved = 5;
+    // Posted to itself: a reader's default action on a tab (wParam), done once the call returned.
+    static constexpr UINT kTabActionMessage = WM_APP + 0x22;
     using EventFunction = std::function<void(int event, int index)>;
 
     bool Create(HWND parent, const RECT& rect);
@@ -65,6 +70,19 @@ private:
     void RunDragLoop(int index, POINT start);
     void Raise(int event, int index);
 
+    // tab_header_access.cpp: keys and what a screen reader reads
+    bool OnKey(UINT msg, WPARAM key);
+    void AnnounceSelection();
+    void DrawFocus(HDC dc) const;
+    HWND AccWindow() const override { return hwnd(); }
+    int AccChildCount() override;
+    bool AccDescribe(int child, CXAccElement& out) override;
+    int AccFocus() override;
+    void AccSelection(std::vector<int>& children) override;
+    bool AccDoDefaultAction(int child) override;
+    bool AccSelect(int child, long flags) override;
+    void OnTabAction(int index);
+
     CXTabStripModel model_;
     CXButton scrollLeft_;
     CXButton scrollRight_;
@@ -73,6 +91,8 @@ private:
     bool dragging_ = false;
     bool dragEnabled_ = true;
     EventFunction callback_;
+    CXAccessibility access_{*this};
+    int announced_ = -1;  // the selected tab readers were told of
 };
 
 }  // namespace lc

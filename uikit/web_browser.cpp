@@ -154,6 +154,7 @@ struct CXWebViewDocument : public CXWebMetrics {
 CXWebBrowser::CXWebBrowser() = default;
 
 CXWebBrowser::~CXWebBrowser() {
+    access_.Disconnect();
     Destroy();
 }
 
@@ -251,6 +252,8 @@ void CXWebBrowser::Relayout() {
     const RECT client = ClientRect();
     LayoutWebPage(document_->page.dom, Width(client), Height(client), *document_, document_->layout);
     inLayout_ = false;
+    accessElements_ = WebAccessElements(document_->layout);
+    CXAccessibility::Notify(EVENT_OBJECT_REORDER, hwnd(), kAccSelf);
     // A page that hides its overflow has no scroll bar; the others always have one, so the width
     // does not change with the document's length. Showing or hiding it lays out again.
     const bool bar = (GetWindowLongW(hwnd(), GWL_STYLE) & WS_VSCROLL) != 0;
@@ -421,9 +424,67 @@ LRESULT CXWebBrowser::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_CONTEXTMENU: return 0;  // the program's pages have no context menu
-        case WM_DESTROY: document_.reset(); break;
+        case WM_DESTROY:
+            access_.Disconnect();
+            accessElements_.clear();
+            document_.reset();
+            break;
+        case WM_GETOBJECT: return access_.OnGetObject(hwnd(), wp, lp, [&] { return Default(msg, wp, lp); });
+        case kFollowLink: FollowLink(int(wp)); return 0;
     }
     return Window::OnMessage(msg, wp, lp);
+}
+
+// ---- for screen readers
+
+bool CXWebBrowser::AccDescribe(int child, CXAccElement& out) {
+    if (!hwnd()) return false;
+    const bool focused = GetFocus() == hwnd();
+    if (child == kAccSelf) {
+        out.role = ROLE_SYSTEM_DOCUMENT;
+        out.state = STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
+        if (document_) {
+            out.name = document_->layout.title;
+            out.value = document_->page.location;
+        }
+        out.screen = ScreenRect(hwnd());
+        return true;
+    }
+    if (child < 1 || size_t(child) > accessElements_.size()) return false;
+    const WebAccessElement& e = accessElements_[size_t(child - 1)];
+    const RECT client = ClientRect();
+    const RECT r{e.rect.left, e.rect.top - scrollTop_, e.rect.right, e.rect.bottom - scrollTop_};
+    RECT shown{};
+    const bool onScreen = IntersectRect(&shown, &client, &r) != 0;
+    out.name = e.name;
+    out.screen = ClientToScreenRect(hwnd(), r);
+    if (e.kind == WebAccessElement::kLink) {
+        out.role = ROLE_SYSTEM_LINK;
+        out.value = document_ ? ResolveAddress(document_->page.location, e.href) : e.href;
+        out.state = STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE;
+        out.defaultAction = u"Jump";
+    } else {
+        out.role = ROLE_SYSTEM_STATICTEXT;
+        out.state = STATE_SYSTEM_READONLY;
+    }
+    if (!onScreen) out.state |= STATE_SYSTEM_OFFSCREEN;
+    return true;
+}
+
+int CXWebBrowser::AccFocus() {
+    return hwnd() && GetFocus() == hwnd() ? kAccSelf : kAccNone;
+}
+
+bool CXWebBrowser::AccDoDefaultAction(int child) {
+    if (!hwnd() || child < 1 || size_t(child) > accessElements_.size()) return false;
+    if (accessElements_[size_t(child - 1)].kind != WebAccessElement::kLink) return false;
+    return Post(kFollowLink, WPARAM(child));
+}
+
+void CXWebBrowser::FollowLink(int child) {
+    if (child < 1 || size_t(child) > accessElements_.size()) return;
+    const Text href = accessElements_[size_t(child - 1)].href;
+    OpenLink(href);
 }
 
 }  // namespace lc

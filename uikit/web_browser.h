@@ -14,6 +14,7 @@
 // and images from MHTML parts or from the program file ("res://<program path>/img/<number>",
 // resource type IMG). Scripts are not run; the view has no context menu and no text selection.
 // A click on a link to "#name" scrolls there; web and mail links go to the shell's "open".
+// A screen reader finds a document of text lines and links, whose links it can follow.
 #pragma once
 
 #include <windows.h>
@@ -23,7 +24,9 @@
 #include <string_view>
 
 #include "util/serialized_access.h"
+#include "uikit/web_access_model.h"
 #include "util/text.h"
+#include "win/accessible.h"
 #include "win/window.h"
 
 namespace lc {
@@ -33,10 +36,12 @@ struct CXWebViewDocument;
 // Opens an address outside the view (the shell's "open" by default).
 using WebLinkOpenFn = void (*)(const Text& address);
 
-class CXWebBrowser : public Window, public CXSerializedAccess {
+class CXWebBrowser : public Window, public CXSerializedAccess, private CXAccessibleSource {
 public:
     // Posted to itself when a navigation finishes; wParam is the navigation's number.
     static constexpr UINT kNavigateComplete = WM_APP + 0x31;
+    // Posted to itself: a reader follows link element wParam, once its call has returned.
+    static constexpr UINT kFollowLink = WM_APP + 0x32;
 
     CXWebBrowser();
     ~CXWebBrowser() override;
@@ -81,6 +86,14 @@ private:
     void OnKey(int key);
     void OnScroll(int code);
 
+    // For screen readers: a document whose children are its lines and links.
+    HWND AccWindow() const override { return hwnd(); }
+    int AccChildCount() override { return hwnd() ? int(accessElements_.size()) : 0; }
+    bool AccDescribe(int child, CXAccElement& out) override;
+    int AccFocus() override;
+    bool AccDoDefaultAction(int child) override;
+    void FollowLink(int child);
+
     std::unique_ptr<CXWebViewDocument> document_;  // null while no document exists
     Text pending_;                     // guarded by lock_
     Text target_;                      // what the navigation in flight loads
@@ -90,6 +103,8 @@ private:
     Text pressedLink_;  // the link under the last button press
     bool inLayout_ = false;
     WebLinkOpenFn open_ = nullptr;
+    std::vector<WebAccessElement> accessElements_;  // of the layout shown
+    CXAccessibility access_{*this};
 };
 
 }  // namespace lc

@@ -34,6 +34,7 @@ public:
     // How much of the caption's width a drag keeps inside CaptionArea.
     void SetCaptionKept(int width) { drag_.keepWidth = width; }
     void SetDragListener(CXDragListener* listener) { listener_ = listener; }
+    CXDragListener* dragListener() const { return listener_; }
     // With a grid, snaps all four edges (in the parent's coordinates) and moves the window there.
     void SnapToGrid();
 

@@ -21,7 +21,15 @@ constexpr int kTextLeft = 8;
 constexpr int kGradientStep = 3, kGradientStart = -20;
 constexpr int kDarkShift = -32;
 
-enum PanelMenu { kMenuRename = 1, kMenuProperties = 2, kMenuDelete = 3, kMenuUndo = 4, kMenuRedo = 5 };
+enum PanelMenu {
+    kMenuRename = 1,
+    kMenuProperties = 2,
+    kMenuDelete = 3,
+    kMenuUndo = 4,
+    kMenuRedo = 5,
+    kMenuMove = 6,
+    kMenuSize = 7
+};
 
 void HLine(HDC dc, int x0, int x1, int y, COLORREF c) {
     FillSolid(dc, RECT{x0, y, x1, y + 1}, c);
@@ -32,6 +40,8 @@ void HLine(HDC dc, int x0, int x1, int y, COLORREF c) {
 CXGroupWnd::~CXGroupWnd() {
     // The windows go while every member is whole; the tree then frees its nodes and items.
     destroying_ = true;
+    *alive_ = false;
+    access_.Disconnect();
     if (Kit().editor().IsOpen() && Kit().editor().request().parent == hwnd()) Kit().editor().Close(0);
     Destroy();
 }
@@ -224,6 +234,10 @@ Text CXGroupWnd::BuildPanelMenu(CXMenu& menu) const {
     menu.AddItem("Rename\tDouble Click", kMenuRename, true, kImageRename);
     menu.AddItem("Edit Properties", kMenuProperties, true, kImageEdit);
     menu.AddItem("Delete Window", kMenuDelete, true, kImageDelete);
+    // Moving and sizing from the keyboard, where the mouse drags the caption and the frame.
+    menu.AddSeparator();
+    menu.AddItem("Move", kMenuMove, editMode_);
+    menu.AddItem("Size", kMenuSize, editMode_);
     AddUndoEntries(menu, panel_->document(), kMenuUndo, kMenuRedo);
     return u"Window " + panel_->name;
 }
@@ -239,6 +253,8 @@ void CXGroupWnd::ShowPanelMenu() {
             if (Commands().EditPanel(*panel_)) Refresh();
             break;
         case kMenuDelete: RequestDelete(true); break;
+        case kMenuMove: PlaceByKeyboard(false); break;
+        case kMenuSize: PlaceByKeyboard(true); break;
         case kMenuUndo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandUndo, 0); break;
         case kMenuRedo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandRedo, 0); break;
     }
@@ -267,7 +283,16 @@ void CXGroupWnd::OnTreeNotify(WPARAM request) {
         return;
     }
     switch (notify.request) {
-        case TN_MENU: ShowItemMenu(notify.node); break;
+        case TN_MENU:
+            if (notify.key == CXTreeGridCtrl::kMenuFromKey) {
+                POINT at = notify.point;
+                ClientToScreen(tree_.hwnd(), &at);
+                CXMenuAnchor anchor(at);
+                ShowItemMenu(notify.node);
+            } else {
+                ShowItemMenu(notify.node);
+            }
+            break;
         case TN_OPEN: OnItemDoubleClick(notify.node, notify.point); break;
         case TN_KEY: OnItemKey(notify.key); break;
     }
@@ -276,6 +301,12 @@ void CXGroupWnd::OnTreeNotify(WPARAM request) {
 // ---- messages
 
 bool CXGroupWnd::PreTranslateMessage(MSG& msg) {
+    // The panel menu: Alt+Hyphen anywhere in the panel (as a child window's system menu), the menu
+    // keys on the panel itself (the tree has its own menu).
+    if ((msg.message == WM_SYSCHAR && msg.wParam == '-') || (msg.hwnd == hwnd() && IsMenuKey(msg))) {
+        ShowPanelMenuFromKey();
+        return true;
+    }
     switch (msg.message) {
         case WM_KEYDOWN:
         case WM_KEYUP:
@@ -372,6 +403,8 @@ LRESULT CXGroupWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case XWM_TREENOTIFY: OnTreeNotify(wp); return 0;
+        case WM_GETOBJECT: return access_.OnGetObject(hwnd(), wp, lp, [&] { return Default(msg, wp, lp); });
+        case WM_DESTROY: access_.Disconnect(); break;
     }
     return CXDragWnd::OnMessage(msg, wp, lp);
 }

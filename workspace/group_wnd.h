@@ -4,8 +4,11 @@
 // filter text) lives in the document.
 #pragma once
 
+#include <memory>
+
 #include "dialogs/filter_bar.h"
 #include "model/item.h"
+#include "model/key_place.h"
 #include "model/workspace_commands.h"
 #include "uikit/menu.h"
 #include "workspace/drag_wnd.h"
@@ -44,7 +47,7 @@ public:
     virtual void DragItemsOut(CXGroupWnd&) {}
 };
 
-class CXGroupWnd : public CXDragWnd, private CXTreeGridOwner {
+class CXGroupWnd : public CXDragWnd, private CXTreeGridOwner, private CXAccessibleSource {
 public:
     static constexpr int kMinWidth = 100;
     static constexpr int kMinHeight = 50;
@@ -74,6 +77,12 @@ public:
     void BeginRename();
     void RequestDelete(bool ask);
     void ShowPanelMenu();
+    // The panel menu from the keyboard, at the caption.
+    void ShowPanelMenuFromKey();
+    // Moves (or sizes) the panel with the arrow keys until Enter keeps it or Escape puts it back;
+    // what it keeps is one step to undo, as a drag with the mouse.
+    void PlaceByKeyboard(bool size);
+    bool placingByKeyboard() const { return keyPlacing_; }
     // The caption menu's entries; returns its title.
     Text BuildPanelMenu(CXMenu& menu) const;
     void SetEditMode(bool on);
@@ -159,6 +168,14 @@ private:
     void OnTreeDragEnter() override;
     bool OnTreeDrop(CXArchive& records) override { return Commands().DropIntoTree(*panel_, records); }
 
+    Text TreeAccessName() override { return panel_->name; }
+
+    // CXAccessibleSource: a named grouping of the tree and the filter bar (group_wnd_keys.cpp)
+    HWND AccWindow() const override { return hwnd(); }
+    int AccChildCount() override;
+    bool AccDescribe(int child, CXAccElement& out) override;
+    HWND AccChildWindow(int child) override;
+
     void OnTreeNotify(WPARAM request);
     CXWorkspaceCommands& Commands() { return page_->Commands(); }
     void Changed() { panel_->document().Changed(); }
@@ -182,6 +199,10 @@ private:
     // Where the caption drag was let go: over another page's tab, with Ctrl.
     int releasedOnPage_ = -1;
     bool releasedCopy_ = false;
+    bool keyPlacing_ = false;
+    CXAccessibility access_{*this};
+    // False once the object is gone: the keyboard's local loop may dispatch what deletes the panel.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace lc

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "win/com.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -79,34 +80,6 @@ size_t UnitsBeforeZero(const void* bytes, size_t size) {
 }
 
 // ---- the data object and the drop source of an outgoing drag
-
-// Reference counting and QueryInterface for an object that offers one interface.
-template <typename Interface>
-class ComObject : public Interface {
-public:
-    explicit ComObject(REFIID iid) : iid_(iid) {}
-    virtual ~ComObject() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == iid_) {
-            *out = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (!left) delete this;
-        return left;
-    }
-
-private:
-    const IID iid_;
-    ULONG refs_ = 1;
-};
-
 
 class DataObject final : public ComObject<IDataObject> {
 public:

@@ -25,6 +25,7 @@ int CXPageCtrl::NextPanelId() {
 }
 
 CXPageCtrl::~CXPageCtrl() {
+    access_.Disconnect();
     // The panels' windows first, in their order, then the page's window.
     while (!panels_.empty()) panels_.erase(panels_.begin());
     Destroy();
@@ -263,6 +264,14 @@ void CXPageCtrl::ShowPageMenu(POINT point) {
     }
 }
 
+bool CXPageCtrl::AccDescribe(int child, CXAccElement& out) {
+    if (!hwnd() || child != kAccSelf) return false;
+    out.role = ROLE_SYSTEM_PANE;
+    out.name = u"Page " + GetPageName();
+    out.screen = ScreenRect(hwnd());
+    return true;
+}
+
 void CXPageCtrl::OnDragStep(CXDragWnd&) {
     if (owner_) owner_->OnPanelDragStep();
 }
@@ -296,6 +305,7 @@ LRESULT CXPageCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (owner_) owner_->FocusCollection();
             break;
         case XWM_DELETEWINDOW: OnDeleteWindow(int(wp), reinterpret_cast<CXGroupWnd*>(lp)); return 0;
+        case WM_GETOBJECT: return access_.OnGetObject(hwnd(), wp, lp, [&] { return Default(msg, wp, lp); });
     }
     return Window::OnMessage(msg, wp, lp);
 }

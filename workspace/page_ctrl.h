@@ -37,7 +37,7 @@ public:
     virtual void SendPanelToPage(CXDocPanel&, int /*page*/, bool /*copy*/) {}
 };
 
-class CXPageCtrl : public Window, public CXPanelOwner, private CXDragListener {
+class CXPageCtrl : public Window, public CXPanelOwner, private CXDragListener, private CXAccessibleSource {
 public:
     static constexpr int kFirstPanelId = 1001;
     static constexpr int kNewPanelWidth = CXWorkspaceCommands::kNewPanelWidth;
@@ -117,6 +117,12 @@ private:
     // CXDragListener
     void OnDragStep(CXDragWnd&) override;
 
+    // CXAccessibleSource: a pane named by the page, its panels as children
+    HWND AccWindow() const override { return hwnd(); }
+    int AccChildCount() override { return hwnd() ? int(ShownChildWindows(hwnd()).size()) : 0; }
+    HWND AccChildWindow(int child) override { return ShownChildWindow(hwnd(), child); }
+    bool AccDescribe(int child, CXAccElement& out) override;
+
     // Where the document's panel shows on this page: its place less the page's scroll offsets,
     // at least the smallest panel size.
     RECT ShownRect(const CXDocPanel& panel) const;
@@ -129,6 +135,7 @@ private:
     std::vector<std::unique_ptr<CXGroupWnd>> panels_;
     CXDocPage* page_ = nullptr;
     CXPageOwner* owner_ = nullptr;
+    CXAccessibility access_{*this};
 };
 
 }  // namespace lc

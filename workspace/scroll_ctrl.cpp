@@ -1,5 +1,7 @@
 #include "workspace/scroll_ctrl.h"
 
+#include <string>
+
 #include "uikit/look.h"
 #include "win/paint_buffer.h"
 
@@ -54,6 +56,18 @@ void CXScrollCtrl::Refresh() {
     model_.Layout(Rect{c.left, c.top, c.right, c.bottom});
     model_.UpdateThumb();
     Invalidate();
+    CXAccessibility::Notify(EVENT_OBJECT_VALUECHANGE, hwnd(), kAccSelf);
+}
+
+bool CXScrollCtrl::AccDescribe(int child, CXAccElement& out) {
+    if (!hwnd() || child != kAccSelf) return false;
+    out.role = ROLE_SYSTEM_SCROLLBAR;
+    out.name = model_.vertical ? u"Vertical" : u"Horizontal";
+    const int percent = model_.maxPos > 0 ? int(100LL * model_.position / model_.maxPos) : 0;
+    out.value = Widen(std::to_string(percent));
+    out.state = IsWindowVisible(hwnd()) ? 0 : STATE_SYSTEM_INVISIBLE;
+    out.screen = ScreenRect(hwnd());
+    return true;
 }
 
 void CXScrollCtrl::SetRange(int range, int visible, int lineStep) {
@@ -130,6 +144,8 @@ LRESULT CXScrollCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wp), ClientRect()); return 0;
         case WM_SIZE: Refresh(); return 0;
+        case WM_GETOBJECT: return access_.OnGetObject(hwnd(), wp, lp, [&] { return Default(msg, wp, lp); });
+        case WM_DESTROY: access_.Disconnect(); break;
         case WM_LBUTTONDBLCLK:  // a second click is a second step
             return CXDragWnd::OnMessage(WM_LBUTTONDOWN, wp, lp);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/scroll_model.h"
+#include "win/accessible.h"
 #include "workspace/drag_wnd.h"
 
 namespace lc {
@@ -13,7 +14,7 @@ constexpr UINT XWM_SCROLL = 0x720;
 // arrow clicks, SB_TRACK_BEFORE (3) and SB_TRACK_AFTER (4) track clicks, SB_RELEASED (5) the thumb
 // was let go after a drag (model/scroll_model.h).
 
-class CXScrollCtrl : public CXDragWnd {
+class CXScrollCtrl : public CXDragWnd, private CXAccessibleSource {
 public:
     static constexpr COLORREF kFill = RGB(194, 211, 252);
     static constexpr COLORREF kBorder = RGB(154, 176, 220);
@@ -48,7 +49,12 @@ private:
     void Notify(int code) const;
     void Refresh();  // lays the bar out for its size, moves the thumb and redraws
 
+    // For screen readers: a scroll bar whose value is how far it is scrolled, in per cent.
+    HWND AccWindow() const override { return hwnd(); }
+    bool AccDescribe(int child, CXAccElement& out) override;
+
     CXScrollModel model_;
+    CXAccessibility access_{*this};
 };
 
 }  // namespace lc

@@ -20,12 +20,27 @@ bool CXStatusBar::Create(HWND parent, const RECT& rect, int id) {
 void CXStatusBar::SetStatusText(const Text& text) {
     if (text == text_) return;
     text_ = text;
-    if (hwnd()) Invalidate();
+    if (!hwnd()) return;
+    Invalidate();
+    CXAccessibility::Notify(EVENT_OBJECT_NAMECHANGE, hwnd(), kAccSelf);
+}
+
+bool CXStatusBar::AccDescribe(int child, CXAccElement& out) {
+    if (!hwnd() || child != kAccSelf) return false;
+    out.role = ROLE_SYSTEM_STATUSBAR;
+    out.name = text_;
+    out.state = STATE_SYSTEM_FOCUSABLE | (GetFocus() == hwnd() ? STATE_SYSTEM_FOCUSED : 0);
+    out.screen = ScreenRect(hwnd());
+    return true;
 }
 
 void CXStatusBar::Paint(HDC dc, const RECT& client) const {
     FillSolid(dc, RECT{client.left, client.top, client.right, client.top + 1}, kTopLine);
     FillSolid(dc, RECT{client.left, client.top + 1, client.right, client.bottom}, kFill);
+    if (hwnd() && GetFocus() == hwnd()) {
+        RECT focus{client.left + 1, client.top + 2, client.right - 1, client.bottom - 1};
+        DrawFocusRect(dc, &focus);
+    }
     if (text_.empty()) return;
     DcState state(dc);
     SelectObject(dc, NormalFont());
@@ -42,6 +57,10 @@ LRESULT CXStatusBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             PaintClientBuffered(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
             return 0;
         case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wp), ClientRect()); return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: Invalidate(); return 0;
+        case WM_GETOBJECT: return access_.OnGetObject(hwnd(), wp, lp, [&] { return Default(msg, wp, lp); });
+        case WM_DESTROY: access_.Disconnect(); break;
     }
     return Window::OnMessage(msg, wp, lp);
 }

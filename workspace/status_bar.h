@@ -1,12 +1,14 @@
-// The strip along the bottom of the main window that shows one line of hint text.
+// The strip along the bottom of the main window that shows one line of hint text. F6 takes the
+// keyboard focus to it too, so that a screen reader reads the line (its accessible name).
 #pragma once
 
 #include "util/text.h"
+#include "win/accessible.h"
 #include "win/window.h"
 
 namespace lc {
 
-class CXStatusBar : public Window {
+class CXStatusBar : public Window, private CXAccessibleSource {
 public:
     static constexpr int kHeight = 17;
     static constexpr COLORREF kTopLine = RGB(124, 159, 193);
@@ -28,7 +30,12 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    HWND AccWindow() const override { return hwnd(); }
+    bool AccDescribe(int child, CXAccElement& out) override;
+    int AccFocus() override { return hwnd() && GetFocus() == hwnd() ? kAccSelf : kAccNone; }
+
     Text text_;
+    CXAccessibility access_{*this};
 };
 
 }  // namespace lc

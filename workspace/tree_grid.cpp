@@ -2,6 +2,7 @@
 
 #include "uikit/kit.h"
 #include "uikit/look.h"
+#include "uikit/menu.h"
 #include "win/paint_buffer.h"
 #include "win/wtext.h"
 
@@ -63,6 +64,7 @@ CXTreeGridCtrl::CXTreeGridCtrl() : ownModel_(metrics_, &barView_, static_cast<CX
 
 CXTreeGridCtrl::~CXTreeGridCtrl() {
     *alive_ = false;
+    access_.Disconnect();
     dropTarget_.Revoke();
     CloseOwnEditor();
     if (model_ != &ownModel_) {
@@ -83,6 +85,7 @@ CXTreeGridCtrl::~CXTreeGridCtrl() {
 
 void CXTreeGridCtrl::ShowTree(CXTreeModel& tree) {
     model_ = &tree;
+    accessRows_.SetTree(tree);
     tree.AttachView(metrics_, &barView_, this);
 }
 
@@ -119,6 +122,8 @@ bool CXTreeGridCtrl::IsEditMode() {
 
 void CXTreeGridCtrl::OnNodeDeleting(CXTreeNode* node) {
     if (node == watched_) watched_ = nullptr;
+    if (node == announced_) announced_ = nullptr;
+    accessRows_.MarkStale();
     for (CXTreeNotify& n : notifies_) {
         if (n.node == node) n.node = nullptr;
     }
@@ -138,6 +143,7 @@ void CXTreeGridCtrl::OnEditCancelled() {
 
 void CXTreeGridCtrl::Redraw() {
     if (hwnd()) Invalidate();
+    AccessChanged();
 }
 
 // ---- requests to the panel
@@ -165,6 +171,10 @@ bool CXTreeGridCtrl::TakeNotify(WPARAM request, CXTreeNotify& out) {
 bool CXTreeGridCtrl::PreTranslateMessage(MSG& msg) {
     Kit().toolTip().Relay(&tipRequest_, msg);
     if (Kit().editor().IsOpen() || msg.hwnd != hwnd()) return false;
+    if (IsMenuKey(msg)) {
+        RequestKeyMenu();
+        return true;
+    }
     if (msg.message == WM_KEYDOWN) {
         OnKey(int(msg.wParam));
         return false;
@@ -201,7 +211,11 @@ LRESULT CXTreeGridCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             else if (wp >= SB_FIRST_ARROW && wp <= SB_RELEASED)
                 model_->ScrollRows(wp == SB_RELEASED ? SR_REALIGN : int(wp));
             return 0;
+        case WM_GETOBJECT: return access_.OnGetObject(hwnd(), wp, lp, [&] { return Default(msg, wp, lp); });
+        case kAnnounceMessage: AnnounceChanges(); return 0;
         case WM_SETFOCUS:
+            announceFocus_ = true;
+            [[fallthrough]];
         case WM_KILLFOCUS:
             Redraw();
             if (const HWND parent = GetParent(hwnd())) InvalidateRect(parent, nullptr, FALSE);
@@ -227,6 +241,7 @@ LRESULT CXTreeGridCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             CloseOwnEditor();
             // The tip keeps this tree's request, whose callback is this object.
             Kit().toolTip().Forget(hwnd());
+            access_.Disconnect();
             break;
     }
     return Window::OnMessage(msg, wp, lp);

@@ -16,12 +16,14 @@
 #include <functional>
 #include <memory>
 
+#include "model/tree_access.h"
 #include "model/tree_input_treegrid.h"
 #include "model/tree_model.h"
 #include "model/tree_paint_treegrid.h"
 #include "uikit/edit_float.h"
 #include "uikit/image_list.h"
 #include "uikit/tooltip.h"
+#include "win/accessible.h"
 #include "win/window.h"
 #include "workspace/ole_drag.h"
 #include "workspace/scroll_ctrl.h"
@@ -43,9 +45,11 @@ public:
     // Records dropped on the tree's drop mark; true when they were inserted. Without an owner the
     // tree inserts them itself.
     virtual bool OnTreeDrop(CXArchive&) { return false; }
+    // What a screen reader calls the tree (the panel's name).
+    virtual Text TreeAccessName() { return Text(); }
 };
 
-class CXTreeGridCtrl : public Window, private CXTreeOwner, private CXDropHandler {
+class CXTreeGridCtrl : public Window, private CXTreeOwner, private CXDropHandler, private CXAccessibleSource {
 public:
     static constexpr int kControlId = 1001;
     static constexpr int kBarId = 101;
@@ -54,6 +58,10 @@ public:
     static constexpr int kWheelRows = 3;
     static constexpr const char16_t* kDropHereText = u"Release cursor to move here, hold Ctrl to copy";
     static constexpr const char16_t* kNoDropText = u"Cannot drop here";
+    // TN_MENU's key when the menu key asked for it: the menu opens at the posted point.
+    static constexpr int kMenuFromKey = 1;
+    // Posted to itself after a change, so that readers hear of it once the change is whole.
+    static constexpr UINT kAnnounceMessage = WM_APP + 0x21;
 
     CXTreeGridCtrl();
     ~CXTreeGridCtrl() override;
@@ -151,6 +159,23 @@ private:
     void OnDragLeave() override;
     bool OnDrop(const DropData& data, POINT p) override;
 
+    // tree_grid_access.cpp: what a screen reader reads, and the events that tell it of changes
+    HWND AccWindow() const override { return hwnd(); }
+    int AccChildCount() override;
+    bool AccDescribe(int child, CXAccElement& out) override;
+    int AccFocus() override;
+    void AccSelection(std::vector<int>& children) override;
+    int AccHitTest(POINT screen) override;
+    bool AccDoDefaultAction(int child) override;
+    bool AccSelect(int child, long flags) override;
+    // Expands or collapses a node, and tells readers.
+    void ToggleExpanded(CXTreeNode* node);
+    // The tree changed: the rows are counted again, and readers hear of it once the change is done.
+    void AccessChanged();
+    void AnnounceChanges();
+    // The menu key: the item menu of the current row, at the row.
+    void RequestKeyMenu();
+
     // tree_grid_edit.cpp
     void OnEditDone(const CXEditRequest& request);
     void CloseOwnEditor();
@@ -176,6 +201,14 @@ private:
     CXTreeNode* watched_ = nullptr;
     std::deque<CXTreeNotify> notifies_;
     CXDropRegistration dropTarget_;
+    // What readers were told last: the current row and its marks.
+    CXTreeAccessRows accessRows_{*model_};
+    CXAccessibility access_{*this};
+    const CXTreeNode* announced_ = nullptr;
+    uint16_t announcedFlags_ = 0;
+    int announcedRows_ = -1;
+    bool announcePosted_ = false;
+    bool announceFocus_ = false;
     // False once the object is gone: a local loop may dispatch the message that destroys the tree.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

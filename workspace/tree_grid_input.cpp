@@ -47,7 +47,7 @@ void CXTreeGridCtrl::OnLeftDown(POINT p, WPARAM keys) {
     const CXTreeHit hit = model_->HitTest(P(p));
     SetFocus(hwnd());
     if (hit.part == HT_EXPAND)
-        model_->Expand(hit.node, !hit.node->IsExpanded());
+        ToggleExpanded(hit.node);
     else if (hit.part == HT_NONE)
         RubberBand(p, keys);
     else

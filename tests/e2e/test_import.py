@@ -56,6 +56,10 @@ def user_folder():
     return next(p for p in users.iterdir() if p.name != "Public" and p.is_dir() and not p.is_symlink())
 
 
+# The import page's button, told from the settings dialog's own Ok by its text (mnemonic included).
+IMPORT_BUTTON = "I&mport"
+
+
 def click_control(e2e, title, control, text=None):
     args = ["control", title, str(control)] + ([text] if text else [])
     x, y, w, h = map(int, e2e.driver(*args)[1].split())
@@ -72,7 +76,7 @@ def open_import_page(e2e, folder, name):
     click_control(e2e, TITLE, IDC_TB_SETTINGS)
     window_up(e2e, "Settings")
     click_control(e2e, "Settings", IMPORT_TAB)
-    wait_until(lambda: e2e.driver("control", "Settings", str(IDOK), "Import", check=False)[0] == 0,
+    wait_until(lambda: e2e.driver("control", "Settings", str(IDOK), IMPORT_BUTTON, check=False)[0] == 0,
                what="the import page")
     return proc
 
@@ -103,7 +107,7 @@ def run_import(e2e):
     proc = open_import_page(e2e, folder, "import")
     e2e.screenshot("import-2-page", crop=e2e.window_info("Settings"))
 
-    click_control(e2e, "Settings", IDOK, "Import")
+    click_control(e2e, "Settings", IDOK, IMPORT_BUTTON)
     window_gone(e2e, "Settings")
     window_up(e2e, "Info")
     e2e.screenshot("import-3-report", crop=e2e.window_info("Info"))
@@ -166,7 +170,7 @@ def test_a_bookmarks_file_picked_with_the_file_open_dialog(e2e):
     e2e.driver("wait-idle", "Settings")
     e2e.screenshot("import-file-2-page", crop=e2e.window_info("Settings"))
 
-    click_control(e2e, "Settings", IDOK, "Import")
+    click_control(e2e, "Settings", IDOK, IMPORT_BUTTON)
     window_up(e2e, "Info")
     assert e2e.driver("text", "Info", str(IDC_MB_TEXT))[1] == \
         "2 links imported from favorites_18_12_2026 (2 found, 0 already present, 0 unreadable)"

@@ -153,7 +153,7 @@ def install_use_reinstall_and_uninstall(e2e, home):
     opened = recorder(e2e, e2e.out)
     opened.unlink(missing_ok=True)
 
-    run_wizard(e2e, "setup-source", shots=True, untick=["Import Bookmarks from Mozilla Firefox"])
+    run_wizard(e2e, "setup-source", shots=True, untick=["Import Bookmarks from Mozilla &Firefox"])
 
     folder = install_folder()
     names = sorted(p.name for p in folder.iterdir())

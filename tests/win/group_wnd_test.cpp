@@ -252,15 +252,20 @@ TEST(GroupWnd, EditModeOffBlocksMovesCursorsAndRenames) {
     // The menu still offers the rename.
     CXMenu menu;
     EXPECT_EQ(f.panel->BuildPanelMenu(menu), u"Window Links");
-    ASSERT_EQ(menu.entries().size(), 6u);
+    ASSERT_EQ(menu.entries().size(), 9u);
     EXPECT_EQ(menu.entries()[0].text, "Rename\tDouble Click");
     EXPECT_EQ(menu.entries()[2].text, "Delete Window");
     for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(menu.entries()[i].enabled);
-    // Nothing done yet, so nothing to take back or redo.
-    EXPECT_EQ(menu.entries()[4].text, "Undo\tCtrl+Z");
-    EXPECT_EQ(menu.entries()[5].text, "Redo\tCtrl+Y");
+    // Moving and sizing from the keyboard need edit mode, as with the mouse.
+    EXPECT_EQ(menu.entries()[4].text, "Move");
+    EXPECT_EQ(menu.entries()[5].text, "Size");
     EXPECT_FALSE(menu.entries()[4].enabled);
     EXPECT_FALSE(menu.entries()[5].enabled);
+    // Nothing done yet, so nothing to take back or redo.
+    EXPECT_EQ(menu.entries()[7].text, "Undo\tCtrl+Z");
+    EXPECT_EQ(menu.entries()[8].text, "Redo\tCtrl+Y");
+    EXPECT_FALSE(menu.entries()[7].enabled);
+    EXPECT_FALSE(menu.entries()[8].enabled);
 }
 
 TEST(GroupWnd, ADoubleClickRenamesOnTheCaptionOnlyNeverInTheTree) {

@@ -511,8 +511,8 @@ TEST(SettingsDialog, BrowsersNotFoundAreUntickedAndAnExportNeedsAFullFolder) {
                     Steps::Closed()});
     };
     organizer.RunModal(nullptr);
-    EXPECT_EQ(ieLabel, u"Import Favorites from Internet Explorer (not found)");
-    EXPECT_EQ(ffLabel, u"Import Bookmarks from Mozilla Firefox (not found)");
+    EXPECT_EQ(ieLabel, u"Import Favorites from &Internet Explorer (not found)");
+    EXPECT_EQ(ffLabel, u"Import Bookmarks from Mozilla &Firefox (not found)");
     EXPECT_FALSE(ieChecked);
     EXPECT_FALSE(ffChecked);
     EXPECT_EQ(exportFolder, known.Documents() + u"\\");

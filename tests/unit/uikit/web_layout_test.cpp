@@ -1,23 +1,13 @@
 // Layout of web view documents with a font whose every character is half its size wide.
 #include <gtest/gtest.h>
 
+#include "tests/unit/uikit/half_width.h"
 #include "uikit/web_layout_model.h"
 
 namespace lc {
 namespace {
 
-class HalfWidth : public CXWebMetrics {
-public:
-    int TextWidth(const WebFont& font, TextView text) override { return int(text.size()) * font.size / 2; }
-    int Ascent(const WebFont& font) override { return font.size - font.size / 4; }
-    int Descent(const WebFont& font) override { return font.size / 4; }
-    bool ImageSize(TextView source, int& width, int& height) override {
-        if (source != u"pic.png") return false;
-        width = 16;
-        height = 16;
-        return true;
-    }
-};
+using test::HalfWidth;
 
 struct Laid {
     WebDom dom;
