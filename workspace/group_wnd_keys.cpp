@@ -81,8 +81,9 @@ void CXGroupWnd::PlaceByKeyboard(bool size) {
         MoveWindow(self, back.left, back.top, back.Width(), back.Height(), TRUE);
         if (dragListener()) dragListener()->OnDragStep(*this);
     } else if (place.Changed()) {
-        page_->OnPanelPlaced(*this);
-        Changed();
+        // Stored as a drag of the mouse is: one step to undo.
+        const Rect& start = place.start();
+        page_->OnPanelDragEnd(*this, RECT{start.left, start.top, start.right, start.bottom}, -1, false);
         if (dragListener()) dragListener()->OnDragEnded(*this);
     }
     Activate();
