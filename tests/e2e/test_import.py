@@ -161,7 +161,7 @@ def test_a_bookmarks_file_picked_with_the_file_open_dialog(e2e):
     proc = open_import_page(e2e, folder, "import-file")
     # This prefix has only an empty Favorites folder: Internet Explorer is not ticked.
     assert e2e.driver("text", "Settings", str(IDC_SI_IE))[1].strip() == \
-        "Import Favorites from Internet Explorer (not found)"
+        "Import Favorites from &Internet Explorer (not found)"
     click_control(e2e, "Settings", IDC_SI_FILE_BROWSE)
     window_up(e2e, "Open")
     xdo("type", "--delay", 20, "Z:" + str(export).replace("/", "\\"))
