@@ -35,11 +35,12 @@ struct WebStyle {
     // Inherited.
     std::uint32_t color = 0;  // red in the lowest byte
     Text face = u"Tahoma";
+    std::vector<Text> faces;  // the whole font-family list, generic names mapped; empty: `face` alone
     int fontSize = 12;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int align = 0;  // 0 left, 1 centre, 2 right
+    int align = 0;  // 0 left, 1 centre, 2 right, 3 justified
     bool nowrap = false;
     bool pre = false;
     float lineFactor = 0;  // line height as a factor of the font size; 0 with linePx 0: the font's own
