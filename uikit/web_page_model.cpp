@@ -750,7 +750,7 @@ const RgbaImage* CXWebPage::Image(TextView source) {
     else if (fetch) have = fetch(address, bytes);
     if (have) {
         image = std::make_unique<RgbaImage>();
-        if (!DecodePng(bytes, *image)) image.reset();
+        if (!DecodePng(bytes, *image) && !(decode && decode(bytes, *image))) image.reset();
     }
     const RgbaImage* result = image.get();
     images_[address] = std::move(image);

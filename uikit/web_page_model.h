@@ -105,6 +105,8 @@ struct CXWebPage {
     WebDom dom;
     // Bytes of an address the parts do not hold (the program file's pictures); false: none.
     std::function<bool(const Text& address, std::string& bytes)> fetch;
+    // Decodes a picture that is not a PNG (the system's decoders: GIF, JPEG); none: PNG alone.
+    std::function<bool(std::string_view bytes, RgbaImage& out)> decode;
 
     // Parses `html` again and applies its styles.
     void Rebuild();
