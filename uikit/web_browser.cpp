@@ -190,13 +190,8 @@ struct CXWebViewDocument : public CXWebMetrics {
             std::vector<std::pair<char32_t, char32_t>> ranges;
             WebFont plain{font.face, 16};
             Select select(measure.dc(), Handle(plain));
-            // The font the system gave for the name must be that family: a substitute's
-            // characters are not the family's.
-            wchar_t chosen[LF_FACESIZE] = {};
-            GetTextFaceW(measure.dc(), LF_FACESIZE, chosen);
-            const DWORD size = EqualsNoCaseAZ(TextView(FromW(chosen)), TextView(font.face))
-                                   ? GetFontUnicodeRanges(measure.dc(), nullptr)
-                                   : 0;
+            // What the system draws for the name: for a family it lacks, the substitute's.
+            const DWORD size = GetFontUnicodeRanges(measure.dc(), nullptr);
             if (size >= sizeof(GLYPHSET)) {
                 std::vector<DWORD> buffer((size + sizeof(DWORD) - 1) / sizeof(DWORD));
                 GLYPHSET* set = reinterpret_cast<GLYPHSET*>(buffer.data());
@@ -430,16 +425,16 @@ void CXWebBrowser::PaintSelection(HDC dc, int top) {
     const WebLayout& layout = document_->layout;
     WebTextPoint a = anchor_, b = focus_;
     if (b < a) std::swap(a, b);
-    const std::vector<WebRect> rects = WebSelectionRects(layout, *document_, a, b);
-    // One rectangle per run, from the first run on.
-    for (size_t k = 0; k < rects.size(); ++k) {
-        const WebRect& sel = rects[k];
-        const RECT r{sel.left, sel.top - top, sel.right, sel.bottom - top};
-        FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
-        // The run's text again, in the highlight's own colour, only inside the highlight.
-        for (int run = a.run; run <= b.run && run < int(layout.runs.size()); ++run) {
-            const WebDrawItem& item = layout.items[layout.runs[size_t(run)].item];
-            if (item.rect.top != sel.top || item.rect.left > sel.right || item.rect.right < sel.left) continue;
+    const int bottom = top + Height(ClientRect());
+    for (int run = a.run; run <= b.run && run < int(layout.runs.size()); ++run) {
+        const WebDrawItem& item = layout.items[layout.runs[size_t(run)].item];
+        if (item.rect.bottom <= top || item.rect.top >= bottom) continue;
+        const WebTextPoint from = run == a.run ? a : WebTextPoint{run, 0};
+        const WebTextPoint to = run == b.run ? b : WebTextPoint{run, int(item.text.size())};
+        for (const WebRect& sel : WebSelectionRects(layout, *document_, from, to)) {
+            const RECT r{sel.left, sel.top - top, sel.right, sel.bottom - top};
+            FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+            // The run's text again, in the highlight's own colour, only inside the highlight.
             const int saved = SaveDC(dc);
             IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
             DrawText(dc, item, RECT{item.rect.left, item.rect.top - top, item.rect.right, item.rect.bottom - top},
@@ -525,7 +520,16 @@ int CXWebBrowser::NextLink(int step) const {
     int last = -1;
     for (const WebLink& link : document_->layout.links) last = std::max(last, link.index);
     int want = focusLink_ + step;
-    if (focusLink_ < 0) want = step > 0 ? 0 : step < 0 ? last : -1;
+    if (focusLink_ < 0 && step != 0) {
+        // From no link: the first one in view going forwards, the last one in view going back.
+        const int top = scrollTop_, bottom = scrollTop_ + Height(ClientRect());
+        want = step > 0 ? 0 : last;
+        for (const WebLink& link : document_->layout.links) {
+            if (step > 0 && link.rect.top >= top) return link.index;
+            if (step < 0 && link.rect.bottom <= bottom) want = link.index;
+        }
+        if (step > 0) return last >= 0 ? 0 : -1;
+    }
     return want >= 0 && want <= last ? want : -1;
 }
 
