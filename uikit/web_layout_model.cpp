@@ -35,7 +35,12 @@ bool HasInlineBox(const WebStyle& s) {
 }  // namespace
 
 int Layouter::FontIndex(const WebStyle& s) {
-    return FontIndex(WebFont{PrimaryFace(s), s.fontSize, s.bold, s.italic, s.underline});
+    // Asked for every atom: each style's answer is kept (the styles do not change while laid out).
+    const auto known = styleFonts_.find(&s);
+    if (known != styleFonts_.end()) return known->second;
+    const int font = FontIndex(WebFont{PrimaryFace(s), s.fontSize, s.bold, s.italic, s.underline});
+    styleFonts_.emplace(&s, font);
+    return font;
 }
 
 int Layouter::FontIndex(const WebFont& font) {
@@ -52,7 +57,8 @@ int Layouter::FontIndex(const WebFont& font) {
 }
 
 const Text& Layouter::PrimaryFace(const WebStyle& s) {
-    for (const Text& face : s.faces) {
+    if (!s.faces) return s.face;
+    for (const Text& face : *s.faces) {
         auto known = hasFace_.find(face);
         if (known == hasFace_.end()) known = hasFace_.emplace(face, metrics_.HasFace(face)).first;
         if (known->second) return face;
@@ -71,8 +77,10 @@ int Layouter::FontFor(const WebStyle& s, int primary, char32_t c) {
         font.face = face;
         return metrics_.HasChar(font, c);
     };
-    for (const Text& face : s.faces) {
-        if (tryFace(face)) return FontIndex(font);
+    if (s.faces) {
+        for (const Text& face : *s.faces) {
+            if (tryFace(face)) return FontIndex(font);
+        }
     }
     for (size_t i = 0; i < kFallbackFaceCount; ++i) {
         if (tryFace(Text(kFallbackFaces[i]))) return FontIndex(font);
@@ -109,6 +117,12 @@ void Layouter::AddWord(TextView w, const WebNode& node, const Text* href, std::v
         atoms.push_back(std::move(a));
         start = end;
     };
+    // Plain ASCII, the common case: one piece in the style's font.
+    if (std::all_of(w.begin(), w.end(), [](char16_t c) { return c < 0x80; })) {
+        font = primary;
+        piece(w.size());
+        return;
+    }
     for (size_t i = 0; i < w.size();) {
         char32_t c = w[i];
         size_t length = 1;

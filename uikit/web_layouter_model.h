@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,7 @@ private:
     std::map<const WebNode*, std::pair<int, int>> intrinsic_;  // content widths, least and most
     std::map<const Text*, int> linkNumbers_;  // by the address's own attribute: one per link element
     std::map<Text, bool> hasFace_;
+    std::unordered_map<const WebStyle*, int> styleFonts_;
     int line_ = 0;
     int block_ = 0;
     int firstBaseline_ = -1;

@@ -268,7 +268,7 @@ void ApplyFontFamily(WebStyle& s, TextView value) {
     }
     if (faces.empty()) return;
     s.face = faces.front();
-    s.faces = std::move(faces);
+    s.faces = std::make_shared<const std::vector<Text>>(std::move(faces));
 }
 
 void ApplyDeclaration(WebStyle& s, const WebStyle& parent, const Text& name, TextView value) {
@@ -476,7 +476,7 @@ void ApplyTagDefaults(WebNode& node, const WebStyle& parent) {
     } else if (t == u"pre") {
         s.display = WebDisplay::kBlock;
         s.face = u"Courier New";
-        s.faces.clear();
+        s.faces.reset();
         s.pre = s.nowrap = true;
         verticalMargins(1);
     } else if (t == u"hr") {
@@ -511,7 +511,7 @@ void ApplyTagDefaults(WebNode& node, const WebStyle& parent) {
         s.underline = true;
     } else if (OneOf(t, {u"code", u"tt", u"kbd", u"samp"})) {
         s.face = u"Courier New";
-        s.faces.clear();
+        s.faces.reset();
     } else if (t == u"small") {
         s.fontSize = std::max(1, parent.fontSize * 5 / 6);
     } else if (t == u"big") {

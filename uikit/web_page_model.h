@@ -35,7 +35,9 @@ struct WebStyle {
     // Inherited.
     std::uint32_t color = 0;  // red in the lowest byte
     Text face = u"Tahoma";
-    std::vector<Text> faces;  // the whole font-family list, generic names mapped; empty: `face` alone
+    // The whole font-family list, generic names mapped; null: `face` alone. Shared, as every
+    // element inherits it.
+    std::shared_ptr<const std::vector<Text>> faces;
     int fontSize = 12;
     bool bold = false;
     bool italic = false;
