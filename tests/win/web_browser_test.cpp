@@ -317,7 +317,9 @@ TEST_F(WebBrowserTest, CharactersThePagesFontLacksComeFromAFontThatHasThem) {
         const WebDrawItem& item = layout->items[run.item];
         const Text& face = layout->fonts[size_t(item.font)].face;
         const Text word = item.text.substr(0, item.text.find(u' '));
-        if (word == u"Latin") EXPECT_EQ(face, u"Tahoma");
+        if (word == u"Latin") {
+            EXPECT_EQ(face, u"Tahoma");
+        }
         // Greek and Hebrew have a font on every system the tests run on; a CJK character may be
         // left in the page's font only when no installed fallback family has it.
         if (word[0] < 0x4E00) {
@@ -325,7 +327,9 @@ TEST_F(WebBrowserTest, CharactersThePagesFontLacksComeFromAFontThatHasThem) {
             ++checked;
         } else if (!FontHas(face, word)) {
             for (size_t i = 0; i < kFallbackFaceCount; ++i) {
-                if (Installed(kFallbackFaces[i])) EXPECT_FALSE(FontHas(kFallbackFaces[i], word)) << Narrow(kFallbackFaces[i]);
+                if (Installed(kFallbackFaces[i])) {
+                    EXPECT_FALSE(FontHas(kFallbackFaces[i], word)) << Narrow(kFallbackFaces[i]);
+                }
             }
         }
     }
