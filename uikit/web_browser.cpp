@@ -616,8 +616,8 @@ void CXWebBrowser::OnKey(int key) {
             case VK_RIGHT: to = WebStepChar(layout, focus_, 1); break;
             case VK_UP: to = WebStepLine(layout, *document_, focus_, -1); break;
             case VK_DOWN: to = WebStepLine(layout, *document_, focus_, 1); break;
-            case VK_HOME: to = control ? WebTextPoint{} : HitText(POINT{-1000000, WebTextCaret(layout, *document_, focus_).top - scrollTop_}); break;
-            case VK_END: to = control ? WebTextEnd(layout) : HitText(POINT{1000000, WebTextCaret(layout, *document_, focus_).top - scrollTop_}); break;
+            case VK_HOME: to = control ? WebTextPoint{} : WebLineEdge(layout, focus_, -1); break;
+            case VK_END: to = control ? WebTextEnd(layout) : WebLineEdge(layout, focus_, 1); break;
         }
         MoveSelectionEnd(to);
         return;
@@ -676,6 +676,13 @@ LRESULT CXWebBrowser::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             return 0;
         }
+        case WM_LBUTTONDBLCLK:
+            // The word under the pointer; the button's release that follows ends no selection.
+            if (document_ && !document_->layout.runs.empty()) {
+                WebWordAt(document_->layout, HitText(PointFromLParam(lp)), anchor_, focus_);
+                Invalidate();
+            }
+            return 0;
         case WM_MOUSEMOVE:
             if (selecting_ && document_) {
                 POINT p = PointFromLParam(lp);

@@ -129,6 +129,45 @@ WebTextPoint WebStepLine(const WebLayout& layout, CXWebMetrics& metrics, WebText
     return HitLine(layout, metrics, first, last, x);
 }
 
+WebTextPoint WebLineEdge(const WebLayout& layout, WebTextPoint p, int side) {
+    if (layout.runs.empty()) return {};
+    int first, last;
+    LineOf(layout, p.run, first, last);
+    return side < 0 ? WebTextPoint{first, 0} : WebTextPoint{last, RunLength(layout, last)};
+}
+
+void WebWordAt(const WebLayout& layout, WebTextPoint p, WebTextPoint& start, WebTextPoint& end) {
+    start = end = p;
+    if (layout.runs.empty()) return;
+    // A word may go on over runs (a bold middle, a fallback font) but not over a space or a line's end.
+    auto charAt = [&](WebTextPoint q) { return ItemOf(layout, q.run).text[size_t(q.offset)]; };
+    auto isWord = [](char16_t c) { return c != u' ' && c != u'\u00a0'; };
+    while (true) {
+        if (start.offset > 0) {
+            if (!isWord(charAt({start.run, start.offset - 1}))) break;
+            --start.offset;
+        } else if (start.run > 0 && layout.runs[size_t(start.run - 1)].line == layout.runs[size_t(start.run)].line &&
+                   RunLength(layout, start.run - 1) > 0) {
+            start = {start.run - 1, RunLength(layout, start.run - 1)};
+        } else {
+            break;
+        }
+    }
+    while (true) {
+        if (end.offset < RunLength(layout, end.run)) {
+            if (!isWord(charAt(end))) break;
+            ++end.offset;
+        } else if (end.run + 1 < int(layout.runs.size()) &&
+                   layout.runs[size_t(end.run + 1)].line == layout.runs[size_t(end.run)].line) {
+            end = {end.run + 1, 0};
+        } else {
+            break;
+        }
+    }
+    // A run's end and the next run's start are one place: keep the end in the run it closes.
+    if (end.offset == 0 && end.run > p.run) end = {end.run - 1, RunLength(layout, end.run - 1)};
+}
+
 WebRect WebTextCaret(const WebLayout& layout, CXWebMetrics& metrics, WebTextPoint p) {
     if (layout.runs.empty()) return {};
     const WebRect& r = ItemOf(layout, p.run).rect;

@@ -26,6 +26,10 @@ WebTextPoint WebHitText(const WebLayout& layout, CXWebMetrics& metrics, int x, i
 WebTextPoint WebStepChar(const WebLayout& layout, WebTextPoint p, int step);
 // The point on the line below (1) or above (-1) nearest to where `p` stands.
 WebTextPoint WebStepLine(const WebLayout& layout, CXWebMetrics& metrics, WebTextPoint p, int step);
+// The start (`side` -1) or the end (1) of the line that `p` is on.
+WebTextPoint WebLineEdge(const WebLayout& layout, WebTextPoint p, int side);
+// The word around a point, as the two points that bound it (a double click selects it).
+void WebWordAt(const WebLayout& layout, WebTextPoint p, WebTextPoint& start, WebTextPoint& end);
 // Where a point stands: its x and the run's top and bottom, in document pixels.
 WebRect WebTextCaret(const WebLayout& layout, CXWebMetrics& metrics, WebTextPoint p);
 // The text between two points, in either order: the runs of a line as they are, the lines of one

@@ -194,6 +194,16 @@ TEST_F(WebBrowserTest, TextIsSelectedByMouseAndKeysAndCopiedAsUnicodeText) {
     Press(VK_DOWN, true);
     // A line down: on into the second paragraph, under where the end stood.
     EXPECT_EQ(view.SelectedText().substr(0, 14), u"Caf\u00e9 \u03b1\u03b2\u03b3 \u4e2d\u6587\r\nS");
+    // Home and End: to that line's start and end.
+    Press(VK_HOME, true);
+    EXPECT_EQ(view.SelectedText(), u"Caf\u00e9 \u03b1\u03b2\u03b3 \u4e2d\u6587\r\n");
+    Press(VK_END, true);
+    EXPECT_EQ(view.SelectedText(), u"Caf\u00e9 \u03b1\u03b2\u03b3 \u4e2d\u6587\r\nSecond line");
+    // A double click selects a word.
+    const WebRect greek = layout->items[layout->runs[1].item].rect;
+    view.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(greek.left + 2, middle));
+    view.Send(WM_LBUTTONUP, 0, MAKELPARAM(greek.left + 2, middle));
+    EXPECT_EQ(view.SelectedText(), u"\u03b1\u03b2\u03b3");
     // A click clears it.
     Click(POINT{first.left + 2, middle}, POINT{first.left + 2, middle});
     EXPECT_EQ(view.SelectedText(), u"");

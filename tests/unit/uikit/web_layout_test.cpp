@@ -379,6 +379,16 @@ TEST(WebSelection, ASelectionCopiesItsTextWithLineBreaksBetweenParagraphs) {
     EXPECT_EQ(WebSelectedText(layout, start, p), u"aa b");
     EXPECT_EQ(WebSelectedText(layout, start, WebStepChar(layout, p, -1)), u"aa ");
     EXPECT_EQ(WebSelectedText(layout, p, WebStepLine(layout, metrics, p, 1)), u"b cc dd");  // a shorter line: its end
+    EXPECT_EQ(WebSelectedText(layout, p, WebLineEdge(layout, p, 1)), u"b cc");
+    EXPECT_EQ(WebSelectedText(layout, WebLineEdge(layout, p, -1), p), u"aa b");
+    // A double click's word: not over a space, over runs of one line, none from a space alone.
+    const Laid words = Lay((Text(kPlain) + u"<p style='margin:0'>one t<b>w</b>o three</p>").c_str(), 200);
+    for (const auto& [x, word] : std::vector<std::pair<int, const char16_t*>>{{7, u"one"}, {27, u"two"}, {37, u"two"},
+                                                                               {50, u"three"}, {200, u"three"}}) {
+        WebTextPoint from, to;
+        WebWordAt(words.layout, WebHitText(words.layout, metrics, x, 5), from, to);
+        EXPECT_EQ(WebSelectedText(words.layout, from, to), word) << x;
+    }
     const std::vector<WebRect> rects = WebSelectionRects(layout, metrics, p, WebStepLine(layout, metrics, p, 1));
     ASSERT_EQ(rects.size(), 3u);
     EXPECT_EQ(rects[0].left, 24);
