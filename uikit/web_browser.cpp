@@ -1,5 +1,7 @@
 #include "uikit/web_browser.h"
 
+#include <wincodec.h>
+
 #include <algorithm>
 #include <climits>
 #include <mutex>
@@ -10,6 +12,7 @@
 #include "uikit/web_layout_model.h"
 #include "util/file.h"
 #include "win/gdi.h"
+#include "win/handles.h"
 #include "win/paint_buffer.h"
 #include "win/shell.h"
 #include "win/wtext.h"
@@ -60,6 +63,54 @@ bool ReadProgramPicture(const Text& address, std::string& bytes) {
         }
     }
     if (loaded) FreeLibrary(module);
+    return ok;
+}
+
+int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// GIF, JPEG and the other formats the system's imaging component reads, as 32-bit pixels.
+bool DecodeWithSystem(std::string_view bytes, RgbaImage& out) {
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return false;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool ok = false;
+    {
+        ComPtr<IWICImagingFactory> factory;
+        // The first factory is the one every supported system has.
+        if (FAILED(CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                    factory.OutVoid())) &&
+            FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                    factory.OutVoid())))
+            factory.Reset();
+        ComPtr<IWICStream> stream;
+        ComPtr<IWICBitmapDecoder> decoder;
+        ComPtr<IWICBitmapFrameDecode> frame;
+        ComPtr<IWICFormatConverter> converter;
+        UINT width = 0, height = 0;
+        ok = factory && SUCCEEDED(factory->CreateStream(reinterpret_cast<IWICStream**>(stream.OutVoid()))) &&
+             SUCCEEDED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                                    DWORD(bytes.size()))) &&
+             SUCCEEDED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                        reinterpret_cast<IWICBitmapDecoder**>(decoder.OutVoid()))) &&
+             SUCCEEDED(decoder->GetFrame(0, reinterpret_cast<IWICBitmapFrameDecode**>(frame.OutVoid()))) &&
+             SUCCEEDED(factory->CreateFormatConverter(reinterpret_cast<IWICFormatConverter**>(converter.OutVoid()))) &&
+             SUCCEEDED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                             nullptr, 0.0, WICBitmapPaletteTypeCustom)) &&
+             SUCCEEDED(converter->GetSize(&width, &height)) && width > 0 && height > 0 &&
+             width <= UINT(kMaxImageSide) && height <= UINT(kMaxImageSide) &&
+             long(width) * long(height) <= kMaxImagePixels;
+        if (ok) {
+            // BGRA bytes are 0xAARRGGBB words on this little-endian system.
+            out.width = int(width);
+            out.height = int(height);
+            out.pixels.assign(size_t(width) * height, 0);
+            ok = SUCCEEDED(converter->CopyPixels(nullptr, width * 4, width * height * 4,
+                                                 reinterpret_cast<BYTE*>(out.pixels.data())));
+        }
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
     return ok;
 }
 
@@ -118,6 +169,47 @@ struct CXWebViewDocument : public CXWebMetrics {
         GetTextMetricsW(measure.dc(), &tm);
         return tm;
     }
+    // The characters each family's font has, as sorted ranges, read once.
+    std::map<Text, std::vector<std::pair<char32_t, char32_t>>> covered;
+    std::map<Text, bool> families;
+
+    bool HasFace(const Text& face) override {
+        const auto known = families.find(face);
+        if (known != families.end()) return known->second;
+        LOGFONTW lf{};
+        lf.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynW(lf.lfFaceName, W(face), LF_FACESIZE);
+        bool found = false;
+        EnumFontFamiliesExW(measure.dc(), &lf, &NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
+        families.emplace(face, found);
+        return found;
+    }
+    bool HasChar(const WebFont& font, char32_t c) override {
+        auto known = covered.find(font.face);
+        if (known == covered.end()) {
+            std::vector<std::pair<char32_t, char32_t>> ranges;
+            WebFont plain{font.face, 16};
+            Select select(measure.dc(), Handle(plain));
+            // What the system draws for the name: for a family it lacks, the substitute's.
+            const DWORD size = GetFontUnicodeRanges(measure.dc(), nullptr);
+            if (size >= sizeof(GLYPHSET)) {
+                std::vector<DWORD> buffer((size + sizeof(DWORD) - 1) / sizeof(DWORD));
+                GLYPHSET* set = reinterpret_cast<GLYPHSET*>(buffer.data());
+                if (GetFontUnicodeRanges(measure.dc(), set)) {
+                    for (DWORD i = 0; i < set->cRanges; ++i) {
+                        const char32_t first = set->ranges[i].wcLow;
+                        ranges.emplace_back(first, first + set->ranges[i].cGlyphs - 1);
+                    }
+                }
+            }
+            std::sort(ranges.begin(), ranges.end());
+            known = covered.emplace(font.face, std::move(ranges)).first;
+        }
+        const auto& ranges = known->second;
+        auto it = std::upper_bound(ranges.begin(), ranges.end(), std::make_pair(c, char32_t(0xFFFFFFFF)));
+        return it != ranges.begin() && c <= std::prev(it)->second;
+    }
+
     bool ImageSize(TextView source, int& width, int& height) override {
         const RgbaImage* image = page.Image(source);
         if (!image) return false;
@@ -222,10 +314,12 @@ void CXWebBrowser::OnNavigateComplete(unsigned serial) {
         // Beside a document read from disk, pictures named by a relative path are files too.
         return localFile && !HasScheme(address) && ReadWholeFile(address, bytes);
     };
+    page.decode = &DecodeWithSystem;
     page.Rebuild();
     document_ = std::move(document);
     openFailed_ = failed;
     scrollTop_ = 0;
+    focusLink_ = -1;
     Text pending;
     {
         std::lock_guard<std::mutex> hold(lock_);
@@ -254,6 +348,9 @@ void CXWebBrowser::Relayout() {
     inLayout_ = false;
     accessElements_ = WebAccessElements(document_->layout);
     CXAccessibility::Notify(EVENT_OBJECT_REORDER, hwnd(), kAccSelf);
+    // The runs and links are new: the old places in them mean nothing now.
+    anchor_ = focus_ = WebTextPoint{};
+    if (focusLink_ >= 0 && NextLink(0) < 0) focusLink_ = -1;
     // A page that hides its overflow has no scroll bar; the others always have one, so the width
     // does not change with the document's length. Showing or hiding it lays out again.
     const bool bar = (GetWindowLongW(hwnd(), GWL_STYLE) & WS_VSCROLL) != 0;
@@ -313,6 +410,43 @@ void CXWebBrowser::OpenLink(const Text& href) {
     if (IsWebAddress(address)) (open_ ? open_ : &ShellOpen)(address);
 }
 
+void CXWebBrowser::DrawText(HDC dc, const WebDrawItem& item, const RECT& r, COLORREF colour) {
+    Select font(dc, document_->Handle(document_->layout.fonts[size_t(item.font)]));
+    SetTextColor(dc, colour);
+    // Each character advances by what measuring gave it: some systems draw a string narrower than
+    // they measure it, which would leave gaps between the words.
+    const int n = int(item.text.size());
+    std::vector<INT> advances(static_cast<size_t>(n));
+    int fit = 0;
+    SIZE size{};
+    const bool measured = GetTextExtentExPointW(dc, W(item.text), n, INT_MAX, &fit, advances.data(), &size);
+    for (int i = n - 1; i > 0; --i) advances[size_t(i)] -= advances[size_t(i - 1)];
+    ExtTextOutW(dc, r.left, r.top, 0, nullptr, W(item.text), UINT(n), measured ? advances.data() : nullptr);
+}
+
+void CXWebBrowser::PaintSelection(HDC dc, int top) {
+    const WebLayout& layout = document_->layout;
+    WebTextPoint a = anchor_, b = focus_;
+    if (b < a) std::swap(a, b);
+    const int bottom = top + Height(ClientRect());
+    for (int run = a.run; run <= b.run && run < int(layout.runs.size()); ++run) {
+        const WebDrawItem& item = layout.items[layout.runs[size_t(run)].item];
+        if (item.rect.bottom <= top || item.rect.top >= bottom) continue;
+        const WebTextPoint from = run == a.run ? a : WebTextPoint{run, 0};
+        const WebTextPoint to = run == b.run ? b : WebTextPoint{run, int(item.text.size())};
+        for (const WebRect& sel : WebSelectionRects(layout, *document_, from, to)) {
+            const RECT r{sel.left, sel.top - top, sel.right, sel.bottom - top};
+            FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+            // The run's text again, in the highlight's own colour, only inside the highlight.
+            const int saved = SaveDC(dc);
+            IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+            DrawText(dc, item, RECT{item.rect.left, item.rect.top - top, item.rect.right, item.rect.bottom - top},
+                     GetSysColor(COLOR_HIGHLIGHTTEXT));
+            RestoreDC(dc, saved);
+        }
+    }
+}
+
 void CXWebBrowser::Paint(HDC dc, const RECT& client) {
     if (!document_) {
         FillSolid(dc, client, RGB(0xFF, 0xFF, 0xFF));
@@ -323,26 +457,12 @@ void CXWebBrowser::Paint(HDC dc, const RECT& client) {
     SetBkMode(dc, TRANSPARENT);
     const int top = scrollTop_, bottom = scrollTop_ + Height(client);
     MemoryDC pictures(dc);
-    std::vector<INT> advances;
     for (const WebDrawItem& item : layout.items) {
         if (item.rect.bottom <= top || item.rect.top >= bottom) continue;
         const RECT r{item.rect.left, item.rect.top - top, item.rect.right, item.rect.bottom - top};
         switch (item.kind) {
             case WebDrawItem::kFill: FillSolid(dc, r, item.colour); break;
-            case WebDrawItem::kText: {
-                Select font(dc, document_->Handle(layout.fonts[size_t(item.font)]));
-                SetTextColor(dc, item.colour);
-                // Each character advances by what measuring gave it: some systems draw a string
-                // narrower than they measure it, which would leave gaps between the words.
-                const int n = int(item.text.size());
-                advances.resize(size_t(n));
-                int fit = 0;
-                SIZE size{};
-                const bool measured = GetTextExtentExPointW(dc, W(item.text), n, INT_MAX, &fit, advances.data(), &size);
-                for (int i = n - 1; i > 0; --i) advances[size_t(i)] -= advances[size_t(i - 1)];
-                ExtTextOutW(dc, r.left, r.top, 0, nullptr, W(item.text), UINT(n), measured ? advances.data() : nullptr);
-                break;
-            }
+            case WebDrawItem::kText: DrawText(dc, item, r, item.colour); break;
             case WebDrawItem::kImage: {
                 const HBITMAP bitmap = document_->BitmapOf(item.text);
                 const RgbaImage* image = document_->page.Image(item.text);
@@ -355,6 +475,100 @@ void CXWebBrowser::Paint(HDC dc, const RECT& client) {
             }
         }
     }
+    if (anchor_ != focus_) PaintSelection(dc, top);
+    if (focusLink_ >= 0 && GetFocus() == hwnd()) {
+        for (const WebLink& link : layout.links) {
+            if (link.index != focusLink_) continue;
+            const RECT r{link.rect.left - 1, link.rect.top - top, link.rect.right + 1, link.rect.bottom - top};
+            DrawFocusRect(dc, &r);
+        }
+    }
+}
+
+const WebLayout* CXWebBrowser::Layout() const {
+    return document_ ? &document_->layout : nullptr;
+}
+
+Text CXWebBrowser::SelectedText() const {
+    return document_ ? WebSelectedText(document_->layout, anchor_, focus_) : Text();
+}
+
+void CXWebBrowser::SelectAll() {
+    if (!document_) return;
+    anchor_ = WebTextPoint{};
+    focus_ = WebTextEnd(document_->layout);
+    Invalidate();
+}
+
+bool CXWebBrowser::CopySelection() {
+    const Text text = SelectedText();
+    if (text.empty() || !OpenClipboard(hwnd())) return false;
+    bool ok = false;
+    EmptyClipboard();
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t))) {
+        if (void* bytes = GlobalLock(block)) {
+            std::copy(text.begin(), text.end(), static_cast<char16_t*>(bytes));
+            static_cast<char16_t*>(bytes)[text.size()] = 0;
+            GlobalUnlock(block);
+            ok = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+        }
+        if (!ok) GlobalFree(block);  // the clipboard owns it only once it took it
+    }
+    CloseClipboard();
+    return ok;
+}
+
+int CXWebBrowser::NextLink(int step) const {
+    if (!document_) return -1;
+    int last = -1;
+    for (const WebLink& link : document_->layout.links) last = std::max(last, link.index);
+    int want = focusLink_ + step;
+    if (focusLink_ < 0 && step != 0) {
+        // From no link: the first one in view going forwards, the last one in view going back.
+        const int top = scrollTop_, bottom = scrollTop_ + Height(ClientRect());
+        want = step > 0 ? 0 : last;
+        for (const WebLink& link : document_->layout.links) {
+            if (step > 0 && link.rect.top >= top) return link.index;
+            if (step < 0 && link.rect.bottom <= bottom) want = link.index;
+        }
+        if (step > 0) return last >= 0 ? 0 : -1;
+    }
+    return want >= 0 && want <= last ? want : -1;
+}
+
+void CXWebBrowser::FocusLink(int index) {
+    focusLink_ = index;
+    if (document_ && index >= 0) {
+        // Into view: the link's first piece whole when it is out of sight.
+        for (const WebLink& link : document_->layout.links) {
+            if (link.index != index) continue;
+            const int height = Height(ClientRect());
+            if (link.rect.top < scrollTop_) ScrollTo(link.rect.top - kLineStep);
+            else if (link.rect.bottom > scrollTop_ + height) ScrollTo(link.rect.bottom - height + kLineStep);
+            break;
+        }
+    }
+    Invalidate();
+}
+
+void CXWebBrowser::FollowLink(int index) {
+    if (!document_) return;
+    for (const WebLink& link : document_->layout.links) {
+        if (link.index == index) return OpenLink(link.href);
+    }
+}
+
+WebTextPoint CXWebBrowser::HitText(POINT client) const {
+    return WebHitText(document_->layout, *document_, client.x, client.y + scrollTop_);
+}
+
+void CXWebBrowser::MoveSelectionEnd(WebTextPoint to) {
+    focus_ = to;
+    const WebRect caret = WebTextCaret(document_->layout, *document_, to);
+    const int height = Height(ClientRect());
+    if (caret.top < scrollTop_) ScrollTo(caret.top);
+    else if (caret.bottom > scrollTop_ + height) ScrollTo(caret.bottom - height);
+    Invalidate();
 }
 
 void CXWebBrowser::OnScroll(int code) {
@@ -379,6 +593,38 @@ void CXWebBrowser::OnScroll(int code) {
 }
 
 void CXWebBrowser::OnKey(int key) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
+    if (control && (key == 'A' || key == 'C' || key == VK_INSERT)) {
+        if (key == 'A') SelectAll();
+        else CopySelection();
+        return;
+    }
+    if (key == VK_TAB) {
+        const int next = NextLink(shift ? -1 : 1);
+        if (next >= 0) FocusLink(next);
+        return;
+    }
+    if (key == VK_RETURN) {
+        if (focusLink_ >= 0) FollowLink(focusLink_);
+        return;
+    }
+    if (shift && document_ && !document_->layout.runs.empty() &&
+        (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END)) {
+        const WebLayout& layout = document_->layout;
+        // With nothing selected the selection starts at the top of what is in view.
+        if (anchor_ == focus_) anchor_ = focus_ = HitText(POINT{0, 0});
+        WebTextPoint to = focus_;
+        switch (key) {
+            case VK_LEFT: to = WebStepChar(layout, focus_, -1); break;
+            case VK_RIGHT: to = WebStepChar(layout, focus_, 1); break;
+            case VK_UP: to = WebStepLine(layout, *document_, focus_, -1); break;
+            case VK_DOWN: to = WebStepLine(layout, *document_, focus_, 1); break;
+            case VK_HOME: to = control ? WebTextPoint{} : WebLineEdge(layout, focus_, -1); break;
+            case VK_END: to = control ? WebTextEnd(layout) : WebLineEdge(layout, focus_, 1); break;
+        }
+        MoveSelectionEnd(to);
+        return;
+    }
     switch (key) {
         case VK_UP: OnScroll(SB_LINEUP); break;
         case VK_DOWN: OnScroll(SB_LINEDOWN); break;
@@ -401,19 +647,69 @@ LRESULT CXWebBrowser::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SIZE: Relayout(); Invalidate(); return 0;
         case WM_VSCROLL: OnScroll(LOWORD(wp)); return 0;
         case WM_MOUSEWHEEL: ScrollTo(scrollTop_ - GET_WHEEL_DELTA_WPARAM(wp) * kWheelStep / WHEEL_DELTA); return 0;
-        case WM_GETDLGCODE: return DLGC_WANTARROWS;
-        case WM_KEYDOWN: OnKey(int(wp)); return 0;
-        case WM_LBUTTONDOWN:
-            SetFocus(hwnd());
-            pressedLink_ = LinkAt(PointFromLParam(lp));
+        case WM_GETDLGCODE: {
+            LRESULT code = DLGC_WANTARROWS;
+            // Tab stays in the page while there is a link to go to; Enter when one has the focus.
+            const MSG* key = reinterpret_cast<const MSG*>(lp);
+            if (key && key->message == WM_KEYDOWN && key->wParam == VK_TAB && NextLink(GetKeyState(VK_SHIFT) < 0 ? -1 : 1) >= 0)
+                code |= DLGC_WANTTAB;
+            if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN && focusLink_ >= 0) code |= DLGC_WANTMESSAGE;
+            return code;
+        }
+        case WM_SETFOCUS:
+            // Tabbed into: the first link, or the last one going backwards.
+            if (GetKeyState(VK_TAB) < 0 && focusLink_ < 0) {
+                const int next = NextLink(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+                if (next >= 0) FocusLink(next);
+            }
+            Invalidate();
             return 0;
-        case WM_LBUTTONUP: {
-            const Text link = LinkAt(PointFromLParam(lp));
-            const Text pressed = std::exchange(pressedLink_, Text());
-            // A press that slides off the link opens nothing.
-            if (!link.empty() && link == pressed) OpenLink(link);
+        case WM_KILLFOCUS: Invalidate(); return 0;
+        case WM_KEYDOWN: OnKey(int(wp)); return 0;
+        case WM_LBUTTONDOWN: {
+            SetFocus(hwnd());
+            const POINT p = PointFromLParam(lp);
+            pressedLink_ = LinkAt(p);
+            if (document_) {
+                focus_ = HitText(p);
+                if (!(wp & MK_SHIFT)) anchor_ = focus_;
+                selecting_ = true;
+                SetCapture(hwnd());
+                Invalidate();
+            }
             return 0;
         }
+        case WM_LBUTTONDBLCLK:
+            // The word under the pointer; the button's release that follows ends no selection.
+            if (document_ && !document_->layout.runs.empty()) {
+                WebWordAt(document_->layout, HitText(PointFromLParam(lp)), anchor_, focus_);
+                Invalidate();
+            }
+            return 0;
+        case WM_MOUSEMOVE:
+            if (selecting_ && document_) {
+                POINT p = PointFromLParam(lp);
+                // Dragged past the top or the bottom: the page scrolls along.
+                const int height = Height(ClientRect());
+                if (p.y < 0) ScrollTo(scrollTop_ - kLineStep);
+                else if (p.y >= height) ScrollTo(scrollTop_ + kLineStep);
+                const WebTextPoint to = HitText(p);
+                if (to != focus_) {
+                    focus_ = to;
+                    Invalidate();
+                }
+            }
+            return 0;
+        case WM_LBUTTONUP: {
+            const bool wasSelecting = std::exchange(selecting_, false);
+            if (GetCapture() == hwnd()) ReleaseCapture();
+            const Text link = LinkAt(PointFromLParam(lp));
+            const Text pressed = std::exchange(pressedLink_, Text());
+            // A press that slides off the link, or selects text, opens nothing.
+            if (!link.empty() && link == pressed && (!wasSelecting || anchor_ == focus_)) OpenLink(link);
+            return 0;
+        }
+        case WM_CAPTURECHANGED: selecting_ = false; break;
         case WM_SETCURSOR:
             if (LOWORD(lp) == HTCLIENT) {
                 POINT p;

@@ -12,8 +12,13 @@
 // The view renders the documents itself (our own layout over the HTML tokenizer), so a page looks
 // the same on every system: block flow, lists, tables, the style sheet's common properties, links
 // and images from MHTML parts or from the program file ("res://<program path>/img/<number>",
-// resource type IMG). Scripts are not run; the view has no context menu and no text selection.
-// A click on a link to "#name" scrolls there; web and mail links go to the shell's "open".
+// resource type IMG; PNG decoded by our own code, GIF and JPEG by the system's imaging component).
+// Scripts are not run; the view has no context menu. A click on a link to "#name" scrolls there;
+// web and mail links go to the shell's "open".
+//
+// Text is selected with the mouse (Shift extends), with Shift and the arrow keys, or all of it
+// with Ctrl+A; Ctrl+C copies it as Unicode text. Tab and Shift+Tab move the focus from link to
+// link (past the last one, on to the dialog's next control); Enter follows the focused link.
 // A screen reader finds a document of text lines and links, whose links it can follow.
 #pragma once
 
@@ -23,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "uikit/web_selection_model.h"
 #include "util/serialized_access.h"
 #include "uikit/web_access_model.h"
 #include "util/text.h"
@@ -73,6 +79,21 @@ public:
     // Where links to other documents go; the shell's "open" unless a test installs its own.
     void SetLinkOpener(WebLinkOpenFn open) { open_ = open; }
 
+    // The current document's layout (its text runs and links, in reading order); null without one.
+    const WebLayout* Layout() const;
+    // The selected text as Ctrl+C copies it; empty when nothing is selected.
+    Text SelectedText() const;
+    void SelectAll();
+    // Copies the selection to the clipboard as Unicode text; false when nothing is selected or
+    // the clipboard could not be had.
+    bool CopySelection();
+    // The number of the link with the keyboard focus (WebLink::index), -1 for none.
+    int FocusedLink() const { return focusLink_; }
+    // Moves the focus to that link and scrolls it into view; -1 takes the focus from the links.
+    void FocusLink(int index);
+    // Follows a link as a click on it does.
+    void FollowLink(int index);
+
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -85,6 +106,13 @@ private:
     void OpenLink(const Text& href);
     void OnKey(int key);
     void OnScroll(int code);
+    // The link after (1) or before (-1) the focused one, -1 when there is none.
+    int NextLink(int step) const;
+    WebTextPoint HitText(POINT client) const;
+    // Moves the selection's moving end and keeps it in view.
+    void MoveSelectionEnd(WebTextPoint to);
+    void PaintSelection(HDC dc, int top);
+    void DrawText(HDC dc, const WebDrawItem& item, const RECT& r, COLORREF colour);
 
     // For screen readers: a document whose children are its lines and links.
     HWND AccWindow() const override { return hwnd(); }
@@ -101,6 +129,9 @@ private:
     bool openFailed_ = false;          // the current document is the "Cannot open file" page
     int scrollTop_ = 0;
     Text pressedLink_;  // the link under the last button press
+    WebTextPoint anchor_, focus_;  // the selection: where it started and its moving end
+    bool selecting_ = false;       // the mouse button is down over the text
+    int focusLink_ = -1;
     bool inLayout_ = false;
     WebLinkOpenFn open_ = nullptr;
     std::vector<WebAccessElement> accessElements_;  // of the layout shown

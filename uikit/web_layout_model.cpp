@@ -35,7 +35,15 @@ bool HasInlineBox(const WebStyle& s) {
 }  // namespace
 
 int Layouter::FontIndex(const WebStyle& s) {
-    const WebFont font{s.face, s.fontSize, s.bold, s.italic, s.underline};
+    // Asked for every atom: each style's answer is kept (the styles do not change while laid out).
+    const auto known = styleFonts_.find(&s);
+    if (known != styleFonts_.end()) return known->second;
+    const int font = FontIndex(WebFont{PrimaryFace(s), s.fontSize, s.bold, s.italic, s.underline});
+    styleFonts_.emplace(&s, font);
+    return font;
+}
+
+int Layouter::FontIndex(const WebFont& font) {
     for (size_t i = 0; i < out_.fonts.size(); ++i) {
         if (out_.fonts[i] == font) return int(i);
     }
@@ -48,8 +56,40 @@ int Layouter::FontIndex(const WebStyle& s) {
     return int(out_.fonts.size() - 1);
 }
 
-void Layouter::TextExtent(const WebStyle& s, int& above, int& below) {
-    const FontInfo& f = InfoOf(s);
+const Text& Layouter::PrimaryFace(const WebStyle& s) {
+    if (!s.faces) return s.face;
+    for (const Text& face : *s.faces) {
+        auto known = hasFace_.find(face);
+        if (known == hasFace_.end()) known = hasFace_.emplace(face, metrics_.HasFace(face)).first;
+        if (known->second) return face;
+    }
+    return s.face;
+}
+
+int Layouter::FontFor(const WebStyle& s, int primary, char32_t c) {
+    if (c < 0x80 || metrics_.HasChar(out_.fonts[size_t(primary)], c)) return primary;
+    WebFont font = out_.fonts[size_t(primary)];
+    auto tryFace = [&](const Text& face) {
+        if (face == out_.fonts[size_t(primary)].face) return false;
+        auto known = hasFace_.find(face);
+        if (known == hasFace_.end()) known = hasFace_.emplace(face, metrics_.HasFace(face)).first;
+        if (!known->second) return false;
+        font.face = face;
+        return metrics_.HasChar(font, c);
+    };
+    if (s.faces) {
+        for (const Text& face : *s.faces) {
+            if (tryFace(face)) return FontIndex(font);
+        }
+    }
+    for (size_t i = 0; i < kFallbackFaceCount; ++i) {
+        if (tryFace(Text(kFallbackFaces[i]))) return FontIndex(font);
+    }
+    return primary;  // no font has it: the page's own draws its box
+}
+
+void Layouter::TextExtent(const WebStyle& s, int& above, int& below, int font) {
+    const FontInfo& f = Info(font >= 0 ? font : FontIndex(s));
     const int natural = f.ascent + f.descent;
     int line = natural;
     if (s.linePx > 0) line = s.linePx;
@@ -59,19 +99,105 @@ void Layouter::TextExtent(const WebStyle& s, int& above, int& below) {
     below = line - above;
 }
 
-void Layouter::AddText(TextView text, const WebNode& node, const Text* href, std::vector<Atom>& atoms) {
+void Layouter::AddWord(TextView w, const WebNode& node, const Text* href, std::vector<Atom>& atoms) {
     const WebStyle& s = node.style;
-    const int font = FontIndex(s);
-    const WebFont& wf = out_.fonts[size_t(font)];
-    auto word = [&](TextView w) {
+    const int primary = FontIndex(s);
+    size_t start = 0;
+    int font = -1;
+    char32_t previous = 0;
+    auto piece = [&](size_t end) {
+        if (end <= start) return;
         Atom a;
         a.kind = Atom::kWord;
         a.node = &node;
-        a.text = Text(w);
-        a.width = metrics_.TextWidth(wf, w);
+        a.text = Text(w.substr(start, end - start));
+        a.width = metrics_.TextWidth(out_.fonts[size_t(font)], a.text);
         a.href = href;
+        a.font = font == primary ? -1 : font;
         atoms.push_back(std::move(a));
+        start = end;
     };
+    // Plain ASCII, the common case: one piece in the style's font.
+    if (std::all_of(w.begin(), w.end(), [](char16_t c) { return c < 0x80; })) {
+        font = primary;
+        piece(w.size());
+        return;
+    }
+    for (size_t i = 0; i < w.size();) {
+        char32_t c = w[i];
+        size_t length = 1;
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (w[i + 1] - 0xDC00);
+            length = 2;
+        }
+        const int want = FontFor(s, primary, c);
+        const bool soft = i > 0 && !s.nowrap && CanBreakBetween(previous, c);
+        if (i > 0 && (soft || want != font)) piece(i);
+        if (soft) {
+            Atom a;
+            a.kind = Atom::kSpace;
+            a.node = &node;
+            a.href = href;
+            a.breakable = true;
+            atoms.push_back(std::move(a));
+        }
+        font = want;
+        previous = c;
+        i += length;
+    }
+    piece(w.size());
+}
+
+void Layouter::SplitLongWords(std::vector<Atom>& atoms, int width) {
+    if (width <= 0) return;
+    bool any = false;
+    for (const Atom& a : atoms) any = any || (a.kind == Atom::kWord && a.width > width && !a.node->style.nowrap);
+    if (!any) return;
+    std::vector<Atom> out;
+    for (Atom& a : atoms) {
+        if (a.kind != Atom::kWord || a.width <= width || a.node->style.nowrap) {
+            out.push_back(std::move(a));
+            continue;
+        }
+        const WebFont& font = out_.fonts[size_t(AtomFont(a))];
+        TextView rest(a.text);
+        while (!rest.empty()) {
+            // The longest start that fits, at least one character (a surrogate pair stays whole).
+            size_t take = 0;
+            int taken = 0;
+            for (size_t n = 1; n <= rest.size(); ++n) {
+                if (n < rest.size() && rest[n] >= 0xDC00 && rest[n] < 0xE000) continue;
+                const int w = metrics_.TextWidth(font, rest.substr(0, n));
+                if (w > width && take > 0) break;
+                take = n;
+                taken = w;
+                if (w > width) break;
+            }
+            Atom part = a;
+            part.text = Text(rest.substr(0, take));
+            part.width = taken;
+            out.push_back(std::move(part));
+            rest.remove_prefix(take);
+            if (!rest.empty()) {
+                Atom soft;
+                soft.kind = Atom::kSpace;
+                soft.node = a.node;
+                soft.href = a.href;
+                soft.breakable = true;
+                out.push_back(std::move(soft));
+            }
+        }
+    }
+    atoms = std::move(out);
+}
+
+int Layouter::LinkNumber(const Text* href) {
+    return linkNumbers_.emplace(href, int(linkNumbers_.size())).first->second;
+}
+
+void Layouter::AddText(TextView text, const WebNode& node, const Text* href, std::vector<Atom>& atoms) {
+    const WebStyle& s = node.style;
+    const int font = FontIndex(s);
     if (s.pre) {
         size_t pos = 0;
         while (pos <= text.size()) {
@@ -81,7 +207,7 @@ void Layouter::AddText(TextView text, const WebNode& node, const Text* href, std
             if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
             Text expanded;
             for (const char16_t c : line) expanded += c == u'\t' ? Text(4, u' ') : Text(1, c);
-            if (!expanded.empty()) word(expanded);
+            if (!expanded.empty()) AddWord(expanded, node, href, atoms);
             if (end < text.size()) {
                 Atom br;
                 br.kind = Atom::kBreak;
@@ -116,7 +242,7 @@ void Layouter::AddText(TextView text, const WebNode& node, const Text* href, std
         }
         const size_t start = pos;
         while (pos < text.size() && !IsWhite(text[pos])) ++pos;
-        word(text.substr(start, pos - start));
+        AddWord(text.substr(start, pos - start), node, href, atoms);
     }
 }
 
@@ -195,11 +321,13 @@ void Layouter::CollectElement(const WebNode& element, const Text* href, std::vec
 
 void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int x, int& y, int width) {
     openBoxes_.clear();
+    SplitLongWords(atoms, width - std::max(0, block.style.textIndent));
+    ++block_;
     std::vector<size_t> line, segment;
     int lineWidth = 0, segmentWidth = 0;
     bool first = true, visibleInLine = false;
     auto lineHasVisible = [&]() { return visibleInLine; };
-    auto finish = [&](bool forced) {
+    auto finish = [&](bool forced, bool last) {
         const bool visible = lineHasVisible();
         if (!visible && !forced) {
             // Nothing to show: anchors keep their place, no line is made.
@@ -207,7 +335,7 @@ void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int 
                 if (atoms[i].kind == Atom::kAnchor) anchors_.emplace_back(atoms[i].text, y);
             }
         } else {
-            PlaceLine(atoms, line, block, x, y, width, first ? block.style.textIndent : 0);
+            PlaceLine(atoms, line, block, x, y, width, first ? block.style.textIndent : 0, last);
             first = false;
         }
         line.clear();
@@ -222,7 +350,7 @@ void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int 
             else if (Visible(a)) break;
         }
         const int available = width - (first ? block.style.textIndent : 0);
-        if (lineHasVisible() && lineWidth + segmentWidth - trailing > available) finish(false);
+        if (lineHasVisible() && lineWidth + segmentWidth - trailing > available) finish(false, false);
         for (const size_t i : segment) {
             if (atoms[i].kind == Atom::kSpace && !lineHasVisible()) continue;
             line.push_back(i);
@@ -239,7 +367,8 @@ void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int 
             // A break at the very end of a block makes no empty line.
             bool more = false;
             for (size_t j = i + 1; j < atoms.size() && !more; ++j) more = Visible(atoms[j]) || atoms[j].kind == Atom::kBreak;
-            finish(more || lineHasVisible());
+            finish(more || lineHasVisible(), true);
+            ++block_;
             continue;
         }
         segment.push_back(i);
@@ -247,21 +376,26 @@ void Layouter::LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int 
         if (a.kind == Atom::kSpace && a.breakable) commit();
     }
     commit();
-    if (!line.empty()) finish(false);
+    if (!line.empty()) finish(false, true);
     openBoxes_.clear();
 }
 
 void Layouter::PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& line, const WebNode& block, int x,
-                         int& y, int width, int indent) {
+                         int& y, int width, int indent, bool last) {
     // Spaces at the end of a line take no room.
+    bool spaceAfter = false;
     while (!line.empty()) {
         const Atom& a = atoms[line.back()];
+        spaceAfter = spaceAfter || (a.kind == Atom::kSpace && !IsSoftBreak(a));
         if (a.kind == Atom::kSpace) line.pop_back();
         else if (a.kind == Atom::kClose || a.kind == Atom::kAnchor) {
             // Look past markers for a trailing space.
             size_t k = line.size() - 1;
             while (k > 0 && (atoms[line[k]].kind == Atom::kClose || atoms[line[k]].kind == Atom::kAnchor)) --k;
-            if (atoms[line[k]].kind == Atom::kSpace) line.erase(line.begin() + long(k));
+            if (atoms[line[k]].kind == Atom::kSpace) {
+                spaceAfter = spaceAfter || !IsSoftBreak(atoms[line[k]]);
+                line.erase(line.begin() + long(k));
+            }
             else break;
         } else break;
     }
@@ -271,9 +405,9 @@ void Layouter::PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& li
     for (const size_t i : line) {
         const Atom& a = atoms[i];
         lineWidth += a.width;
-        if (a.kind == Atom::kWord || a.kind == Atom::kSpace) {
+        if (a.kind == Atom::kWord || (a.kind == Atom::kSpace && !IsSoftBreak(a))) {
             int ab, be;
-            TextExtent(a.node->style, ab, be);
+            TextExtent(a.node->style, ab, be, AtomFont(a));
             above = std::max(above, ab);
             below = std::max(below, be);
         } else if (a.kind == Atom::kImage) {
@@ -295,11 +429,20 @@ void Layouter::PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& li
     if (free > 0 && block.style.align == 2) cursor += free;
     if (wantBaseline_ && firstBaseline_ < 0) firstBaseline_ = baseline;
 
+    // Justified: the room left over goes to the spaces between the words, except on the last line.
+    int gaps = 0;
+    if (block.style.align == 3 && !last && free > 0) {
+        for (const size_t i : line) gaps += atoms[i].kind == Atom::kSpace && !IsSoftBreak(atoms[i]);
+    }
     // Positions first, so that the inline boxes' backgrounds go under the text.
     std::vector<int> at(line.size());
-    for (size_t k = 0; k < line.size(); ++k) {
+    for (size_t k = 0, gap = 0; k < line.size(); ++k) {
         at[k] = cursor;
         cursor += atoms[line[k]].width;
+        if (gaps > 0 && atoms[line[k]].kind == Atom::kSpace && !IsSoftBreak(atoms[line[k]])) {
+            cursor += int(long(free) * long(gap + 1) / gaps - long(free) * long(gap) / gaps);
+            ++gap;
+        }
     }
     const int lineEnd = cursor;
     auto boxRect = [&](const WebNode& node, int left, int right) {
@@ -350,7 +493,7 @@ void Layouter::PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& li
             if (s.valign == 2) up = a.height / 2 + (a.node->parent ? a.node->parent->style.fontSize : s.fontSize) / 4;
             const WebRect r{at[k], baseline - up, at[k] + a.width, baseline - up + a.height};
             out_.items.push_back(WebDrawItem{WebDrawItem::kImage, r, 0, -1, a.text});
-            if (a.href) out_.links.push_back(WebLink{r, *a.href});
+            if (a.href) out_.links.push_back(WebLink{r, *a.href, LinkNumber(a.href)});
             ++k;
             continue;
         }
@@ -371,20 +514,24 @@ void Layouter::PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& li
         }
         const int end = j < line.size() ? at[j] : lineEnd;
         const WebStyle& s = a.node->style;
-        const int font = FontIndex(s);
+        const int font = AtomFont(a);
         const FontInfo& f = Info(font);
+        out_.runs.push_back(WebTextRun{out_.items.size(), line_, block_});
         out_.items.push_back(
             WebDrawItem{WebDrawItem::kText, {start, baseline - f.ascent, end, baseline + f.descent}, s.color, font, run});
         if (a.href) {
             const WebRect r{start, top, end, bottom};
-            if (!out_.links.empty() && out_.links.back().href == *a.href && out_.links.back().rect.top == top &&
+            const int number = LinkNumber(a.href);
+            if (!out_.links.empty() && out_.links.back().index == number && out_.links.back().rect.top == top &&
                 out_.links.back().rect.right >= start - 8)
                 out_.links.back().rect.right = end;
             else
-                out_.links.push_back(WebLink{r, *a.href});
+                out_.links.push_back(WebLink{r, *a.href, number});
         }
         k = j;
     }
+    if (!out_.runs.empty() && out_.runs.back().line == line_) out_.runs.back().spaceAfter = spaceAfter;
+    ++line_;
     y = bottom;
 }
 
@@ -562,6 +709,32 @@ void Layouter::MeasureIntrinsic(const WebNode& box, int& minWidth, int& maxWidth
 }
 
 }  // namespace web_layout
+
+const char16_t* const kFallbackFaces[] = {
+    u"Tahoma", u"Segoe UI", u"Arial", u"Microsoft Sans Serif", u"Arial Unicode MS", u"Microsoft YaHei",
+    u"SimSun", u"Yu Gothic", u"MS Gothic", u"Meiryo", u"Malgun Gothic", u"Gulim", u"PMingLiU",
+    u"Noto Sans CJK SC", u"Noto Sans", u"DejaVu Sans", u"WenQuanYi Micro Hei", u"Droid Sans Fallback"};
+const size_t kFallbackFaceCount = sizeof(kFallbackFaces) / sizeof(kFallbackFaces[0]);
+
+bool CanBreakBetween(char32_t before, char32_t after) {
+    auto wide = [](char32_t c) {
+        return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+               (c >= 0xFF00 && c <= 0xFF60) || (c >= 0x20000 && c <= 0x3FFFF);
+    };
+    if (!wide(before) && !wide(after)) return false;
+    static const char32_t kNoBreakBefore[] = U"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF09\u300D\u300F"
+                                             U"\u3011\u3015\u3009\u300B\u30FC\u3005\u3041\u3043\u3045\u3047\u3049"
+                                             U"\u3063\u3083\u3085\u3087\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3"
+                                             U"\u30E5\u30E7\u30FB\u309D\u309E\u30FD\u30FE.,:;?!)]}\u201D\u2019";
+    static const char32_t kNoBreakAfter[] = U"\uFF08\u300C\u300E\u3010\u3014\u3008\u300A([{\u201C\u2018";
+    for (const char32_t* c = kNoBreakBefore; *c; ++c) {
+        if (*c == after) return false;
+    }
+    for (const char32_t* c = kNoBreakAfter; *c; ++c) {
+        if (*c == before) return false;
+    }
+    return true;
+}
 
 namespace {
 

@@ -37,12 +37,22 @@ struct WebDrawItem {
 struct WebLink {
     WebRect rect;
     Text href;
+    int index = 0;  // the link's number in reading order; every piece of one link has the same
+};
+
+// A text item in reading order: the selection and the reading of the page walk these.
+struct WebTextRun {
+    size_t item = 0;  // into the layout's items
+    int line = 0;     // runs of one line have the same number, rising down the page
+    int block = 0;    // runs of one paragraph (up to a block's end or a line break) have the same
+    bool spaceAfter = false;  // the line ends here at a space (not inside a word)
 };
 
 struct WebLayout {
     std::vector<WebDrawItem> items;  // in painting order
     std::vector<WebFont> fonts;
-    std::vector<WebLink> links;
+    std::vector<WebLink> links;      // each line's piece of a link, in reading order
+    std::vector<WebTextRun> runs;
     std::map<Text, int> anchors;     // "name" and "id" to their top
     int width = 0;
     int height = 0;                  // of the whole document
@@ -60,7 +70,18 @@ public:
     virtual int Descent(const WebFont& font) = 0;
     // The natural size of a picture the page names; false when it cannot be shown.
     virtual bool ImageSize(TextView source, int& width, int& height) = 0;
+    // Whether the system has a font of this family, and whether the font has a glyph for `c`.
+    virtual bool HasFace(const Text& /*face*/) { return true; }
+    virtual bool HasChar(const WebFont& /*font*/, char32_t /*c*/) { return true; }
 };
+
+// Families that cover many scripts, tried for a character that the page's own fonts lack.
+extern const char16_t* const kFallbackFaces[];
+extern const size_t kFallbackFaceCount;
+
+// Whether a line may break between these two characters with no space between them: next to
+// Chinese, Japanese or Korean text it may, but not before closing or after opening punctuation.
+bool CanBreakBetween(char32_t before, char32_t after);
 
 // Lays the document out for a view `width` by `height` pixels.
 void LayoutWebPage(const WebDom& dom, int width, int height, CXWebMetrics& metrics, WebLayout& out);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,13 @@ struct Atom {
     int height = 0;                 // image
     const Text* href = nullptr;
     bool breakable = false;         // space: a line may end here
+    int font = -1;                  // word: the layout's font when not the style's own
 };
+
+// A space of no width and no text: a place a line may end inside a word.
+inline bool IsSoftBreak(const Atom& a) {
+    return a.kind == Atom::kSpace && a.text.empty();
+}
 
 inline bool Visible(const Atom& a) {
     return a.kind == Atom::kWord || a.kind == Atom::kImage;
@@ -44,16 +51,29 @@ private:
     };
 
     int FontIndex(const WebStyle& s);
+    int FontIndex(const WebFont& font);
+    // The first family of the style's list that the system has.
+    const Text& PrimaryFace(const WebStyle& s);
+    // The font for one character: the style's own when it has the character, else the first of
+    // the style's other families and then of the fallback families that has it.
+    int FontFor(const WebStyle& s, int primary, char32_t c);
     const FontInfo& Info(int font) { return infos_[size_t(font)]; }
     const FontInfo& InfoOf(const WebStyle& s) { return Info(FontIndex(s)); }
-    // The line's share above and below the baseline for text in this style (half the leading each).
-    void TextExtent(const WebStyle& s, int& above, int& below);
+    // The line's share above and below the baseline for text in this style (half the leading
+    // each), in the given font or the style's own.
+    void TextExtent(const WebStyle& s, int& above, int& below, int font = -1);
+    int AtomFont(const Atom& a) { return a.font >= 0 ? a.font : FontIndex(a.node->style); }
 
     void AddText(TextView text, const WebNode& node, const Text* href, std::vector<Atom>& atoms);
+    void AddWord(TextView word, const WebNode& node, const Text* href, std::vector<Atom>& atoms);
+    // Cuts words wider than `width` into pieces that fit, with soft breaks between them.
+    void SplitLongWords(std::vector<Atom>& atoms, int width);
+    int LinkNumber(const Text* href);
     void CollectElement(const WebNode& element, const Text* href, std::vector<Atom>& atoms);
     void LayoutInline(std::vector<Atom>& atoms, const WebNode& block, int x, int& y, int width);
+    // `last`: the paragraph's last line, or one ended by a break; a justified one stays as it is.
     void PlaceLine(const std::vector<Atom>& atoms, std::vector<size_t>& line, const WebNode& block, int x, int& y,
-                   int width, int indent);
+                   int width, int indent, bool last);
     void LayoutBlockChild(const WebNode& child, int x, int& y, int width, int& pendingMargin, int definite,
                           int listIndex);
     int LayoutTable(const WebNode& table, int x, int y, int width, int definite);
@@ -63,6 +83,7 @@ private:
 
     struct Grid {
         std::vector<std::vector<const WebNode*>> rows;
+        std::vector<std::vector<int>> at;  // each cell's first column, past the cells spanning from above
         int columns = 0;
         std::vector<int> minW, maxW;
         std::vector<bool> fixed;
@@ -101,6 +122,11 @@ private:
     std::vector<std::pair<Text, int>> anchors_;
     std::vector<OpenBox> openBoxes_;  // inline boxes that go on from one line to the next
     std::map<const WebNode*, std::pair<int, int>> intrinsic_;  // content widths, least and most
+    std::map<const Text*, int> linkNumbers_;  // by the address's own attribute: one per link element
+    std::map<Text, bool> hasFace_;
+    std::unordered_map<const WebStyle*, int> styleFonts_;
+    int line_ = 0;
+    int block_ = 0;
     int firstBaseline_ = -1;
     bool wantBaseline_ = false;
 

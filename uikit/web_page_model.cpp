@@ -266,6 +266,9 @@ void ApplyBorder(WebStyle& s, int side, TextView value) {
 const Text kGenericSans = u"Arial";
 
 void ApplyFontFamily(WebStyle& s, TextView value) {
+    // Every family is kept: the layout takes the first one the system has, and the others for
+    // characters it lacks.
+    std::vector<Text> faces;
     size_t pos = 0;
     while (pos <= value.size()) {
         size_t comma = value.find(u',', pos);
@@ -275,12 +278,14 @@ void ApplyFontFamily(WebStyle& s, TextView value) {
         if (family.size() >= 2 && (family.front() == u'"' || family.front() == u'\'')) family = family.substr(1, family.size() - 2);
         if (family.empty()) continue;
         const Text lower = LowerAZ(family);
-        if (lower == u"sans-serif") s.face = kGenericSans;
-        else if (lower == u"serif") s.face = u"Times New Roman";
-        else if (lower == u"monospace") s.face = u"Courier New";
-        else s.face = Text(family);
-        return;
+        if (lower == u"sans-serif") faces.push_back(kGenericSans);
+        else if (lower == u"serif") faces.push_back(u"Times New Roman");
+        else if (lower == u"monospace") faces.push_back(u"Courier New");
+        else faces.push_back(Text(family));
     }
+    if (faces.empty()) return;
+    s.face = faces.front();
+    s.faces = std::make_shared<const std::vector<Text>>(std::move(faces));
 }
 
 void ApplyDeclaration(WebStyle& s, const WebStyle& parent, const Text& name, TextView value) {
@@ -342,7 +347,7 @@ void ApplyDeclaration(WebStyle& s, const WebStyle& parent, const Text& name, Tex
         s.underline = LowerAZ(value).find(u"underline") != Text::npos;
     } else if (name == u"text-align") {
         const Text lower = LowerAZ(Trim(value));
-        s.align = lower == u"center" ? 1 : lower == u"right" ? 2 : 0;
+        s.align = lower == u"center" ? 1 : lower == u"right" ? 2 : lower == u"justify" ? 3 : 0;
     } else if (name == u"vertical-align") {
         const Text lower = LowerAZ(Trim(value));
         s.valignPx = 0;
@@ -485,6 +490,7 @@ void ApplyTagDefaults(WebNode& node, const WebStyle& parent) {
     } else if (t == u"pre") {
         s.display = WebDisplay::kBlock;
         s.face = u"Courier New";
+        s.faces.reset();
         s.pre = s.nowrap = true;
         verticalMargins(1);
     } else if (t == u"hr") {
@@ -496,6 +502,9 @@ void ApplyTagDefaults(WebNode& node, const WebStyle& parent) {
         }
     } else if (t == u"table") {
         s.display = WebDisplay::kTable;
+    } else if (t == u"caption") {
+        s.display = WebDisplay::kBlock;
+        s.align = 1;
     } else if (t == u"tr") {
         s.display = WebDisplay::kRow;
     } else if (OneOf(t, {u"tbody", u"thead", u"tfoot"})) {
@@ -516,6 +525,7 @@ void ApplyTagDefaults(WebNode& node, const WebStyle& parent) {
         s.underline = true;
     } else if (OneOf(t, {u"code", u"tt", u"kbd", u"samp"})) {
         s.face = u"Courier New";
+        s.faces.reset();
     } else if (t == u"small") {
         s.fontSize = std::max(1, parent.fontSize * 5 / 6);
     } else if (t == u"big") {
@@ -545,7 +555,7 @@ void ApplyAttributes(WebNode& node) {
                 if (lower == u"center" && node.tag == u"table")
                     s.margin[kLeft] = s.margin[kRight] = WebLength{0, WebLength::kAuto};
             } else {
-                s.align = lower == u"center" ? 1 : lower == u"right" ? 2 : 0;
+                s.align = lower == u"center" ? 1 : lower == u"right" ? 2 : lower == u"justify" ? 3 : 0;
             }
         } else if (name == u"valign") {
             const Text lower = LowerAZ(value);
@@ -597,6 +607,7 @@ void StyleTree(WebNode& node, const WebStyle& parent, const std::vector<StyleRul
     WebStyle fresh;
     fresh.color = parent.color;
     fresh.face = parent.face;
+    fresh.faces = parent.faces;
     fresh.fontSize = parent.fontSize;
     fresh.bold = parent.bold;
     fresh.italic = parent.italic;
@@ -753,7 +764,7 @@ const RgbaImage* CXWebPage::Image(TextView source) {
     else if (fetch) have = fetch(address, bytes);
     if (have) {
         image = std::make_unique<RgbaImage>();
-        if (!DecodePng(bytes, *image)) image.reset();
+        if (!DecodePng(bytes, *image) && !(decode && decode(bytes, *image))) image.reset();
     }
     const RgbaImage* result = image.get();
     images_[address] = std::move(image);

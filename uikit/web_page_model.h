@@ -49,11 +49,14 @@ struct WebStyle {
     // Inherited.
     std::uint32_t color = 0;  // red in the lowest byte
     Text face = u"Tahoma";
+    // The whole font-family list, generic names mapped; null: `face` alone. Shared, as every
+    // element inherits it.
+    std::shared_ptr<const std::vector<Text>> faces;
     int fontSize = 12;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int align = 0;  // 0 left, 1 centre, 2 right
+    int align = 0;  // 0 left, 1 centre, 2 right, 3 justified
     bool nowrap = false;
     bool pre = false;
     float lineFactor = 0;  // line height as a factor of the font size; 0 with linePx 0: the font's own
@@ -118,6 +121,8 @@ struct CXWebPage {
     WebDom dom;
     // Bytes of an address the parts do not hold (the program file's pictures); false: none.
     std::function<bool(const Text& address, std::string& bytes)> fetch;
+    // Decodes a picture that is not a PNG (the system's decoders: GIF, JPEG); none: PNG alone.
+    std::function<bool(std::string_view bytes, RgbaImage& out)> decode;
 
     // Parses `html` again and applies its styles.
     void Rebuild();

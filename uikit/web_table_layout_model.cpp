@@ -5,6 +5,13 @@
 
 namespace lc::web_layout {
 
+// The rows a cell spans, at least one and no more than `left` (0: to the end of the table).
+int RowSpan(const WebNode& cell, size_t left) {
+    const Text* given = cell.Attribute(u"rowspan");
+    const int n = given ? ToInt(*given) : 1;
+    return int(std::min<size_t>(left, n <= 0 ? left : size_t(std::min(n, 1000))));
+}
+
 void Layouter::MeasureTable(const WebNode& table, Grid& grid) {
     const WebStyle& ts = table.style;
     for (const auto& child : table.children) {
@@ -27,10 +34,21 @@ void Layouter::MeasureTable(const WebNode& table, Grid& grid) {
         }
     }
     auto span = [](const WebNode& cell) { return std::clamp(ToInt(cell.Attribute(u"colspan") ? *cell.Attribute(u"colspan") : Text(u"1")), 1, 100); };
-    for (const auto& row : grid.rows) {
-        int count = 0;
-        for (const WebNode* cell : row) count += span(*cell);
-        grid.columns = std::max(grid.columns, count);
+    // A cell spanning rows keeps its columns taken in the rows below.
+    std::vector<int> taken;  // by column: how many more rows a cell from above holds it
+    for (size_t r = 0; r < grid.rows.size(); ++r) {
+        grid.at.emplace_back();
+        int column = 0;
+        for (const WebNode* cell : grid.rows[r]) {
+            while (size_t(column) < taken.size() && taken[size_t(column)] > 0) ++column;
+            grid.at.back().push_back(column);
+            const int n = span(*cell);
+            if (taken.size() < size_t(column + n)) taken.resize(size_t(column + n), 0);
+            for (int c = column; c < column + n; ++c) taken[size_t(c)] = RowSpan(*cell, grid.rows.size() - r);
+            column += n;
+        }
+        grid.columns = std::max(grid.columns, int(taken.size()));
+        for (int& t : taken) t = std::max(0, t - 1);
     }
     grid.minW.assign(size_t(grid.columns), 0);
     grid.maxW.assign(size_t(grid.columns), 0);
@@ -38,14 +56,12 @@ void Layouter::MeasureTable(const WebNode& table, Grid& grid) {
     int cellBorder = 0;
     for (int pass = 0; pass < 2; ++pass) {
         // Single cells first, then the spanning ones share out what their columns lack.
-        for (const auto& row : grid.rows) {
-            int column = 0;
-            for (const WebNode* cell : row) {
+        for (size_t r = 0; r < grid.rows.size(); ++r) {
+            for (size_t i = 0; i < grid.rows[r].size(); ++i) {
+                const WebNode* cell = grid.rows[r][i];
+                const int column = grid.at[r][i];
                 const int n = span(*cell);
-                if ((n == 1) != (pass == 0)) {
-                    column += n;
-                    continue;
-                }
+                if ((n == 1) != (pass == 0)) continue;
                 const WebStyle& s = cell->style;
                 cellBorder = std::max({cellBorder, s.border[kLeft], s.border[kRight]});
                 const int extra = s.border[kLeft] + s.border[kRight] + s.padding[kLeft] + s.padding[kRight];
@@ -71,7 +87,6 @@ void Layouter::MeasureTable(const WebNode& table, Grid& grid) {
                         grid.maxW[size_t(c)] = std::max(grid.maxW[size_t(c)], grid.minW[size_t(c)]);
                     }
                 }
-                column += n;
             }
         }
     }
@@ -139,6 +154,15 @@ int Layouter::LayoutTable(const WebNode& table, int x, int y, int width, int def
     if (autoLeft && autoRight) ml = std::max(0, (width - tableWidth) / 2);
     else if (autoLeft) ml = std::max(0, width - tableWidth - mr);
     const int left = x + ml;
+    // Captions stand above the table, as wide as it.
+    int captionHeight = 0;
+    for (const auto& child : table.children) {
+        if (child->tag != u"caption" || child->style.display == WebDisplay::kNone) continue;
+        int pending = 0, cy = y + captionHeight;
+        LayoutBlockChild(*child, left, cy, tableWidth, pending, -1, 0);
+        captionHeight = cy + pending - y;
+    }
+    y += captionHeight;
     const size_t background = s.hasBackground ? ReserveFill() : size_t(-1);
     const int bt = s.border[kTop] + s.padding[kTop], bb = s.border[kBottom] + s.padding[kBottom];
     const int inner = left + s.border[kLeft] + s.padding[kLeft] + grid.spacing;
@@ -148,13 +172,15 @@ int Layouter::LayoutTable(const WebNode& table, int x, int y, int width, int def
         const WebNode* cell;
         int left, width, height;
         size_t background, items, links, anchors, end, linksEnd, anchorsEnd;
+        int rows = 1;
     };
     std::vector<std::vector<Placed>> placed(grid.rows.size());
     std::vector<int> rowHeight(grid.rows.size(), 0);
     auto span = [](const WebNode& cell) { return std::clamp(ToInt(cell.Attribute(u"colspan") ? *cell.Attribute(u"colspan") : Text(u"1")), 1, 100); };
     for (size_t r = 0; r < grid.rows.size(); ++r) {
-        int column = 0;
-        for (const WebNode* cell : grid.rows[r]) {
+        for (size_t i = 0; i < grid.rows[r].size(); ++i) {
+            const WebNode* cell = grid.rows[r][i];
+            const int column = grid.at[r][i];
             const int n = std::min(span(*cell), columns - column);
             if (n <= 0) break;
             int cx = inner;
@@ -162,7 +188,6 @@ int Layouter::LayoutTable(const WebNode& table, int x, int y, int width, int def
             int cw = 0;
             for (int c = column; c < column + n; ++c) cw += w[size_t(c)];
             cw += (n - 1) * step;
-            column += n;
             const WebStyle& cs = cell->style;
             Placed p{cell, cx, cw, 0, cs.hasBackground ? ReserveFill() : size_t(-1), 0, 0, 0, 0, 0, 0};
             p.items = out_.items.size();
@@ -177,8 +202,20 @@ int Layouter::LayoutTable(const WebNode& table, int x, int y, int width, int def
             p.end = out_.items.size();
             p.linksEnd = out_.links.size();
             p.anchorsEnd = anchors_.size();
-            rowHeight[r] = std::max(rowHeight[r], p.height);
+            p.rows = RowSpan(*cell, grid.rows.size() - r);
+            if (p.rows == 1) rowHeight[r] = std::max(rowHeight[r], p.height);
             placed[r].push_back(p);
+        }
+    }
+    auto spanned = [&](size_t r, int rows) {
+        int h = 0;
+        for (size_t k = r; k < r + size_t(rows); ++k) h += rowHeight[k] + (k > r ? step : 0);
+        return h;
+    };
+    // A cell spanning rows taller than they are makes its last row taller.
+    for (size_t r = 0; r < placed.size(); ++r) {
+        for (const Placed& p : placed[r]) {
+            if (p.rows > 1) rowHeight[r + size_t(p.rows) - 1] += std::max(0, p.height - spanned(r, p.rows));
         }
     }
     const int rows = int(grid.rows.size());
@@ -194,9 +231,10 @@ int Layouter::LayoutTable(const WebNode& table, int x, int y, int width, int def
     for (size_t r = 0; r < placed.size(); ++r) {
         for (const Placed& p : placed[r]) {
             const WebStyle& cs = p.cell->style;
+            const int cellHeight = spanned(r, p.rows);
             int dy = rowTop;
-            if (cs.valign == 2) dy += (rowHeight[r] - p.height) / 2;
-            else if (cs.valign == 3) dy += rowHeight[r] - p.height;
+            if (cs.valign == 2) dy += (cellHeight - p.height) / 2;
+            else if (cs.valign == 3) dy += cellHeight - p.height;
             // Only this cell's own items move: later cells' items come after p.end.
             for (size_t i = p.items; i < p.end; ++i) {
                 out_.items[i].rect.top += dy;
@@ -207,7 +245,7 @@ int Layouter::LayoutTable(const WebNode& table, int x, int y, int width, int def
                 out_.links[i].rect.bottom += dy;
             }
             for (size_t i = p.anchors; i < p.anchorsEnd; ++i) anchors_[i].second += dy;
-            const WebRect cellRect{p.left, rowTop, p.left + p.width, rowTop + rowHeight[r]};
+            const WebRect cellRect{p.left, rowTop, p.left + p.width, rowTop + cellHeight};
             if (p.background != size_t(-1)) SetFill(p.background, cellRect, cs.background);
             Borders(cs, cellRect);
         }
@@ -216,7 +254,7 @@ int Layouter::LayoutTable(const WebNode& table, int x, int y, int width, int def
     const WebRect tableRect{left, y, left + tableWidth, y + height};
     if (background != size_t(-1)) SetFill(background, tableRect, s.background);
     Borders(s, tableRect);
-    return height;
+    return captionHeight + height;
 }
 
 }  // namespace lc::web_layout

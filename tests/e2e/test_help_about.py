@@ -13,6 +13,7 @@ from run import ROOT, wait_until
 from test_workspace import TITLE, Shot, focus_program, start, xdo
 
 HEADING = (0x31, 0x6A, 0xC5)   # the manual's h1
+HIGHLIGHT = (0x30, 0x96, 0xFA)  # the test prefix's selection colour (COLOR_HIGHLIGHT)
 VERSION = (0x00, 0x24, 0x80)   # the About page's version line
 ABOUT_GROUND = "#e2ecfd"
 
@@ -110,6 +111,17 @@ def test_help_and_about_show_their_pages(e2e):
     e2e.driver("wait-idle", "Help", "10")
     again = find_picture(Shot(e2e.screenshot("help-3-again", crop=None)), find, area)
     assert again == found, (again, found)
+
+    # Ctrl+A selects the page's text in the system's highlight colours; Tab puts the focus frame
+    # on the first link.
+    lit = Shot(e2e.screenshot("help-4-selected", crop=None)).count_not(HIGHLIGHT, (x0, y0 + 20, x1, y1 - 40))
+    xdo("key", "ctrl+a")
+    e2e.driver("wait-idle", "Help", "10")
+    shot = Shot(e2e.screenshot("help-4-selected", crop=info))
+    assert shot.count_not(HIGHLIGHT, (0, 20, info["w"], info["h"] - 40)) < lit - 3000, "no highlight"
+    xdo("key", "Tab")
+    e2e.driver("wait-idle", "Help", "10")
+    e2e.screenshot("help-5-link", crop=info)
     xdo("key", "Escape")
     wait_until(lambda: e2e.window_info("Help")["visible"] == 0, what="the help window hidden again")
 

@@ -83,6 +83,21 @@ def clean_installation():
     subprocess.run(["wine", "reg", "delete", UNINSTALL_KEY, "/f"], capture_output=True, stdin=subprocess.DEVNULL)
 
 
+def line_ends(shot, area):
+    """The right end of each line of dark text in an area, top to bottom."""
+    x0, y0, x1, y1 = area
+    ends, end = [], None
+    for y in range(y0, min(y1, shot.h)):
+        row = shot.px[y * shot.w * 3:(y + 1) * shot.w * 3]
+        dark = [x for x in range(x0, min(x1, shot.w)) if max(row[x * 3:x * 3 + 3]) < 0x50]
+        if dark:
+            end = max(end or 0, dark[-1])
+        elif end is not None:
+            ends.append(end)
+            end = None
+    return ends
+
+
 def run_wizard(e2e, name, shots, untick=()):
     """Runs the setup from a copy of the program file that keeps its marker: "I Agree", optionally
     unticks boxes, "Install", the closing box; screenshots of every page when `shots`."""
@@ -98,7 +113,12 @@ def run_wizard(e2e, name, shots, untick=()):
     wait_until(lambda: Shot(e2e.screenshot(f"{name}-licence", crop=info)).bbox(
         heading, (0, 90, info["w"], info["h"] - 60)) is not None, what="the licence document")
     if shots:
-        e2e.screenshot("setup-1-licence", crop=info)
+        licence = e2e.screenshot("setup-1-licence", crop=info)
+        ends = line_ends(Shot(licence), (0, 90, info["w"], info["h"] - 60))
+        # Justified: the full lines of the paragraphs end at one place; ragged text spreads out.
+        edge = max(set(ends), key=lambda x: sum(1 for e in ends if abs(e - x) <= 2))
+        flush = sum(1 for e in ends if abs(e - edge) <= 2)
+        assert flush >= len(ends) // 2 and flush >= 4, (edge, ends)
     click_button(e2e, "Setup", "I Agree")
     wait_until(lambda: e2e.driver("center", "Setup", "Install", check=False)[0] == 0, what="the options page")
     shown = texts(e2e, "Setup")

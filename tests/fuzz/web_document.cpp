@@ -6,6 +6,7 @@
 #include "uikit/mhtml_model.h"
 #include "uikit/png_model.h"
 #include "uikit/web_layout_model.h"
+#include "uikit/web_selection_model.h"
 
 namespace {
 
@@ -47,5 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (item.kind == lc::WebDrawItem::kText && (item.font < 0 || size_t(item.font) >= layout.fonts.size()))
             __builtin_trap();
     }
+    // The selection over all of it, and from a few points by mouse and keys.
+    for (const lc::WebTextRun& run : layout.runs) {
+        if (run.item >= layout.items.size() || layout.items[run.item].kind != lc::WebDrawItem::kText) __builtin_trap();
+    }
+    lc::WebSelectedText(layout, lc::WebTextPoint{}, lc::WebTextEnd(layout));
+    lc::WebTextPoint p = lc::WebHitText(layout, metrics, 150, 100);
+    p = lc::WebStepLine(layout, metrics, lc::WebStepChar(layout, p, 1), 1);
+    lc::WebSelectionRects(layout, metrics, p, lc::WebStepChar(layout, lc::WebStepLine(layout, metrics, p, -1), -1));
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "tests/unit/uikit/half_width.h"
 #include "uikit/web_layout_model.h"
+#include "uikit/web_selection_model.h"
 
 namespace lc {
 namespace {
@@ -97,12 +98,16 @@ TEST(WebLayout, WordsWrapAtTheWidthAndSpacesCollapse) {
     ASSERT_TRUE(bold);
     EXPECT_EQ(bold->rect.top, 12);
     EXPECT_EQ(bold->rect.left, 0);
-    // The space that ends a line takes no room on it.
-    ASSERT_TRUE(l.Text(u"dddddddddddddddddddddd"));
-    EXPECT_EQ(l.Text(u"dddddddddddddddddddddd")->rect.top, 24);
-    ASSERT_TRUE(l.Text(u"e"));
-    EXPECT_EQ(l.Text(u"e")->rect.top, 36);
-    EXPECT_EQ(l.layout.height, 48);
+    // The space that ends a line takes no room on it; a word longer than the line is cut where
+    // the line is full.
+    std::vector<std::pair<::lc::Text, int>> cut;
+    for (const WebDrawItem& item : l.layout.items) {
+        if (item.kind == WebDrawItem::kText && item.rect.top >= 24) cut.emplace_back(item.text, item.rect.top);
+    }
+    const std::vector<std::pair<::lc::Text, int>> expected{
+        {u"dddddddddd", 24}, {u"dddddddddd", 36}, {u"dd ", 48}, {u"e", 48}};
+    EXPECT_EQ(cut, expected);
+    EXPECT_EQ(l.layout.height, 60);
     EXPECT_EQ(l.layout.fonts[size_t(bold->font)].bold, true);
 }
 
@@ -272,6 +277,158 @@ TEST(WebLayout, TheHelpDocumentsShapeLaysOut) {
     EXPECT_EQ(l.Text(u"k")->rect.top, l.Text(u"v")->rect.top);
     EXPECT_LT(l.Text(u"2")->rect.bottom, l.Text(u"end")->rect.top);
     EXPECT_GT(l.layout.height, l.Text(u"end")->rect.bottom);
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+// Top-left corners of the text items, in painting order.
+std::vector<std::pair<Text, std::pair<int, int>>> Places(const Laid& l) {
+    std::vector<std::pair<Text, std::pair<int, int>>> out;
+    for (const WebDrawItem& item : l.layout.items) {
+        if (item.kind == WebDrawItem::kText) out.push_back({item.text, {item.rect.left, item.rect.top}});
+    }
+    return out;
+}
+
+TEST(WebLayout, JustifiedLinesShareTheRoomLeftAmongTheirSpacesButTheLastLineDoesNot) {
+    const Laid l = Lay((Text(kPlain) + u"<p style='margin:0;text-align:justify'>aa bb cc dd ee<br>ff gg hh ii jj kk</p>").c_str(), 60);
+    // "aa bb cc" is 48 px on a 60 px line: each of its two spaces grows by 6. The line before the
+    // break and the paragraph's last line keep their spaces.
+    const std::vector<std::pair<Text, std::pair<int, int>>> expected{
+        {u"aa ", {0, 0}}, {u"bb ", {24, 0}}, {u"cc", {48, 0}},   {u"dd ", {0, 12}}, {u"ee", {18, 12}},
+        {u"ff ", {0, 24}}, {u"gg ", {24, 24}}, {u"hh", {48, 24}}, {u"ii ", {0, 36}}, {u"jj ", {18, 36}},
+        {u"kk", {36, 36}}};
+    EXPECT_EQ(Places(l), expected);
+    EXPECT_EQ(l.Text(u"cc")->rect.right, 60);
+}
+
+TEST(WebLayout, ChineseAndJapaneseTextBreaksBetweenCharactersButNotBeforeClosingPunctuation) {
+    // Ten characters fit a 60 px line; the full stop holds on to the character before it.
+    const Laid l = Lay((Text(kPlain) + u"<p style='margin:0'>ab\u4e00\u4e8c\u4e09\u56db\u4e94\u516d\u4e03\u516b\u5341\u3002\u4e5d</p>").c_str(), 60);
+    std::vector<std::pair<Text, std::pair<int, int>>> expected{{u"ab", {0, 0}}};
+    const Text first = u"\u4e00\u4e8c\u4e09\u56db\u4e94\u516d\u4e03\u516b";
+    for (size_t i = 0; i < first.size(); ++i) expected.push_back({first.substr(i, 1), {12 + 6 * int(i), 0}});
+    expected.push_back({u"\u5341\u3002", {0, 12}});
+    expected.push_back({u"\u4e5d", {12, 12}});
+    EXPECT_EQ(Places(l), expected);
+    // A cell is as narrow as one character.
+    EXPECT_FALSE(CanBreakBetween(u'a', u'b'));
+    EXPECT_TRUE(CanBreakBetween(u'a', 0x4e00));
+    EXPECT_FALSE(CanBreakBetween(0x300c, 0x4e00));  // after an opening bracket
+}
+
+// Fonts with a few scripts each: Tahoma the Latin ones, "Hebrew Only" Hebrew, DejaVu Sans Latin,
+// Greek and Hebrew; the others the list names are missing.
+class FewScripts : public HalfWidth {
+public:
+    bool HasFace(const Text& face) override {
+        return face == u"Tahoma" || face == u"Hebrew Only" || face == u"DejaVu Sans";
+    }
+    bool HasChar(const WebFont& font, char32_t c) override {
+        if (font.face == u"Tahoma") return c < 0x370;
+        if (font.face == u"Hebrew Only") return c >= 0x590 && c < 0x600;
+        if (font.face == u"DejaVu Sans") return c < 0x600;
+        return false;
+    }
+};
+
+TEST(WebLayout, EachCharacterIsDrawnInTheFirstFontThatHasIt) {
+    WebDom dom;
+    ParseHtml(u"<body style='margin:0'><p style=\"margin:0;font-family:'No Such Font', Tahoma, 'Hebrew Only'\">"
+              u"ab\u03b3\u03b4 \u05d0\u05d1 c\u4e2d</p><p style='margin:0;font-family:Missing'>x</p></body>",
+              dom);
+    ApplyStyles(dom);
+    FewScripts metrics;
+    WebLayout layout;
+    LayoutWebPage(dom, 300, 100, metrics, layout);
+    std::vector<std::pair<Text, Text>> faces;
+    for (const WebDrawItem& item : layout.items) {
+        if (item.kind == WebDrawItem::kText) faces.emplace_back(item.text, layout.fonts[size_t(item.font)].face);
+    }
+    // The missing first family is passed over; Greek comes from the fallbacks, Hebrew from the
+    // page's own list first; what no font has stays in the page's font. A list of none the
+    // system has keeps its first name.
+    const std::vector<std::pair<Text, Text>> expected{{u"ab", u"Tahoma"},       {u"\u03b3\u03b4 ", u"DejaVu Sans"},
+                                                      {u"\u05d0\u05d1 ", u"Hebrew Only"}, {u"c", u"Tahoma"},
+                                                      {u"\u4e2d", u"Tahoma"},
+                                                      {u"x", u"Missing"}};
+    EXPECT_EQ(faces, expected);
+}
+
+TEST(WebLayout, TableCaptionsStandAboveAndCellsSpanRows) {
+    const Laid l = Lay((Text(kPlain) +
+                        u"<table cellspacing=0 cellpadding=0><caption>Cap</caption>"
+                        u"<tr><td rowspan=2>A</td><td>bbbb</td><td rowspan=3>T<br>T<br>T<br>T</td></tr>"
+                        u"<tr><td>c</td></tr><tr><td>d</td><td>e</td></tr></table><p style='margin:0'>after</p>")
+                           .c_str(), 200);
+    // Columns 6 (A, d), 24 (bbbb, c, e) and 6 (T): the caption centred over 36 px, the rows
+    // below it; the third row takes what the four lines of T need beyond the first two rows.
+    ASSERT_TRUE(l.Text(u"Cap") && l.Text(u"A") && l.Text(u"c") && l.Text(u"d") && l.Text(u"e") && l.Text(u"after"));
+    EXPECT_EQ(l.Text(u"Cap")->rect.left, 9);
+    EXPECT_EQ(l.Text(u"Cap")->rect.top, 0);
+    EXPECT_EQ(l.Text(u"bbbb")->rect.top, 12);
+    EXPECT_EQ(l.Text(u"c")->rect.left, 6);
+    EXPECT_EQ(l.Text(u"c")->rect.top, 24);
+    EXPECT_EQ(l.Text(u"A")->rect.top, 18);  // in the middle of its two rows
+    EXPECT_EQ(l.Text(u"d")->rect.left, 0);
+    EXPECT_EQ(l.Text(u"e")->rect.left, 6);
+    EXPECT_EQ(l.Text(u"e")->rect.top, 42);  // the 24 px left of T's 48, in the middle
+    EXPECT_EQ(l.Text(u"after")->rect.top, 60);
+}
+
+TEST(WebSelection, ASelectionCopiesItsTextWithLineBreaksBetweenParagraphs) {
+    const Laid l = Lay((Text(kPlain) +
+                        u"<p style='margin:0'>aa bb cc dd</p><p style='margin:0'>e<br>f</p>"
+                        u"<p style='margin:0'>\u4e00\u4e8c\u4e09\u56db\u4e94\u516d\u4e03\u516b\u4e5d\u5341\u4e00\u4e8c "
+                        u"gggggggggggg</p>")
+                           .c_str(), 60);
+    HalfWidth metrics;
+    const WebLayout& layout = l.layout;
+    const WebTextPoint start{}, end = WebTextEnd(layout);
+    // Lines that broke at a space get it back; lines broken inside a word join as they were.
+    EXPECT_EQ(WebSelectedText(layout, start, end),
+              u"aa bb cc dd\r\ne\r\nf\r\n\u4e00\u4e8c\u4e09\u56db\u4e94\u516d\u4e03\u516b\u4e5d\u5341\u4e00\u4e8c "
+              u"gggggggggggg");
+    struct Case {
+        int x1, y1, x2, y2;
+        const char16_t* text;
+    } cases[] = {
+        {7, 5, 40, 5, u"a bb c"},      // inside one line, either way round
+        {40, 5, 7, 5, u"a bb c"},
+        {25, 3, 5, 14, u"b cc d"},     // across a wrapped line
+        {50, 14, 5, 27, u"\r\ne"},     // past a line's end: from its end
+        {-5, -5, 100, 3, u"aa bb cc"}, // beyond the text: to the nearest line's ends
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WebSelectedText(layout, WebHitText(layout, metrics, c.x1, c.y1), WebHitText(layout, metrics, c.x2, c.y2)),
+                  c.text)
+            << c.x1 << "," << c.y1;
+    }
+    // The keyboard: a character at a time across runs, a line down at the same place.
+    WebTextPoint p = WebHitText(layout, metrics, 0, 0);
+    for (int i = 0; i < 4; ++i) p = WebStepChar(layout, p, 1);
+    EXPECT_EQ(WebSelectedText(layout, start, p), u"aa b");
+    EXPECT_EQ(WebSelectedText(layout, start, WebStepChar(layout, p, -1)), u"aa ");
+    EXPECT_EQ(WebSelectedText(layout, p, WebStepLine(layout, metrics, p, 1)), u"b cc dd");  // a shorter line: its end
+    EXPECT_EQ(WebSelectedText(layout, p, WebLineEdge(layout, p, 1)), u"b cc");
+    EXPECT_EQ(WebSelectedText(layout, WebLineEdge(layout, p, -1), p), u"aa b");
+    // A double click's word: not over a space, over runs of one line, none from a space alone.
+    const Laid words = Lay((Text(kPlain) + u"<p style='margin:0'>one t<b>w</b>o three</p>").c_str(), 200);
+    for (const auto& [x, word] : std::vector<std::pair<int, const char16_t*>>{{7, u"one"}, {27, u"two"}, {37, u"two"},
+                                                                               {50, u"three"}, {200, u"three"}}) {
+        WebTextPoint from, to;
+        WebWordAt(words.layout, WebHitText(words.layout, metrics, x, 5), from, to);
+        EXPECT_EQ(WebSelectedText(words.layout, from, to), word) << x;
+    }
+    const std::vector<WebRect> rects = WebSelectionRects(layout, metrics, p, WebStepLine(layout, metrics, p, 1));
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(rects[0].left, 24);
+    EXPECT_EQ(rects[2].right, 12);
+    EXPECT_EQ(rects[2].top, 12);
 }
 
 }  // namespace
