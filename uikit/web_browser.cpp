@@ -726,7 +726,7 @@ LRESULT CXWebBrowser::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             document_.reset();
             break;
         case WM_GETOBJECT: return access_.OnGetObject(hwnd(), wp, lp, [&] { return Default(msg, wp, lp); });
-        case kFollowLink: FollowLink(int(wp)); return 0;
+        case kFollowLink: FollowAccessibleLink(int(wp)); return 0;
     }
     return Window::OnMessage(msg, wp, lp);
 }
@@ -777,7 +777,7 @@ bool CXWebBrowser::AccDoDefaultAction(int child) {
     return Post(kFollowLink, WPARAM(child));
 }
 
-void CXWebBrowser::FollowLink(int child) {
+void CXWebBrowser::FollowAccessibleLink(int child) {
     if (child < 1 || size_t(child) > accessElements_.size()) return;
     const Text href = accessElements_[size_t(child - 1)].href;
     OpenLink(href);

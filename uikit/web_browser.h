@@ -120,7 +120,7 @@ private:
     bool AccDescribe(int child, CXAccElement& out) override;
     int AccFocus() override;
     bool AccDoDefaultAction(int child) override;
-    void FollowLink(int child);
+    void FollowAccessibleLink(int child);
 
     std::unique_ptr<CXWebViewDocument> document_;  // null while no document exists
     Text pending_;                     // guarded by lock_
