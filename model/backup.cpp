@@ -160,9 +160,11 @@ bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& config
 
 namespace {
 
-// Every page of the backup as a parsed record stream; false when anything is damaged or cannot be
-// held in memory.
-bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchive>>& restored) {
+// Every block of the backup, checked; page(text) takes each page's UTF-16 text in order and
+// config(bytes) the configuration block when there is one. False when anything is damaged or
+// cannot be held in memory.
+template <class Page, class Config>
+bool ReadBackupBlocks(std::string_view file, Page page, Config config) {
     if (file.size() < kBackupHeaderSize ||
         file.compare(0, sizeof kSignature, kSignature, sizeof kSignature) != 0)
         return false;
@@ -176,7 +178,6 @@ bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchiv
         claimed += GetU32(file, dirOffset + size_t(i) * kBackupEntrySize + 4);
         if (claimed > kMaxRestoreSize) return false;
     }
-    restored.reserve(count);
     std::string data;
     for (uint32_t i = 0; i <= count; ++i) {
         const size_t at = dirOffset + size_t(i) * kBackupEntrySize;
@@ -184,16 +185,32 @@ bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchiv
         const bool isConfig = i == count;
         if (isConfig && e.offset == 0 && e.size == 0 && e.compressed == 0) break;  // no configuration block
         if (!InflateBlock(file, e, data)) return false;
-        if (isConfig) break;
+        if (isConfig) {
+            config(data);
+            break;
+        }
         if (data.size() % 2 != 0) return false;  // a page is UTF-16
-        auto archive = std::make_unique<CXArchive>();
-        char16_t* text = archive->Allocate(data.size());
-        for (size_t k = 0; k < data.size() / 2; ++k)
-            text[k] = char16_t(uint8_t(data[2 * k]) | (uint8_t(data[2 * k + 1]) << 8));
-        archive->LoadText();
-        restored.push_back(std::move(archive));
+        page(data);
     }
     return true;
+}
+
+void CopyUtf16(const std::string& data, char16_t* text) {
+    for (size_t k = 0; k < data.size() / 2; ++k)
+        text[k] = char16_t(uint8_t(data[2 * k]) | (uint8_t(data[2 * k + 1]) << 8));
+}
+
+// Every page of the backup as a parsed record stream.
+bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchive>>& restored) {
+    return ReadBackupBlocks(
+        file,
+        [&](const std::string& data) {
+            auto archive = std::make_unique<CXArchive>();
+            CopyUtf16(data, archive->Allocate(data.size()));
+            archive->LoadText();
+            restored.push_back(std::move(archive));
+        },
+        [](const std::string&) {});
 }
 
 }  // namespace
@@ -210,6 +227,34 @@ bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file) {
     for (auto& archive : restored) ReadPage(*archive, pages);
     pages.SelectPage(0);
     return true;
+}
+
+bool ReadBackupTexts(std::string_view bytes, std::vector<Text>& pages, std::string* config) {
+    pages.clear();
+    if (config) config->clear();
+    try {
+        const bool ok = ReadBackupBlocks(
+            bytes,
+            [&](const std::string& data) {
+                Text text(data.size() / 2, u'\0');
+                CopyUtf16(data, text.data());
+                pages.push_back(std::move(text));
+            },
+            [&](const std::string& data) {
+                if (config) *config = data;
+            });
+        if (ok) return true;
+    } catch (const std::bad_alloc&) {
+    }
+    pages.clear();
+    if (config) config->clear();
+    return false;
+}
+
+bool BuildBackup(const std::vector<Text>& pages, const std::string* config, std::string& bytes) {
+    const auto pageText = [&](int i) -> const Text& { return pages[size_t(i)]; };
+    return BuildBackupBytes(
+        int(pages.size()), config, pageText, [](int) {}, bytes);
 }
 
 bool RestoreBackup(CXPageCollection& pages, const Text& path) {

@@ -55,6 +55,12 @@ bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& config
 // result is false.
 bool RestoreBackup(CXPageCollection& pages, const Text& path);
 bool RestoreBackupBytes(CXPageCollection& pages, std::string_view bytes);
+// The pages' record streams of a backup, checked as a restore checks it; false (and nothing in
+// `pages`) when it is damaged, cut short, not a backup or holds no page. `config` gets the
+// configuration block when there is one (else it is emptied).
+bool ReadBackupTexts(std::string_view bytes, std::vector<Text>& pages, std::string* config = nullptr);
+// A backup of the given record streams with `config` as its configuration block (none when null).
+bool BuildBackup(const std::vector<Text>& pages, const std::string* config, std::string& bytes);
 
 // Notes a daily backup just written in the list: names of another form are dropped from it and
 // `name` appended; when more than 14 names are listed the oldest file is deleted (failures ignored)
