@@ -85,9 +85,21 @@ Text WriteConfig(const Settings& settings, const WindowConfig& window) {
 }
 
 Text WithRestoredPages(TextView text, int pageCount) {
+    return WithPages(text, pageCount, 0, nullptr);
+}
+
+Text WithPages(TextView text, int pageCount, int pageCurrent, const std::vector<Text>* autoBackup) {
     CXArchiveIni ini;
     ini.PutInt("pagCount", pageCount);
-    ini.PutInt("pagCurrent", 0);
+    ini.PutInt("pagCurrent", pageCurrent);
+    if (autoBackup && !autoBackup->empty()) {
+        Settings listed;
+        listed.autoBackup = *autoBackup;
+        CXArchiveIni names;
+        WriteSettings(names, listed);
+        names.LoadText();
+        ini.PutText("autoBackup", names.Lookup("autoBackup", u""));
+    }
     Text out = ini.text();
     size_t start = 0;
     while (start < text.size()) {
@@ -95,7 +107,8 @@ Text WithRestoredPages(TextView text, int pageCount) {
         end = end == TextView::npos ? text.size() : end + 1;
         const TextView line = text.substr(start, end - start);
         const TextView name = line.substr(0, line.find(u'='));
-        if (!EqualsNoCaseAZ(name, u"pagCount") && !EqualsNoCaseAZ(name, u"pagCurrent")) {
+        if (!EqualsNoCaseAZ(name, u"pagCount") && !EqualsNoCaseAZ(name, u"pagCurrent") &&
+            !(autoBackup && EqualsNoCaseAZ(name, u"autoBackup"))) {
             out.append(line);
             if (line.back() != u'\n') out += u"\r\n";
         }

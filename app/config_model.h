@@ -44,6 +44,8 @@ Text WriteConfig(const Settings& settings, const WindowConfig& window);
 // The text of config.ini after a restore of `pageCount` pages outside the program: the page count
 // set, the first page current, every other line kept as it was.
 Text WithRestoredPages(TextView text, int pageCount);
+// The same with the current page given and, when `autoBackup` is given, that list of backups.
+Text WithPages(TextView text, int pageCount, int pageCurrent, const std::vector<Text>* autoBackup);
 
 // Whole-file forms: a missing or unreadable file gives the defaults; saving is atomic.
 void LoadConfigFile(const Text& path, const Text& desktopFolder, Settings& settings, WindowConfig& window);

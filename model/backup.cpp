@@ -112,11 +112,25 @@ Text BackupFileName(bool automatic, int year, int month, int day) {
     return Widen(buf);
 }
 
-Text BackupFileName(bool automatic) {
+namespace {
+
+Text DatedName(const char* kind) {
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
-    if (!local) return BackupFileName(automatic, 1970, 1, 1);
-    return BackupFileName(automatic, local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%s.bkp", local ? local->tm_year + 1900 : 1970,
+                  local ? local->tm_mon + 1 : 1, local ? local->tm_mday : 1, kind);
+    return Widen(buf);
+}
+
+}  // namespace
+
+Text BackupFileName(bool automatic) {
+    return DatedName(automatic ? "auto" : "backup");
+}
+
+Text SyncBackupFileName() {
+    return DatedName("sync");
 }
 
 bool BuildBackup(const CXPageSource& pages, const std::string* config, std::string& bytes) {
@@ -266,7 +280,8 @@ bool RestoreBackup(CXPageCollection& pages, const Text& path) {
 void RecordAutoBackup(std::vector<Text>& autoBackup, const Text& backupFolder, const Text& name) {
     // Only names of the program's own form are ever deleted: anything else in the list (a path,
     // another file's name) is dropped from it and its file left alone.
-    std::erase_if(autoBackup, [](const Text& listed) { return !IsAutoBackupName(listed); });
+    std::erase_if(autoBackup,
+                  [](const Text& listed) { return !IsAutoBackupName(listed) && !IsSyncBackupName(listed); });
     autoBackup.push_back(name);
     // One old backup goes per new one, so that a long list shrinks by a day at a time.
     if (autoBackup.size() > kAutoBackupsKept) {
