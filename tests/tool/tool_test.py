@@ -7,7 +7,8 @@ import pathlib
 import subprocess
 import sys
 import tempfile
-import zlib
+
+from lc_files import backup_pages, utf16
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TOOL, PACK = sys.argv[1], sys.argv[2]
@@ -22,21 +23,6 @@ def run(*args):
 def check(name, condition, detail=""):
     print(("ok   " if condition else "FAIL ") + name + ("" if condition else f": {detail}"))
     (passes if condition else failures).append(name)
-
-
-def utf16(text):
-    return b"\xff\xfe" + text.encode("utf-16-le")
-
-
-def backup_pages(data):
-    """The pages' texts of a backup file."""
-    count, directory = int.from_bytes(data[8:12], "little"), int.from_bytes(data[12:16], "little")
-    pages = []
-    for i in range(count):
-        at = directory + 12 * i
-        offset, size = int.from_bytes(data[at:at + 4], "little"), int.from_bytes(data[at + 8:at + 12], "little")
-        pages.append(zlib.decompress(data[offset:offset + size]).decode("utf-16-le"))
-    return pages
 
 
 with tempfile.TemporaryDirectory() as tmp:

@@ -16,7 +16,8 @@ import tempfile
 import threading
 import time
 import urllib.request
-import zlib
+
+from lc_files import backup_pages, utf16
 
 WINE, SYNC_TEST, TOOL = sys.argv[1:4]
 USER, PASSWORD = "alice", "s3cret-for-tests"
@@ -121,20 +122,6 @@ class SilentServer:
 
 def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
-
-
-def utf16(text):
-    return b"\xff\xfe" + text.encode("utf-16-le")
-
-
-def backup_pages(data):
-    count, directory = int.from_bytes(data[8:12], "little"), int.from_bytes(data[12:16], "little")
-    pages = []
-    for i in range(count):
-        at = directory + 12 * i
-        offset, size = int.from_bytes(data[at:at + 4], "little"), int.from_bytes(data[at + 8:at + 12], "little")
-        pages.append(zlib.decompress(data[offset:offset + size]).decode("utf-16-le"))
-    return pages
 
 
 def mkcol(url):
