@@ -415,7 +415,7 @@ private:
     }
 
     // Whether the fields of a thing on both sides merge without a field changed two ways: its
-    // name, target, body and size (content) and its place, size and colour (look).
+    // name, target and body (content) and its place, size, colour and a note's height (look).
     struct Clean {
         bool content;
         bool look;
@@ -429,10 +429,10 @@ private:
         const SyncNode& l = *LocalNode(e);
         const SyncNode& r = *RemoteNode(e);
         return Clean{Clean3(base ? &base->name : nullptr, l.name, r.name) &&
-                         Clean3(base ? &base->payload : nullptr, l.payload, r.payload) &&
-                         Clean3(base ? &base->size : nullptr, l.size, r.size),
+                         Clean3(base ? &base->payload : nullptr, l.payload, r.payload),
                      Clean3(base ? &base->rect : nullptr, l.rect, r.rect) &&
-                         Clean3(base ? &base->colour : nullptr, l.colour, r.colour)};
+                         Clean3(base ? &base->colour : nullptr, l.colour, r.colour) &&
+                         Clean3(base ? &base->size : nullptr, l.size, r.size)};
     }
     // The merged value of one field: the side that changed it, this machine's when both did.
     template <class T>

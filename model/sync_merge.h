@@ -6,10 +6,19 @@
 // name, target or body and size), the n-th of equal keys with the n-th; then links and notes that
 // moved (between groups, panels and pages) by their key alone, first where it is unique, then in
 // document order; then renamed or recoloured containers (groups, panels, pages) by the children
-// they still share, or by name where the content changed; then edited links and notes under the
-// same parent by type and name (an edited target or note) or type and target (a rename). What
-// stays unmatched is an add or a delete. Things added on both sides are one where they have the
-// same key under the same parent.
+// they still share; then edited links and notes under the same parent by type and name (an edited
+// target or note) or type and target (a rename). What stays unmatched is an add or a delete. Things
+// added on both sides are one where they have the same key under the same parent.
+//
+// The rules, field by field: what one side changed is taken; a name, target or body changed two
+// ways keeps both links or notes, the other machine's beside this one's with " (from MACHINE)"
+// added to its name (a container keeps this machine's name: doubling it would double all it
+// holds); a place, size, colour or parent changed two ways keeps this machine's. A thing deleted on
+// one side and changed on the other stays, with what it holds as the changing side has it; a
+// container stays while anything in it stays. The order of a container's children follows the
+// side that reordered the ones the base had, and each side's new ones go after the one they follow
+// there. With one side unchanged the merge is exactly the other side, so machines that sync twice
+// without edits between end with the same workspace.
 #pragma once
 
 #include <vector>
