@@ -20,6 +20,18 @@ void ReadSettings(const CXArchiveIni& ini, const Text& desktopFolder, Settings& 
     s.exportFolder = Text(ini.Lookup("exportFolder", desktopFolder));
     s.exportFile = Text(ini.Lookup("exportFile", u"export"));
     s.hotKey = Text(ini.Lookup("hotKey", kDefaultHotKeyText));
+    SyncSettings& sync = s.sync;
+    sync.kind = ini.GetInt("syncKind", SyncSettings::kNone);
+    if (sync.kind != SyncSettings::kWebDav && sync.kind != SyncSettings::kFolder)
+        sync.kind = SyncSettings::kNone;
+    sync.address = Text(ini.Lookup("syncAddress", u""));
+    sync.user = Text(ini.Lookup("syncUser", u""));
+    sync.password = Text(ini.Lookup("syncPassword", u""));
+    sync.folder = Text(ini.Lookup("syncFolder", u""));
+    sync.machine = Text(ini.Lookup("syncMachine", u""));
+    sync.every = ini.GetInt("syncEvery", 15);
+    if (sync.every != 5 && sync.every != 15 && sync.every != 60) sync.every = SyncSettings::kByHandOnly;
+    sync.last = Text(ini.Lookup("syncLast", u""));
     s.autoBackup.clear();
     const TextView listed = ini.Lookup("autoBackup", u"");
     if (!listed.empty()) {
@@ -57,6 +69,17 @@ void WriteSettings(CXArchiveIni& ini, const Settings& s) {
         ini.PutText("autoBackup", TextView(joined));
     }
     ini.PutText("hotKey", TextView(s.hotKey));
+    const SyncSettings& sync = s.sync;
+    if (sync.kind != SyncSettings::kNone || !sync.last.empty()) {
+        ini.PutInt("syncKind", sync.kind);
+        ini.PutText("syncAddress", TextView(sync.address));
+        ini.PutText("syncUser", TextView(sync.user));
+        ini.PutText("syncPassword", TextView(sync.password));
+        ini.PutText("syncFolder", TextView(sync.folder));
+        ini.PutText("syncMachine", TextView(sync.machine));
+        ini.PutInt("syncEvery", sync.every);
+        ini.PutText("syncLast", TextView(sync.last));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "dialogs/find_model.h"
 #include "dialogs/hotkey_model.h"
 #include "model/archive.h"
+#include "model/sync.h"
 #include "util/text.h"
 
 namespace lc {
@@ -25,6 +26,7 @@ struct Settings {
     std::string updateCheck;  // "%04d-%02d-%02d" or empty
     std::vector<Text> autoBackup;
     Text hotKey = kDefaultHotKeyText;  // as the file holds it; files from before it lack the key
+    SyncSettings sync;                 // written only once a place is chosen
 };
 
 // What the main window and the find dialog keep of themselves in the file.

@@ -428,6 +428,7 @@ Text CXOrganizerDlg::BuildTrayMenu(CXMenu& menu) const {
     const bool shown = IsWindowVisible(hwnd()) && !IsIconic(hwnd());
     menu.AddItem(shown ? "Hide Window" : "Show Window", kTrayToggle, true, kImageWindow);
     menu.AddItem("Settings", kTraySettings, true, kImageSettings);
+    if (App().settings().sync.kind != SyncSettings::kNone) menu.AddItem("Sync now", kTraySync, true, -1);
     menu.AddSeparator();
     menu.AddItem("Exit", kTrayExit, true, kImageCross);
     return u"Options";
@@ -442,6 +443,7 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
                 PostMessageW(toolbarWindow_, WM_COMMAND, MAKEWPARAM(kCommandSettings, BN_CLICKED), 0);
             break;
         case kTrayExit: OnCancel(); break;
+        case kTraySync: SetStatusText(SyncNow()); break;
     }
 }
 

@@ -36,7 +36,7 @@ public:
     static constexpr int kCommandAddPanel = 2028;  // Ctrl+W
     static constexpr int kCommandSettings = 2007;  // the toolbar's Settings button
     // The tray menu.
-    static constexpr int kTrayToggle = 8, kTraySettings = 9, kTrayExit = 10;
+    static constexpr int kTrayToggle = 8, kTraySettings = 9, kTrayExit = 10, kTraySync = 11;
     static constexpr UINT_PTR kFocusTimer = 2;  // 10 ms, once: take the keyboard focus
     static constexpr UINT_PTR kSaveTimer = 5;   // every minute: save when something changed
     static constexpr UINT kFocusDelay = 10;
@@ -82,6 +82,10 @@ public:
     // program holds is told once.
     void ApplyHotKey();
     const CXGlobalHotKey& hotKey() const { return hotKey_; }
+    // Syncs the workspace with the place the Sync page set, now and on this thread: a change to the
+    // pages is one undo step after the day's sync backup, and is saved at once. The result in words,
+    // also kept as the last sync's.
+    Text SyncNow();
     // The tray menu's entries; returns its title.
     Text BuildTrayMenu(CXMenu& menu) const;
     // What a tray menu entry does.

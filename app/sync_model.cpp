@@ -25,6 +25,8 @@ bool ReadPages(const Text& folder, int count, std::vector<Text>& pages, std::str
     return true;
 }
 
+}  // namespace
+
 bool WriteSyncBackup(const Text& folder, const std::vector<Text>& pages, const Text& configText,
                      std::vector<Text>& autoBackup, Text& name) {
     const Text backups = BackupFolderPath(folder);
@@ -38,7 +40,31 @@ bool WriteSyncBackup(const Text& folder, const std::vector<Text>& pages, const T
     return true;
 }
 
-}  // namespace
+void ReadSyncBase(const Text& folder, SyncInput& input) {
+    input.hasBase = false;
+    input.base.clear();
+    std::string bytes;
+    if (!ReadWholeFile(folder + kSyncBaseName, bytes)) return;
+    Text writer;
+    std::string why;
+    // A base that cannot be read is as none: a merge against nothing loses nothing.
+    input.hasBase = ReadSyncCopy(bytes, input.base, writer, why);
+}
+
+bool WriteSyncBase(const Text& folder, const std::vector<Text>& merged, const Text& machine) {
+    std::string base;
+    return BuildSyncCopy(merged, machine, base) && WriteFileAtomic(folder + kSyncBaseName, base);
+}
+
+Text SyncResultText(const SyncResult& result) {
+    if (result.status != SyncResult::Status::kDone) return Utf8ToUtf16(result.message);
+    const SyncReport& r = result.report;
+    Text text = u"Synced: " + FromInt(r.added) + u" added, " + FromInt(r.removed) + u" removed, " +
+                FromInt(r.changed) + u" changed";
+    if (!r.keptTwice.empty())
+        text += u", " + FromInt(static_cast<long long>(r.keptTwice.size())) + u" kept twice";
+    return text;
+}
 
 FolderSyncOutcome SyncDataFolder(const Text& folder, CXSyncPlace& place, const Text& machine,
                                  LostCopy lostCopy) {
@@ -55,13 +81,7 @@ FolderSyncOutcome SyncDataFolder(const Text& folder, CXSyncPlace& place, const T
     input.machine = machine;
     input.lostCopy = lostCopy;
     if (!ReadPages(folder, std::max(window.pagCount, 0), input.local, out.error)) return out;
-    std::string baseBytes;
-    if (ReadWholeFile(folder + kSyncBaseName, baseBytes)) {
-        Text writer;
-        std::string why;
-        // A base that cannot be read is as none: a merge against nothing loses nothing.
-        input.hasBase = ReadSyncCopy(baseBytes, input.base, writer, why);
-    }
+    ReadSyncBase(folder, input);
 
     out.sync = RunSync(place, input);
     if (out.sync.status != SyncResult::Status::kDone) return out;
@@ -94,8 +114,7 @@ FolderSyncOutcome SyncDataFolder(const Text& folder, CXSyncPlace& place, const T
             return out;
         }
     }
-    std::string base;
-    if (!BuildSyncCopy(out.sync.merged, machine, base) || !WriteFileAtomic(folder + kSyncBaseName, base))
+    if (!WriteSyncBase(folder, out.sync.merged, machine))
         out.error = "cannot write '" + Utf16ToUtf8(folder + kSyncBaseName) + "'";
     return out;
 }

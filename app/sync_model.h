@@ -27,4 +27,16 @@ struct FolderSyncOutcome {
 FolderSyncOutcome SyncDataFolder(const Text& folder, CXSyncPlace& place, const Text& machine,
                                  LostCopy lostCopy = LostCopy::kAsk);
 
+// The pieces the organizer uses around its workspace in memory.
+// The base of the last sync in the data folder; none (a first sync) when it is missing or damaged.
+void ReadSyncBase(const Text& folder, SyncInput& input);
+// Only once the merged pages are saved: a base ahead of the page files would read as deletions.
+bool WriteSyncBase(const Text& folder, const std::vector<Text>& merged, const Text& machine);
+// The day's sync backup of the pages (with the configuration's bytes), named in `autoBackup` as the
+// daily ones are; true when it is there (written now or earlier today).
+bool WriteSyncBackup(const Text& folder, const std::vector<Text>& pages, const Text& configText,
+                     std::vector<Text>& autoBackup, Text& name);
+// What the Sync page shows of a sync: "Synced: 2 added, 1 removed, 3 changed", or why it stopped.
+Text SyncResultText(const SyncResult& result);
+
 }  // namespace lc

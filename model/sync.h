@@ -15,6 +15,23 @@
 
 namespace lc {
 
+// Where and how often the program syncs, as the Sync page sets it and config.ini keeps it.
+struct SyncSettings {
+    enum Kind { kNone = 0, kWebDav = 1, kFolder = 2 };
+    static constexpr int kByHandOnly = 0;
+
+    int kind = kNone;
+    Text address;  // the server's folder, https:// or http://, without the user name
+    Text user;
+    Text password;  // as stored: protected for the current Windows user, never the clear text
+    Text folder;
+    Text machine;    // empty: the computer's name
+    int every = 15;  // minutes between syncs besides those on start and close: 5, 15, 60 or 0
+    Text last;       // the time and result of the last sync
+
+    bool operator==(const SyncSettings&) const = default;
+};
+
 // The copy's name in a folder place and under a WebDAV address.
 inline constexpr char16_t kSyncCopyName[] = u"linkcellar-sync.bkp";
 
