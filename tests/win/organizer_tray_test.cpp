@@ -5,8 +5,12 @@
 
 #include <shellapi.h>
 
+#include "app/application.h"
 #include "app/organizer_dlg.h"
 #include "app/startup.h"
+#include "model/backup.h"
+#include "model/sync.h"
+#include "util/file.h"
 #include "tests/win/organizer_fixture.h"
 
 namespace lc {
@@ -39,6 +43,51 @@ Text TrayMenuFirstEntry(CXOrganizerDlg& o) {
     EXPECT_EQ(o.BuildTrayMenu(menu), u"Options");
     EXPECT_EQ(menu.entries().size(), 4u);
     return Widen(menu.entries()[0].text);
+}
+
+// "Sync now" from the tray menu and from the page menu once a place is set: the first writes the
+// copy, the second takes in what another machine added, after the day's backup and as one step
+// that Ctrl+Z takes back.
+TEST(OrganizerTray, SyncNowFromTheTrayAndThePageMenu) {
+    test::TempFolder folder, place;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    organizer.script = [&](ScriptedOrganizer& o) {
+        CXMenu before;
+        o.BuildTrayMenu(before);
+        EXPECT_EQ(before.entries().size(), 4u);
+        SyncSettings& sync = App().settings().sync;
+        sync.kind = SyncSettings::kFolder;
+        sync.folder = place.path();
+        sync.machine = u"This";
+        CXMenu menu;
+        o.BuildTrayMenu(menu);
+        ASSERT_EQ(menu.entries().size(), 5u);
+        EXPECT_EQ(menu.entries()[2].text, "Sync now");
+        o.OnTrayCommand(CXOrganizerDlg::kTraySync);
+        std::string copy;
+        std::vector<Text> pages;
+        ASSERT_TRUE(ReadWholeFile(place.path() + kSyncCopyName, copy));
+        ASSERT_TRUE(ReadBackupTexts(copy, pages));
+        const std::vector<Text> mine = o.GetDocument().PageTexts();
+        EXPECT_EQ(pages, mine);
+        EXPECT_TRUE(FileExists(folder.path() + kSyncBaseName));
+
+        // Another machine adds a panel with a link.
+        pages[0] += u"\r\nwnd=Synced\r\npos=0,0,105,105\r\ncol=ffffff\r\nweb=0,From other\r\nhttp://other";
+        ASSERT_TRUE(BuildSyncCopy(pages, u"Other", copy));
+        ASSERT_TRUE(WriteFileAtomic(place.path() + kSyncCopyName, copy));
+        CXMenu tab;
+        o.GetPages().BuildTabMenu(0, tab);
+        EXPECT_EQ(tab.entries().back().text, "Sync now");
+        o.GetPages().RunTabCommand(CXPageArrayCtrl::kMenuSyncNow, 0);
+        EXPECT_EQ(o.GetDocument().PageTexts(), pages);
+        EXPECT_NE(sync.last.find(u"Synced: 2 added"), Text::npos) << Utf16ToUtf8(sync.last);
+        EXPECT_TRUE(FileExists(folder.path() + u"Backup\\" + SyncBackupFileName()));
+        ASSERT_TRUE(o.GetDocument().undo().Undo());
+        EXPECT_EQ(o.GetDocument().PageTexts(), mine);
+    };
+    organizer.RunModal(nullptr);
 }
 
 TEST(OrganizerTray, TaskbarModesShowTheIconAndTheButton) {
