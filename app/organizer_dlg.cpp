@@ -273,9 +273,8 @@ void CXOrganizerDlg::LoadPages() {
     if (!loaded.uncounted.empty()) {
         Text names;
         for (int file : loaded.uncounted) names += (names.empty() ? u"" : u", ") + PageFilePath(file, u"");
-        CXMessageBox::Show(
-            u"Page files beyond the saved pages were kept and are shown as the last pages: " + names, kBoxOk,
-            kIconInfo);
+        CXMessageBox::Show(u"Page files beyond the saved pages were kept and are shown as the last pages: " + names,
+                           kBoxOk, kIconInfo);
     }
     if (loaded.movedUp > 0)
         CXMessageBox::Show(u"Some items were nested too deep and were moved up", kBoxOk, kIconWarning);
@@ -297,8 +296,7 @@ void CXOrganizerDlg::OnFault(bool outOfMemory, void* organizer) {
 bool CXOrganizerDlg::WriteRecoveryCopy() {
     std::string bytes;
     try {
-        return BuildBackup(document_, nullptr, bytes) &&
-               WriteFileAtomic(dataFolder_ + kRecoveryCopyName, bytes);
+        return BuildBackup(document_, nullptr, bytes) && WriteFileAtomic(dataFolder_ + kRecoveryCopyName, bytes);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -308,8 +306,7 @@ void CXOrganizerDlg::OfferRecoveryCopy() {
     const Text path = dataFolder_ + kRecoveryCopyName;
     if (!FileExists(path)) return;
     const Text question = u"The last session ended before it could save; its pages were kept in " +
-                          Text(kRecoveryCopyName) +
-                          u".\nDo you want to restore them (the pages shown now are replaced)?";
+                          Text(kRecoveryCopyName) + u".\nDo you want to restore them (the pages shown now are replaced)?";
     if (CXMessageBox::Show(question, kBoxYesNo, kIconWarning) == kResultYes) {
         CXUndoStep step(document_.undo());
         if (RestoreBackup(document_, path))
@@ -319,10 +316,8 @@ void CXOrganizerDlg::OfferRecoveryCopy() {
     }
     // Kept among the backups either way, where Restore finds it again.
     CreateOneFolder(BackupFolderPath(dataFolder_));
-    const Text kept =
-        BackupFolderPath(dataFolder_) + ReplaceAll(BackupFileName(false), u"-backup.bkp", u"-recovery.bkp");
-    if (!MoveFileExW(W(path), W(kept), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
-        DeleteOneFile(path);
+    const Text kept = BackupFolderPath(dataFolder_) + ReplaceAll(BackupFileName(false), u"-backup.bkp", u"-recovery.bkp");
+    if (!MoveFileExW(W(path), W(kept), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) DeleteOneFile(path);
 }
 
 void CXOrganizerDlg::Layout(int width, int height) {
@@ -357,9 +352,8 @@ bool CXOrganizerDlg::SaveAll() {
     findDialog.StoreSettings(config);
     // config.ini and the page files as one set: a kill at any moment leaves the old set or the new.
     SaveSet set(dataFolder_);
-    const bool written =
-        set.Write(ConfigFilePath(dataFolder_), TextFileBytes(WriteConfig(App().settings(), config))) &&
-        document_.SavePages(set, [this](int i) { return PageFile(i); });
+    const bool written = set.Write(ConfigFilePath(dataFolder_), TextFileBytes(WriteConfig(App().settings(), config))) &&
+                         document_.SavePages(set, [this](int i) { return PageFile(i); });
     configSaved_ = written && set.Commit();
     // What a fault kept is in the files now.
     if (configSaved_) DeleteOneFile(dataFolder_ + kRecoveryCopyName);

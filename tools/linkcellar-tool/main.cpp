@@ -111,9 +111,9 @@ int InstallData(const std::vector<Text>& args) {
     const InstallPaths packed = InstallPathsIn(entryFolder);
     std::string help, config, page, uninstaller;
     const std::pair<const Text*, std::string*> files[] = {{&packed.helpDocument, &help},
-                                                          {&packed.configuration, &config},
-                                                          {&packed.defaultPage, &page},
-                                                          {&packed.uninstaller, &uninstaller}};
+                                                         {&packed.configuration, &config},
+                                                         {&packed.defaultPage, &page},
+                                                         {&packed.uninstaller, &uninstaller}};
     for (const auto& [path, bytes] : files) {
         if (!ReadWholeFile(*path, *bytes)) return Fail("cannot read " + Quoted(*path));
     }
@@ -156,8 +156,7 @@ int RestoreInto(const CXPageSource& pages, const Text& folder) {
         CXArchive archive;
         WritePage(pages, i, archive);
         const Text path = PageFilePath(i, folder);
-        if (!set.Write(path, TextFileBytes(archive.text())))
-            return Fail("cannot write page file " + Quoted(path));
+        if (!set.Write(path, TextFileBytes(archive.text()))) return Fail("cannot write page file " + Quoted(path));
     }
     const Text configPath = ConfigFilePath(folder);
     Text config;

@@ -106,9 +106,8 @@ TEST(Config, SyncSettingsAreWrittenOnceAPlaceIsChosenAndReadBack) {
     Loaded l = Read(u"");
     EXPECT_EQ(l.settings.sync, SyncSettings());
     EXPECT_EQ(WriteConfig(l.settings, l.window).find(u"sync"), Text::npos);
-    l.settings.sync =
-        SyncSettings{SyncSettings::kWebDav,     u"https://host/dav/", u"alice", u"0a1b", u"", u"Laptop", 60,
-                     u"2027-01-04 10:30 Synced"};
+    l.settings.sync = SyncSettings{SyncSettings::kWebDav, u"https://host/dav/", u"alice", u"0a1b", u"", u"Laptop", 60,
+                                   u"2027-01-04 10:30 Synced"};
     const Loaded back = Read(WriteConfig(l.settings, l.window));
     EXPECT_EQ(back.settings.sync, l.settings.sync);
     // An interval the page does not offer is "only by hand"; an unknown kind is no place.
@@ -144,10 +143,8 @@ TEST(Paths, PageFilesAndFolders) {
 
 TEST(Config, GridSizeIsHeldToWhatTheSettingsAllow) {
     const std::pair<const char16_t*, int> cases[] = {
-        {u"gridSize=1000", 100}, {u"gridSize=2147483647", 100},
-        {u"gridSize=-7", 0},     {u"gridSize=100", 100},
-        {u"gridSize=0", 0},      {u"gridSize=x", 0},
-        {u"gridSize=", 15},
+        {u"gridSize=1000", 100}, {u"gridSize=2147483647", 100}, {u"gridSize=-7", 0}, {u"gridSize=100", 100},
+        {u"gridSize=0", 0},      {u"gridSize=x", 0},            {u"gridSize=", 15},
     };
     for (const auto& [text, size] : cases) EXPECT_EQ(Read(text).settings.gridSize, size) << Utf16ToUtf8(text);
 }
@@ -160,26 +157,25 @@ TEST(Config, ARestoredPageCountKeepsEveryOtherLine) {
 
 TEST(Paths, PageFileNamesFoundInTheFolder) {
     const std::pair<const char16_t*, int> names[] = {
-        {u"page01.ini", 1},          {u"PAGE10.INI", 10}, {u"page100.ini", 100},     {u"page1.ini", 0},
-        {u"page001.ini", 0},         {u"page00.ini", 0},  {u"page01.ini.lc-tmp", 0}, {u"page-1.ini", 0},
+        {u"page01.ini", 1}, {u"PAGE10.INI", 10}, {u"page100.ini", 100}, {u"page1.ini", 0},
+        {u"page001.ini", 0}, {u"page00.ini", 0}, {u"page01.ini.lc-tmp", 0}, {u"page-1.ini", 0},
         {u"page99999999999.ini", 0}, {u"config.ini", 0},
     };
     for (const auto& [name, number] : names) EXPECT_EQ(PageNumberOfName(name), number) << Utf16ToUtf8(name);
 
     test::TestFolder folder;
     EXPECT_EQ(PageFilesPresent(folder.Path()), 0);
-    for (const char* name : {"page01.ini", "page03.ini", "page1.ini", "page07.ini.tmp12"})
-        folder.Write(name, "x");
+    for (const char* name : {"page01.ini", "page03.ini", "page1.ini", "page07.ini.tmp12"}) folder.Write(name, "x");
     folder.MakeFolder("page09.ini");
     EXPECT_EQ(PageFilesPresent(folder.Path()), 3) << "the highest file, not a folder or a temporary file";
 }
 
 TEST(Paths, StaleTemporaryFilesOfTheProgramsOwnFilesGo) {
     test::TestFolder folder;
-    const char* stale[] = {"config.ini.lc-tmp", "page01.ini.lc-tmp", "page12.ini.tmp4711",
-                           "Backup/2009-03-07-auto.bkp.lc-tmp", "Backup/mine.bkp.tmp99"};
-    const char* kept[] = {"page01.ini",      "notes.txt.lc-tmp",   "page01.ini.tmp",
-                          "page01.ini.tmpx", "Backup/notes.tmp12", "other.ini.lc-tmp"};
+    const char* stale[] = {"config.ini.lc-tmp", "page01.ini.lc-tmp", "page12.ini.tmp4711", "Backup/2009-03-07-auto.bkp.lc-tmp",
+                           "Backup/mine.bkp.tmp99"};
+    const char* kept[] = {"page01.ini", "notes.txt.lc-tmp", "page01.ini.tmp", "page01.ini.tmpx", "Backup/notes.tmp12",
+                          "other.ini.lc-tmp"};
     for (const char* name : stale) folder.Write(name, "x");
     for (const char* name : kept) folder.Write(name, "x");
     RemoveStaleTemporaries(folder.Path());
