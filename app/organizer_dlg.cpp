@@ -147,6 +147,9 @@ bool CXOrganizerDlg::OnInitDialog() {
     // Saving is safe only now: before this, a session-end query answered while a start-up message
     // is up would write an empty workspace over the user's files.
     startupDone_ = true;
+    // A sync on every start, then as often as the settings say.
+    ApplySyncTimer();
+    StartSync();
     return true;
 }
 
@@ -237,7 +240,7 @@ void CXOrganizerDlg::CreateWorkspace() {
     pages.Create(RECT{0, 0, client.right, client.bottom - CXStatusBar::kHeight}, hwnd());
     pages.SetToolbarActions(this);
     pages.SetSyncCommand([] { return App().settings().sync.kind != SyncSettings::kNone; },
-                         [this] { SetStatusText(SyncNow()); });
+                         [this] { StartSync(); });
     SetToolbarWindow(pages.toolbar().hwnd());
     // The modes read from config.ini, so that loaded panels take them.
     SetEditMode(App().settings().editMode != 0);
@@ -445,7 +448,7 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
                 PostMessageW(toolbarWindow_, WM_COMMAND, MAKEWPARAM(kCommandSettings, BN_CLICKED), 0);
             break;
         case kTrayExit: OnCancel(); break;
-        case kTraySync: SetStatusText(SyncNow()); break;
+        case kTraySync: StartSync(); break;
     }
 }
 
@@ -511,6 +514,12 @@ void CXOrganizerDlg::OnCancel() {
     // A large day's backup can take seconds to finish: the window goes at once and the wait
     // happens out of sight.
     if (dailyBackup_.Writing()) ShowWindow(hwnd(), SW_HIDE);
+    // A sync on every close, bounded: closing never waits longer for it.
+    closing_ = true;
+    if (startupDone_ && App().settings().sync.kind != SyncSettings::kNone) {
+        StartSync();
+        WaitForSync(kSyncOnCloseMs);
+    }
     // The files written before stay as they were where a page could not be written.
     if (!SaveAllForEnd() && startupDone_) ShowError(u"Some pages cannot be saved");
     EndModal(IDCANCEL);
@@ -645,6 +654,10 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 if (IsWindowEnabled(hwnd())) SetFocus(hwnd());
                 return 0;
             }
+            if (wp == kSyncTimer) {
+                StartSync();
+                return 0;
+            }
             if (wp == kSaveTimer) {
                 // The flag stays set until a save succeeds, so a failed one is tried again.
                 if (App().modified().TakeIfSet() && (!SaveAll() || !configSaved_)) App().modified().Set(1);
@@ -658,6 +671,7 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp && dailyBackup_.Pending()) SaveAllForEnd();
             break;
         case kDailyBackupDone: FinishDailyBackup(); return 0;
+        case kSyncDone: FinishSync(); return 0;
         case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
         case WM_HOTKEY:
             if (int(wp) == CXGlobalHotKey::kId) ToggleMainWindow();

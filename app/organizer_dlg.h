@@ -13,6 +13,7 @@
 #include "app/tray_icon.h"
 #include "dialogs/find_dlg.h"
 #include "model/backup.h"
+#include "model/sync.h"
 #include "model/workspace_doc.h"
 #include "uikit/dialog_base.h"
 #include "util/text.h"
@@ -22,6 +23,8 @@
 #include "workspace/status_bar.h"
 
 namespace lc {
+
+struct OrganizerSyncJob;
 
 class CXOrganizerDlg : public CXDialogBase,
                        private CXToolbarActions,
@@ -46,6 +49,11 @@ public:
     static constexpr UINT kHotKeyTakenMessage = WM_APP + 0x41;
     // Posted by the daily backup's worker once it is through.
     static constexpr UINT kDailyBackupDone = WM_APP + 0x42;
+    // Posted by the sync's worker once it is through.
+    static constexpr UINT kSyncDone = WM_APP + 0x43;
+    static constexpr UINT_PTR kSyncTimer = 6;
+    // Closing waits this long at most for its sync.
+    static constexpr unsigned kSyncOnCloseMs = 5000;
 
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());
@@ -82,10 +90,16 @@ public:
     // program holds is told once.
     void ApplyHotKey();
     const CXGlobalHotKey& hotKey() const { return hotKey_; }
-    // Syncs the workspace with the place the Sync page set, now and on this thread: a change to the
-    // pages is one undo step after the day's sync backup, and is saved at once. The result in words,
-    // also kept as the last sync's.
-    Text SyncNow();
+    // Starts a sync with the place the Sync page set on a worker thread (nothing when one runs or no
+    // place is set); the window goes on answering, the status bar tells the progress, and the result
+    // is taken in on this thread: a change to the pages is one undo step after the day's sync backup,
+    // merged with what was edited meanwhile, and saved at once. True when one started.
+    bool StartSync(LostCopy lostCopy = LostCopy::kAsk);
+    bool SyncRunning() const { return syncJob_ != nullptr; }
+    // Waits at most `ms` for a running sync and takes its result in when it came.
+    void WaitForSync(unsigned ms);
+    // The periodic sync follows the settings.
+    void ApplySyncTimer();
     // The tray menu's entries; returns its title.
     Text BuildTrayMenu(CXMenu& menu) const;
     // What a tray menu entry does.
@@ -187,6 +201,11 @@ private:
     bool statusSinkSet_ = false;  // the kit's hints come here
     KernelHandle folderClaim_;    // names this organizer as the one of its data folder
     CXDailyBackup dailyBackup_;   // holds its own copy of the pages: it never reads the document
+    // The sync under way, shared with its worker, which may outlive the window.
+    std::shared_ptr<OrganizerSyncJob> syncJob_;
+    int syncFailures_ = 0;  // in a row; the third is told once
+    bool closing_ = false;  // no question on the way out
+    void FinishSync();
     // Between StartLoadingPages and LoadPages; released before the document it loads into.
     std::unique_ptr<CXPageLoading> loading_;
 };

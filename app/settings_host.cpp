@@ -42,10 +42,13 @@ void CXOrganizerSettingsHost::SetSync(const SyncSettings& sync) {
     const Text last = kept.last;
     kept = sync;
     kept.last = last;
+    main_.ApplySyncTimer();
 }
 
 Text CXOrganizerSettingsHost::SyncNow() {
-    return main_.SyncNow();
+    // Its progress and result show in the status bar.
+    main_.StartSync();
+    return Text();
 }
 
 void CXOrganizerSettingsHost::SetGridSize(int size) {

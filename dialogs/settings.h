@@ -42,7 +42,8 @@ public:
     virtual void FinishDailyBackup() {}
     // The Sync page's values, taken by "Ok" and before "Sync now".
     virtual void SetSync(const SyncSettings&) {}
-    // Syncs now with the place set; the result in words.
+    // Syncs now with the place set; what to tell once the dialog is gone (nothing when the sync
+    // tells its own progress).
     virtual Text SyncNow() { return Text(); }
 };
 

@@ -74,7 +74,7 @@ SyncSettings CDlgSettingsSync::Values() {
 }
 
 void CDlgSettingsSync::SyncNow() {
-    // The values as they stand now, then the sync; its result shows when the dialog is gone.
+    // The values as they stand now, then the sync; what it says shows when the dialog is gone.
     host().SetSync(Values());
     CloseSettings(host().SyncNow(), kIconInfo);
 }

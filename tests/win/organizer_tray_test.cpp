@@ -65,6 +65,8 @@ TEST(OrganizerTray, SyncNowFromTheTrayAndThePageMenu) {
         ASSERT_EQ(menu.entries().size(), 5u);
         EXPECT_EQ(menu.entries()[2].text, "Sync now");
         o.OnTrayCommand(CXOrganizerDlg::kTraySync);
+        EXPECT_TRUE(o.SyncRunning());
+        ASSERT_TRUE(test::PumpUntil([&] { return !o.SyncRunning(); }, 20000));
         std::string copy;
         std::vector<Text> pages;
         ASSERT_TRUE(ReadWholeFile(place.path() + kSyncCopyName, copy));
@@ -73,7 +75,7 @@ TEST(OrganizerTray, SyncNowFromTheTrayAndThePageMenu) {
         EXPECT_EQ(pages, mine);
         EXPECT_TRUE(FileExists(folder.path() + kSyncBaseName));
 
-        // Another machine adds a panel with a link.
+        // Another machine adds a panel with a link; here the page is renamed while the sync runs.
         pages[0] += u"\r\nwnd=Synced\r\npos=0,0,105,105\r\ncol=ffffff\r\nweb=0,From other\r\nhttp://other";
         ASSERT_TRUE(BuildSyncCopy(pages, u"Other", copy));
         ASSERT_TRUE(WriteFileAtomic(place.path() + kSyncCopyName, copy));
@@ -81,11 +83,17 @@ TEST(OrganizerTray, SyncNowFromTheTrayAndThePageMenu) {
         o.GetPages().BuildTabMenu(0, tab);
         EXPECT_EQ(tab.entries().back().text, "Sync now");
         o.GetPages().RunTabCommand(CXPageArrayCtrl::kMenuSyncNow, 0);
-        EXPECT_EQ(o.GetDocument().PageTexts(), pages);
+        o.GetDocument().SetPageName(0, u"Renamed meanwhile");
+        ASSERT_TRUE(test::PumpUntil([&] { return !o.SyncRunning(); }, 20000));
+        const std::vector<Text> after = o.GetDocument().PageTexts();
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].rfind(u"pag=Renamed meanwhile\r\n", 0), 0u);
+        EXPECT_NE(after[0].find(u"web=0,From other\r\nhttp://other"), Text::npos);
         EXPECT_NE(sync.last.find(u"Synced: 2 added"), Text::npos) << Utf16ToUtf8(sync.last);
         EXPECT_TRUE(FileExists(folder.path() + u"Backup\\" + SyncBackupFileName()));
         ASSERT_TRUE(o.GetDocument().undo().Undo());
-        EXPECT_EQ(o.GetDocument().PageTexts(), mine);
+        EXPECT_EQ(o.GetDocument().PageName(0), u"Renamed meanwhile");
+        EXPECT_EQ(o.GetDocument().PageTexts()[0].find(u"From other"), Text::npos);
     };
     organizer.RunModal(nullptr);
 }

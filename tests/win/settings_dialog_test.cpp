@@ -240,7 +240,8 @@ TEST(SettingsDialog, SyncPageKeepsItsValuesAndSyncsNow) {
                     })});
         Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kSync), Steps::Click(kSync, IDC_SS_FOLDER_KIND),
                     Steps::Type(kSync, IDC_SS_FOLDER, place.path()), Steps::Click(kSync, IDC_SS_SYNC_NOW),
-                    Steps::Answer(L"Info", IDC_MB_BUTTON1, &result), Steps::Closed()});
+                    Steps::Closed(), Step([&] { return !o.SyncRunning(); }),
+                    Steps::Do([&] { result = App().settings().sync.last; })});
     };
     organizer.RunModal(nullptr);
     EXPECT_TRUE(okOnSync);
