@@ -98,6 +98,33 @@ TEST(OrganizerTray, SyncNowFromTheTrayAndThePageMenu) {
     organizer.RunModal(nullptr);
 }
 
+// A place set in config.ini: the organizer syncs as it starts and again as it closes.
+TEST(OrganizerTray, SyncsOnStartAndOnClose) {
+    test::TempFolder folder, place;
+    WriteDefaultConfig(folder);
+    std::string config;
+    ASSERT_TRUE(ReadWholeFile(ConfigFilePath(folder.path()), config));
+    config += TextFileBytes(u"syncKind=2\r\nsyncFolder=" + place.path() + u"\r\nsyncEvery=0\r\n").substr(2);
+    ASSERT_TRUE(WriteFileAtomic(ConfigFilePath(folder.path()), config));
+    ScriptedOrganizer organizer(folder.path());
+    bool syncedOnStart = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        syncedOnStart = test::PumpUntil(
+            [&] { return !o.SyncRunning() && FileExists(place.path() + kSyncCopyName); }, 20000);
+        o.GetDocument().AppendPage(u"Made before closing", 0xFFFFFF);
+        o.OnTrayCommand(CXOrganizerDlg::kTrayExit);
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(syncedOnStart);
+    std::string copy;
+    std::vector<Text> pages;
+    ASSERT_TRUE(ReadWholeFile(place.path() + kSyncCopyName, copy));
+    ASSERT_TRUE(ReadBackupTexts(copy, pages));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].rfind(u"pag=Made before closing", 0), 0u);
+    EXPECT_NE(test::ConfigValue(folder, u"syncLast").find(u"Synced"), Text::npos);
+}
+
 TEST(OrganizerTray, TaskbarModesShowTheIconAndTheButton) {
     test::TempFolder folder;
     WriteDefaultConfig(folder);
