@@ -142,7 +142,10 @@ void CXOrganizerDlg::FinishSync() {
         if (applied) {
             // The whole sync is one step the user can take back.
             CXUndoStep step(document_.undo());
+            const int shown = document_.current();
             applied = RestoreBackupBytes(document_, bytes);
+            // The page on screen stays on screen where it still is.
+            if (applied && shown > 0 && shown < document_.PageCount()) document_.SelectPage(shown);
             pages.UpdateScrollBars();
             document_.Changed();
         }
