@@ -20,6 +20,18 @@ void ReadSettings(const CXArchiveIni& ini, const Text& desktopFolder, Settings& 
     s.exportFolder = Text(ini.Lookup("exportFolder", desktopFolder));
     s.exportFile = Text(ini.Lookup("exportFile", u"export"));
     s.hotKey = Text(ini.Lookup("hotKey", kDefaultHotKeyText));
+    SyncSettings& sync = s.sync;
+    sync.kind = ini.GetInt("syncKind", SyncSettings::kNone);
+    if (sync.kind != SyncSettings::kWebDav && sync.kind != SyncSettings::kFolder)
+        sync.kind = SyncSettings::kNone;
+    sync.address = Text(ini.Lookup("syncAddress", u""));
+    sync.user = Text(ini.Lookup("syncUser", u""));
+    sync.password = Text(ini.Lookup("syncPassword", u""));
+    sync.folder = Text(ini.Lookup("syncFolder", u""));
+    sync.machine = Text(ini.Lookup("syncMachine", u""));
+    sync.every = ini.GetInt("syncEvery", 15);
+    if (sync.every != 5 && sync.every != 15 && sync.every != 60) sync.every = SyncSettings::kByHandOnly;
+    sync.last = Text(ini.Lookup("syncLast", u""));
     s.autoBackup.clear();
     const TextView listed = ini.Lookup("autoBackup", u"");
     if (!listed.empty()) {
@@ -57,6 +69,17 @@ void WriteSettings(CXArchiveIni& ini, const Settings& s) {
         ini.PutText("autoBackup", TextView(joined));
     }
     ini.PutText("hotKey", TextView(s.hotKey));
+    const SyncSettings& sync = s.sync;
+    if (sync.kind != SyncSettings::kNone || !sync.last.empty()) {
+        ini.PutInt("syncKind", sync.kind);
+        ini.PutText("syncAddress", TextView(sync.address));
+        ini.PutText("syncUser", TextView(sync.user));
+        ini.PutText("syncPassword", TextView(sync.password));
+        ini.PutText("syncFolder", TextView(sync.folder));
+        ini.PutText("syncMachine", TextView(sync.machine));
+        ini.PutInt("syncEvery", sync.every);
+        ini.PutText("syncLast", TextView(sync.last));
+    }
 }
 
 }  // namespace
@@ -85,9 +108,21 @@ Text WriteConfig(const Settings& settings, const WindowConfig& window) {
 }
 
 Text WithRestoredPages(TextView text, int pageCount) {
+    return WithPages(text, pageCount, 0, nullptr);
+}
+
+Text WithPages(TextView text, int pageCount, int pageCurrent, const std::vector<Text>* autoBackup) {
     CXArchiveIni ini;
     ini.PutInt("pagCount", pageCount);
-    ini.PutInt("pagCurrent", 0);
+    ini.PutInt("pagCurrent", pageCurrent);
+    if (autoBackup && !autoBackup->empty()) {
+        Settings listed;
+        listed.autoBackup = *autoBackup;
+        CXArchiveIni names;
+        WriteSettings(names, listed);
+        names.LoadText();
+        ini.PutText("autoBackup", names.Lookup("autoBackup", u""));
+    }
     Text out = ini.text();
     size_t start = 0;
     while (start < text.size()) {
@@ -95,7 +130,8 @@ Text WithRestoredPages(TextView text, int pageCount) {
         end = end == TextView::npos ? text.size() : end + 1;
         const TextView line = text.substr(start, end - start);
         const TextView name = line.substr(0, line.find(u'='));
-        if (!EqualsNoCaseAZ(name, u"pagCount") && !EqualsNoCaseAZ(name, u"pagCurrent")) {
+        if (!EqualsNoCaseAZ(name, u"pagCount") && !EqualsNoCaseAZ(name, u"pagCurrent") &&
+            !(autoBackup && EqualsNoCaseAZ(name, u"autoBackup"))) {
             out.append(line);
             if (line.back() != u'\n') out += u"\r\n";
         }

@@ -7,6 +7,7 @@
 #include "dialogs/find_model.h"
 #include "dialogs/hotkey_model.h"
 #include "model/archive.h"
+#include "model/sync.h"
 #include "util/text.h"
 
 namespace lc {
@@ -25,6 +26,7 @@ struct Settings {
     std::string updateCheck;  // "%04d-%02d-%02d" or empty
     std::vector<Text> autoBackup;
     Text hotKey = kDefaultHotKeyText;  // as the file holds it; files from before it lack the key
+    SyncSettings sync;                 // written only once a place is chosen
 };
 
 // What the main window and the find dialog keep of themselves in the file.
@@ -44,6 +46,8 @@ Text WriteConfig(const Settings& settings, const WindowConfig& window);
 // The text of config.ini after a restore of `pageCount` pages outside the program: the page count
 // set, the first page current, every other line kept as it was.
 Text WithRestoredPages(TextView text, int pageCount);
+// The same with the current page given and, when `autoBackup` is given, that list of backups.
+Text WithPages(TextView text, int pageCount, int pageCurrent, const std::vector<Text>* autoBackup);
 
 // Whole-file forms: a missing or unreadable file gives the defaults; saving is atomic.
 void LoadConfigFile(const Text& path, const Text& desktopFolder, Settings& settings, WindowConfig& window);

@@ -148,6 +148,9 @@ bool CXOrganizerDlg::OnInitDialog() {
     // Saving is safe only now: before this, a session-end query answered while a start-up message
     // is up would write an empty workspace over the user's files.
     startupDone_ = true;
+    // A sync on every start, then as often as the settings say.
+    ApplySyncTimer();
+    StartSync();
     return true;
 }
 
@@ -237,6 +240,8 @@ void CXOrganizerDlg::CreateWorkspace() {
     document_.AddObserver(this);
     pages.Create(RECT{0, 0, client.right, client.bottom - CXStatusBar::kHeight}, hwnd());
     pages.SetToolbarActions(this);
+    pages.SetSyncCommand([] { return App().settings().sync.kind != SyncSettings::kNone; },
+                         [this] { StartSync(); });
     SetToolbarWindow(pages.toolbar().hwnd());
     // The modes read from config.ini, so that loaded panels take them.
     SetEditMode(App().settings().editMode != 0);
@@ -430,6 +435,7 @@ Text CXOrganizerDlg::BuildTrayMenu(CXMenu& menu) const {
     const bool shown = IsWindowVisible(hwnd()) && !IsIconic(hwnd());
     menu.AddItem(shown ? "Hide Window" : "Show Window", kTrayToggle, true, kImageWindow);
     menu.AddItem("Settings", kTraySettings, true, kImageSettings);
+    if (App().settings().sync.kind != SyncSettings::kNone) menu.AddItem("Sync now", kTraySync, true, -1);
     menu.AddSeparator();
     menu.AddItem("Exit", kTrayExit, true, kImageCross);
     return u"Options";
@@ -444,6 +450,7 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
                 PostMessageW(toolbarWindow_, WM_COMMAND, MAKEWPARAM(kCommandSettings, BN_CLICKED), 0);
             break;
         case kTrayExit: OnCancel(); break;
+        case kTraySync: StartSync(); break;
     }
 }
 
@@ -527,6 +534,12 @@ void CXOrganizerDlg::OnCancel() {
     // A large day's backup can take seconds to finish: the window goes at once and the wait
     // happens out of sight.
     if (dailyBackup_.Writing()) ShowWindow(hwnd(), SW_HIDE);
+    // A sync on every close, bounded: closing never waits longer for it.
+    closing_ = true;
+    if (startupDone_ && App().settings().sync.kind != SyncSettings::kNone) {
+        StartSync();
+        WaitForSync(kSyncOnCloseMs);
+    }
     // The files written before stay as they were where a page could not be written.
     if (!SaveAllForEnd() && startupDone_) ShowError(u"Some pages cannot be saved");
     EndModal(IDCANCEL);
@@ -675,6 +688,10 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 EndWhenDialogsClosed();
                 return 0;
             }
+            if (wp == kSyncTimer) {
+                StartSync();
+                return 0;
+            }
             if (wp == kSaveTimer) {
                 // The flag stays set until a save succeeds, so a failed one is tried again.
                 if (App().modified().TakeIfSet() && (!SaveAll() || !configSaved_)) App().modified().Set(1);
@@ -689,6 +706,7 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case kDailyBackupDone: FinishDailyBackup(); return 0;
         case kEndProgram: EndWhenDialogsClosed(); return 0;
+        case kSyncDone: FinishSync(); return 0;
         case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
         case WM_HOTKEY:
             if (int(wp) != CXGlobalHotKey::kId) return 0;

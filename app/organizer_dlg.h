@@ -13,6 +13,7 @@
 #include "app/tray_icon.h"
 #include "dialogs/find_dlg.h"
 #include "model/backup.h"
+#include "model/sync.h"
 #include "model/workspace_doc.h"
 #include "uikit/dialog_base.h"
 #include "util/text.h"
@@ -22,6 +23,8 @@
 #include "workspace/status_bar.h"
 
 namespace lc {
+
+struct OrganizerSyncJob;
 
 class CXOrganizerDlg : public CXDialogBase,
                        private CXToolbarActions,
@@ -36,7 +39,7 @@ public:
     static constexpr int kCommandAddPanel = 2028;  // Ctrl+W
     static constexpr int kCommandSettings = 2007;  // the toolbar's Settings button
     // The tray menu.
-    static constexpr int kTrayToggle = 8, kTraySettings = 9, kTrayExit = 10;
+    static constexpr int kTrayToggle = 8, kTraySettings = 9, kTrayExit = 10, kTraySync = 11;
     static constexpr UINT_PTR kFocusTimer = 2;  // 10 ms, once: take the keyboard focus
     static constexpr UINT_PTR kSaveTimer = 5;   // every minute: save when something changed
     static constexpr UINT kFocusDelay = 10;
@@ -53,6 +56,11 @@ public:
     static constexpr UINT kEndProgram = WM_APP + 0x44;
     static constexpr UINT_PTR kEndTimer = 6;
     static constexpr UINT kEndRetry = 50;
+    // Posted by the sync's worker once it is through.
+    static constexpr UINT kSyncDone = WM_APP + 0x45;
+    static constexpr UINT_PTR kSyncTimer = 7;
+    // Closing waits this long at most for its sync.
+    static constexpr unsigned kSyncOnCloseMs = 5000;
 
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());
@@ -89,6 +97,16 @@ public:
     // program holds is told once.
     void ApplyHotKey();
     const CXGlobalHotKey& hotKey() const { return hotKey_; }
+    // Starts a sync with the place the Sync page set on a worker thread (nothing when one runs or no
+    // place is set); the window goes on answering, the status bar tells the progress, and the result
+    // is taken in on this thread: a change to the pages is one undo step after the day's sync backup,
+    // merged with what was edited meanwhile, and saved at once. True when one started.
+    bool StartSync(LostCopy lostCopy = LostCopy::kAsk);
+    bool SyncRunning() const { return syncJob_ != nullptr; }
+    // Waits at most `ms` for a running sync and takes its result in when it came.
+    void WaitForSync(unsigned ms);
+    // The periodic sync follows the settings.
+    void ApplySyncTimer();
     // The tray menu's entries; returns its title.
     Text BuildTrayMenu(CXMenu& menu) const;
     // What a tray menu entry does.
@@ -197,6 +215,11 @@ private:
     bool statusSinkSet_ = false;  // the kit's hints come here
     KernelHandle folderClaim_;    // names this organizer as the one of its data folder
     CXDailyBackup dailyBackup_;   // holds its own copy of the pages: it never reads the document
+    // The sync under way, shared with its worker, which may outlive the window.
+    std::shared_ptr<OrganizerSyncJob> syncJob_;
+    int syncFailures_ = 0;  // in a row; the third is told once
+    bool closing_ = false;  // no question on the way out
+    void FinishSync();
     // Between StartLoadingPages and LoadPages; released before the document it loads into.
     std::unique_ptr<CXPageLoading> loading_;
 };

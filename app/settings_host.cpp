@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/organizer_dlg.h"
 #include "app/paths_model.h"
+#include "util/machine.h"
 
 namespace lc {
 
@@ -18,6 +19,8 @@ SettingsSnapshot CXOrganizerSettingsHost::Current() const {
     now.exportFile = settings.exportFile;
     now.backupFolder = BackupFolderPath(main_.dataFolder());
     now.configFile = ConfigFilePath(main_.dataFolder());
+    now.sync = settings.sync;
+    now.computerName = ComputerName();
     return now;
 }
 
@@ -32,6 +35,20 @@ bool CXOrganizerSettingsHost::DailyBackupWriting() const {
 
 void CXOrganizerSettingsHost::FinishDailyBackup() {
     main_.FinishDailyBackup();
+}
+
+void CXOrganizerSettingsHost::SetSync(const SyncSettings& sync) {
+    SyncSettings& kept = App().settings().sync;
+    const Text last = kept.last;
+    kept = sync;
+    kept.last = last;
+    main_.ApplySyncTimer();
+}
+
+Text CXOrganizerSettingsHost::SyncNow() {
+    // Its progress and result show in the status bar.
+    main_.StartSync();
+    return Text();
 }
 
 void CXOrganizerSettingsHost::SetGridSize(int size) {

@@ -16,6 +16,8 @@ public:
     void OpenFile(const Text& path) override;
     bool DailyBackupWriting() const override;
     void FinishDailyBackup() override;
+    void SetSync(const SyncSettings& sync) override;
+    Text SyncNow() override;
     // CXGeneralSettingsTarget
     void SetGridSize(int size) override;
     void SetEditMode(bool on) override;

@@ -102,6 +102,16 @@ foreach(src ${LC_WINTEST_SRC})
     endif()
 endforeach()
 
+# Sync through a real WebDAV server: the script starts Apache httpd with mod_dav on 127.0.0.1 and
+# runs the WebDAV tests and the tool under Wine against it.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND AND TARGET sync_webdav_test AND TARGET linkcellar-tool)
+    add_test(NAME win_sync_webdav_apache
+             COMMAND ${Python3_EXECUTABLE} ${LC_ROOT}/tests/tool/webdav_apache_test.py ${WINE_EXECUTABLE}
+                     $<TARGET_FILE:sync_webdav_test> $<TARGET_FILE:linkcellar-tool>)
+    set_tests_properties(win_sync_webdav_apache PROPERTIES TIMEOUT 600)
+endif()
+
 # The end-to-end driver: finds, inspects and closes the program's windows from inside Wine.
 file(GLOB LC_E2E_DRIVER CONFIGURE_DEPENDS ${LC_ROOT}/tests/e2e/driver/*.cpp)
 if(LC_E2E_DRIVER)

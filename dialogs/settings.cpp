@@ -3,6 +3,7 @@
 #include "dialogs/settings_backup.h"
 #include "dialogs/settings_export.h"
 #include "dialogs/settings_import.h"
+#include "dialogs/settings_sync.h"
 #include "resources/dialogs_ids.h"
 #include "uikit/kit.h"
 #include "uikit/look.h"
@@ -12,7 +13,8 @@
 namespace lc {
 namespace {
 
-constexpr const char* kTabTexts[4] = {"General", "Import / Update", "Export into HTML", "Backup & Restore"};
+constexpr const char* kTabTexts[CDlgSettings::kTabCount] = {"General", "Import / Update", "Export into HTML",
+                                                            "Backup & Restore", "Sync"};
 
 }  // namespace
 
@@ -100,12 +102,13 @@ CDlgSettings::CDlgSettings(CXSettingsHost& host)
     pages_[kTabImport] = std::make_unique<CDlgSettingsImport>(*this);
     pages_[kTabExport] = std::make_unique<CDlgSettingsExport>(*this);
     pages_[kTabBackup] = std::make_unique<CDlgSettingsBackup>(*this);
+    pages_[kTabSync] = std::make_unique<CDlgSettingsSync>(*this);
 }
 
 CDlgSettings::~CDlgSettings() = default;
 
 CXSettingsPage* CDlgSettings::page(int tab) const {
-    return tab >= 0 && tab < 4 ? pages_[tab].get() : nullptr;
+    return tab >= 0 && tab < kTabCount ? pages_[tab].get() : nullptr;
 }
 
 bool CDlgSettings::OnInitDialog() {
@@ -120,7 +123,7 @@ bool CDlgSettings::OnInitDialog() {
     tabs_.Create(hwnd(), RECT{kTabMargin, kTabMargin, client.right - kTabMargin, ok.top - kTabGap},
                  IDC_SET_TABS);
     tabs_.SetCallback([this](int tab) { OnTabSelected(tab); });
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kTabCount; ++i) {
         pages_[i]->CreatePage(tabs_.hwnd());
         tabs_.AddTab(kTabTexts[i], pages_[i].get());
     }
@@ -130,18 +133,19 @@ bool CDlgSettings::OnInitDialog() {
 
 void CDlgSettings::OnTabSelected(int tab) {
     // The other pages act through their own buttons.
-    if (ok_.hwnd()) ShowWindow(ok_.hwnd(), tab == kTabGeneral ? SW_SHOW : SW_HIDE);
+    if (ok_.hwnd()) ShowWindow(ok_.hwnd(), tab == kTabGeneral || tab == kTabSync ? SW_SHOW : SW_HIDE);
 }
 
 void CDlgSettings::OnOK() {
     // Enter reaches the dialog from every page: only the general page is applied by it; the
     // others take it as their own button's click.
     const int tab = tabs_.current();
-    if (tab != kTabGeneral) {
+    if (tab != kTabGeneral && tab != kTabSync) {
         if (CXSettingsPage* shown = page(tab)) PostMessageW(shown->hwnd(), WM_COMMAND, IDOK, 0);
         return;
     }
     ApplyGeneralPage(static_cast<CDlgSettingsGeneral&>(*pages_[kTabGeneral]).Values(), host_);
+    if (pages_[kTabSync]->hwnd()) host_.SetSync(static_cast<CDlgSettingsSync&>(*pages_[kTabSync]).Values());
     EndModal(IDOK);
 }
 

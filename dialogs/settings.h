@@ -1,11 +1,12 @@
 // The settings dialog: a vertical tab list at the left with one page at a time beside it, "Ok" and
-// "Cancel" below. Only the general page is applied by "Ok"; the import, export and backup pages
+// "Cancel" below. "Ok" applies the general and the sync page; the import, export and backup pages
 // act through their own buttons and may close the dialog themselves.
 #pragma once
 
 #include <memory>
 
 #include "dialogs/settings_model.h"
+#include "model/sync.h"
 #include "uikit/button.h"
 #include "uikit/combo_box.h"
 #include "uikit/dialog_base.h"
@@ -25,6 +26,8 @@ struct SettingsSnapshot {
     Text exportFile;
     Text backupFolder;  // with its closing backslash
     Text configFile;    // copied into every backup
+    SyncSettings sync;
+    Text computerName;  // this machine's name when the Sync page names none
 };
 
 // What the dialog reads and changes: the main window in the program, a stand-in in tests.
@@ -37,6 +40,11 @@ public:
     // the dialog is open: whether its file is still being written, and waiting until it is through.
     virtual bool DailyBackupWriting() const { return false; }
     virtual void FinishDailyBackup() {}
+    // The Sync page's values, taken by "Ok" and before "Sync now".
+    virtual void SetSync(const SyncSettings&) {}
+    // Syncs now with the place set; what to tell once the dialog is gone (nothing when the sync
+    // tells its own progress).
+    virtual Text SyncNow() { return Text(); }
 };
 
 class CDlgSettings;
@@ -88,7 +96,7 @@ public:
     static constexpr int kTabMargin = 10;
     static constexpr int kTabGap = 5;  // between the tab list and the Ok button
     static constexpr int kTabColumn = 115;
-    enum Tab { kTabGeneral, kTabImport, kTabExport, kTabBackup };
+    enum Tab { kTabGeneral, kTabImport, kTabExport, kTabBackup, kTabSync, kTabCount };
 
     explicit CDlgSettings(CXSettingsHost& host);
     ~CDlgSettings() override;
@@ -115,7 +123,7 @@ private:
     CXTabLeft tabs_;
     CXButton ok_;
     CXButton cancel_;
-    std::unique_ptr<CXSettingsPage> pages_[4];
+    std::unique_ptr<CXSettingsPage> pages_[kTabCount];
     Text closingMessage_;
     int closingIcon_ = 0;
     Text openAfter_;

@@ -109,11 +109,25 @@ Text BackupFileName(bool automatic, int year, int month, int day) {
     return Widen(buf);
 }
 
-Text BackupFileName(bool automatic) {
+namespace {
+
+Text DatedName(const char* kind) {
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
-    if (!local) return BackupFileName(automatic, 1970, 1, 1);
-    return BackupFileName(automatic, local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%s.bkp", local ? local->tm_year + 1900 : 1970,
+                  local ? local->tm_mon + 1 : 1, local ? local->tm_mday : 1, kind);
+    return Widen(buf);
+}
+
+}  // namespace
+
+Text BackupFileName(bool automatic) {
+    return DatedName(automatic ? "auto" : "backup");
+}
+
+Text SyncBackupFileName() {
+    return DatedName("sync");
 }
 
 bool BuildBackup(const CXPageSource& pages, const std::string* config, std::string& bytes) {
@@ -157,10 +171,12 @@ bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& config
 
 namespace {
 
-// Every page of the backup as a parsed record stream; false when anything is damaged or passes the
-// caps of the budget: the pages' decoded bytes together, and their item records.
-bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchive>>& restored,
-                     CXReadBudget& budget) {
+// Every block of the backup, checked against the caps of the budget; page(text) takes each page's
+// UTF-16 text in order (false from it stops the read: a cap passed) and config(bytes) the
+// configuration block when there is one. False when anything is damaged, passes the caps or cannot
+// be held in memory.
+template <class Page, class Config>
+bool ReadBackupBlocks(std::string_view file, CXReadBudget& budget, Page page, Config config) {
     if (file.size() < kBackupHeaderSize ||
         file.compare(0, sizeof kSignature, kSignature, sizeof kSignature) != 0)
         return false;
@@ -177,7 +193,6 @@ bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchiv
         if (size > uint64_t(GetU32(file, at + 8)) * kMaxInflateRatio + 64) return false;
         if (!budget.TakeBytes(size)) return false;
     }
-    restored.reserve(count);
     std::string data;
     for (uint32_t i = 0; i <= count; ++i) {
         const size_t at = dirOffset + size_t(i) * kBackupEntrySize;
@@ -186,19 +201,37 @@ bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchiv
         if (isConfig && e.offset == 0 && e.size == 0 && e.compressed == 0) break;  // no configuration block
         if (isConfig && !budget.AllowPiece(e.size)) return false;
         if (!InflateBlock(file, e, data)) return false;
-        if (isConfig) break;
+        if (isConfig) {
+            config(data);
+            break;
+        }
         if (data.size() % 2 != 0) return false;  // a page is UTF-16
-        auto archive = std::make_unique<CXArchive>();
-        char16_t* text = archive->Allocate(data.size());
-        for (size_t k = 0; k < data.size() / 2; ++k)
-            text[k] = char16_t(uint8_t(data[2 * k]) | (uint8_t(data[2 * k + 1]) << 8));
-        archive->LoadText();
-        size_t items = 0;
-        for (size_t k = 0; k < archive->EntryCount(); ++k) items += IsItemRecordKey(archive->EntryAt(k).key);
-        if (!budget.TakeEntries(items)) return false;
-        restored.push_back(std::move(archive));
+        if (!page(data)) return false;
     }
     return true;
+}
+
+void CopyUtf16(const std::string& data, char16_t* text) {
+    for (size_t k = 0; k < data.size() / 2; ++k)
+        text[k] = char16_t(uint8_t(data[2 * k]) | (uint8_t(data[2 * k + 1]) << 8));
+}
+
+// Every page of the backup as a parsed record stream; their item records count against the budget.
+bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchive>>& restored,
+                     CXReadBudget& budget) {
+    return ReadBackupBlocks(
+        file, budget,
+        [&](const std::string& data) {
+            auto archive = std::make_unique<CXArchive>();
+            CopyUtf16(data, archive->Allocate(data.size()));
+            archive->LoadText();
+            size_t items = 0;
+            for (size_t k = 0; k < archive->EntryCount(); ++k) items += IsItemRecordKey(archive->EntryAt(k).key);
+            if (!budget.TakeEntries(items)) return false;
+            restored.push_back(std::move(archive));
+            return true;
+        },
+        [](const std::string&) {});
 }
 
 }  // namespace
@@ -234,6 +267,37 @@ bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file, Text* wh
     return true;
 }
 
+bool ReadBackupTexts(std::string_view bytes, std::vector<Text>& pages, std::string* config) {
+    pages.clear();
+    if (config) config->clear();
+    try {
+        // A copy from elsewhere (a sync's place) is held to the caps of the program's own backups.
+        CXReadBudget budget(kBackupCaps);
+        const bool ok = ReadBackupBlocks(
+            bytes, budget,
+            [&](const std::string& data) {
+                Text text(data.size() / 2, u'\0');
+                CopyUtf16(data, text.data());
+                pages.push_back(std::move(text));
+                return true;
+            },
+            [&](const std::string& data) {
+                if (config) *config = data;
+            });
+        if (ok) return true;
+    } catch (const std::bad_alloc&) {
+    }
+    pages.clear();
+    if (config) config->clear();
+    return false;
+}
+
+bool BuildBackup(const std::vector<Text>& pages, const std::string* config, std::string& bytes) {
+    const auto pageText = [&](int i) -> const Text& { return pages[size_t(i)]; };
+    return BuildBackupBytes(
+        int(pages.size()), config, pageText, [](int) {}, bytes);
+}
+
 bool RestoreBackup(CXPageCollection& pages, const Text& path, Text* why) {
     if (why) why->clear();
     std::string bytes;
@@ -248,7 +312,8 @@ bool RestoreBackup(CXPageCollection& pages, const Text& path, Text* why) {
 void RecordAutoBackup(std::vector<Text>& autoBackup, const Text& backupFolder, const Text& name) {
     // Only names of the program's own form are ever deleted: anything else in the list (a path,
     // another file's name) is dropped from it and its file left alone.
-    std::erase_if(autoBackup, [](const Text& listed) { return !IsAutoBackupName(listed); });
+    std::erase_if(autoBackup,
+                  [](const Text& listed) { return !IsAutoBackupName(listed) && !IsSyncBackupName(listed); });
     autoBackup.push_back(name);
     // One old backup goes per new one, so that a long list shrinks by a day at a time.
     if (autoBackup.size() > kAutoBackupsKept) {

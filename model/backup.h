@@ -26,6 +26,8 @@ constexpr size_t kAutoBackupsKept = 14;
 
 // "%04d-%02d-%02d-auto.bkp" (automatic) or "...-backup.bkp" with the local date.
 Text BackupFileName(bool automatic);
+// "%04d-%02d-%02d-sync.bkp" with the local date: the backup a sync makes before it changes the pages.
+Text SyncBackupFileName();
 Text BackupFileName(bool automatic, int year, int month, int day);
 
 // The bytes of a backup of every page; `config` is the configuration file's bytes, or none.
@@ -57,8 +59,14 @@ bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& config
 // large: ...", "not enough memory"; empty for a damaged file).
 bool RestoreBackup(CXPageCollection& pages, const Text& path, Text* why = nullptr);
 bool RestoreBackupBytes(CXPageCollection& pages, std::string_view bytes, Text* why = nullptr);
+// The pages' record streams of a backup, checked as a restore checks it; false (and nothing in
+// `pages`) when it is damaged, cut short, not a backup or holds no page. `config` gets the
+// configuration block when there is one (else it is emptied).
+bool ReadBackupTexts(std::string_view bytes, std::vector<Text>& pages, std::string* config = nullptr);
+// A backup of the given record streams with `config` as its configuration block (none when null).
+bool BuildBackup(const std::vector<Text>& pages, const std::string* config, std::string& bytes);
 
-// Notes a daily backup just written in the list: names of another form are dropped from it and
+// Notes a daily backup (or a sync's) just written in the list: names of another form are dropped from it and
 // `name` appended; when more than 14 names are listed the oldest file is deleted (failures ignored)
 // and its name dropped, one per new backup.
 void RecordAutoBackup(std::vector<Text>& autoBackup, const Text& backupFolder, const Text& name);

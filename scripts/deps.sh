@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev python3
           g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev zlib1g-dev
           wine wine32:i386 fonts-wine xvfb xdotool imagemagick libgumbo-dev
-          nlohmann-json3-dev liblz4-dev)
+          nlohmann-json3-dev liblz4-dev apache2 apache2-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -49,7 +49,7 @@ bool IsOwnName(TextView name, bool (*isOurs)(TextView)) {
 bool IsInstalledFileName(TextView name) {
     for (const char16_t* own :
          {kProgramFileName, kUninstallerFileName, kHelpFileName, kUninstallLogFileName, kConfigFileName,
-          kSaveRecordName, kRecoveryCopyName})
+          kSaveRecordName, kRecoveryCopyName, kSyncBaseName})
         if (EqualsNoCaseAZ(name, own)) return true;
     return PageNumberOfName(name) > 0;
 }

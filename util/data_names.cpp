@@ -47,8 +47,12 @@ bool IsAutoBackupName(TextView name) {
     return MatchesForm(name, u"0000-00-00-auto.bkp");
 }
 
+bool IsSyncBackupName(TextView name) {
+    return MatchesForm(name, u"0000-00-00-sync.bkp");
+}
+
 bool IsProgramBackupName(TextView name) {
-    return IsAutoBackupName(name) || MatchesForm(name, u"0000-00-00-backup.bkp") ||
+    return IsAutoBackupName(name) || IsSyncBackupName(name) || MatchesForm(name, u"0000-00-00-backup.bkp") ||
            MatchesForm(name, u"0000-00-00-recovery.bkp");
 }
 

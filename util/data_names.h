@@ -19,6 +19,8 @@ inline constexpr char16_t kConfigFileName[] = u"config.ini";
 // The record of a save under way (see util/save_set.h), and the copy of the pages a fault left.
 inline constexpr char16_t kSaveRecordName[] = u"commit.ini";
 inline constexpr char16_t kRecoveryCopyName[] = u"recovery.bkp";
+// The workspace as it was at the last sync, which the next sync merges against.
+inline constexpr char16_t kSyncBaseName[] = u"sync-base.bkp";
 // The folder of the backups in the data folder.
 inline constexpr char16_t kBackupFolderName[] = u"Backup";
 
@@ -29,7 +31,10 @@ int PageNumberOfName(TextView name);
 
 // Whether a name is one the daily backup makes: "NNNN-NN-NN-auto.bkp", digits for N.
 bool IsAutoBackupName(TextView name);
-// Whether a name is one the program gives a backup: the daily backup's, "NNNN-NN-NN-backup.bkp"
+// Whether a name is one a sync that changed the workspace makes first: "NNNN-NN-NN-sync.bkp". These
+// are kept with the daily backups.
+bool IsSyncBackupName(TextView name);
+// Whether a name is one the program gives a backup: the daily backup's, a sync's, "NNNN-NN-NN-backup.bkp"
 // that the backup page offers, or "NNNN-NN-NN-recovery.bkp" that a recovery copy is kept as.
 bool IsProgramBackupName(TextView name);
 

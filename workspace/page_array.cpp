@@ -244,6 +244,10 @@ Text CXPageArrayCtrl::BuildTabMenu(int index, CXMenu& menu) const {
     menu.AddItem("Edit Properties", kMenuProperties, onPage, kImageEdit);
     menu.AddItem("Add Page\tCtrl+T", kMenuAddPage, true, kImageAddPage);
     menu.AddItem("Delete Page", kMenuDeletePage, onPage && doc_.PageCount() > 1, kImageDelete);
+    if (syncAvailable_ && syncAvailable_()) {
+        menu.AddSeparator();
+        menu.AddItem("Sync now", kMenuSyncNow, true, -1);
+    }
     return onPage ? u"Page " + doc_.PageName(index) : Text(u"Options");
 }
 
@@ -252,7 +256,11 @@ void CXPageArrayCtrl::ShowTabMenu(int index) {
     CXMenu menu;
     menu.LoadImages();
     const Text title = BuildTabMenu(index, menu);
-    switch (ShowContextMenu(title, menu, hwnd())) {
+    RunTabCommand(ShowContextMenu(title, menu, hwnd()), index);
+}
+
+void CXPageArrayCtrl::RunTabCommand(int id, int index) {
+    switch (id) {
         case kMenuRename:
             SelectPage(index);
             RenamePageInPlace(index);
@@ -260,6 +268,9 @@ void CXPageArrayCtrl::ShowTabMenu(int index) {
         case kMenuProperties: EditPage(index); break;
         case kMenuAddPage: AddPageWithDialog(); break;
         case kMenuDeletePage: AskDeletePage(index); break;
+        case kMenuSyncNow:
+            if (syncNow_) syncNow_();
+            break;
     }
 }
 

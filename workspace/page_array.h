@@ -76,6 +76,14 @@ public:
     void ShowTabMenu(int index);
     // The entries of the tab menu for a tab (-2: the "+" tab); returns the title.
     Text BuildTabMenu(int index, CXMenu& menu) const;
+    // What a tab menu entry does for the tab.
+    void RunTabCommand(int id, int index);
+    // The tab menu's "Sync now", shown while `available` says a place is set.
+    void SetSyncCommand(std::function<bool()> available, std::function<void()> run) {
+        syncAvailable_ = std::move(available);
+        syncNow_ = std::move(run);
+    }
+    static constexpr int kMenuSyncNow = 5;
     void StepPage(bool forward);
     void UpdateScrollBars();
     void NormalizePanels(CXPageCtrl* page);
@@ -119,6 +127,8 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    std::function<bool()> syncAvailable_;
+    std::function<void()> syncNow_;
     // CXToolbarActions: the collection's own modes.
     bool IsEditMode() override { return editMode_; }
     bool IsGridSnapping() override { return gridSnap_; }

@@ -9,6 +9,8 @@ import sys
 import tempfile
 import zlib
 
+from lc_files import backup_pages, utf16
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TOOL, PACK = sys.argv[1], sys.argv[2]
 failures = []
@@ -22,10 +24,6 @@ def run(*args):
 def check(name, condition, detail=""):
     print(("ok   " if condition else "FAIL ") + name + ("" if condition else f": {detail}"))
     (passes if condition else failures).append(name)
-
-
-def utf16(text):
-    return b"\xff\xfe" + text.encode("utf-16-le")
 
 
 with tempfile.TemporaryDirectory() as tmp:
@@ -179,6 +177,54 @@ with tempfile.TemporaryDirectory() as tmp:
           and (data / "uninstall.log").read_bytes() == b""
           and "web=0,News\r\nhttps://news.example/" in page and "grp=0,Not imported" in page
           and "ins-ie" not in page and "ins-mf" not in page, (r, page))
+
+    # Two machines' data folders syncing through one shared folder.
+    def machine(name, page):
+        folder = tmp / name
+        (folder / "Backup").mkdir(parents=True)
+        (folder / "config.ini").write_bytes(utf16("pagCount=1\r\n"))
+        (folder / "page01.ini").write_bytes(utf16(page))
+        return folder
+
+    shared = tmp / "shared"
+    shared.mkdir()
+    links = "pag=Main\r\ncol=b0cbe0\r\nwnd=Links\r\npos=0,0,200,300\r\ncol=ffffff\r\n" + "".join(
+        f"web=0,L{i}\r\nhttp://l{i}\r\n" for i in range(6))
+    a = machine("machine-a", links + "web=0,A only\r\nhttp://a")
+    b = machine("machine-b", links + "web=0,B only\r\nhttp://b")
+    steps = [run("sync", a, shared, "--machine", "A"), run("sync", b, shared, "--machine", "B"),
+             run("sync", a, shared, "--machine", "A"), run("sync", b, shared, "--machine", "B")]
+    page_a = (a / "page01.ini").read_bytes().decode("utf-16-le")
+    check("two data folders syncing through a folder end with both sides' links, each once",
+          all(r.returncode == 0 for r in steps) and page_a == (b / "page01.ini").read_bytes().decode("utf-16-le")
+          and page_a.count("web=0,L1\r\n") == 1 and "A only" in page_a and "B only" in page_a
+          and backup_pages((shared / "linkcellar-sync.bkp").read_bytes()) == [page_a[1:]]
+          and any(p.name.endswith("-sync.bkp") for p in (a / "Backup").iterdir()), (steps, page_a))
+
+    copy = shared / "linkcellar-sync.bkp"
+    whole = copy.read_bytes()
+    copy.write_bytes(whole[:-16])
+    before = (a / "page01.ini").read_bytes()
+    r = run("sync", a, shared, "--machine", "A")
+    check("a copy cut short is refused, and neither it nor the pages are changed",
+          r.returncode == 1 and b"cannot be read" in r.stderr and copy.read_bytes() == whole[:-16]
+          and (a / "page01.ini").read_bytes() == before, r)
+
+    # A copy emptied elsewhere: C synced, deleted every link and synced again.
+    empty_page = "pag=Main\r\ncol=b0cbe0\r\nwnd=Links\r\npos=0,0,200,300\r\ncol=ffffff"
+    emptied = machine("machine-c", empty_page)
+    copy.write_bytes(whole)
+    first = run("sync", emptied, shared, "--machine", "C")
+    (emptied / "page01.ini").write_bytes(utf16(empty_page))
+    second = run("sync", emptied, shared, "--machine", "C")
+    emptied_copy = copy.read_bytes()
+    check("this machine's own deletions reach the copy without a question",
+          first.returncode == 0 and second.returncode == 0 and backup_pages(emptied_copy) == [empty_page],
+          (first, second))
+    r = run("sync", a, shared, "--machine", "A")
+    check("a copy that lost most links is not applied: the tool says why and exits 3",
+          r.returncode == 3 and b"has lost" in r.stderr and b"of 8 links since the last sync" in r.stderr
+          and (a / "page01.ini").read_bytes() == before and copy.read_bytes() == emptied_copy, r)
 
     check("missing file fails with status 1", run("roundtrip", tmp / "none.ini", tmp / "x.ini").returncode == 1)
     check("wrong usage gives status 2", run().returncode == 2 and run("roundtrip", "one").returncode == 2)

@@ -9,14 +9,18 @@
 #include <memory>
 #include <vector>
 
+#include "app/application.h"
 #include "app/organizer_dlg.h"
 #include "app/startup.h"
 #include "dialogs/edit_page.h"
 #include "dialogs/settings.h"
 #include "dialogs/settings_model.h"
+#include "model/backup.h"
+#include "model/sync.h"
 #include "resources/dialogs_ids.h"
 #include "resources/workspace_ids.h"
 #include "tests/win/dialog_script.h"
+#include "util/file.h"
 #include "tests/win/organizer_fixture.h"
 
 namespace lc {
@@ -53,6 +57,86 @@ Text TrayMenuFirstEntry(CXOrganizerDlg& o) {
     EXPECT_EQ(o.BuildTrayMenu(menu), u"Options");
     EXPECT_EQ(menu.entries().size(), 4u);
     return Widen(menu.entries()[0].text);
+}
+
+// "Sync now" from the tray menu and from the page menu once a place is set: the first writes the
+// copy, the second takes in what another machine added, after the day's backup and as one step
+// that Ctrl+Z takes back.
+TEST(OrganizerTray, SyncNowFromTheTrayAndThePageMenu) {
+    test::TempFolder folder, place;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    organizer.script = [&](ScriptedOrganizer& o) {
+        CXMenu before;
+        o.BuildTrayMenu(before);
+        EXPECT_EQ(before.entries().size(), 4u);
+        SyncSettings& sync = App().settings().sync;
+        sync.kind = SyncSettings::kFolder;
+        sync.folder = place.path();
+        sync.machine = u"This";
+        CXMenu menu;
+        o.BuildTrayMenu(menu);
+        ASSERT_EQ(menu.entries().size(), 5u);
+        EXPECT_EQ(menu.entries()[2].text, "Sync now");
+        o.OnTrayCommand(CXOrganizerDlg::kTraySync);
+        EXPECT_TRUE(o.SyncRunning());
+        ASSERT_TRUE(test::PumpUntil([&] { return !o.SyncRunning(); }, 20000));
+        std::string copy;
+        std::vector<Text> pages;
+        ASSERT_TRUE(ReadWholeFile(place.path() + kSyncCopyName, copy));
+        ASSERT_TRUE(ReadBackupTexts(copy, pages));
+        const std::vector<Text> mine = o.GetDocument().PageTexts();
+        EXPECT_EQ(pages, mine);
+        EXPECT_TRUE(FileExists(folder.path() + kSyncBaseName));
+
+        // Another machine adds a panel with a link; here the page is renamed while the sync runs.
+        pages[0] += u"\r\nwnd=Synced\r\npos=0,0,105,105\r\ncol=ffffff\r\nweb=0,From other\r\nhttp://other";
+        ASSERT_TRUE(BuildSyncCopy(pages, u"Other", copy));
+        ASSERT_TRUE(WriteFileAtomic(place.path() + kSyncCopyName, copy));
+        CXMenu tab;
+        o.GetPages().BuildTabMenu(0, tab);
+        EXPECT_EQ(tab.entries().back().text, "Sync now");
+        o.GetPages().RunTabCommand(CXPageArrayCtrl::kMenuSyncNow, 0);
+        o.GetDocument().SetPageName(0, u"Renamed meanwhile");
+        ASSERT_TRUE(test::PumpUntil([&] { return !o.SyncRunning(); }, 20000));
+        const std::vector<Text> after = o.GetDocument().PageTexts();
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].rfind(u"pag=Renamed meanwhile\r\n", 0), 0u);
+        EXPECT_NE(after[0].find(u"web=0,From other\r\nhttp://other"), Text::npos);
+        EXPECT_NE(sync.last.find(u"Synced: 2 added"), Text::npos) << Utf16ToUtf8(sync.last);
+        EXPECT_TRUE(FileExists(folder.path() + u"Backup\\" + SyncBackupFileName()));
+        ASSERT_TRUE(o.GetDocument().undo().Undo());
+        EXPECT_EQ(o.GetDocument().PageName(0), u"Renamed meanwhile");
+        EXPECT_EQ(o.GetDocument().PageTexts()[0].find(u"From other"), Text::npos);
+    };
+    organizer.RunModal(nullptr);
+}
+
+// A place set in config.ini: the organizer syncs as it starts and again as it closes.
+TEST(OrganizerTray, SyncsOnStartAndOnClose) {
+    test::TempFolder folder, place;
+    WriteDefaultConfig(folder);
+    std::string config;
+    ASSERT_TRUE(ReadWholeFile(ConfigFilePath(folder.path()), config));
+    config += TextFileBytes(u"syncKind=2\r\nsyncFolder=" + place.path() + u"\r\nsyncEvery=0\r\n").substr(2);
+    ASSERT_TRUE(WriteFileAtomic(ConfigFilePath(folder.path()), config));
+    ScriptedOrganizer organizer(folder.path());
+    bool syncedOnStart = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        syncedOnStart = test::PumpUntil(
+            [&] { return !o.SyncRunning() && FileExists(place.path() + kSyncCopyName); }, 20000);
+        o.GetDocument().AppendPage(u"Made before closing", 0xFFFFFF);
+        o.OnTrayCommand(CXOrganizerDlg::kTrayExit);
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(syncedOnStart);
+    std::string copy;
+    std::vector<Text> pages;
+    ASSERT_TRUE(ReadWholeFile(place.path() + kSyncCopyName, copy));
+    ASSERT_TRUE(ReadBackupTexts(copy, pages));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].rfind(u"pag=Made before closing", 0), 0u);
+    EXPECT_NE(test::ConfigValue(folder, u"syncLast").find(u"Synced"), Text::npos);
 }
 
 TEST(OrganizerTray, TaskbarModesShowTheIconAndTheButton) {

@@ -15,7 +15,12 @@
 #include "app/application.h"
 #include "dialogs/settings.h"
 #include "dialogs/settings_backup.h"
+#include "dialogs/settings_sync.h"
 #include "model/backup.h"
+#include "model/sync.h"
+#include "util/file.h"
+#include "win/protect.h"
+#include "win/wtext.h"
 #include "resources/dialogs_ids.h"
 #include "resources/uikit_ids.h"
 #include "resources/workspace_ids.h"
@@ -198,6 +203,71 @@ TEST(SettingsDialog, GeneralPageIsAppliedOnlyByOk) {
     EXPECT_FALSE(okOnBackup);
     EXPECT_TRUE(okBackOnGeneral);
     EXPECT_EQ(test::ConfigValue(folder, u"editMode"), u"0");
+}
+
+// The Sync page: its values taken by "Ok", the password kept protected and never shown again, a
+// warning for plain http, and "Sync now" writing the copy to a folder place.
+TEST(SettingsDialog, SyncPageKeepsItsValuesAndSyncsNow) {
+    test::TempFolder folder, place;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    constexpr int kSync = CDlgSettings::kTabSync;
+    SyncSettings afterOk, afterSecondOk;
+    Text warning, passwordShown = u"?", result;
+    bool okOnSync = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        Steps s(o);
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kSync), Steps::Do([&] {
+                        okOnSync = IsWindowVisible(GetDlgItem(SettingsDialog()->hwnd(), IDOK));
+                    }),
+                    Steps::Click(kSync, IDC_SS_WEBDAV),
+                    Steps::Type(kSync, IDC_SS_ADDRESS, u"http://127.0.0.1:9/dav/"),
+                    Steps::Type(kSync, IDC_SS_USER, u"alice"), Steps::Type(kSync, IDC_SS_PASSWORD, u"s3cret"),
+                    Steps::Type(kSync, IDC_SS_MACHINE, u"Laptop"), Step([] {
+                        return GetWindowTextOf(PageItem(CDlgSettings::kTabSync, IDC_SS_MACHINE)) == u"Laptop";
+                    }),
+                    Steps::Do([&] {
+                        warning = GetWindowTextOf(PageItem(kSync, IDC_SS_HTTP_WARNING));
+                        test::SaveShot(SettingsDialog()->hwnd(), "settings-sync");
+                    }),
+                    Steps::ClickFrame(IDOK), Steps::Closed(), Steps::Do([&] {
+                        afterOk = App().settings().sync;
+                        s.Reopen();
+                    })});
+        // Reopened: the password is not shown, and "Ok" without typing one keeps it.
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kSync),
+                    Steps::Do([&] { passwordShown = GetWindowTextOf(PageItem(kSync, IDC_SS_PASSWORD)); }),
+                    Steps::ClickFrame(IDOK), Steps::Closed(), Steps::Do([&] {
+                        afterSecondOk = App().settings().sync;
+                        s.Reopen();
+                    })});
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kSync), Steps::Click(kSync, IDC_SS_FOLDER_KIND),
+                    Steps::Type(kSync, IDC_SS_FOLDER, place.path()), Steps::Click(kSync, IDC_SS_SYNC_NOW),
+                    Steps::Closed(), Step([&] { return !o.SyncRunning(); }),
+                    Steps::Do([&] { result = App().settings().sync.last; })});
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(okOnSync);
+    EXPECT_EQ(afterOk.kind, SyncSettings::kWebDav);
+    EXPECT_EQ(afterOk.address, u"http://127.0.0.1:9/dav/");
+    EXPECT_EQ(afterOk.user, u"alice");
+    EXPECT_EQ(afterOk.machine, u"Laptop");
+    EXPECT_EQ(afterOk.every, 15);
+    Text password;
+    EXPECT_EQ(afterOk.password.find(u"s3cret"), Text::npos);
+    ASSERT_TRUE(UnprotectForUser(afterOk.password, password));
+    EXPECT_EQ(password, u"s3cret");
+    EXPECT_NE(warning.find(u"http"), Text::npos) << Utf16ToUtf8(warning);
+    EXPECT_EQ(passwordShown, u"");
+    EXPECT_EQ(afterSecondOk.password, afterOk.password);
+    EXPECT_NE(result.find(u"Synced"), Text::npos) << Utf16ToUtf8(result);
+    std::string copy;
+    ASSERT_TRUE(ReadWholeFile(place.path() + kSyncCopyName, copy));
+    std::vector<Text> pages;
+    ASSERT_TRUE(ReadBackupTexts(copy, pages));
+    EXPECT_EQ(pages, organizer.GetDocument().PageTexts());
+    EXPECT_NE(test::ConfigValue(folder, u"syncLast").find(u"Synced"), Text::npos);
+    EXPECT_EQ(test::ConfigValue(folder, u"syncKind"), u"2");
 }
 
 std::string UrlFile(const std::string& url) {

@@ -2,6 +2,7 @@
 // diagnostics. Prints UTF-8 with line ends as the records have them. Exit status 0 on success, 1 on
 // a failure (with one line on standard error), 2 on wrong usage.
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -18,14 +19,19 @@
 #include "model/backup.h"
 #include "model/page_file.h"
 #include "model/workspace_doc.h"
+#include "app/sync_model.h"
+#include "model/sync_webdav.h"
 #include "setup/install_model.h"
 #include "util/file.h"
+#include "util/machine.h"
 #include "util/read_limits.h"
 #include "util/save_set.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+
+#include "win/http_client.h"
 #endif
 
 namespace lc {
@@ -34,6 +40,7 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kNeedsWord = 3;
 
 const char kUsageText[] =
     "usage: linkcellar-tool COMMAND ARGS\n"
@@ -45,6 +52,12 @@ const char kUsageText[] =
     "  backup OUT PAGEFILE...      backup of the page files\n"
     "  restore BACKUP FOLDER       page files page01.ini, page02.ini, ... from a backup\n"
     "  roundtrip IN OUT            a page file read and written again\n"
+    "  sync FOLDER PLACE [--machine NAME]\n"
+    "                              syncs the workspace of the data folder FOLDER with PLACE, a folder\n"
+    "                              or a WebDAV address (https://user@host/path/, the password in the\n"
+    "                              environment variable LINKCELLAR_SYNC_PASSWORD); NAME is this\n"
+    "                              machine's name in the copy (default: the computer's name). Exit\n"
+    "                              status 3: the copy lost most of its links and nothing was applied\n"
     "  install-data FOLDER PROGRAM ENTRIES PROFILE\n"
     "                              FOLDER as installing PROGRAM there leaves it for the user of the\n"
     "                              profile folder PROFILE: the program without its setup marker, the\n"
@@ -163,6 +176,77 @@ int RestoreInto(const CXPageSource& pages, const Text& folder) {
     return kOk;
 }
 
+bool IsWebAddress(const Text& place) {
+    const std::string lower = Narrow(LowerAZ(place.substr(0, 8)));
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
+#ifdef _WIN32
+// The sync password comes from the environment only, never from the command line.
+Text SyncPassword() {
+    const wchar_t* value = _wgetenv(L"LINKCELLAR_SYNC_PASSWORD");
+    return value ? Text(reinterpret_cast<const char16_t*>(value)) : Text();
+}
+#endif
+
+std::unique_ptr<CXSyncPlace> MakeWebDavPlace(const Text& place, std::unique_ptr<CXHttpClient>& http,
+                                             std::string& error) {
+    WebDavAddress address;
+    if (!ParseWebDavAddress(place, address, error)) return nullptr;
+#ifdef _WIN32
+    http = std::make_unique<CXWinInetHttp>();
+    return std::make_unique<CXWebDavSyncPlace>(*http, address, SyncPassword());
+#else
+    (void)http;
+    error = "WebDAV places are reached through the Windows build of the tool";
+    return nullptr;
+#endif
+}
+
+// `sync FOLDER PLACE [--machine NAME]`.
+int Sync(const std::vector<Text>& args) {
+    std::vector<Text> plain;
+    Text machine = ComputerName();
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--machine" && i + 1 < args.size())
+            machine = args[++i];
+        else
+            plain.push_back(args[i]);
+    }
+    if (plain.size() != 2 || machine.empty()) return kUsage;
+    Text folder = plain[0];
+    EnsureTrailingSeparator(folder);
+    if (!FolderExists(folder)) return Fail("no data folder " + Quoted(plain[0]));
+    std::unique_ptr<CXHttpClient> http;
+    std::unique_ptr<CXSyncPlace> place;
+    std::string error;
+    if (IsWebAddress(plain[1]))
+        place = MakeWebDavPlace(plain[1], http, error);
+    else
+        place = std::make_unique<CXFolderSyncPlace>(plain[1]);
+    if (!place) return Fail(error);
+    const FolderSyncOutcome outcome = SyncDataFolder(folder, *place, machine);
+    if (!outcome.error.empty()) return Fail(outcome.error);
+    const SyncResult& r = outcome.sync;
+    if (r.status == SyncResult::Status::kAsk) {
+        std::fprintf(stderr, "linkcellar-tool: %s; nothing was applied\n", r.message.c_str());
+        return kNeedsWord;
+    }
+    if (r.status != SyncResult::Status::kDone) return Fail(r.message);
+    const SyncReport& rep = r.report;
+    std::printf("synced with %s: %d added, %d removed, %d changed, %d reordered here; the copy %s\n",
+                Utf16ToUtf8(place->Name()).c_str(), rep.added, rep.removed, rep.changed, rep.reordered,
+                r.placeWritten ? "written" : "unchanged");
+    for (const Text& name : rep.keptTwice)
+        std::printf("kept twice: %s (this machine's and the other's)\n", Utf16ToUtf8(name).c_str());
+    if (rep.keptThisMachines > 0)
+        std::printf("changed two ways, this machine's kept: %d\n", rep.keptThisMachines);
+    if (!outcome.backupName.empty())
+        std::printf("backup first: %s\n", Utf16ToUtf8(outcome.backupName).c_str());
+    std::fflush(stdout);
+    return kOk;
+}
+
 int Run(const std::vector<Text>& args) {
     if (args.empty()) return kUsage;
     const std::string command = Utf16ToUtf8(args[0]);
@@ -236,6 +320,7 @@ int Run(const std::vector<Text>& args) {
         return RestoreInto(pages, folder);
     }
     if (command == "install-data" && rest.size() == 4) return InstallData(rest);
+    if (command == "sync") return Sync(rest);
     if (command == "roundtrip" && rest.size() == 2) {
         CXWorkspaceDoc pages;
         std::string error;

@@ -102,6 +102,20 @@ TEST(Config, SaveWritesTheKeysInTheirFixedOrder) {
               Text::npos);
 }
 
+TEST(Config, SyncSettingsAreWrittenOnceAPlaceIsChosenAndReadBack) {
+    Loaded l = Read(u"");
+    EXPECT_EQ(l.settings.sync, SyncSettings());
+    EXPECT_EQ(WriteConfig(l.settings, l.window).find(u"sync"), Text::npos);
+    l.settings.sync = SyncSettings{SyncSettings::kWebDav, u"https://host/dav/", u"alice", u"0a1b", u"", u"Laptop", 60,
+                                   u"2027-01-04 10:30 Synced"};
+    const Loaded back = Read(WriteConfig(l.settings, l.window));
+    EXPECT_EQ(back.settings.sync, l.settings.sync);
+    // An interval the page does not offer is "only by hand"; an unknown kind is no place.
+    const Loaded odd = Read(u"syncKind=7\r\nsyncEvery=3\r\n");
+    EXPECT_EQ(odd.settings.sync.kind, SyncSettings::kNone);
+    EXPECT_EQ(odd.settings.sync.every, SyncSettings::kByHandOnly);
+}
+
 TEST(Config, FileRoundTripIsUtf16WithMark) {
     const Text path = Text(u"/tmp/lc-config-test-") + FromInt(long(getpid())) + u".ini";
     Loaded l = Read(u"");
