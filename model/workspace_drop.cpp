@@ -39,10 +39,7 @@ void CXWorkspaceCommands::EndSelectionDrag(CXDocPanel& panel, bool moved) {
         for (CXTreeNode* n : dragged) tree.DeleteVisible(n);
     }
     tree.ClearDraggedMarks();
-    if (moved) {
-        if (tree.FilterActive()) tree.ApplyFilter(Text(tree.FilterText()));
-        doc_.Changed();
-    }
+    if (moved && tree.FilterActive()) tree.ApplyFilter(Text(tree.FilterText()));
 }
 
 Text CXWorkspaceCommands::BeginPanelDrag(CXDocPanel& panel) {
@@ -63,9 +60,7 @@ bool CXWorkspaceCommands::DropIntoTree(CXDocPanel& panel, CXArchive& records) {
     // A drop that inserts nothing must not let a moving source delete what it sent.
     if (!HoldsItems(records)) return false;
     CXUndoStep step(doc_.undo());
-    if (!panel.tree().DropRecords(records)) return false;
-    doc_.Changed();
-    return true;
+    return panel.tree().DropRecords(records);
 }
 
 CXDocPanel* CXWorkspaceCommands::DropAsNewWindow(int page, Point at, CXArchive& records, Colour plain) {
@@ -109,7 +104,6 @@ CXDocPanel* CXWorkspaceCommands::DropAsNewWindow(int page, Point at, CXArchive& 
     if (!panel) return nullptr;
     panel->tree().InsertFromData(records, panel->tree().Root(), CXTreeModel::kLast, unwrap);
     panel->tree().ClearSelection();
-    doc_.Changed();
     return panel;
 }
 

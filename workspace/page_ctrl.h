@@ -77,6 +77,8 @@ public:
     void MovePanels(int dx, int dy);
     // The document takes every panel's place from its window.
     void StorePanelRects();
+    // The document changed the panel's place, name or colour: its window shows it.
+    void ShowPanelChange(const CXDocPanel& panel);
     // Every window back where the document has its panel.
     void PlacePanels();
 
