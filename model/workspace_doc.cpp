@@ -134,7 +134,6 @@ struct CXPageLoading::Impl {
     struct Loaded {
         std::unique_ptr<CXDocPage> page;
         int file;
-        int movedUp;
     };
 
     // Written by the loading thread, read by the document's once the thread is joined.
@@ -180,7 +179,7 @@ struct CXPageLoading::Impl {
                     if (!load.opened()) return false;
                     r.movedUp += load.movedUp();
                     if (std::unique_ptr<CXDocPage> page = load.TakePage())
-                        pages.push_back(Loaded{std::move(page), i, load.movedUp()});
+                        pages.push_back(Loaded{std::move(page), i});
                     return true;
                 });
         } catch (...) {

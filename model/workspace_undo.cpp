@@ -1,5 +1,6 @@
 #include "model/workspace_undo.h"
 
+#include <algorithm>
 #include <new>
 
 #include "model/workspace_doc.h"
@@ -20,14 +21,23 @@ CXWorkspaceUndo::~CXWorkspaceUndo() {
 
 void CXWorkspaceUndo::Begin() {
     if (depth_++ > 0) return;
+    Open();
+}
+
+void CXWorkspaceUndo::End() {
+    if (depth_ == 0 || --depth_ > 0) return;
+    Close();
+    doc_.StepEnded();
+}
+
+void CXWorkspaceUndo::Open() {
     recording_ = !applying_;
     open_ = Step();
     open_.currentBefore = doc_.Page(doc_.current());
     added_.clear();
 }
 
-void CXWorkspaceUndo::End() {
-    if (depth_ == 0 || --depth_ > 0) return;
+void CXWorkspaceUndo::Close() {
     if (recording_ && !open_.entries.empty()) {
         open_.currentAfter = doc_.Page(doc_.current());
         Push(std::move(open_));
@@ -35,7 +45,6 @@ void CXWorkspaceUndo::End() {
     open_ = Step();
     added_.clear();
     recording_ = false;
-    doc_.StepEnded();
 }
 
 bool CXWorkspaceUndo::Covered(const CXUndoEntry& e) const {
@@ -71,10 +80,7 @@ bool CXWorkspaceUndo::Note(CXUndoEntry entry) {
     if (alone && !started_) return false;
     if (alone) {
         ++depth_;
-        recording_ = true;
-        open_ = Step();
-        open_.currentBefore = doc_.Page(doc_.current());
-        added_.clear();
+        Open();
     }
     bool kept = false;
     if (recording_) {
@@ -86,7 +92,10 @@ bool CXWorkspaceUndo::Note(CXUndoEntry entry) {
                                : entry.kind == CXChangeKind::kPageAdded  ? static_cast<const void*>(entry.page)
                                                                          : nullptr;
             const bool covered = Covered(entry);
-            if (came) added_.insert(came);
+            // Nodes inside a panel or page the step added need no place of their own.
+            const bool inAdded = entry.kind == CXChangeKind::kNodesAdded &&
+                                 (added_.count(entry.panel) != 0 || added_.count(entry.page) != 0);
+            if (came && !inAdded) added_.insert(came);
             if (!covered) {
                 entry.bytes += sizeof(CXUndoEntry);
                 const size_t bytes = entry.bytes;
@@ -103,13 +112,7 @@ bool CXWorkspaceUndo::Note(CXUndoEntry entry) {
     }
     if (alone) {
         --depth_;
-        if (recording_ && !open_.entries.empty()) {
-            open_.currentAfter = doc_.Page(doc_.current());
-            Push(std::move(open_));
-        }
-        open_ = Step();
-        added_.clear();
-        recording_ = false;
+        Close();
     }
     return kept;
 }
@@ -172,6 +175,7 @@ void CXWorkspaceUndo::Toggle(CXUndoEntry& e, bool back) {
     switch (e.kind) {
     case CXChangeKind::kNodesAdded:
     case CXChangeKind::kNodesRemoved:
+        touched_.push_back(e.panel);
         if (e.held) {
             e.panel->tree().RelinkSubtree(e.node, e.parent, e.after);
             e.held = false;
@@ -261,11 +265,20 @@ void CXWorkspaceUndo::Apply(Step& step, bool back) {
     applying_ = true;
     restored_ = nullptr;
     restoredPanel_ = nullptr;
+    touched_.clear();
     if (back) {
         for (auto it = step.entries.rbegin(); it != step.entries.rend(); ++it) Toggle(*it, true);
     } else {
         for (CXUndoEntry& e : step.entries) Toggle(e, false);
     }
+    // Nodes that came back carry the filter marks of when they went: a filtered tree is filtered again.
+    std::sort(touched_.begin(), touched_.end());
+    touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+    for (CXDocPanel* panel : touched_) {
+        CXTreeModel& tree = panel->tree();
+        if (doc_.PageOf(panel) >= 0 && tree.FilterActive()) tree.ApplyFilter(Text(tree.FilterText()));
+    }
+    touched_.clear();
     // The page the step left or found is shown, and a node it brought back is selected there.
     const int shown = doc_.IndexOf(back ? step.currentBefore : step.currentAfter);
     if (shown >= 0 && shown != doc_.current()) doc_.SelectPage(shown);

@@ -106,6 +106,9 @@ private:
     // Whether the entry is covered by something the open step added (its panel or page, the
     // node's parent).
     bool Covered(const CXUndoEntry& e) const;
+    // The outermost step opens and closes; a closed step with entries is pushed.
+    void Open();
+    void Close();
     void Push(Step step);
     void DropOldest();
     void Forget();
@@ -122,6 +125,7 @@ private:
     std::unordered_set<const void*> added_;  // pages, panels and nodes the open step added
     CXTreeNode* restored_ = nullptr;          // the node the last step applied brought back
     CXDocPanel* restoredPanel_ = nullptr;
+    std::vector<CXDocPanel*> touched_;  // trees whose nodes the step applied took out or put back
 };
 
 // One change of the user's, as a scope.

@@ -71,15 +71,7 @@ TEST(Changes, EveryOperationReportsWhatItChanged) {
         {"page edited", [](Scene& t) { t.commands.EditPage(1); }, {"page name 1", "page colour 1"}},
         {"pages swapped", [](Scene& t) { t.commands.SwapPages(0, 1); }, {"page moved 1"}},
         {"page moved", [](Scene& t) { t.ws.MovePage(1, 0); }, {"page moved 0"}},
-        {"restore", [](Scene& t) {
-             TestWorkspace other;
-             other.AddPage(u"Restored", kWhite);
-             AddNode(other.NewPanel(u"B").tree(), nullptr, u"b", std::make_unique<CXObjGroup>());
-             std::string bytes;
-             ASSERT_TRUE(BuildBackup(other, nullptr, bytes));
-             CXUndoStep step(t.undo());
-             ASSERT_TRUE(RestoreBackupBytes(t.ws, bytes));
-         },
+        {"restore", [](Scene& t) { t.RestoreOnePage(); },
          {"page removed 1", "page removed 0", "page added 0", "panel added 0 B", "nodes added 0 B b"}},
     };
     for (const ChangeCase& c : cases) {

@@ -1,9 +1,13 @@
 // A small workspace and a command interface that answers every dialog, for the undo and change tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "model/backup.h"
 #include "model/workspace_commands.h"
 #include "tests/unit/model_store/workspace_fixture.h"
 
@@ -60,6 +64,17 @@ struct Scene {
     CXDocPanel& P() { return *ws.Page(0)->panels[0]; }
     CXDocPanel& Q() { return *ws.Page(0)->panels[1]; }
     CXWorkspaceUndo& undo() { return ws.undo(); }
+
+    // A backup of one page "Restored" with a panel "B" holding a group "b", restored as one step.
+    void RestoreOnePage() {
+        TestWorkspace other;
+        other.AddPage(u"Restored", kWhite);
+        AddNode(other.NewPanel(u"B").tree(), nullptr, u"b", std::make_unique<CXObjGroup>());
+        std::string bytes;
+        ASSERT_TRUE(BuildBackup(other, nullptr, bytes));
+        CXUndoStep step(undo());
+        ASSERT_TRUE(RestoreBackupBytes(ws, bytes));
+    }
 
     // Every panel and node of the workspace in order, each node with whether it is expanded: what
     // a view finds again.

@@ -84,15 +84,7 @@ TEST_F(Undo, EveryKindOfStepIsTakenBackAndDoneAgain) {
              }
          }},
         {"restore as one step",
-         [](Scene& t) {
-             TestWorkspace other;
-             other.AddPage(u"Restored", kWhite);
-             AddNode(other.NewPanel(u"B").tree(), nullptr, u"b", std::make_unique<CXObjGroup>());
-             std::string bytes;
-             ASSERT_TRUE(BuildBackup(other, nullptr, bytes));
-             CXUndoStep step(t.undo());
-             ASSERT_TRUE(RestoreBackupBytes(t.ws, bytes));
-         }},
+         [](Scene& t) { t.RestoreOnePage(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
