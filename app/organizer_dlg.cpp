@@ -470,6 +470,17 @@ void CXOrganizerDlg::ShowSettings() {
     RunSettingsDialog(hwnd(), host);
 }
 
+void CXOrganizerDlg::EndWhenDialogsClosed() {
+    if (!endPending_) return;
+    if (HasModalsInside()) {
+        // Still closing (the message came through a dialog's own loop): again a little later.
+        EndModalsInside();
+        StartTimer(kEndTimer, kEndRetry);
+        return;
+    }
+    OnCancel();
+}
+
 void CXOrganizerDlg::ShowTaskbarButton(bool on) {
     // The button follows the style only while the window is hidden; it is shown again either way.
     constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER;
@@ -496,6 +507,19 @@ bool CXOrganizerDlg::SaveAllForEnd() {
 }
 
 void CXOrganizerDlg::OnCancel() {
+    // The close box, the tray's Exit, a close from outside: whatever is open over the window (a
+    // dialog, a message box, a file picker) closes as its Cancel would, and the program ends then,
+    // saving what the workspace is without the dialogs' unapplied values.
+    if (HasModalsInside()) {
+        EndModalsInside();
+        if (!endPending_) Post(kEndProgram);
+        endPending_ = true;
+        return;
+    }
+    endPending_ = false;
+    StopTimer(kEndTimer);
+    // A failure to save is told like any other.
+    AllowModalsInside();
     // A large day's backup can take seconds to finish: the window goes at once and the wait
     // happens out of sight.
     if (dailyBackup_.Writing()) ShowWindow(hwnd(), SW_HIDE);
@@ -633,6 +657,11 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 if (IsWindowEnabled(hwnd())) SetFocus(hwnd());
                 return 0;
             }
+            if (wp == kEndTimer) {
+                StopTimer(kEndTimer);
+                EndWhenDialogsClosed();
+                return 0;
+            }
             if (wp == kSaveTimer) {
                 // The flag stays set until a save succeeds, so a failed one is tried again.
                 if (App().modified().TakeIfSet() && (!SaveAll() || !configSaved_)) App().modified().Set(1);
@@ -646,6 +675,7 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp && dailyBackup_.Pending()) SaveAllForEnd();
             break;
         case kDailyBackupDone: FinishDailyBackup(); return 0;
+        case kEndProgram: EndWhenDialogsClosed(); return 0;
         case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
         case WM_HOTKEY:
             if (int(wp) != CXGlobalHotKey::kId) return 0;

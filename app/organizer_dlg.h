@@ -48,6 +48,11 @@ public:
     static constexpr UINT kDailyBackupDone = WM_APP + 0x42;
     // Posted by the hot key: the find box takes the keys once the window's activation is through.
     static constexpr UINT kFocusFindBox = WM_APP + 0x43;
+    // Posted when the program is to end while dialogs were open over the window: it ends once the
+    // dialogs are gone, looking again every kEndRetry ms while one is still closing.
+    static constexpr UINT kEndProgram = WM_APP + 0x44;
+    static constexpr UINT_PTR kEndTimer = 6;
+    static constexpr UINT kEndRetry = 50;
 
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());
@@ -157,6 +162,8 @@ private:
     void ShowAbout() override;
     void ShowSettings() override;
     void OnTrayNotify(UINT mouseMessage);
+    // The program's end once nothing is open over the window any more.
+    void EndWhenDialogsClosed();
 
     Text dataFolder_;
     CXStatusBar statusBar;
@@ -185,6 +192,7 @@ private:
     UINT taskbarCreatedMessage_ = 0;
     HWND toolbarWindow_ = nullptr;  // the toolbar, which serves About and Help
     bool startupDone_ = false;
+    bool endPending_ = false;     // the program ends as soon as the dialogs open over it are closed
     bool statusSinkSet_ = false;  // the kit's hints come here
     KernelHandle folderClaim_;    // names this organizer as the one of its data folder
     CXDailyBackup dailyBackup_;   // holds its own copy of the pages: it never reads the document

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <iterator>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "dialogs/settings.h"
@@ -19,12 +21,21 @@ public:
     static constexpr int kNewPage = -1;
 
     explicit CDlgSettingsImport(CDlgSettings& owner);
-    // The "Import" button.
+    ~CDlgSettingsImport() override;
+    // The "Import" button: the sources are read on a thread of their own, the window going on; the
+    // pages change only once everything is read. While it runs the button is "Cancel".
     void Import();
+    void Cancel();
+    bool importing() const { return job_ != nullptr; }
 
 protected:
     bool OnInitDialog() override;
-    void OnOK() override { Import(); }
+    void OnOK() override {
+        if (importing())
+            Cancel();
+        else
+            Import();
+    }
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
@@ -43,6 +54,12 @@ private:
         CXButton browse;
     };
 
+    struct ImportJob;
+    static constexpr UINT kImportProgress = WM_APP + 40;  // wParam: the source being read
+    static constexpr UINT kImportDone = WM_APP + 41;
+    void OnImportDone();
+    void ShowImporting(bool on);
+
     // Every profile of the Chromium family found, all imported by one check box.
     std::vector<BookmarkSource> chromium_;
     SourceRow rows_[std::size(kSources)];
@@ -51,6 +68,9 @@ private:
     CXCheckBox exclude_;
     CXComboBox target_;
     CXButton import_;
+    ImportRequest request_;
+    std::shared_ptr<ImportJob> job_;  // shared with the reading thread, which may outlive a cancel
+    std::thread reader_;
 };
 
 }  // namespace lc

@@ -1,6 +1,7 @@
 #include "dialogs/settings_model.h"
 
 #include <algorithm>
+#include <new>
 
 #include "exchange/favorites.h"
 #include "exchange/html_bookmarks.h"
@@ -76,6 +77,42 @@ ImportRowDefault DefaultImportRow(ImportBrowser browser, const KnownFolders& kno
 }
 
 ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& workspace) {
+    return ApplyImport(request, ReadImport(request, ExistingLinksOf(workspace.Pages())), workspace);
+}
+
+ImportRead ReadImport(const ImportRequest& request, ExistingLinks existing,
+                      const std::function<bool(size_t source)>& progress) {
+    ImportRead read;
+    for (size_t i = 0; i < request.sources.size(); ++i) {
+        if (progress && !progress(i)) {
+            read.stopped = true;
+            return read;
+        }
+        const BookmarkSource& source = request.sources[i];
+        try {
+            // The set grows with what the import brings, so that a link repeated in it comes in once.
+            const ImportResult result = ReadImportSource(source, request.excludeExisting ? &existing : nullptr);
+            CXArchive records;
+            const int count = WriteImportResult(result, ImportPanelPositionAt(int(read.panels.size())), records);
+            if (count > 0) {
+                read.panels.push_back(std::move(records.text()));
+                read.names.push_back(source.name);
+            }
+            if (count < 0) read.failed = true;
+            read.message += ImportReportLine(result) + u"\n";
+        } catch (const std::bad_alloc&) {
+            read.failed = true;
+            read.message += u"Import from " + source.name + u" failed (not enough memory)\n";
+        }
+    }
+    return read;
+}
+
+ImportOutcome ApplyImport(const ImportRequest& request, const ImportRead& read, CXSettingsWorkspace& workspace) {
+    ImportOutcome outcome;
+    outcome.message = read.message;
+    outcome.failed = read.failed;
+    if (read.stopped) return outcome;
     const CXSettingsStep step(workspace);
     CXPageCollection& pages = workspace.Pages();
     const int before = workspace.CurrentPage();
@@ -96,27 +133,16 @@ ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& works
         }
     }
     pages.SelectPage(target);
-    // Grows with what the import brings, so that a link repeated in it comes in once.
-    ExistingLinks existing = ExistingLinksOf(pages);
-
-    ImportOutcome outcome;
-    for (const BookmarkSource& source : request.sources) {
-        const ImportResult result = ReadImportSource(source, request.excludeExisting ? &existing : nullptr);
-        CXArchive records;
-        const int count = WriteImportResult(result, ImportPanelPositionAt(outcome.panels), records);
-        if (count > 0) {
-            CXArchive parsed;
-            parsed.text() = records.text();
-            parsed.LoadText();
-            PanelOnPage builder(workspace, target, source.name);
-            ReadPage(parsed, builder);
-            if (builder.made()) {
-                ++outcome.panels;
-                changed = true;
-            }
+    for (size_t i = 0; i < read.panels.size(); ++i) {
+        CXArchive parsed;
+        parsed.text() = read.panels[i];
+        parsed.LoadText();
+        PanelOnPage builder(workspace, target, read.names[i]);
+        ReadPage(parsed, builder);
+        if (builder.made()) {
+            ++outcome.panels;
+            changed = true;
         }
-        if (count < 0) outcome.failed = true;
-        outcome.message += ImportReportLine(result) + u"\n";
     }
     // A page made for the import and left empty would only be clutter the user has to delete.
     if (newPage && outcome.panels == 0) {

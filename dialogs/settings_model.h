@@ -4,6 +4,8 @@
 // below, which the main window implements.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -109,8 +111,23 @@ struct ImportOutcome {
 // Chooses the target page (a new one, or the chosen one with its panels moved down so that the
 // strip above y = 315 is free), builds the set of links already present, then imports every
 // source as a panel, side by side from the left. A new page that received no panel is removed
-// again.
+// again. ReadImport and ApplyImport back to back.
 ImportOutcome RunImport(const ImportRequest& request, CXSettingsWorkspace& workspace);
+
+// The two halves of an import. Reading the sources touches nothing of the workspace, so it may run
+// on another thread while the window goes on; `existing` is the set of links present (taken on the
+// window's thread), `progress` hears of each source before it is read and stops the reading when it
+// answers false. Applying changes the pages in one step.
+struct ImportRead {
+    std::vector<Text> panels;  // per source read: the records of its panel, empty when it brought none
+    std::vector<Text> names;   // the panels' names
+    Text message;
+    bool failed = false;
+    bool stopped = false;      // progress said stop: nothing of it is applied
+};
+ImportRead ReadImport(const ImportRequest& request, ExistingLinks existing,
+                      const std::function<bool(size_t source)>& progress = {});
+ImportOutcome ApplyImport(const ImportRequest& request, const ImportRead& read, CXSettingsWorkspace& workspace);
 
 // ---- export
 

@@ -1,12 +1,25 @@
 #include "model/snap_model.h"
 
+#include <algorithm>
+
 namespace lc {
 
 namespace {
 
 constexpr int kCorner = 10;     // size of the corner squares and width of the edge bands
 constexpr int kCaptionTop = 4;  // the caption band leaves the top edge its upper 4 pixels
-constexpr int kCaptionBottom = 25;
+constexpr int kCaptionBottom = kCaptionBandBottom;
+
+constexpr int kFar = 1 << 28;  // no limit on that side
+
+// How far an edge at v, moving to v + d, must come back to stay within [low, high]; a limit the edge
+// lay beyond already is where it was.
+int HoldBack(int v, int d, int low, int high) {
+    const int to = v + d;
+    if (d < 0 && to < std::min(low, v)) return std::min(low, v) - to;
+    if (d > 0 && to > std::max(high, v)) return std::max(high, v) - to;
+    return 0;
+}
 
 }  // namespace
 
@@ -93,6 +106,21 @@ CXSnapModel::Step CXSnapModel::DragStep(Point p, const Rect& window) {
         const int d = minHeight - r.Height();
         if (vertical == EDGE_BOTTOM) r.bottom += d, p.y += d;
         if (vertical == EDGE_TOP) r.top -= d, p.y -= d;
+    }
+    // The caption stays where it can be grabbed; as with the minimum, the pointer travels back first.
+    if (!IsEmptyRect(keepArea)) {
+        int hx = 0, hy = 0;
+        if (edges & EDGE_TOP)
+            hy = HoldBack(window.top, r.top - window.top, keepArea.top, keepArea.bottom - kCaptionBottom);
+        const int dl = r.left - window.left, dr = r.right - window.right;
+        if ((edges & EDGE_LEFT) && dl > 0) hx = HoldBack(window.left, dl, -kFar, keepArea.right - keepWidth);
+        if ((edges & EDGE_RIGHT) && dr < 0) hx = HoldBack(window.right, dr, keepArea.left + keepWidth, kFar);
+        if (edges & EDGE_LEFT) r.left += hx;
+        if (edges & EDGE_RIGHT) r.right += hx;
+        if (edges & EDGE_TOP) r.top += hy;
+        if (vertical == (EDGE_TOP | EDGE_BOTTOM)) r.bottom += hy;
+        p.x += hx;
+        p.y += hy;
     }
     lastX = p.x;
     lastY = p.y;

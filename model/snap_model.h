@@ -25,6 +25,9 @@ enum : int {
 // Edges a zone moves.
 enum : unsigned { EDGE_LEFT = 1, EDGE_TOP = 2, EDGE_RIGHT = 4, EDGE_BOTTOM = 8 };
 
+// The caption band of a movable window: from its top down to here a press moves the window.
+constexpr int kCaptionBandBottom = 25;
+
 // grid * (v / grid), the division truncating toward zero; a grid below 1 leaves v as it is.
 int SnapToGrid(int v, int grid);
 // The zone of a point in the client rectangle: corners, caption band, edges, inside, in this order.
@@ -59,6 +62,11 @@ public:
     int dragZone = DZ_NONE;
     int minWidth = -1, minHeight = -1;  // -1: no limit
     int grid = -1;                      // -1: no snapping
+    // Where the window's caption must stay so that it can be grabbed again (the visible part of
+    // the parent, its coordinates; empty: anywhere): the band's whole height and at least
+    // keepWidth of its width. A window already further out is not pulled in, only held.
+    Rect keepArea;
+    int keepWidth = 0;
 };
 
 }  // namespace lc

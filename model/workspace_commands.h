@@ -102,6 +102,11 @@ public:
     // anything else makes "New window", 300 x 200, of colour `plain`. None, and nothing added, when
     // the records hold no item or cannot be inserted whole.
     CXDocPanel* DropAsNewWindow(int page, Point at, CXArchive& records, Colour plain);
+    // A panel let go over another page's tab: it moves there (with `copy` a copy goes, name, colour,
+    // size and items), where it lay when that is inside `visible` (the part of that page on screen,
+    // as shown), else moved in as little as it takes, its top left first; that page is shown. One
+    // step to undo. The panel there, or none when nothing changed.
+    CXDocPanel* SendPanelToPage(CXDocPanel& panel, int page, const Rect& visible, bool copy);
 
 private:
     CXTreeNode* AddNamedItem(CXDocPanel& panel, CXTreeNode* node, std::unique_ptr<CXObject> item);

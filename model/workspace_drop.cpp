@@ -1,5 +1,6 @@
 // Items and whole panels dragged out of the document, and records dropped into it.
 #include "model/page_file.h"
+#include "model/snap_model.h"
 #include "model/workspace_commands.h"
 #include "model/workspace_undo.h"
 
@@ -16,6 +17,22 @@ bool HoldsItems(CXArchive& records) {
     const bool any = records.NextItem(tag, level, name);
     records.Reset();
     return any;
+}
+
+// The rectangle moved into the area as little as it takes (left and top win when it is larger),
+// then on the grid of the area's origin where it had to move.
+Rect FitInside(const Rect& r, const Rect& area, int grid) {
+    int dx = 0, dy = 0;
+    if (r.right > area.right) dx = area.right - r.right;
+    if (r.left + dx < area.left) dx = area.left - r.left;
+    if (r.bottom > area.bottom) dy = area.bottom - r.bottom;
+    if (r.top + dy < area.top) dy = area.top - r.top;
+    if (dx == 0 && dy == 0) return r;
+    Rect moved{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+    // Snapping toward the origin keeps the right and bottom inside; only a larger one crosses them.
+    const int sx = dx == 0 ? 0 : area.left + SnapToGrid(moved.left - area.left, grid) - moved.left;
+    const int sy = dy == 0 ? 0 : area.top + SnapToGrid(moved.top - area.top, grid) - moved.top;
+    return Rect{moved.left + sx, moved.top + sy, moved.right + sx, moved.bottom + sy};
 }
 
 }  // namespace
@@ -105,6 +122,42 @@ CXDocPanel* CXWorkspaceCommands::DropAsNewWindow(int page, Point at, CXArchive& 
     panel->tree().InsertFromData(records, panel->tree().Root(), CXTreeModel::kLast, unwrap);
     panel->tree().ClearSelection();
     return panel;
+}
+
+CXDocPanel* CXWorkspaceCommands::SendPanelToPage(CXDocPanel& panel, int page, const Rect& visible,
+                                                 bool copy) {
+    const int from = doc_.PageOf(&panel);
+    const CXDocPage* to = doc_.Page(page);
+    if (from < 0 || from == page || !to) return nullptr;
+    // The document keeps panels as if their page were not scrolled.
+    const int dx = to->horizontalOffset, dy = to->verticalOffset;
+    const Rect area{visible.left + dx, visible.top + dy, visible.right + dx, visible.bottom + dy};
+    const Rect at = FitInside(panel.rect, area, doc_.grid());
+    CXUndoStep step(doc_.undo());
+    CXDocPanel* there = &panel;
+    if (copy) {
+        CXArchive written;
+        panel.tree().WriteWholePanel(written, panel);
+        CXArchive records;
+        records.SetText(written.text());
+        records.LoadText();
+        there = doc_.AddPanel(page, panel.name, at, panel.colour);
+        if (!there) return nullptr;
+        doc_.SetPanelRect(*there, at);  // as the moved one: where it lay, not snapped again on this page
+        there->filterText = panel.filterText;
+        there->tree().InsertFromData(records, there->tree().Root(), CXTreeModel::kLast, 1);
+        there->tree().ClearSelection();
+    } else {
+        // Placed before it moves, so that a view of that page makes its window there.
+        const Rect was = panel.rect;
+        doc_.SetPanelRect(panel, at);
+        if (!doc_.MovePanelToPage(&panel, page)) {
+            doc_.SetPanelRect(panel, was);
+            return nullptr;
+        }
+    }
+    doc_.SelectPage(page);
+    return there;
 }
 
 }  // namespace lc

@@ -53,10 +53,13 @@ int CXMessageBox::Error(std::string_view text8) {
 }
 
 int CXMessageBox::RunOwned(HWND owner) {
+    // A box that would open while the program is ending is answered as its close box would be.
+    if (!EnterModalRun()) return kResultCancel;
     const bool ownerWasEnabled = IsWindowEnabled(owner) != 0;
     EnableWindow(owner, FALSE);
     if (!Create(owner)) {
         if (ownerWasEnabled) EnableWindow(owner, TRUE);
+        LeaveModalRun();
         return kResultCancel;
     }
     CentreOn(hwnd(), owner);
@@ -96,6 +99,7 @@ int CXMessageBox::RunOwned(HWND owner) {
     if (ownerWasEnabled) EnableWindow(owner, TRUE);
     if (IsWindow(owner)) SetActiveWindow(owner);
     Destroy();
+    LeaveModalRun();
     // What the loop met that was not its own goes back to the thread.
     for (const MSG& close : closeRequests) PostMessageW(close.hwnd, WM_CLOSE, close.wParam, close.lParam);
     if (quit) PostQuitMessage(quitCode);

@@ -4,6 +4,70 @@
 
 namespace lc {
 
+Dialog* Dialog::innermostRun_ = nullptr;
+const Dialog* Dialog::refusingInside_ = nullptr;
+
+namespace {
+
+BOOL CALLBACK CancelPlatformDialog(HWND hwnd, LPARAM) {
+    wchar_t name[16] = {};
+    // Ours are bound to their objects; a dialog of the platform's (a file or folder picker) is not.
+    if (IsWindowVisible(hwnd) && !Window::FromHandle(hwnd) && GetClassNameW(hwnd, name, 16) &&
+        lstrcmpW(name, L"#32770") == 0)
+        PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+
+}  // namespace
+
+bool Dialog::EnterModalRun() {
+    if (inRun_) return false;
+    // Inside a run that is ending the ones inside it, none starts.
+    if (refusingInside_) {
+        for (const Dialog* d = innermostRun_; d; d = d->outerRun_) {
+            if (d == refusingInside_) return false;
+        }
+    }
+    outerRun_ = innermostRun_;
+    innermostRun_ = this;
+    inRun_ = true;
+    return true;
+}
+
+void Dialog::LeaveModalRun() {
+    if (!inRun_) return;
+    // Runs end innermost first; should one end out of turn, the others keep their order.
+    for (Dialog** link = &innermostRun_; *link; link = &(*link)->outerRun_) {
+        if (*link == this) {
+            *link = outerRun_;
+            break;
+        }
+    }
+    outerRun_ = nullptr;
+    inRun_ = false;
+    if (refusingInside_ == this) refusingInside_ = nullptr;
+}
+
+bool Dialog::HasModalsInside() const {
+    return inRun_ && innermostRun_ != this;
+}
+
+void Dialog::EndModalsInside() {
+    if (!inRun_) return;
+    refusingInside_ = this;
+    for (Dialog* d = innermostRun_; d && d != this; d = d->outerRun_) d->CancelModal();
+    EnumThreadWindows(GetCurrentThreadId(), &CancelPlatformDialog, 0);
+}
+
+void Dialog::AllowModalsInside() {
+    if (refusingInside_ == this) refusingInside_ = nullptr;
+}
+
+void Dialog::CancelModal() {
+    OnCancel();
+    if (modal_ && !ending_) EndModal(IDCANCEL);
+}
+
 bool Dialog::Create(HWND owner) {
     if (hwnd()) return false;
     const HWND created = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), owner,
@@ -15,6 +79,7 @@ bool Dialog::Create(HWND owner) {
 
 int Dialog::RunModal(HWND owner) {
     if (hwnd() || modal_) return -1;
+    if (!EnterModalRun()) return IDCANCEL;
     modal_ = true;
     ending_ = false;
     result_ = -1;
@@ -44,6 +109,7 @@ int Dialog::RunModal(HWND owner) {
     if (owner && hwnd() && GetActiveWindow() == hwnd()) SetActiveWindow(owner);
     Destroy();
     modal_ = false;
+    LeaveModalRun();
     return result_;
 }
 

@@ -67,7 +67,7 @@ void CXDragWnd::ResetCursor() {
 
 void CXDragWnd::OnMouseMove(POINT client, WPARAM keys) {
     if (drag_.Dragging()) {
-        DragStep(client);
+        DragStep(client, keys);
     } else {
         UpdateCursor(client, keys);
     }
@@ -85,9 +85,10 @@ void CXDragWnd::OnButtonDown(POINT client, WPARAM keys) {
     SetCapture(hwnd());
 }
 
-void CXDragWnd::DragStep(POINT client) {
+void CXDragWnd::DragStep(POINT client, WPARAM keys) {
     POINT screen = client;
     ClientToScreen(hwnd(), &screen);
+    drag_.keepArea = ToRect(CaptionArea());
     const CXSnapModel::Step step = drag_.DragStep(Point{screen.x, screen.y}, ToRect(RectInParent(hwnd())));
     switch (step.kind) {
         case CXSnapModel::STEP_NONE: return;
@@ -95,8 +96,9 @@ void CXDragWnd::DragStep(POINT client) {
         case CXSnapModel::STEP_MOVED:
             MoveWindow(hwnd(), step.rect.left, step.rect.top, step.rect.Width(), step.rect.Height(), TRUE);
             if (listener_) listener_->OnDragStep(*this);
-            return;
+            break;
     }
+    OnDragPointer(screen, keys);
 }
 
 void CXDragWnd::EndDrag() {

@@ -31,6 +31,8 @@ public:
     void SetGrid(int size) { drag_.grid = size < 1 ? -1 : size; }
     int grid() const { return drag_.grid; }
     void SetMinSize(int width, int height) { drag_.minWidth = width, drag_.minHeight = height; }
+    // How much of the caption's width a drag keeps inside CaptionArea.
+    void SetCaptionKept(int width) { drag_.keepWidth = width; }
     void SetDragListener(CXDragListener* listener) { listener_ = listener; }
     // With a grid, snaps all four edges (in the parent's coordinates) and moves the window there.
     void SnapToGrid();
@@ -56,6 +58,11 @@ protected:
     virtual void OnCustomDrag(POINT screen, int dx, int dy);
     // When a drag ends, before the listener hears of it.
     virtual void OnDragEnd() {}
+    // Where a drag keeps the caption band, in the parent's coordinates (empty: anywhere); asked at
+    // every step, so that it follows the parent's size.
+    virtual RECT CaptionArea() { return RECT{}; }
+    // Every pointer move of a running drag, after its step (screen coordinates, the mouse's keys).
+    virtual void OnDragPointer(POINT, WPARAM) {}
 
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -66,7 +73,7 @@ protected:
 private:
     void OnMouseMove(POINT client, WPARAM keys);
     void OnButtonDown(POINT client, WPARAM keys);
-    void DragStep(POINT client);
+    void DragStep(POINT client, WPARAM keys);
     void EndDrag();
 
     CXSnapModel drag_;

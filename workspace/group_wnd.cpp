@@ -1,5 +1,7 @@
 #include "workspace/group_wnd.h"
 
+#include <utility>
+
 #include "uikit/kit.h"
 #include "uikit/look.h"
 #include "uikit/menu.h"
@@ -40,6 +42,7 @@ bool CXGroupWnd::Create(const RECT& rect, CXPanelOwner* page, CXDocPanel& panel,
     editMode_ = filterVisible_ = editMode;
     if (!page || !CreateChild(page->PageWindow(), rect, id)) return false;
     SetMinSize(kMinWidth, kMinHeight);
+    SetCaptionKept(kCaptionKept);
     tree_.SetGridOwner(this);
     tree_.ShowTree(panel.tree());
     if (!tree_.Create(TreeRect(), hwnd())) return false;
@@ -159,9 +162,31 @@ int CXGroupWnd::HitTest(POINT point, WPARAM keys) {
 }
 
 void CXGroupWnd::OnDragEnd() {
-    const RECT now = page_ ? page_->PanelRect(*this) : RECT{};
-    if (EqualRect(&now, &pressRect_)) return;
-    if (page_) page_->OnPanelPlaced(*this);
+    const int toPage = std::exchange(releasedOnPage_, -1);
+    const bool copy = std::exchange(releasedCopy_, false);
+    ShowStatusText(Text());
+    if (page_) page_->OnPanelDragEnd(*this, pressRect_, toPage, copy);
+}
+
+RECT CXGroupWnd::CaptionArea() {
+    // The page's window is the part of the page on screen.
+    RECT area{};
+    if (const HWND parent = GetParent(hwnd())) GetClientRect(parent, &area);
+    return area;
+}
+
+Text CXGroupWnd::SendToPageHint(const Text& pageName, bool copy) {
+    if (copy) return u"Release to copy the window to page '" + pageName + u"'";
+    return u"Release to move the window to page '" + pageName + u"', hold Ctrl to copy it";
+}
+
+void CXGroupWnd::ShowMoveHint(POINT screen, bool ctrl) {
+    const int toPage = page_ ? page_->OtherPageTabAt(screen) : -1;
+    ShowStatusText(toPage >= 0 ? SendToPageHint(page_->PageNameOf(toPage), ctrl) : Text(kPlaceHint));
+}
+
+void CXGroupWnd::OnDragPointer(POINT screen, WPARAM keys) {
+    if (dragZone() == DZ_MOVE) ShowMoveHint(screen, (keys & MK_CONTROL) != 0);
 }
 
 int CXGroupWnd::HitInside(POINT) {
@@ -244,7 +269,13 @@ void CXGroupWnd::OnTreeNotify(WPARAM request) {
 bool CXGroupWnd::PreTranslateMessage(MSG& msg) {
     switch (msg.message) {
         case WM_KEYDOWN:
-            if (msg.wParam == VK_CONTROL && dragState() != 1) {
+        case WM_KEYUP:
+            if (msg.wParam == VK_CONTROL && dragState() == 1 && dragZone() == DZ_MOVE) {
+                // Ctrl decides what letting go over a tab does: the hint follows it at once.
+                POINT p;
+                GetCursorPos(&p);
+                ShowMoveHint(p, msg.message == WM_KEYDOWN);
+            } else if (msg.wParam == VK_CONTROL && msg.message == WM_KEYDOWN && dragState() != 1) {
                 POINT p;
                 GetCursorPos(&p);
                 if (WindowFromPoint(p) == hwnd()) {
@@ -322,6 +353,14 @@ LRESULT CXGroupWnd::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_LBUTTONDOWN:
             if (page_ && dragState() != 1) pressRect_ = page_->PanelRect(*this);
+            break;
+        case WM_LBUTTONUP:
+            if (page_ && dragState() == 1 && dragZone() == DZ_MOVE) {
+                POINT at = PointFromLParam(lp);
+                ClientToScreen(hwnd(), &at);
+                releasedOnPage_ = page_->OtherPageTabAt(at);
+                releasedCopy_ = (wp & MK_CONTROL) != 0;
+            }
             break;
         case XWM_TREENOTIFY: OnTreeNotify(wp); return 0;
     }

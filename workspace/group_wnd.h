@@ -32,8 +32,12 @@ public:
     virtual CXWorkspaceCommands& Commands() = 0;
     // The panel's rectangle in the page's client coordinates (where it is shown).
     virtual RECT PanelRect(const CXGroupWnd& panel) const = 0;
-    // A drag moved or sized the panel: the document takes where it now is.
-    virtual void OnPanelPlaced(CXGroupWnd& panel) = 0;
+    // A drag of the panel's window ended; it began with the panel at `from` (page coordinates).
+    // Let go over another page's tab: `toPage` is that page (else -1), `copy` whether Ctrl was held.
+    virtual void OnPanelDragEnd(CXGroupWnd& panel, const RECT& from, int toPage, bool copy) = 0;
+    // Another page than this one whose tab lies at the screen point, or -1; and a page's name.
+    virtual int OtherPageTabAt(POINT) const { return -1; }
+    virtual Text PageNameOf(int) const { return Text(); }
     // Ctrl on the caption: the whole panel is dragged as data.
     virtual void DragPanelOut(CXGroupWnd&) {}
     // A press on selected rows became a drag: the selected items are dragged as data.
@@ -47,6 +51,12 @@ public:
     static constexpr COLORREF kFocusColour = RGB(124, 159, 193);
     static constexpr int kFilterBarHeight = 23;
     static constexpr const char16_t* kCaptionHint = u"Drag to move, Ctrl+Drag to cut, Double Click to rename";
+    // While the caption is dragged: what letting go does where the pointer is, and what Ctrl changes.
+    static constexpr const char16_t* kPlaceHint =
+        u"Release to place the window here, drop it on another page's tab to move it there";
+    static Text SendToPageHint(const Text& pageName, bool copy);
+    // A drag keeps this much of the caption's width on the page.
+    static constexpr int kCaptionKept = kMinWidth / 2;
 
     CXGroupWnd() = default;
     ~CXGroupWnd() override;
@@ -137,6 +147,8 @@ protected:
     int HitTest(POINT point, WPARAM keys) override;
     int HitInside(POINT point) override;
     void OnDragEnd() override;
+    RECT CaptionArea() override;
+    void OnDragPointer(POINT screen, WPARAM keys) override;
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
@@ -153,6 +165,8 @@ private:
     CXWorkspaceCommands& Commands() { return page_->Commands(); }
     void OnRenameDone(const CXEditRequest& request);
     int CaptionFontHeight() const;
+    // The status text of a caption drag with the pointer at `screen`.
+    void ShowMoveHint(POINT screen, bool ctrl);
 
     // Destroyed in reverse order: the tree first, then the filter bar.
     CDlgWndFilter filterBar_;
@@ -166,6 +180,9 @@ private:
     bool renaming_ = false;
     bool destroying_ = false;
     RECT pressRect_{};  // where the panel was when a drag began
+    // Where the caption drag was let go: over another page's tab, with Ctrl.
+    int releasedOnPage_ = -1;
+    bool releasedCopy_ = false;
 };
 
 }  // namespace lc

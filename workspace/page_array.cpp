@@ -108,6 +108,7 @@ void CXPageArrayCtrl::OnPageSelected(int) {
 
 void CXPageArrayCtrl::OnPanelsChanged(int page) {
     if (movedPanel_ && doc_.PageOf(movedPanel_) < 0) movedPanel_ = nullptr;
+    if (panelToSend_.panel && doc_.PageOf(panelToSend_.panel) < 0) panelToSend_ = PanelToSend{};
     if (CXPageCtrl* v = ViewOf(doc_.Page(page))) v->SyncPanels();
     if (view_ && doc_.Page(page) == &view_->doc()) UpdateScrollBars();
 }
@@ -438,6 +439,8 @@ void CXPageArrayCtrl::NormalizePanels(CXPageCtrl* page) {
     if (dx == 0 && dy == 0) return;
     page->MovePanels(dx, dy);
     page->StorePanelRects();
+    // The bars the drag needed may not be needed any more.
+    UpdateScrollBars();
 }
 
 // ---- window
@@ -486,6 +489,7 @@ LRESULT CXPageArrayCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_LBUTTONDOWN: SetFocus(hwnd()); break;
         case XWM_SCROLL: OnScroll(); return 0;
         case XWM_DRAGOUTENDED: OnDragOutEnded(); return 0;
+        case XWM_SENDPANEL: OnSendPanel(); return 0;
     }
     return Window::OnMessage(msg, wp, lp);
 }

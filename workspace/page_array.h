@@ -40,8 +40,13 @@ public:
     // Pages shown before whose windows are kept, hidden, so that going back to them is quick.
     static constexpr size_t kKeptPages = 2;
     static constexpr const char16_t* kDropAsWindowText = u"Drop as new window, hold Ctrl to copy";
+    // The same over the page for a panel of its own dragged with Ctrl: it keeps being that panel.
+    static constexpr const char16_t* kDropPanelText =
+        u"Release to move the window here, hold Ctrl to copy it";
     // Posted to itself when a drag out ended; what the drag's result asks of windows is done then.
     static constexpr UINT XWM_DRAGOUTENDED = 0x724;
+    // Posted to itself when a panel's caption was let go over another page's tab.
+    static constexpr UINT XWM_SENDPANEL = 0x725;
 
     // Shows the document; the commands ask the screen through `ui`. Both outlive the view.
     CXPageArrayCtrl(CXWorkspaceDoc& doc, CXCommandUi& ui);
@@ -127,6 +132,9 @@ private:
     void FocusCollection() override;
     void EditPageProperties(const CXDocPage& page) override;
     void DragOut(CXDocPanel& panel, bool whole) override;
+    int OtherPageTabAt(POINT screen) const override;
+    void SendPanelToPage(CXDocPanel& panel, int page, bool copy) override;
+    void OnSendPanel();
 
     // CXDropHandler: drags over the tab band, the page and the panels' captions and frames
     bool OnDragOver(int kind, POINT p) override;
@@ -179,10 +187,17 @@ private:
     CXDropRegistration dropTarget_;
     // While a drag out runs, no page window goes: the drag's source may lie on a hidden page.
     int dragsOut_ = 0;
+    bool panelOut_ = false;  // the drag out running is of a whole panel
     // A panel dragged out whole whose drop moved it: deleted once the drag loop has returned.
     CXDocPanel* movedPanel_ = nullptr;
     // A drag out and its drop are one step to undo, until the drag's last part is done.
     std::unique_ptr<CXUndoStep> dragStep_;
+    // A panel let go over another page's tab, sent there once its window is out of its press.
+    struct PanelToSend {
+        CXDocPanel* panel = nullptr;
+        int page = -1;
+        bool copy = false;
+    } panelToSend_;
 
     bool editMode_ = true;
     bool gridSnap_ = true;

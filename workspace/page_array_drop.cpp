@@ -1,6 +1,9 @@
 // The page collection in drag and drop: it runs the drags out of its panels (their windows may go
 // hidden while the pointer hovers over another page's tab), and takes drops on its pages' empty
 // area as new panels.
+#include <algorithm>
+#include <utility>
+
 #include "uikit/edit_float.h"
 #include "workspace/page_array.h"
 #include "workspace/shell_files.h"
@@ -11,7 +14,9 @@ void CXPageArrayCtrl::DragOut(CXDocPanel& panel, bool whole) {
     dragStep_ = std::make_unique<CXUndoStep>(doc_.undo());
     const Text records = whole ? commands_.BeginPanelDrag(panel) : commands_.BeginSelectionDrag(panel);
     ++dragsOut_;
+    const bool outerPanelOut = std::exchange(panelOut_, whole);
     const DWORD effect = DragRecords(records);
+    panelOut_ = outerPanelOut;
     --dragsOut_;
     const bool moved = effect == DROPEFFECT_MOVE;
     // The loop ran the program's messages: the panel may be gone.
@@ -36,6 +41,32 @@ void CXPageArrayCtrl::OnDragOutEnded() {
     TrimKeptViews();
 }
 
+int CXPageArrayCtrl::OtherPageTabAt(POINT screen) const {
+    POINT at = screen;
+    ScreenToClient(tabs_.hwnd(), &at);
+    const RECT strip = tabs_.ClientRect();
+    if (!PtInRect(&strip, at)) return -1;
+    const int tab = tabs_.model().HitTest(at.x);
+    return tab >= 0 && tab < doc_.PageCount() && tab != doc_.current() ? tab : -1;
+}
+
+void CXPageArrayCtrl::SendPanelToPage(CXDocPanel& panel, int page, bool copy) {
+    panelToSend_ = PanelToSend{&panel, page, copy};
+    if (!hwnd() || !PostMessageW(hwnd(), XWM_SENDPANEL, 0, 0)) panelToSend_ = PanelToSend{};
+}
+
+void CXPageArrayCtrl::OnSendPanel() {
+    const PanelToSend send = std::exchange(panelToSend_, PanelToSend{});
+    if (!send.panel || doc_.PageOf(send.panel) < 0) return;
+    // The page area as it shows any page, less the room its scroll bars may take, so that the
+    // panel is seen whole there.
+    const RECT area = PageArea();
+    const Rect visible{0, 0, std::max<int>(Width(area) - kBarSize, 0),
+                       std::max<int>(Height(area) - kBarSize, 0)};
+    CXDocPanel* there = commands_.SendPanelToPage(*send.panel, send.page, visible, send.copy);
+    if (CXGroupWnd* window = WindowOf(there)) window->Activate();
+}
+
 bool CXPageArrayCtrl::OnDragOver(int, POINT p) {
     if (p.y <= headerHeight_) {
         // Hovering over another page's tab shows that page.
@@ -58,7 +89,7 @@ bool CXPageArrayCtrl::OnDragOver(int, POINT p) {
         ShowStatusText(CXTreeGridCtrl::kNoDropText);
         return false;
     }
-    ShowStatusText(kDropAsWindowText);
+    ShowStatusText(panelOut_ ? kDropPanelText : kDropAsWindowText);
     return true;
 }
 

@@ -157,7 +157,7 @@ RECT CXPageCtrl::PanelRect(const CXGroupWnd* panel) const {
     return r;
 }
 
-void CXPageCtrl::OnPanelPlaced(CXGroupWnd& panel) {
+void CXPageCtrl::StorePanelRect(CXGroupWnd& panel) {
     const RECT r = PanelRect(&panel);
     Commands().PlacePanel(panel.panel(), Rect{r.left + page_->horizontalOffset, r.top + page_->verticalOffset,
                                               r.right + page_->horizontalOffset, r.bottom + page_->verticalOffset});
@@ -165,7 +165,29 @@ void CXPageCtrl::OnPanelPlaced(CXGroupWnd& panel) {
 
 void CXPageCtrl::StorePanelRects() {
     CXUndoStep step(Commands().document().undo());
-    for (const auto& panel : panels_) OnPanelPlaced(*panel);
+    for (const auto& panel : panels_) StorePanelRect(*panel);
+}
+
+void CXPageCtrl::OnPanelDragEnd(CXGroupWnd& panel, const RECT& from, int toPage, bool copy) {
+    if (!owner_) return;
+    if (toPage >= 0) {
+        // It leaves (or its copy does) from where it was; this page keeps no trace of the drag.
+        MoveWindow(panel.hwnd(), from.left, from.top, Width(from), Height(from), TRUE);
+        owner_->OnPanelDragStep();
+        owner_->SendPanelToPage(panel.panel(), toPage, copy);
+        return;
+    }
+    const RECT now = PanelRect(&panel);
+    if (EqualRect(&now, &from)) return;
+    // The place and what the page does after a drag are one step to undo.
+    CXWorkspaceDoc& doc = owner_->Commands().document();
+    CXUndoStep step(doc.undo());
+    StorePanelRect(panel);
+    owner_->OnPanelDragEnded();
+}
+
+Text CXPageCtrl::PageNameOf(int page) const {
+    return owner_ ? owner_->Commands().document().PageName(page) : Text();
 }
 
 void CXPageCtrl::ShowPanelChange(const CXDocPanel& panel) {
@@ -253,10 +275,6 @@ void CXPageCtrl::ShowPageMenu(POINT point) {
 
 void CXPageCtrl::OnDragStep(CXDragWnd&) {
     if (owner_) owner_->OnPanelDragStep();
-}
-
-void CXPageCtrl::OnDragEnded(CXDragWnd&) {
-    if (owner_) owner_->OnPanelDragEnded();
 }
 
 void CXPageCtrl::OnDeleteWindow(int code, CXGroupWnd* panel) {

@@ -30,6 +30,11 @@ public:
     virtual void EditPageProperties(const CXDocPage& page) = 0;
     // Drags a panel's selected items, or the whole panel, out as data, in the platform's drag loop.
     virtual void DragOut(CXDocPanel&, bool /*whole*/) {}
+    // The page whose tab lies at the screen point when it is not the page on screen, or -1.
+    virtual int OtherPageTabAt(POINT) const { return -1; }
+    // A panel of the page on screen let go over another page's tab: it goes (or a copy goes) there,
+    // once the panel's window is out of its own handlers.
+    virtual void SendPanelToPage(CXDocPanel&, int /*page*/, bool /*copy*/) {}
 };
 
 class CXPageCtrl : public Window, public CXPanelOwner, private CXDragListener {
@@ -75,7 +80,8 @@ public:
     RECT PanelRect(const CXGroupWnd* panel) const;
     // Moves every panel's window by (dx, dy) without notifying anyone.
     void MovePanels(int dx, int dy);
-    // The document takes every panel's place from its window.
+    // The document takes the panel's place, or every panel's, from its window.
+    void StorePanelRect(CXGroupWnd& panel);
     void StorePanelRects();
     // The document changed the panel's place, name or colour: its window shows it.
     void ShowPanelChange(const CXDocPanel& panel);
@@ -96,7 +102,9 @@ public:
     HWND PageWindow() const override { return hwnd(); }
     CXWorkspaceCommands& Commands() override { return owner_->Commands(); }
     RECT PanelRect(const CXGroupWnd& panel) const override { return PanelRect(&panel); }
-    void OnPanelPlaced(CXGroupWnd& panel) override;
+    void OnPanelDragEnd(CXGroupWnd& panel, const RECT& from, int toPage, bool copy) override;
+    int OtherPageTabAt(POINT screen) const override { return owner_ ? owner_->OtherPageTabAt(screen) : -1; }
+    Text PageNameOf(int page) const override;
     void DragPanelOut(CXGroupWnd& panel) override {
         if (owner_) owner_->DragOut(panel.panel(), true);
     }
@@ -110,7 +118,6 @@ protected:
 private:
     // CXDragListener
     void OnDragStep(CXDragWnd&) override;
-    void OnDragEnded(CXDragWnd&) override;
 
     // Where the document's panel shows on this page: its place less the page's scroll offsets,
     // at least the smallest panel size.

@@ -60,6 +60,17 @@ def shows_page(e2e, screen, colour, name):
     return Screen(e2e, name).shot.at(*screen.page_point(5, 5)) == colour
 
 
+def two_pages(e2e, name, first_page):
+    """A data folder with the default configuration counting two pages: this one and the second."""
+    folder = e2e.folder(name)
+    e2e.extract(3, folder / "config.ini")
+    config = e2e.read_utf16(folder / "config.ini").replace("pagCount=1", "pagCount=2")
+    (folder / "config.ini").write_bytes(b"\xff\xfe" + config.encode("utf-16-le"))
+    (folder / "page01.ini").write_bytes(b"\xff\xfe" + first_page.encode("utf-16-le"))
+    (folder / "page02.ini").write_bytes(b"\xff\xfe" + SECOND_PAGE.encode("utf-16-le"))
+    return folder
+
+
 def start(e2e, folder, name):
     proc = e2e.start(folder)
     e2e.wait_window(TITLE)
@@ -78,12 +89,7 @@ def start(e2e, folder, name):
 
 
 def test_a_file_an_item_and_a_panel_dragged_and_kept_after_a_restart(e2e):
-    folder = e2e.folder("dragdrop")
-    e2e.extract(3, folder / "config.ini")
-    config = e2e.read_utf16(folder / "config.ini").replace("pagCount=1", "pagCount=2")
-    (folder / "config.ini").write_bytes(b"\xff\xfe" + config.encode("utf-16-le"))
-    (folder / "page01.ini").write_bytes(b"\xff\xfe" + FIRST_PAGE.encode("utf-16-le"))
-    (folder / "page02.ini").write_bytes(b"\xff\xfe" + SECOND_PAGE.encode("utf-16-le"))
+    folder = two_pages(e2e, "dragdrop", FIRST_PAGE)
     report = folder / "Report.final.pdf"
     report.write_bytes(b"%PDF-1.4\n")
     proc, screen = start(e2e, folder, "dragdrop-1-start")

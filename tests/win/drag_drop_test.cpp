@@ -257,14 +257,14 @@ TEST(DragDrop, APanelCarriedOverAnotherPagesTabMovesThereOrIsCopiedWithCtrl) {
         const POINT overTab =
             ScreenPoint(s.ws->tabs().hwnd(), (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
         Text tabStatus;
-        ASSERT_TRUE(UserDrag(from, true,
-                             {{overTab, true,
-                               [&] {
-                                   tabStatus = StatusText();
-                                   return s.ws->current() == 1;
-                               }},
-                              {s.OnPage(100, 300), ctrl,
-                               [&] { return StatusText() == CXPageArrayCtrl::kDropAsWindowText; }}}));
+        ASSERT_TRUE(UserDrag(
+            from, true,
+            {{overTab, true,
+              [&] {
+                  tabStatus = StatusText();
+                  return s.ws->current() == 1;
+              }},
+             {s.OnPage(100, 300), ctrl, [&] { return StatusText() == CXPageArrayCtrl::kDropPanelText; }}}));
         EXPECT_EQ(tabStatus, CXTreeGridCtrl::kNoDropText);
         EXPECT_EQ(s.ws->current(), 1);
         ASSERT_EQ(s.ws.doc.Page(1)->panels.size(), 1u);
@@ -280,6 +280,41 @@ TEST(DragDrop, APanelCarriedOverAnotherPagesTabMovesThereOrIsCopiedWithCtrl) {
             EXPECT_FALSE(s.source->tree().Root()->Has(NF_DRAGGED));
         }
         ASSERT_TRUE(s.ws.doc.undo().Undo());
+        EXPECT_EQ(s.ws.doc.Page(0)->panels.size(), 2u);
+        EXPECT_TRUE(s.ws.doc.Page(1)->panels.empty());
+    }
+}
+
+TEST(DragDrop, APanelsCaptionLetGoOverAnotherPagesTabSendsItThereOrACopyWithCtrl) {
+    for (const bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl ? "Ctrl at the release" : "plain");
+        Scene s;
+        s.ws.doc.undo().Clear();
+        const RECT caption = s.Window(s.source).CaptionRect();
+        const POINT from = ScreenPoint(s.Window(s.source).hwnd(), caption.left + 60, caption.top + 4);
+        const RECT tab = s.ws->tabs().TabRect(1);
+        const POINT overTab =
+            ScreenPoint(s.ws->tabs().hwnd(), (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+        const auto says = [](Text text) { return [text] { return StatusText() == text; }; };
+        // The status bar tells what letting go does where the pointer is, and what Ctrl changes;
+        // hovering the tab leaves the page shown.
+        ASSERT_TRUE(UserDrag(from, false,
+                             {{s.OnPage(200, 100), false, says(CXGroupWnd::kPlaceHint)},
+                              {overTab, false, says(CXGroupWnd::SendToPageHint(u"Second", false))},
+                              {overTab, ctrl, says(CXGroupWnd::SendToPageHint(u"Second", ctrl))}}));
+        EXPECT_EQ(s.ws->current(), 1);
+        ASSERT_EQ(s.ws.doc.Page(1)->panels.size(), 1u);
+        const CXDocPanel* there = s.Last(1);
+        EXPECT_EQ(there->name, u"Source");
+        EXPECT_EQ(there->rect, (Rect{20, 20, 320, 260})) << "where it was on its page";
+        EXPECT_EQ(Children(there->tree(), nullptr), u"One,Two,Three,Bundle");
+        EXPECT_NE(s.ws->WindowOf(there), nullptr);
+        EXPECT_EQ(s.ws.doc.PageOf(s.source), ctrl ? 0 : 1);
+        EXPECT_EQ(s.source->rect, (Rect{20, 20, 320, 260}));
+        // One step to undo.
+        ASSERT_TRUE(s.ws.doc.undo().Undo());
+        EXPECT_FALSE(s.ws.doc.undo().CanUndo());
+        EXPECT_EQ(s.ws->current(), 0);
         EXPECT_EQ(s.ws.doc.Page(0)->panels.size(), 2u);
         EXPECT_TRUE(s.ws.doc.Page(1)->panels.empty());
     }

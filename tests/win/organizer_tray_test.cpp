@@ -5,15 +5,29 @@
 
 #include <shellapi.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "app/organizer_dlg.h"
 #include "app/startup.h"
+#include "dialogs/edit_page.h"
+#include "dialogs/settings.h"
+#include "dialogs/settings_model.h"
+#include "resources/dialogs_ids.h"
+#include "resources/workspace_ids.h"
+#include "tests/win/dialog_script.h"
 #include "tests/win/organizer_fixture.h"
 
 namespace lc {
 namespace {
 
+using test::ClickAt;
+using test::ClickControl;
+using test::Script;
 using test::ScriptedOrganizer;
 using test::WriteDefaultConfig;
+using Step = Script::Step;
 
 // Whether the shell holds an icon of the window: only an existing icon can be modified.
 bool IconShown(HWND window) {
@@ -139,6 +153,182 @@ TEST(OrganizerTray, ExitFromTheMenuSavesAndEndsTheProgram) {
     EXPECT_TRUE(FileExists(config));
     EXPECT_EQ(test::ConfigValue(folder, u"taskbarShow"), u"3");
     EXPECT_FALSE(IconShown(window)) << "the icon goes with the window";
+}
+
+CDlgSettings* SettingsDialog() {
+    return dynamic_cast<CDlgSettings*>(Window::FromHandle(test::FindThreadWindow(L"Settings")));
+}
+
+HWND SettingsItem(int tab, int id) {
+    CDlgSettings* dialog = SettingsDialog();
+    return dialog ? GetDlgItem(dialog->page(tab)->hwnd(), id) : nullptr;
+}
+
+BOOL CALLBACK FindPlatformDialog(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    if (IsWindowVisible(window) && !Window::FromHandle(window) && GetClassNameW(window, name, 16) &&
+        lstrcmpW(name, L"#32770") == 0) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A dialog of the platform's (a file or folder picker) shown by this thread, or null.
+HWND PlatformDialog() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindPlatformDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+BOOL CALLBACK CountVisible(HWND window, LPARAM count) {
+    if (IsWindowVisible(window)) ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int VisibleThreadWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), &CountVisible, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Clicks until the step's condition holds.
+Step ClickUntil(std::function<HWND()> dialog, int id, std::function<bool()> done) {
+    return [=] {
+        if (done()) return true;
+        if (const HWND d = dialog()) ClickControl(d, id);
+        return false;
+    };
+}
+
+// Two modal windows opened over the main window, one over the other, by the steps of `open`; then
+// Exit from the tray menu: both close at once, as their Cancel would, the program saves and ends,
+// and no window of it is left. `check` looks at what was saved.
+struct OpenDialogs {
+    const char* what;
+    // Given the main window; they end once both windows show, giving them through the two.
+    std::function<std::vector<Step>(CXOrganizerDlg&, HWND& first, HWND& second)> open;
+    std::function<void(const test::TempFolder&)> check;
+};
+
+void ExpectExitClosesThemAndEnds(const OpenDialogs& c) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    const Text config = ConfigFilePath(folder.path());
+    HWND window = nullptr, first = nullptr, second = nullptr;
+    DWORD exitAt = 0;
+    bool forced = false;
+    ScriptedOrganizer organizer(folder.path());
+    std::vector<Step> steps = c.open(organizer, first, second);
+    steps.push_back([&] {
+        exitAt = GetTickCount();
+        organizer.OnTrayCommand(CXOrganizerDlg::kTrayExit);
+        return true;
+    });
+    Script script(std::move(steps), 20000);
+    // Should the windows stay after the Exit, they are closed so that the test ends.
+    test::ThreadTimer watchdog(100, [&] {
+        if (exitAt == 0 || GetTickCount() - exitAt < 5000) return false;
+        forced = true;
+        if (const HWND active = GetActiveWindow()) PostMessageW(active, WM_COMMAND, IDCANCEL, 0);
+        return false;
+    });
+    organizer.script = [&](ScriptedOrganizer& o) {
+        o.SetTaskbarMode(3);
+        window = o.hwnd();
+        DeleteOneFile(config);
+        test::PumpUntil([&] { return script.done() || script.timedOut(); }, 30000);
+    };
+    EXPECT_EQ(organizer.RunModal(nullptr), IDCANCEL);
+    ASSERT_TRUE(script.done()) << "reached step " << script.reached();
+    EXPECT_FALSE(forced) << "the dialogs stayed open after the Exit";
+    EXPECT_LT(GetTickCount() - exitAt, 3000u);
+    EXPECT_TRUE(first && !IsWindow(first) && second && !IsWindow(second) && !IsWindow(window));
+    EXPECT_EQ(VisibleThreadWindows(), 0);
+    EXPECT_FALSE(IconShown(window));
+    // Saved once the dialogs were closed as "Cancel" closes them: nothing of theirs applied.
+    EXPECT_TRUE(FileExists(config));
+    EXPECT_EQ(test::ConfigValue(folder, u"taskbarShow"), u"3");
+    c.check(folder);
+}
+
+// The settings dialog opened by the toolbar's button, its general page changed without "Ok", then
+// on its backup page the button that opens a second window.
+OpenDialogs SettingsAnd(const char* what, int button, std::function<HWND()> second) {
+    auto backup = std::make_shared<Text>();
+    const auto open = [=](CXOrganizerDlg& main, HWND& first, HWND& over) {
+        const auto page = [](int tab) {
+            return [tab] { return SettingsDialog() ? SettingsDialog()->page(tab)->hwnd() : nullptr; };
+        };
+        const auto editModeOff = [] {
+            const HWND box = SettingsItem(CDlgSettings::kTabGeneral, IDC_SG_EDIT_MODE);
+            return box && SendMessageW(box, BM_GETCHECK, 0, 0) != BST_CHECKED;
+        };
+        return std::vector<Step>{
+            ClickUntil([&main] { return main.GetPages().toolbar().hwnd(); }, IDC_TB_SETTINGS,
+                       [&first] {
+                           first = SettingsDialog() ? SettingsDialog()->hwnd() : nullptr;
+                           return first && IsWindowVisible(first);
+                       }),
+            ClickUntil(page(CDlgSettings::kTabGeneral), IDC_SG_EDIT_MODE, editModeOff),
+            [] {
+                CDlgSettings* d = SettingsDialog();
+                if (d->tabs().current() == CDlgSettings::kTabBackup) return true;
+                RECT r;
+                GetClientRect(d->tabs().button(CDlgSettings::kTabBackup).hwnd(), &r);
+                ClickAt(d->tabs().button(CDlgSettings::kTabBackup).hwnd(), r.right / 2, r.bottom / 2);
+                return false;
+            },
+            [backup] {
+                // A backup of the name the page offers exists already: "Backup" asks first.
+                const Text backups = test::TextOf(SettingsItem(CDlgSettings::kTabBackup, IDC_SB_FOLDER));
+                *backup = BackupFilePath(backups,
+                                         test::TextOf(SettingsItem(CDlgSettings::kTabBackup, IDC_SB_NAME)));
+                CreateDirectoryW(W(backups), nullptr);
+                return test::WriteBytes(*backup, "kept");
+            },
+            ClickUntil(page(CDlgSettings::kTabBackup), button,
+                       [&over, second] { return (over = second()) != nullptr; })};
+    };
+    const auto check = [backup](const test::TempFolder& folder) {
+        EXPECT_EQ(test::ConfigValue(folder, u"editMode"), u"1");
+        EXPECT_EQ(App().settings().editMode, 1);
+        EXPECT_EQ(test::ReadBytes(*backup), "kept");
+    };
+    return OpenDialogs{what, open, check};
+}
+
+TEST(OrganizerTray, ExitWithDialogsOpenClosesThemAsCancelAndEndsAtOnce) {
+    ExpectExitClosesThemAndEnds(SettingsAnd("settings, and the question whether to replace a backup",
+                                            IDC_SB_BACKUP,
+                                            [] { return test::FindThreadWindow(L"Warning"); }));
+    ExpectExitClosesThemAndEnds(SettingsAnd("settings, and the platform's folder picker", IDC_SB_BROWSE,
+                                            [] { return PlatformDialog(); }));
+    // Ctrl+T's page dialog with a name typed, and the colour picker of its swatch over it.
+    ExpectExitClosesThemAndEnds(OpenDialogs{
+        "a new page's dialog, and the colour picker",
+        [](CXOrganizerDlg& main, HWND& first, HWND& over) {
+            return std::vector<Step>{
+                [&main, &first] {
+                    if (!first) main.Post(WM_COMMAND, CXOrganizerDlg::kCommandAddPage);
+                    first = GetActiveWindow();
+                    return dynamic_cast<CDlgEditPage*>(Window::FromHandle(first)) != nullptr;
+                },
+                [&first] {
+                    test::TypeInto(GetDlgItem(first, IDC_ED_NAME), u"Never added");
+                    return true;
+                },
+                [&first, &over] {
+                    if ((over = test::FindThreadWindow(L"Select color")) != nullptr) return true;
+                    ClickAt(static_cast<CDlgEditPage*>(Window::FromHandle(first))->swatch().hwnd(), 60, 10);
+                    return false;
+                }};
+        },
+        [](const test::TempFolder& folder) {
+            EXPECT_EQ(test::ConfigValue(folder, u"pagCount"), u"1");
+            EXPECT_FALSE(FileExists(PageFilePath(1, folder.path())));
+        }});
 }
 
 TEST(OrganizerTray, MinimisingInTrayModeHidesIntoTheIconAndSaves) {

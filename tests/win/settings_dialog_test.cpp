@@ -294,6 +294,71 @@ TEST(SettingsDialog, ImportIntoANewPageAndIntoAnExistingOne) {
     EXPECT_TRUE(stayedOpen);
 }
 
+// A large bookmarks file: reading it takes long enough to look at the page while it runs.
+Text WriteLargeBookmarksFile(const test::TempFolder& folder) {
+    std::string html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (int i = 0; i < 150000; ++i)
+        html += "<DT><A HREF=\"https://" + std::to_string(i) + ".example/\">Link " + std::to_string(i) + "</A>\n";
+    html += "</DL><p>\n";
+    const Text path = folder.File("large.htm");
+    EXPECT_TRUE(WriteFileAtomic(path, html));
+    return path;
+}
+
+TEST(SettingsDialog, AnImportReadsOffTheWindowsThreadAndCancelLeavesThePages) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    const Text file = WriteLargeBookmarksFile(folder);
+    ScriptedOrganizer organizer(folder.path());
+    int pagesBefore = -1, pagesWhileReading = -1, pagesAfterCancel = -1, pagesAfterImport = -1;
+    Text buttonWhileReading, progressWhileReading, progressAfterCancel, report;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        Steps s(o);
+        CXWorkspaceDoc& doc = o.GetDocument();
+        const auto start = [&] {
+            return std::vector<Step>{s.Open(), Steps::Shown(), Steps::Tab(kImport),
+                                     Steps::Check(kImport, IDC_SI_IE, false), Steps::Check(kImport, IDC_SI_FF, false),
+                                     Steps::Check(kImport, IDC_SI_CHROMIUM, false),
+                                     Steps::Check(kImport, IDC_SI_FILE, true),
+                                     Steps::Type(kImport, IDC_SI_FILE_PATH, file), Steps::Click(kImport, IDOK)};
+        };
+        pagesBefore = doc.PageCount();
+        std::vector<Step> cancelled = start();
+        cancelled.push_back(Steps::Do([&] {
+            // The click returned at once: the window is here to look at the page while the file is read.
+            pagesWhileReading = doc.PageCount();
+            buttonWhileReading = GetWindowTextOf(PageItem(kImport, IDOK));
+            progressWhileReading = GetWindowTextOf(PageItem(kImport, IDC_SI_PROGRESS));
+        }));
+        cancelled.push_back(Steps::Click(kImport, IDOK));  // Cancel
+        cancelled.push_back(Steps::Do([&] {
+            progressAfterCancel = GetWindowTextOf(PageItem(kImport, IDC_SI_PROGRESS));
+            pagesAfterCancel = doc.PageCount();
+        }));
+        cancelled.push_back(Steps::ClickFrame(IDCANCEL));
+        cancelled.push_back(Steps::Closed());
+        Steps::Run(cancelled);
+        // The reader that was let go finishes by itself; nothing of it arrives.
+        const DWORD until = GetTickCount() + 3000;
+        test::PumpUntil([&] { return GetTickCount() > until; }, 5000);
+        pagesAfterCancel = std::max(pagesAfterCancel, doc.PageCount());
+        s.Reopen();
+        std::vector<Step> whole = start();
+        whole.push_back(Steps::Answer(L"Info", IDC_MB_BUTTON1, &report));
+        whole.push_back(Steps::Closed());
+        whole.push_back(Steps::Do([&] { pagesAfterImport = doc.PageCount(); }));
+        Steps::Run(whole);
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_EQ(pagesWhileReading, pagesBefore) << "the pages change only once everything is read";
+    EXPECT_EQ(buttonWhileReading, u"Cancel");
+    EXPECT_EQ(progressWhileReading.substr(0, 7), u"Reading");
+    EXPECT_EQ(progressAfterCancel, u"Import cancelled");
+    EXPECT_EQ(pagesAfterCancel, pagesBefore);
+    EXPECT_EQ(pagesAfterImport, pagesBefore + 1);
+    EXPECT_EQ(report.substr(0, 16), u"150000 links imp");
+}
+
 Text g_opened;
 void RecordOpen(const Text& target) {
     g_opened = target;

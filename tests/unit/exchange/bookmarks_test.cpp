@@ -131,6 +131,22 @@ TEST(Bookmarks, NestedFoldersAndPruning) {
     EXPECT_EQ(Read(html, &existing), (Lines{"keep = http://keep.example/"}));
 }
 
+// A folder that ends cuts the chain back: the sibling folder after it, and its links, sit beside it,
+// not inside. With a set of existing links, a folder holding only subfolders stays for the links
+// kept below it.
+TEST(Bookmarks, SiblingFoldersAfterNestedOnesAndFoldersOfFolders) {
+    const std::string html =
+        "<DL><DT><H3>A</H3><DL><DT><H3>A1</H3><DL><DT><A HREF=\"http://a1.example/\">a1</A></DL></DL>"
+        "<DT><H3>B</H3><DL><DT><A HREF=\"http://b.example/\">b</A></DL>"
+        "<DT><H3>Outer</H3><DL><DT><H3>Inner</H3><DL><DT><A HREF=\"http://kept.example/\">kept</A>"
+        "<DT><A HREF=\"http://old.example/\">old</A></DL></DL></DL>";
+    EXPECT_EQ(Read(html), (Lines{"+A", " +A1", "  a1 = http://a1.example/", "+B", " b = http://b.example/", "+Outer",
+                                 " +Inner", "  kept = http://kept.example/", "  old = http://old.example/"}));
+    const ExistingLinks existing{u"http://old.example/", u"http://a1.example/"};
+    EXPECT_EQ(Read(html, &existing), (Lines{"+B", " b = http://b.example/", "+Outer", " +Inner",
+                                            "  kept = http://kept.example/"}));
+}
+
 TEST(Bookmarks, UnbalancedListsAreTolerated) {
     // Depth below zero and folders deeper than the lists: links go to the deepest folder there is.
     const std::string html =

@@ -419,5 +419,54 @@ TEST_F(Commands, ADragOutMovesOrKeepsTheItemsAndADamagedDropLeavesBothSidesAsThe
     EXPECT_TRUE(ui.questions.empty());
 }
 
+TEST_F(Commands, APanelLetGoOverATabGoesIntoThatPageOnScreenAsOneStep) {
+    // The second page is scrolled 100 down; 800 x 500 of it show.
+    const Rect visible{0, 0, 800, 500};
+    struct Case {
+        const char* what;
+        Rect rect;
+        bool copy;
+        Rect landed;
+    } cases[] = {
+        {"where it was", {30, 150, 330, 345}, false, {30, 150, 330, 345}},
+        {"up from below, on the grid", {30, 615, 330, 810}, false, {30, 400, 330, 595}},
+        {"a copy, in from the right", {705, 150, 1005, 345}, true, {495, 150, 795, 345}},
+        {"above the part shown", {30, 15, 330, 210}, false, {30, 100, 330, 295}},
+        {"larger: its left edge shows", {-45, 150, 990, 345}, false, {0, 150, 1035, 345}},
+    };
+    ws.SetGrid(15);
+    ws.SnapPanels();
+    ws.Page(1)->verticalOffset = 100;
+    CXTreeNode* item = AddNode(PanelOf(0).tree(), nullptr, u"Item", std::make_unique<CXObjGroup>());
+    AddNode(PanelOf(0).tree(), item, u"Child", std::make_unique<CXObjGroup>());
+    ws.undo().Clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.SelectPage(0);
+        CXDocPanel& panel = PanelOf(0);
+        panel.rect = c.rect;
+        ws.undo().Clear();
+        const std::vector<Text> before = ws.PageTexts();
+        CXDocPanel* there = commands.SendPanelToPage(panel, 1, visible, c.copy);
+        ASSERT_NE(there, nullptr);
+        EXPECT_EQ(there->rect, c.landed);
+        EXPECT_EQ(ws.current(), 1);
+        ASSERT_EQ(ws.Page(1)->panels.size(), 2u);
+        EXPECT_EQ(ws.Page(1)->panels[1].get(), there);
+        EXPECT_EQ(ws.Page(0)->panels.size(), c.copy ? 1u : 0u);
+        EXPECT_EQ(there == &panel, !c.copy);
+        EXPECT_EQ(Outline(there->tree()), "0 Item\n1 Child\n");
+        // One undo: all as it was, the first page shown again.
+        EXPECT_EQ(ws.undo().StepCount(), 1u);
+        ASSERT_TRUE(ws.undo().Undo());
+        EXPECT_EQ(ws.PageTexts(), before);
+        EXPECT_EQ(ws.current(), 0);
+    }
+    // Its own page, or a page that is not there: nothing.
+    EXPECT_EQ(commands.SendPanelToPage(PanelOf(0), 0, visible, false), nullptr);
+    EXPECT_EQ(commands.SendPanelToPage(PanelOf(0), 7, visible, true), nullptr);
+    EXPECT_EQ(ws.undo().StepCount(), 1u);
+}
+
 }  // namespace
 }  // namespace lc

@@ -102,6 +102,44 @@ TEST(SnapModel, MinimumSizeHoldsTheEdgeUntilThePointerComesBack) {
     EXPECT_EQ(low.lastY, 70);
 }
 
+TEST(SnapModel, TheCaptionStaysWhereItCanBeGrabbed) {
+    // The page shows (0, 0)-(800, 600); 50 pixels of the caption stay on it across.
+    struct Case {
+        const char* what;
+        int zone;
+        Rect window;
+        Point by;
+        Rect after;
+        Point pointerBack;  // how far the pointer must travel back before the window follows
+    };
+    const Case cases[] = {
+        {"up under the tab row", DZ_MOVE, {100, 30, 400, 240}, {0, -75}, {100, 0, 400, 210}, {0, 45}},
+        {"down below the page", DZ_MOVE, {100, 30, 400, 240}, {0, 600}, {100, 575, 400, 785}, {0, -55}},
+        {"off the left", DZ_MOVE, {100, 30, 400, 240}, {-400, 0}, {-250, 30, 50, 240}, {50, 0}},
+        {"off the right", DZ_MOVE, {100, 30, 400, 240}, {800, 0}, {750, 30, 1050, 240}, {-150, 0}},
+        {"within the page", DZ_MOVE, {100, 30, 400, 240}, {30, -30}, {130, 0, 430, 210}, {0, 0}},
+        {"top edge up", DZ_TOP, {100, 30, 400, 240}, {0, -60}, {100, 0, 400, 240}, {0, 30}},
+        {"top-left corner up", DZ_TOP_LEFT, {100, 30, 400, 240}, {-20, -60}, {80, 0, 400, 240}, {0, 30}},
+        {"right edge past the left", DZ_RIGHT, {-200, 30, 100, 240}, {-80, 0}, {-200, 30, 50, 240}, {30, 0}},
+        {"bottom edge anywhere", DZ_BOTTOM, {100, 30, 400, 240}, {0, 600}, {100, 30, 400, 840}, {0, 0}},
+        // Further out already (a scrolled page): held where it is, free to come in.
+        {"held above", DZ_MOVE, {100, -40, 400, 170}, {0, -30}, {100, -40, 400, 170}, {0, 30}},
+        {"coming in", DZ_MOVE, {100, -40, 400, 170}, {0, 30}, {100, -10, 400, 200}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        CXSnapModel m;
+        m.minWidth = 100;
+        m.minHeight = 50;
+        m.keepArea = Rect{0, 0, 800, 600};
+        m.keepWidth = 50;
+        m.BeginDrag(c.zone, Point{1000, 1000});
+        const CXSnapModel::Step s = m.DragStep(Point{1000 + c.by.x, 1000 + c.by.y}, c.window);
+        EXPECT_EQ(s.rect, c.after) << c.what;
+        EXPECT_EQ(m.lastX - (1000 + c.by.x), c.pointerBack.x) << c.what;
+        EXPECT_EQ(m.lastY - (1000 + c.by.y), c.pointerBack.y) << c.what;
+    }
+}
+
 TEST(SnapModel, EndingReportsOnce) {
     CXSnapModel m;
     m.BeginDrag(DZ_MOVE, Point{1, 1});

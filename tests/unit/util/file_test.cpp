@@ -42,6 +42,13 @@ TEST(File, AtomicWritesReuseOneTemporaryNameAndRefuseReadOnlyFiles) {
     EXPECT_EQ(folder.Read("page02.ini"), "two");
     EXPECT_FALSE(ReplaceWithTemporary(other)) << "no temporary file left to move";
     EXPECT_FALSE(IsReadOnlyFile(other));
+
+    // Made read-only between the two halves: the move is refused and the file keeps its bytes.
+    ASSERT_TRUE(WriteTemporaryFile(other, "three"));
+    ::chmod(folder.Native("page02.ini").c_str(), 0444);
+    EXPECT_FALSE(ReplaceWithTemporary(other));
+    EXPECT_EQ(folder.Read("page02.ini"), "two");
+    EXPECT_FALSE(folder.Exists("page02.ini.lc-tmp"));
 }
 
 }  // namespace
