@@ -34,12 +34,7 @@ public:
 };
 
 void Load(const std::vector<Text>& texts, test::TestWorkspace& ws) {
-    for (const Text& text : texts) {
-        CXArchive archive;
-        archive.SetText(text);
-        archive.LoadText();
-        ReadPage(archive, ws);
-    }
+    bench::ReadPages(texts, ws);
     // Where undo starts, as after loading the files.
     ws.undo().Clear();
 }

@@ -61,12 +61,7 @@ uint64_t ScanCharacters(const std::vector<Text>& texts) {
 }
 
 void LoadAll(const std::vector<Text>& texts, test::TestWorkspace& ws) {
-    for (const Text& text : texts) {
-        CXArchive archive;
-        archive.SetText(text);
-        archive.LoadText();
-        ReadPage(archive, ws);
-    }
+    bench::ReadPages(texts, ws);
 }
 
 // Writes the given number of bytes into fresh heap memory in blocks of 64 KB: the least a load

@@ -8,6 +8,7 @@
 #include "bench/generator.h"
 #include "model/archive.h"
 #include "model/item.h"
+#include "model/page_file.h"
 #include "util/text.h"
 
 namespace lc::bench {
@@ -85,5 +86,15 @@ inline const std::vector<Text>& WorkspaceTexts() {
     return texts;
 }
 
+
+// The pages' record streams read into the collection, one page after another.
+inline void ReadPages(const std::vector<Text>& texts, CXPageBuilder& pages) {
+    for (const Text& text : texts) {
+        CXArchive archive;
+        archive.SetText(text);
+        archive.LoadText();
+        ReadPage(archive, pages);
+    }
+}
 
 }  // namespace lc::bench
