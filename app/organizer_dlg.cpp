@@ -313,10 +313,7 @@ void CXOrganizerDlg::OfferRecoveryCopy() {
                           Text(kRecoveryCopyName) + u".\nDo you want to restore them (the pages shown now are replaced)?";
     if (CXMessageBox::Show(question, kBoxYesNo, kIconWarning) == kResultYes) {
         CXUndoStep step(document_.undo());
-        if (RestoreBackup(document_, path))
-            document_.Changed();
-        else
-            ShowError(u"Restore failed");
+        if (!RestoreBackup(document_, path)) ShowError(u"Restore failed");
     }
     // Kept among the backups either way, where Restore finds it again.
     CreateOneFolder(BackupFolderPath(dataFolder_));
@@ -359,6 +356,7 @@ bool CXOrganizerDlg::SaveAll() {
     const bool written = set.Write(ConfigFilePath(dataFolder_), TextFileBytes(WriteConfig(App().settings(), config))) &&
                          document_.SavePages(set, [this](int i) { return PageFile(i); });
     configSaved_ = written && set.Commit();
+    if (configSaved_) document_.PagesSaved();
     // What a fault kept is in the files now.
     if (configSaved_) DeleteOneFile(dataFolder_ + kRecoveryCopyName);
     return configSaved_;

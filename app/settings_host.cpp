@@ -98,7 +98,6 @@ void CXOrganizerSettingsHost::EndStep() {
 
 void CXOrganizerSettingsHost::PagesChanged() {
     main_.GetPages().UpdateScrollBars();
-    main_.GetDocument().Changed();
 }
 
 }  // namespace lc

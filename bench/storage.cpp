@@ -18,30 +18,14 @@
 #include <vector>
 
 #include "bench/generator.h"
+#include "bench/heap_count.h"
+#include "bench/workspace_gen.h"
 #include "model/archive.h"
 #include "model/backup.h"
 #include "model/item.h"
 #include "model/page_file.h"
 #include "tests/unit/model_store/workspace_fixture.h"
 #include "util/file.h"
-
-// Counts the bytes held on the heap, for the memory taken per item.
-static std::atomic<long long> g_heapBytes{0};
-
-void* operator new(size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) std::abort();
-    g_heapBytes += (long long)malloc_usable_size(p);
-    return p;
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    g_heapBytes -= (long long)malloc_usable_size(p);
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    operator delete(p);
-}
 
 namespace lc {
 namespace {
@@ -52,87 +36,12 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-using bench::Capitalised;
-using bench::kTlds;
+using bench::kItems;
+using bench::kPages;
 using bench::Random;
-using bench::RandomWord;
+using bench::WorkspaceTexts;
+using bench::WritePanelItems;
 
-
-std::string Word(Random& r) {
-    return RandomWord(r);
-}
-std::string Title(Random& r) {
-    std::string t = Capitalised(Word(r));
-    const int extra = r.Below(3);
-    for (int i = 0; i < extra; ++i) t += " " + Word(r);
-    if (r.Below(4) == 0) t += " " + std::to_string(2000 + r.Below(30));
-    return t;
-}
-std::string Address(Random& r) {
-    std::string a = r.Below(5) ? "https://www." : "http://";
-    a += Word(r) + Word(r) + "." + kTlds[r.Below(6)] + "/" + Word(r);
-    const int parts = r.Below(3);
-    for (int i = 0; i < parts; ++i) a += "/" + Word(r) + "-" + std::to_string(r.Below(10000));
-    if (r.Below(3) == 0) a += ".html";
-    if (r.Below(4) == 0) a += "?id=" + std::to_string(r.Next() % 1000000) + "&lang=en";
-    return a;
-}
-
-// Writes the item records of one panel: `count` items, groups up to three levels deep.
-void WritePanelItems(CXArchive& out, Random& r, int count) {
-    int depth = 0;
-    for (int i = 0; i < count; ++i) {
-        const int roll = r.Below(100);
-        if (depth > 0 && roll < 8) --depth;  // close a group before this item
-        const int kind = r.Below(100);
-        const Text name = Utf8ToUtf16(Title(r));
-        if (kind < 12 && depth < 3 && i + 1 < count) {
-            out.WriteItem(name, CXObjGroup(), depth++);
-        } else if (kind < 70) {
-            out.WriteItem(name, CXObjWeb(Utf8ToUtf16(Address(r))), depth);
-        } else if (kind < 78) {
-            const Text target = Utf8ToUtf16("https://search." + Word(r) + ".com/find?q=$param$");
-            out.WriteItem(name + u"\t" + Utf8ToUtf16(Word(r)), CXObjWeb(target), depth);
-        } else if (kind < 88) {
-            const Text path = Utf8ToUtf16("C:\\Users\\anna\\Documents\\" + Capitalised(Word(r)) + "\\" + Word(r) +
-                                          "-" + std::to_string(r.Below(100)) + ".pdf");
-            out.WriteItem(name, CXObjFile(path), depth);
-        } else if (kind < 94) {
-            out.WriteItem(name, CXObjFolder(Utf8ToUtf16("D:\\Archive\\" + Capitalised(Word(r)) + "\\")), depth);
-        } else {
-            const Text body =
-                Utf8ToUtf16(Title(r) + "\r\n" + Title(r) + " " + Word(r) + "\r\nsee " + Address(r));
-            out.WriteItem(name, CXObjText(20 + r.Below(80), body), depth);
-        }
-    }
-}
-
-constexpr int kPages = 20;
-constexpr int kPanels = 20;
-constexpr int kItemsPerPanel = 500;
-constexpr int kItems = kPages * kPanels * kItemsPerPanel;
-
-// The page texts of the generated workspace, made once.
-const std::vector<Text>& WorkspaceTexts() {
-    static const std::vector<Text> texts = [] {
-        std::vector<Text> pages;
-        Random r(20240601);
-        for (int p = 0; p < kPages; ++p) {
-            CXArchive out;
-            out.WriteRecord(KEY_PAG, Utf8ToUtf16(Title(r)));
-            out.WriteColour(r.Next() & 0xFFFFFF);
-            for (int w = 0; w < kPanels; ++w) {
-                out.WriteRecord(TAG_WND, Utf8ToUtf16(Title(r)));
-                out.WriteRect({(w % 5) * 310, (w / 5) * 420, (w % 5) * 310 + 300, (w / 5) * 420 + 400});
-                out.WriteColour(r.Next() & 0xFFFFFF);
-                WritePanelItems(out, r, kItemsPerPanel);
-            }
-            pages.push_back(out.text());
-        }
-        return pages;
-    }();
-    return texts;
-}
 
 size_t TotalChars(const std::vector<Text>& texts) {
     size_t n = 0;
@@ -152,12 +61,7 @@ uint64_t ScanCharacters(const std::vector<Text>& texts) {
 }
 
 void LoadAll(const std::vector<Text>& texts, test::TestWorkspace& ws) {
-    for (const Text& text : texts) {
-        CXArchive archive;
-        archive.SetText(text);
-        archive.LoadText();
-        ReadPage(archive, ws);
-    }
+    bench::ReadPages(texts, ws);
 }
 
 // Writes the given number of bytes into fresh heap memory in blocks of 64 KB: the least a load

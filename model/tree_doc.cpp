@@ -40,10 +40,15 @@ CXTreeNode* CXTreeDoc::NewNode(CXTreeNode* parent, CXTreeNode* position) {
     node->stamp_ = ++lastStamp_;
     node->height = StandardRowHeight();
     node->level = uint16_t(parent->level + 1);
-    node->parent = parent;
-
     CXTreeNode* after = position;
     if (position == kLast || (position && position->parent != parent)) after = parent->lastChild;
+    Link(node, parent, after);
+    ++nodeCount_;
+    return node;
+}
+
+void CXTreeDoc::Link(CXTreeNode* node, CXTreeNode* parent, CXTreeNode* after) {
+    node->parent = parent;
     node->prevSibling = after;
     node->nextSibling = after ? after->nextSibling : parent->firstChild;
     if (node->prevSibling)
@@ -54,8 +59,48 @@ CXTreeNode* CXTreeDoc::NewNode(CXTreeNode* parent, CXTreeNode* position) {
         node->nextSibling->prevSibling = node;
     else
         parent->lastChild = node;
-    ++nodeCount_;
-    return node;
+}
+
+void CXTreeDoc::TellAdded(CXTreeNode* node) {
+    if (watcher_) watcher_->OnTreeChange(CXTreeChange{CXTreeChangeKind::kAdded, node, node->parent, node->prevSibling});
+}
+
+bool CXTreeDoc::ContentChanging(const CXTreeNode* node, CXNodeContent& before) const {
+    if (!watcher_) return false;
+    before = ContentOf(node);
+    return true;
+}
+
+void CXTreeDoc::TellContent(CXTreeNode* node, const CXNodeContent& before) {
+    if (!watcher_ || ContentOf(node) == before) return;
+    CXTreeChange change{CXTreeChangeKind::kContent, node, node->parent, node->prevSibling};
+    change.before = &before;
+    watcher_->OnTreeChange(change);
+}
+
+CXNodeContent CXTreeDoc::ContentOf(const CXTreeNode* node) const {
+    CXNodeContent c;
+    if (!node || node == &root_) return c;
+    c.text = node->text();
+    c.payload = node->Payload();
+    c.noteSize = node->NoteSize();
+    c.height = node->height;
+    c.itemFlags = uint16_t(node->flags & (NF_NOTE | NF_PARAM));
+    c.icon = node->icon;
+    c.kind = node->kind_;
+    return c;
+}
+
+void CXTreeDoc::SetContent(CXTreeNode* node, const CXNodeContent& content) {
+    if (!node || node == &root_) return;
+    CXNodeContent before;
+    const bool told = ContentChanging(node, before);
+    StoreTexts(node, content.kind, content.text, content.payload, content.noteSize);
+    node->flags = uint16_t((node->flags & ~(NF_NOTE | NF_PARAM)) | content.itemFlags);
+    node->icon = content.icon;
+    Redraw();
+    SetRowHeight(node, content.height);
+    if (told) TellContent(node, before);
 }
 
 CXTreeNode* CXTreeDoc::InsertNode(CXTreeNode* parent, TextView text, CXTreeNode* position) {
@@ -64,6 +109,7 @@ CXTreeNode* CXTreeDoc::InsertNode(CXTreeNode* parent, TextView text, CXTreeNode*
     StoreTexts(node, CXTreeNode::kNoItem, text, TextView(), 0);
     OnNodeInserted(node);
     Changed(true);
+    TellAdded(node);
     return node;
 }
 
@@ -80,6 +126,7 @@ CXTreeNode* CXTreeDoc::InsertItem(CXTreeNode* parent, TextView text, TypeTag tag
     Changed(true);
     // Only a target with a "$" can hold the parameter placeholder.
     ApplyItem(node, node->ItemTag(), dollar ? payload : TextView());
+    TellAdded(node);
     return node;
 }
 
@@ -88,8 +135,11 @@ void CXTreeDoc::BindItem(CXTreeNode* node, std::unique_ptr<CXObject> item) {
     const TypeTag tag = item ? item->TypeTag() : 0;
     const uint8_t kind = item ? CXTreeNode::KindOf(tag) : CXTreeNode::kNoItem;
     const TextView payload = item ? item->Payload() : TextView();
+    CXNodeContent before;
+    const bool told = ContentChanging(node, before);
     StoreTexts(node, kind, node->text(), payload, item ? item->NoteSize() : 0);
     ApplyItem(node, tag, payload);
+    if (told) TellContent(node, before);
 }
 
 void CXTreeDoc::ApplyItem(CXTreeNode* node, TypeTag tag, TextView payload) {
@@ -171,18 +221,27 @@ void CXTreeDoc::Renumber() {
 
 void CXTreeDoc::SetText(CXTreeNode* node, TextView text) {
     if (!node || node == &root_) return;
+    CXNodeContent before;
+    const bool told = ContentChanging(node, before);
     StoreTexts(node, node->kind_, text, node->Payload(), node->NoteSize());
+    if (told) TellContent(node, before);
 }
 
 void CXTreeDoc::SetTarget(CXTreeNode* node, TextView target) {
     if (!node || !IsShortcutTag(node->ItemTag())) return;
+    CXNodeContent before;
+    const bool told = ContentChanging(node, before);
     StoreTexts(node, node->kind_, node->text(), target, 0);
     ApplyItem(node, node->ItemTag(), target);
+    if (told) TellContent(node, before);
 }
 
 void CXTreeDoc::SetNoteSize(CXTreeNode* node, int size) {
     if (!node || node->kind_ != CXTreeNode::kNote) return;
+    CXNodeContent before;
+    const bool told = ContentChanging(node, before);
     StoreTexts(node, node->kind_, node->text(), node->Payload(), size);
+    if (told) TellContent(node, before);
 }
 
 void CXTreeDoc::UnlinkFromParent(CXTreeNode* node) {
@@ -199,6 +258,17 @@ void CXTreeDoc::UnlinkFromParent(CXTreeNode* node) {
 
 void CXTreeDoc::DeleteNode(CXTreeNode* node) {
     if (!node || node == &root_) return;
+    RemoveSubtree(node, false);
+}
+
+void CXTreeDoc::DetachSubtree(CXTreeNode* node) {
+    if (!node || node == &root_ || !HoldsNode(node)) return;
+    RemoveSubtree(node, true);
+}
+
+void CXTreeDoc::RemoveSubtree(CXTreeNode* node, bool keep) {
+    CXTreeNode* const parent = node->parent;
+    CXTreeNode* const after = node->prevSibling;
     UnlinkFromParent(node);
     std::vector<CXTreeNode*> subtree;
     for (CXTreeNode* n = node; n; n = NextInSubtree(n, node)) subtree.push_back(n);
@@ -206,14 +276,39 @@ void CXTreeDoc::DeleteNode(CXTreeNode* node) {
     if (watcher_) {
         for (CXTreeNode* n : subtree) watcher_->OnNodeDeleting(n, false);
     }
-    // Children first, so that no node outlives the parent it points to.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        store_.ReleaseTexts(*it);
-        store_.Free(*it);
-    }
-    store_.PackTextsIfWasteful();
+    // The links inside the subtree stay, so that it can go back whole.
+    for (CXTreeNode* n : subtree) store_.Park(n);
     nodeCount_ -= subtree.size();
+    const bool kept =
+        (watcher_ && watcher_->OnTreeChange(CXTreeChange{CXTreeChangeKind::kRemoved, node, parent, after})) || keep;
+    if (!kept) {
+        // Children first, so that no node outlives the parent it points to.
+        for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) store_.FreeParked(*it);
+        store_.PackTextsIfWasteful();
+    }
     Changed(true);
+}
+
+void CXTreeDoc::RelinkSubtree(CXTreeNode* node, CXTreeNode* parent, CXTreeNode* after) {
+    if (!node || !parent) return;
+    size_t count = 0;
+    for (CXTreeNode* n = node; n; n = NextInSubtree(n, node)) {
+        store_.Unpark(n);
+        ++count;
+    }
+    Link(node, parent, after && after->parent == parent ? after : nullptr);
+    nodeCount_ += count;
+    OnNodeInserted(node);
+    Changed(true);
+    TellAdded(node);
+}
+
+void CXTreeDoc::FreeDetached(CXTreeNode* node) {
+    if (!node) return;
+    std::vector<CXTreeNode*> subtree;
+    for (CXTreeNode* n = node; n; n = NextInSubtree(n, node)) subtree.push_back(n);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) store_.FreeParked(*it);
+    store_.PackTextsIfWasteful();
 }
 
 void CXTreeDoc::DeleteVisible(CXTreeNode* node) {
@@ -268,10 +363,13 @@ void CXTreeDoc::SetNodeText(CXTreeNode* node, int kind, TextView text) {
     if (!node->HasItem()) {
         SetText(node, CleanName(text));
     } else {
+        CXNodeContent before;
+        const bool told = ContentChanging(node, before);
         Text nodeText = node->text(), payload = node->Payload();
         const Text edited = kind == TK_NAME || kind == TK_PARAM ? CleanName(text) : Text(text);
         SetItemText(node->ItemTag(), edited, nodeText, node->flags, payload, kind);
         StoreTexts(node, node->kind_, nodeText, payload, node->NoteSize());
+        if (told) TellContent(node, before);
     }
     Redraw();
 }

@@ -19,12 +19,40 @@ class CXArchive;
 class CXObject;
 class CXObjWindow;
 
+// What one node holds that a page file keeps, as undo puts it back.
+struct CXNodeContent {
+    Text text, payload;
+    int noteSize = 0;
+    int height = 0;
+    uint16_t itemFlags = 0;  // NF_NOTE, NF_PARAM
+    int8_t icon = -1;
+    uint8_t kind = 0;
+
+    bool operator==(const CXNodeContent&) const = default;
+    size_t Bytes() const { return sizeof(*this) + (text.capacity() + payload.capacity()) * sizeof(char16_t); }
+};
+
+enum class CXTreeChangeKind : uint8_t { kAdded, kRemoved, kContent };
+
+// One change of a tree's saved part, told after it happened.
+struct CXTreeChange {
+    CXTreeChangeKind kind;
+    CXTreeNode* node;    // the top of the subtree added or removed, or the node changed
+    CXTreeNode* parent;  // added, removed: where the subtree is or was
+    CXTreeNode* after;   // the sibling before it there, or none
+    const CXNodeContent* before = nullptr;  // changed: what the node held before
+};
+
 // What the document hears of a tree whether or not a window shows it.
 class CXTreeWatcher {
 public:
     virtual ~CXTreeWatcher() = default;
-    // The node is about to be freed; `treeGoing` when the whole tree is (no change of its own).
+    // The node is about to be freed or parked; `treeGoing` when the whole tree is (no change of
+    // its own).
     virtual void OnNodeDeleting(CXTreeNode* node, bool treeGoing) = 0;
+    // For a removal, true keeps the subtree parked: unlinked, not freed, its nodes no longer the
+    // tree's, until RelinkSubtree puts it back or FreeDetached lets it go. False frees it.
+    virtual bool OnTreeChange(const CXTreeChange&) { return false; }
 };
 
 class CXTreeDoc {
@@ -77,6 +105,17 @@ public:
     void DeleteVisible(CXTreeNode* node);
     void Expand(CXTreeNode* node, bool on);
     void SetRowHeight(CXTreeNode* node, int height);
+
+    // ---- Undo's side (tree_doc.cpp). A parked subtree keeps its nodes, links and texts.
+    CXNodeContent ContentOf(const CXTreeNode* node) const;
+    // Puts the content back, telling the change like the setters do.
+    void SetContent(CXTreeNode* node, const CXNodeContent& content);
+    // Removes the subtree and parks it whatever the watcher says (told as a removal).
+    void DetachSubtree(CXTreeNode* node);
+    // A parked subtree back under parent after `after` (none: first), told as an addition.
+    void RelinkSubtree(CXTreeNode* node, CXTreeNode* parent, CXTreeNode* after);
+    // Frees a parked subtree.
+    void FreeDetached(CXTreeNode* node);
 
     // Loading many nodes: while an update runs, the layout of every InsertNode, BindItem and
     // SetRowHeight is put off and done once at the end. Calls nest.
@@ -137,6 +176,13 @@ private:
     // The item's flags, row height and icon on the node.
     void ApplyItem(CXTreeNode* node, TypeTag tag, TextView payload);
     void Renumber();
+    void Link(CXTreeNode* node, CXTreeNode* parent, CXTreeNode* after);
+    // Unlinks the subtree, tells everyone, then parks it (`keep`, or when the watcher asks) or frees it.
+    void RemoveSubtree(CXTreeNode* node, bool keep);
+    void TellAdded(CXTreeNode* node);
+    // The content before a setter runs, when someone hears of it; TellContent tells it when it changed.
+    bool ContentChanging(const CXTreeNode* node, CXNodeContent& before) const;
+    void TellContent(CXTreeNode* node, const CXNodeContent& before);
 
     CXNodeStore store_;
     uint32_t lastStamp_ = 0;

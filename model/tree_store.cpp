@@ -45,7 +45,7 @@ CXTreeNode* CXNodeStore::New() {
     } else {
         if (usedInLast_ == kNodesPerChunk) {
             auto* slots = static_cast<CXTreeNode*>(::operator new(kNodesPerChunk * sizeof(CXTreeNode)));
-            chunks_.push_back(NodeChunk{slots, 0});
+            chunks_.push_back(NodeChunk{slots, 0, 0});
             // Chunks mostly come at rising addresses: the new one usually goes at the end.
             auto at = byAddress_.end();
             while (at != byAddress_.begin() && std::less<const void*>()(slots, chunks_[*(at - 1)].slots))
@@ -67,6 +67,33 @@ void CXNodeStore::Free(CXTreeNode* node) {
     NodeChunk* c = ChunkOf(node);
     if (!c) return;
     c->live &= ~(uint64_t(1) << (node - c->slots));
+    LC_POISON(node, sizeof(CXTreeNode));
+    free_.push_back(node);
+}
+
+void CXNodeStore::Park(CXTreeNode* node) {
+    NodeChunk* c = ChunkOf(node);
+    if (!c) return;
+    const uint64_t bit = uint64_t(1) << (node - c->slots);
+    c->live &= ~bit;
+    c->parked |= bit;
+}
+
+void CXNodeStore::Unpark(CXTreeNode* node) {
+    NodeChunk* c = ChunkOf(node);
+    if (!c) return;
+    const uint64_t bit = uint64_t(1) << (node - c->slots);
+    c->parked &= ~bit;
+    c->live |= bit;
+}
+
+void CXNodeStore::FreeParked(CXTreeNode* node) {
+    NodeChunk* c = ChunkOf(node);
+    if (!c) return;
+    const uint64_t bit = uint64_t(1) << (node - c->slots);
+    if (!(c->parked & bit)) return;
+    c->parked &= ~bit;
+    ReleaseTexts(node);
     LC_POISON(node, sizeof(CXTreeNode));
     free_.push_back(node);
 }
@@ -167,12 +194,16 @@ void CXNodeStore::PackTextsIfWasteful() {
     const size_t live = liveBytes_;
     unsigned char* to = NewTextChunk(std::max(kMinTextChunk, live + live / 8));
     filling_ = 0;
-    for (CXTreeNode* n : *this) {
-        const size_t bytes = TextBytes(n);
-        if (!bytes) continue;
-        std::memcpy(to, n->texts_, bytes);
-        n->texts_ = reinterpret_cast<CXNodeTexts*>(to);
-        to += bytes;
+    // Parked nodes keep their texts as well.
+    for (const NodeChunk& c : chunks_) {
+        for (uint64_t left = c.live | c.parked; left; left &= left - 1) {
+            CXTreeNode* n = c.slots + std::countr_zero(left);
+            const size_t bytes = TextBytes(n);
+            if (!bytes) continue;
+            std::memcpy(to, n->texts_, bytes);
+            n->texts_ = reinterpret_cast<CXNodeTexts*>(to);
+            to += bytes;
+        }
     }
     textChunks_[0].used = live;
     deadBytes_ = 0;

@@ -29,6 +29,12 @@ public:
     void Free(CXTreeNode* node);
     // Whether the node is a live node of this store.
     bool Holds(const CXTreeNode* node) const;
+    // A parked node keeps its slot and its texts but is no live node (not held, not iterated):
+    // a removed subtree that undo may put back as it was.
+    void Park(CXTreeNode* node);
+    void Unpark(CXTreeNode* node);
+    // Frees a parked node and its texts.
+    void FreeParked(CXTreeNode* node);
 
     // The live nodes in slot order (not the order they were made in).
     class Iterator {
@@ -76,7 +82,8 @@ private:
 
     struct NodeChunk {
         CXTreeNode* slots;
-        uint64_t live;  // a bit a slot
+        uint64_t live;    // a bit a slot
+        uint64_t parked;  // slots of parked nodes, not live
     };
     struct TextChunk {
         unsigned char* data;

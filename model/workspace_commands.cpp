@@ -24,7 +24,6 @@ int CXWorkspaceCommands::AddPage(Colour offered) {
     CXUndoStep step(doc_.undo());
     const int index = doc_.AppendPage(name, colour);
     doc_.SelectPage(index);
-    doc_.Changed();
     return index;
 }
 
@@ -40,7 +39,6 @@ bool CXWorkspaceCommands::EditPage(int index) {
     doc_.SetPageName(index, name);
     doc_.SetPageColour(index, colour);
     doc_.SelectPage(index);
-    doc_.Changed();
     return true;
 }
 
@@ -51,7 +49,6 @@ bool CXWorkspaceCommands::DeletePage(int index) {
     CXUndoStep step(doc_.undo());
     doc_.RemovePage(index);
     doc_.SelectPage(index == 0 ? 0 : index - 1);
-    doc_.Changed();
     return true;
 }
 
@@ -59,7 +56,6 @@ bool CXWorkspaceCommands::RenamePage(int index, const Text& name) {
     if (!doc_.Page(index) || doc_.PageName(index) == name) return false;
     CXUndoStep step(doc_.undo());
     doc_.SetPageName(index, name);
-    doc_.Changed();
     return true;
 }
 
@@ -67,7 +63,6 @@ bool CXWorkspaceCommands::SwapPages(int a, int b) {
     if (!doc_.Page(a) || !doc_.Page(b) || a == b) return false;
     CXUndoStep step(doc_.undo());
     doc_.SwapPages(a, b);
-    doc_.Changed();
     return true;
 }
 
@@ -85,7 +80,6 @@ CXDocPanel* CXWorkspaceCommands::AddPanel(int page, Point at) {
     const int x = at.x + p->horizontalOffset, y = at.y + p->verticalOffset;
     CXDocPanel* panel =
         doc_.AddPanel(page, name, Rect{x, y, x + kNewPanelWidth, y + kNewPanelHeight}, colour);
-    if (panel) doc_.Changed();
     return panel;
 }
 
@@ -94,17 +88,15 @@ bool CXWorkspaceCommands::EditPanel(CXDocPanel& panel) {
     Colour colour = panel.colour;
     if (!ui_.EditPanel(kEditModeModify, name, colour) || doc_.PageOf(&panel) < 0) return false;
     CXUndoStep step(doc_.undo());
-    panel.name = name;
-    panel.colour = colour & 0xFFFFFF;
-    doc_.Changed();
+    doc_.SetPanelName(panel, name);
+    doc_.SetPanelColour(panel, colour);
     return true;
 }
 
 bool CXWorkspaceCommands::RenamePanel(CXDocPanel& panel, const Text& name) {
     if (panel.name == name || doc_.PageOf(&panel) < 0) return false;
     CXUndoStep step(doc_.undo());
-    panel.name = name;
-    doc_.Changed();
+    doc_.SetPanelName(panel, name);
     return true;
 }
 
@@ -131,7 +123,6 @@ CXTreeNode* CXWorkspaceCommands::AddNamedItem(CXDocPanel& panel, CXTreeNode* nod
     if (node && !node->Has(NF_EXPANDED)) tree.Expand(node, true);
     // The new item is the one the next key (F2, Delete, Enter) acts on, and in view.
     tree.SelectOnly(added, true);
-    doc_.Changed();
     return added;
 }
 
@@ -157,7 +148,6 @@ CXTreeNode* CXWorkspaceCommands::AddLink(CXDocPanel& panel, CXTreeNode* node, Ed
     CXTreeNode* added = ::lc::AddLink(tree, node, kind, folder, link.name, link.target);
     if (!added) return nullptr;
     tree.SelectOnly(added, true);
-    doc_.Changed();
     return added;
 }
 
@@ -170,7 +160,6 @@ bool CXWorkspaceCommands::EditProperties(CXDocPanel& panel, CXTreeNode* node) {
     if (doc_.PageOf(&panel) < 0 || !TreeHoldsNode(panel.tree(), node)) return false;
     CXUndoStep step(doc_.undo());
     SetLinkProperties(panel.tree(), node, link);
-    doc_.Changed();
     return true;
 }
 
@@ -191,6 +180,28 @@ bool CXWorkspaceCommands::DeleteNode(CXDocPanel& panel, CXTreeNode* node) {
     if (doc_.PageOf(&panel) < 0 || !TreeHoldsNode(panel.tree(), node)) return false;
     CXUndoStep step(doc_.undo());
     panel.tree().DeleteNode(node);
+    return true;
+}
+
+bool CXWorkspaceCommands::RenameItem(CXDocPanel& panel, CXTreeNode* node, int kind, TextView text) {
+    if (doc_.PageOf(&panel) < 0 || !TreeHoldsNode(panel.tree(), node)) return false;
+    if (panel.tree().GetNodeText(node, kind) == text) return false;
+    CXUndoStep step(doc_.undo());
+    panel.tree().SetNodeText(node, kind, text);
+    return true;
+}
+
+bool CXWorkspaceCommands::ResizeNote(CXDocPanel& panel, CXTreeNode* node, int size) {
+    if (doc_.PageOf(&panel) < 0 || !TreeHoldsNode(panel.tree(), node) || node->NoteSize() == size) return false;
+    CXUndoStep step(doc_.undo());
+    panel.tree().SetNoteSize(node, size);
+    return true;
+}
+
+bool CXWorkspaceCommands::PlacePanel(CXDocPanel& panel, const Rect& rect) {
+    if (doc_.PageOf(&panel) < 0 || panel.rect == rect) return false;
+    CXUndoStep step(doc_.undo());
+    doc_.SetPanelRect(panel, rect);
     return true;
 }
 

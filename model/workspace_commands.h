@@ -72,6 +72,13 @@ public:
     bool DeleteSelected(CXDocPanel& panel);
     // One node with its subtree (a row of the find dialog), after the same question.
     bool DeleteNode(CXDocPanel& panel, CXTreeNode* node);
+    // The in-place editor's text into the node (a name, a parameter, a note body), as one step;
+    // false when nothing changed.
+    bool RenameItem(CXDocPanel& panel, CXTreeNode* node, int kind, TextView text);
+    // A note's extra height, as its grip left it.
+    bool ResizeNote(CXDocPanel& panel, CXTreeNode* node, int size);
+    // The panel where its window was dragged or sized to, in the page's unscrolled coordinates.
+    bool PlacePanel(CXDocPanel& panel, const Rect& rect);
     // A web, file or folder shortcut through the shell (a web one with its parameter filled in).
     bool Open(const CXTreeNode* node);
     // Every selected top node, one after another.

@@ -55,18 +55,10 @@ public:
         movedUp_ = ReadPage(archive_, *this);
         archive_ = CXArchive();
     }
-    // The page's record stream as it is now, for the first step of undo.
-    void WriteRecord() {
-        if (!page_) return;
-        CXArchive archive;
-        WritePage(*this, 0, archive);
-        record_ = std::move(archive.text());
-    }
     bool opened() const { return opened_; }
     int movedUp() const { return movedUp_; }
     CXDocPage* page() const { return page_.get(); }
     std::unique_ptr<CXDocPage> TakePage() { return std::move(page_); }
-    Text TakeRecord() { return std::move(record_); }
 
     // The files first ... first + count - 1, read and built side by side, the one at `lead` (when
     // among them) taken first; `done` hears of each file once it is loaded or could not be, on the
@@ -99,7 +91,6 @@ public:
                     const std::lock_guard<std::mutex> hold(building);
                     load.Build();
                 }
-                load.WriteRecord();
                 done(first + int(i), load);
             },
             kLoadThreads);
@@ -133,7 +124,6 @@ private:
     PanelSettings settings_;
     CXArchive archive_;
     std::unique_ptr<CXDocPage> page_;
-    Text record_;
     bool opened_ = false;
     int movedUp_ = 0;
 };
@@ -143,7 +133,7 @@ private:
 struct CXPageLoading::Impl {
     struct Loaded {
         std::unique_ptr<CXDocPage> page;
-        Text record;
+        int file;
     };
 
     // Written by the loading thread, read by the document's once the thread is joined.
@@ -189,7 +179,7 @@ struct CXPageLoading::Impl {
                     if (!load.opened()) return false;
                     r.movedUp += load.movedUp();
                     if (std::unique_ptr<CXDocPage> page = load.TakePage())
-                        pages.push_back(Loaded{std::move(page), load.TakeRecord()});
+                        pages.push_back(Loaded{std::move(page), i});
                     return true;
                 });
         } catch (...) {
@@ -220,7 +210,11 @@ CXDocPanel::CXDocPanel(CXWorkspaceDoc& doc, int fontHeight) : doc_(doc), tree_(f
 CXDocPanel::~CXDocPanel() = default;
 
 void CXDocPanel::OnNodeDeleting(CXTreeNode* node, bool treeGoing) {
-    doc_.NodeDeleting(node, treeGoing);
+    if (live_) doc_.NodeDeleting(node, treeGoing);
+}
+
+bool CXDocPanel::OnTreeChange(const CXTreeChange& change) {
+    return live_ && doc_.TreeChanged(*this, change);
 }
 
 int CXDocPage::IndexOf(const CXDocPanel* panel) const {
@@ -233,8 +227,10 @@ int CXDocPage::IndexOf(const CXDocPanel* panel) const {
 // ---- the document
 
 CXWorkspaceDoc::~CXWorkspaceDoc() {
-    // The views go before the document; what is left needs telling no one.
+    // The views go before the document; what is left needs telling no one. The steps let go of
+    // what they keep while the pages it lies in are still there.
     observers_.clear();
+    undo_.Clear();
     pages_.clear();
 }
 
@@ -247,9 +243,58 @@ void CXWorkspaceDoc::RemoveObserver(CXWorkspaceObserver* observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
-void CXWorkspaceDoc::Changed() {
-    undo_.Record();
+void CXWorkspaceDoc::StepEnded() {
+    if (!summaryPending_) return;
+    summaryPending_ = false;
     Tell([](CXWorkspaceObserver& o) { o.OnWorkspaceChanged(); });
+}
+
+bool CXWorkspaceDoc::Report(CXUndoEntry entry, const CXChange& change) {
+    if (entry.page) entry.page->unsaved = true;
+    if (entry.other) entry.other->unsaved = true;
+    const bool kept = undo_.Note(std::move(entry));
+    Tell([&change](CXWorkspaceObserver& o) { o.OnChange(change); });
+    summaryPending_ = true;
+    if (undo_.depth() == 0 && !undo_.applying()) StepEnded();
+    return kept;
+}
+
+bool CXWorkspaceDoc::TreeChanged(CXDocPanel& panel, const CXTreeChange& change) {
+    CXChangeKind kind = CXChangeKind::kNodeChanged;
+    if (change.kind == CXTreeChangeKind::kAdded) kind = CXChangeKind::kNodesAdded;
+    if (change.kind == CXTreeChangeKind::kRemoved) kind = CXChangeKind::kNodesRemoved;
+    CXUndoEntry entry(kind);
+    entry.page = panel.page();
+    entry.panel = &panel;
+    entry.node = change.node;
+    entry.parent = change.parent;
+    entry.after = change.after;
+    try {
+        if (change.before) {
+            entry.content = std::make_unique<CXNodeContent>(*change.before);
+            entry.bytes = entry.content->Bytes();
+        }
+        if (kind == CXChangeKind::kNodesRemoved) {
+            entry.held = true;
+            for (const CXTreeNode* n = change.node; n; n = NextInSubtree(n, change.node))
+                entry.bytes += sizeof(CXTreeNode) + CXNodeStore::TextBytes(n);
+        }
+    } catch (const std::bad_alloc&) {
+        // No memory to keep the node's old content: the history goes, the change stays.
+        undo_.Drop();
+        entry.content.reset();
+    }
+    return Report(std::move(entry), CXChange{kind, IndexOf(panel.page()), &panel, change.node});
+}
+
+void CXWorkspaceDoc::PanelEntered(CXDocPanel& panel, CXDocPage& page) {
+    panel.page_ = &page;
+    panel.live_ = true;
+}
+
+void CXWorkspaceDoc::TellNodesGoing(CXDocPanel& panel) {
+    if (observers_.empty()) return;
+    for (CXTreeNode* n : panel.tree().AllNodes()) Tell([n](CXWorkspaceObserver& o) { o.OnNodeDeleting(n); });
 }
 
 void CXWorkspaceDoc::EndBatch() {
@@ -259,11 +304,8 @@ void CXWorkspaceDoc::EndBatch() {
 }
 
 void CXWorkspaceDoc::NodeDeleting(CXTreeNode* node, bool treeGoing) {
+    (void)treeGoing;  // the change itself is reported with the removal
     Tell([node](CXWorkspaceObserver& o) { o.OnNodeDeleting(node); });
-    // A node deleted from a living tree is a change; a tree going is noted by whoever removed it.
-    // The node is still there: the step that holds its going is made at the next change told (a
-    // drag that moves nodes deletes them before it tells of the whole move).
-    if (!treeGoing) Tell([](CXWorkspaceObserver& o) { o.OnWorkspaceChanged(); });
 }
 
 CXDocPage* CXWorkspaceDoc::Page(int index) {
@@ -278,12 +320,20 @@ int CXWorkspaceDoc::AppendPage(TextView name, Colour colour) {
     auto page = std::make_unique<CXDocPage>();
     page->name = Text(name);
     page->colour = colour & 0xFFFFFF;
-    return AdoptPage(std::move(page));
+    return AdoptPage(std::move(page), true);
 }
 
-int CXWorkspaceDoc::AdoptPage(std::unique_ptr<CXDocPage> page) {
+int CXWorkspaceDoc::AdoptPage(std::unique_ptr<CXDocPage> page, bool report) {
+    CXDocPage* adopted = page.get();
+    for (const auto& panel : page->panels) PanelEntered(*panel, *page);
     pages_.push_back(std::move(page));
     const int index = PageCount() - 1;
+    if (report) {
+        CXUndoEntry entry(CXChangeKind::kPageAdded);
+        entry.page = adopted;
+        entry.index = index;
+        Report(std::move(entry), CXChange{CXChangeKind::kPageAdded, index});
+    }
     TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
     if (current_ < 0) {
         current_ = index;
@@ -295,8 +345,7 @@ int CXWorkspaceDoc::AdoptPage(std::unique_ptr<CXDocPage> page) {
     return index;
 }
 
-bool CXWorkspaceDoc::RemovePage(int index) {
-    if (!Page(index)) return false;
+std::unique_ptr<CXDocPage> CXWorkspaceDoc::UnlinkPage(int index) {
     // Taken out first, so that no view finds the page while its nodes are announced.
     std::unique_ptr<CXDocPage> gone = std::move(pages_[size_t(index)]);
     pages_.erase(pages_.begin() + index);
@@ -306,20 +355,62 @@ bool CXWorkspaceDoc::RemovePage(int index) {
     Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
     if (before == index || current_ != before)
         Tell([this](CXWorkspaceObserver& o) { o.OnPageSelected(current_); });
-    gone.reset();
+    for (const auto& panel : gone->panels) TellNodesGoing(*panel);
+    return gone;
+}
+
+bool CXWorkspaceDoc::RemovePage(int index) {
+    if (!Page(index)) return false;
+    CXUndoEntry entry(CXChangeKind::kPageRemoved);
+    entry.heldPage = UnlinkPage(index);
+    entry.page = entry.heldPage.get();
+    entry.index = index;
+    entry.held = true;
+    for (const auto& panel : entry.page->panels) entry.bytes += panel->tree().AllNodes().HeldBytes();
+    // What the step does not keep is freed with the entry.
+    Report(std::move(entry), CXChange{CXChangeKind::kPageRemoved, index});
     return true;
+}
+
+std::unique_ptr<CXDocPage> CXWorkspaceDoc::TakePage(int index) {
+    if (!Page(index)) return nullptr;
+    std::unique_ptr<CXDocPage> page = UnlinkPage(index);
+    CXUndoEntry entry(CXChangeKind::kPageRemoved);
+    entry.page = page.get();
+    Report(std::move(entry), CXChange{CXChangeKind::kPageRemoved, index});
+    return page;
+}
+
+void CXWorkspaceDoc::InsertPage(int index, std::unique_ptr<CXDocPage> page) {
+    if (!page) return;
+    index = std::clamp(index, 0, PageCount());
+    CXDocPage* p = page.get();
+    pages_.insert(pages_.begin() + index, std::move(page));
+    if (current_ >= index) ++current_;
+    if (current_ < 0) current_ = index;
+    Tell([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    for (size_t i = 0; i < p->panels.size(); ++i) Tell([index](CXWorkspaceObserver& o) { o.OnPanelsChanged(index); });
+    CXUndoEntry entry(CXChangeKind::kPageAdded);
+    entry.page = p;
+    Report(std::move(entry), CXChange{CXChangeKind::kPageAdded, index});
 }
 
 void CXWorkspaceDoc::MovePage(int from, int to) {
     if (!Page(from) || !Page(to) || from == to) return;
     CXDocPage* shown = Page(current_);
     std::unique_ptr<CXDocPage> page = std::move(pages_[size_t(from)]);
+    CXDocPage* moved = page.get();
     pages_.erase(pages_.begin() + from);
     pages_.insert(pages_.begin() + to, std::move(page));
     for (int i = 0; i < PageCount(); ++i) {
         if (pages_[size_t(i)].get() == shown) current_ = i;
     }
     TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    CXUndoEntry entry(CXChangeKind::kPageMoved);
+    entry.page = moved;
+    entry.index = from;
+    entry.otherIndex = to;
+    Report(std::move(entry), CXChange{CXChangeKind::kPageMoved, to});
 }
 
 void CXWorkspaceDoc::SwapPages(int a, int b) {
@@ -330,6 +421,13 @@ void CXWorkspaceDoc::SwapPages(int a, int b) {
     else if (current_ == b)
         current_ = a;
     TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    CXUndoEntry entry(CXChangeKind::kPageMoved);
+    entry.page = Page(a);
+    entry.other = Page(b);
+    entry.index = a;
+    entry.otherIndex = b;
+    entry.swap = true;
+    Report(std::move(entry), CXChange{CXChangeKind::kPageMoved, b});
 }
 
 int CXWorkspaceDoc::IndexOf(const CXDocPage* page) const {
@@ -340,17 +438,26 @@ int CXWorkspaceDoc::IndexOf(const CXDocPage* page) const {
 }
 
 void CXWorkspaceDoc::SetPageName(int index, const Text& name) {
-    if (CXDocPage* page = Page(index)) {
-        page->name = name;
-        TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
-    }
+    CXDocPage* page = Page(index);
+    if (!page || page->name == name) return;
+    CXUndoEntry entry(CXChangeKind::kPageName);
+    entry.page = page;
+    entry.name = std::move(page->name);
+    entry.bytes = entry.name.capacity() * sizeof(char16_t);
+    page->name = name;
+    TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    Report(std::move(entry), CXChange{CXChangeKind::kPageName, index});
 }
 
 void CXWorkspaceDoc::SetPageColour(int index, Colour colour) {
-    if (CXDocPage* page = Page(index)) {
-        page->colour = colour & 0xFFFFFF;
-        TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
-    }
+    CXDocPage* page = Page(index);
+    if (!page || page->colour == (colour & 0xFFFFFF)) return;
+    CXUndoEntry entry(CXChangeKind::kPageColour);
+    entry.page = page;
+    entry.colour = page->colour;
+    page->colour = colour & 0xFFFFFF;
+    TellStructure([](CXWorkspaceObserver& o) { o.OnPagesChanged(); });
+    Report(std::move(entry), CXChange{CXChangeKind::kPageColour, index});
 }
 
 void CXWorkspaceDoc::SelectPage(int index) {
@@ -375,8 +482,15 @@ CXDocPanel* CXWorkspaceDoc::AddPanel(int page, const Text& name, const Rect& rec
     CXDocPage* p = Page(page);
     if (!p) return nullptr;
     p->panels.push_back(MakePanel(*p, name, rect, colour, panelSettings()));
+    CXDocPanel* panel = p->panels.back().get();
+    PanelEntered(*panel, *p);
     TellStructure([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
-    return p->panels.back().get();
+    CXUndoEntry entry(CXChangeKind::kPanelAdded);
+    entry.page = p;
+    entry.panel = panel;
+    entry.index = int(p->panels.size()) - 1;
+    Report(std::move(entry), CXChange{CXChangeKind::kPanelAdded, page, panel});
+    return panel;
 }
 
 int CXWorkspaceDoc::PageOf(const CXDocPanel* panel, int* index) const {
@@ -389,41 +503,131 @@ int CXWorkspaceDoc::PageOf(const CXDocPanel* panel, int* index) const {
     return -1;
 }
 
-bool CXWorkspaceDoc::RemovePanel(CXDocPanel* panel) {
+std::unique_ptr<CXDocPanel> CXWorkspaceDoc::UnlinkPanel(CXDocPanel& panel, int* at) {
     int index = -1;
-    const int page = PageOf(panel, &index);
-    if (page < 0) return false;
+    const int page = PageOf(&panel, &index);
+    if (page < 0) return nullptr;
     auto& panels = pages_[size_t(page)]->panels;
     std::unique_ptr<CXDocPanel> gone = std::move(panels[size_t(index)]);
     panels.erase(panels.begin() + index);
-    // The view lets go of the panel's windows before its nodes are freed.
+    // The view lets go of the panel's windows before its nodes go.
     Tell([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
-    gone.reset();
-    Changed();
+    TellNodesGoing(*gone);
+    if (at) *at = index;
+    return gone;
+}
+
+bool CXWorkspaceDoc::RemovePanel(CXDocPanel* panel) {
+    if (!panel || PageOf(panel) < 0) return false;
+    const int page = PageOf(panel);
+    CXUndoEntry entry(CXChangeKind::kPanelRemoved);
+    entry.page = panel->page();
+    entry.panel = panel;
+    entry.heldPanel = UnlinkPanel(*panel, &entry.index);
+    entry.held = true;
+    entry.bytes = panel->tree().AllNodes().HeldBytes();
+    Report(std::move(entry), CXChange{CXChangeKind::kPanelRemoved, page, panel});
     return true;
 }
 
-bool CXWorkspaceDoc::MovePanelToPage(CXDocPanel* panel, int page) {
-    int index = -1;
-    const int from = PageOf(panel, &index);
-    if (from < 0 || !Page(page) || from == page) return false;
-    auto& panels = pages_[size_t(from)]->panels;
-    std::unique_ptr<CXDocPanel> moving = std::move(panels[size_t(index)]);
-    panels.erase(panels.begin() + index);
+std::unique_ptr<CXDocPanel> CXWorkspaceDoc::TakePanel(CXDocPanel& panel) {
+    const int page = PageOf(&panel);
+    std::unique_ptr<CXDocPanel> taken = UnlinkPanel(panel, nullptr);
+    if (!taken) return nullptr;
+    CXUndoEntry entry(CXChangeKind::kPanelRemoved);
+    entry.page = panel.page();
+    entry.panel = &panel;
+    Report(std::move(entry), CXChange{CXChangeKind::kPanelRemoved, page, &panel});
+    return taken;
+}
+
+void CXWorkspaceDoc::InsertPanel(CXDocPage& page, int index, std::unique_ptr<CXDocPanel> panel) {
+    const int at = IndexOf(&page);
+    if (!panel || at < 0) return;
+    CXDocPanel* p = panel.get();
+    index = std::clamp(index, 0, int(page.panels.size()));
+    page.panels.insert(page.panels.begin() + index, std::move(panel));
+    PanelEntered(*p, page);
+    Tell([at](CXWorkspaceObserver& o) { o.OnPanelsChanged(at); });
+    CXUndoEntry entry(CXChangeKind::kPanelAdded);
+    entry.page = &page;
+    entry.panel = p;
+    Report(std::move(entry), CXChange{CXChangeKind::kPanelAdded, at, p});
+}
+
+void CXWorkspaceDoc::PlacePanel(CXDocPanel& panel, CXDocPage& page, int index) {
+    int fromIndex = -1;
+    const int from = PageOf(&panel, &fromIndex);
+    const int to = IndexOf(&page);
+    if (from < 0 || to < 0) return;
+    CXDocPage* fromPage = pages_[size_t(from)].get();
+    auto& panels = fromPage->panels;
+    std::unique_ptr<CXDocPanel> moving = std::move(panels[size_t(fromIndex)]);
+    panels.erase(panels.begin() + fromIndex);
     Tell([from](CXWorkspaceObserver& o) { o.OnPanelsChanged(from); });
-    pages_[size_t(page)]->panels.push_back(std::move(moving));
-    Tell([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
-    Changed();
+    index = std::clamp(index, 0, int(page.panels.size()));
+    page.panels.insert(page.panels.begin() + index, std::move(moving));
+    panel.page_ = &page;
+    Tell([to](CXWorkspaceObserver& o) { o.OnPanelsChanged(to); });
+    CXUndoEntry entry(CXChangeKind::kPanelMoved);
+    entry.page = fromPage;
+    entry.index = fromIndex;
+    entry.other = &page;
+    entry.otherIndex = index;
+    entry.panel = &panel;
+    Report(std::move(entry), CXChange{CXChangeKind::kPanelMoved, to, &panel});
+}
+
+bool CXWorkspaceDoc::MovePanelToPage(CXDocPanel* panel, int page) {
+    const int from = panel ? PageOf(panel) : -1;
+    if (from < 0 || !Page(page) || from == page) return false;
+    PlacePanel(*panel, *pages_[size_t(page)], int(pages_[size_t(page)]->panels.size()));
     return true;
+}
+
+void CXWorkspaceDoc::SetPanelRect(CXDocPanel& panel, const Rect& rect) {
+    if (panel.rect == rect) return;
+    CXUndoEntry entry(CXChangeKind::kPanelRect);
+    entry.page = panel.page();
+    entry.panel = &panel;
+    entry.rect = panel.rect;
+    panel.rect = rect;
+    const int page = IndexOf(panel.page());
+    // A view that placed the panel itself finds it where it is already.
+    Report(std::move(entry), CXChange{CXChangeKind::kPanelRect, page, &panel});
+}
+
+void CXWorkspaceDoc::SetPanelName(CXDocPanel& panel, const Text& name) {
+    if (panel.name == name) return;
+    CXUndoEntry entry(CXChangeKind::kPanelName);
+    entry.page = panel.page();
+    entry.panel = &panel;
+    entry.name = std::move(panel.name);
+    entry.bytes = entry.name.capacity() * sizeof(char16_t);
+    panel.name = name;
+    Report(std::move(entry), CXChange{CXChangeKind::kPanelName, IndexOf(panel.page()), &panel});
+}
+
+void CXWorkspaceDoc::SetPanelColour(CXDocPanel& panel, Colour colour) {
+    colour &= 0xFFFFFF;
+    if (panel.colour == colour) return;
+    CXUndoEntry entry(CXChangeKind::kPanelColour);
+    entry.page = panel.page();
+    entry.panel = &panel;
+    entry.colour = panel.colour;
+    panel.colour = colour;
+    Report(std::move(entry), CXChange{CXChangeKind::kPanelColour, IndexOf(panel.page()), &panel});
 }
 
 void CXWorkspaceDoc::ShiftPanels(int page, int dx, int dy) {
     CXDocPage* p = Page(page);
     if (!p || (dx == 0 && dy == 0)) return;
+    CXUndoStep step(undo_);
     for (const auto& panel : p->panels) {
-        Rect& r = panel->rect;
-        r = Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-        if (grid_ >= 1) r = SnappedOnPage(r, *p, grid_);
+        const Rect& r = panel->rect;
+        Rect moved{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+        if (grid_ >= 1) moved = SnappedOnPage(moved, *p, grid_);
+        SetPanelRect(*panel, moved);
     }
     Tell([page](CXWorkspaceObserver& o) { o.OnPanelsMoved(page); });
 }
@@ -437,11 +641,12 @@ void CXWorkspaceDoc::ForEachPanel(const std::function<void(CXDocPanel&)>& f) {
 bool CXWorkspaceDoc::SnapPanels() {
     if (grid_ < 1) return false;
     bool moved = false;
+    CXUndoStep step(undo_);
     for (const auto& page : pages_) {
         for (const auto& panel : page->panels) {
             const Rect snapped = SnappedOnPage(panel->rect, *page, grid_);
             if (snapped == panel->rect) continue;
-            panel->rect = snapped;
+            SetPanelRect(*panel, snapped);
             moved = true;
         }
     }
@@ -480,39 +685,57 @@ PageFileMap::Result CXWorkspaceDoc::FinishLoadingPages(std::unique_ptr<CXPageLoa
     if (impl.failure) std::rethrow_exception(impl.failure);
     // The pages join in file order, as if each file had been loaded in turn.
     files_ = std::move(impl.files);
-    const bool onlyThese = pages_.empty();
-    std::vector<Text> records;
-    records.reserve(impl.pages.size());
     for (CXPageLoading::Impl::Loaded& loaded : impl.pages) {
-        records.push_back(std::move(loaded.record));
-        AdoptPage(std::move(loaded.page));
+        // The file a page was read from; it is written again at the first save all the same, so
+        // that from then on every file is what writing its page gives.
+        loaded.page->savedFile = loaded.file;
+        AdoptPage(std::move(loaded.page), false);
     }
     impl.pages.clear();
-    // The pages as their files hold them now were written on the workers.
-    if (onlyThese)
-        undo_.Clear(std::move(records));
-    else
-        undo_.Clear();
+    undo_.Clear();
     return impl.result;
 }
 
-bool CXWorkspaceDoc::SavePages(SaveSet& set, const std::function<Text(int)>& pathOf) const {
+bool CXWorkspaceDoc::SavePages(SaveSet& set, const std::function<Text(int)>& pathOf) {
+    written_.clear();
+    writtenFiles_.clear();
+    pagesWritten_ = 0;
     if (!files_.loaded()) return false;
     const std::vector<int> files = files_.FilesOf(PageCount());
     for (int i = 0; i < PageCount(); ++i) {
+        CXDocPage& page = *pages_[size_t(i)];
+        const int file = files[size_t(i)];
+        // A page whose number moved (a page before it deleted or moved) goes to its new file.
+        if (!page.unsaved && page.savedFile == file) continue;
         CXArchive archive;
         WritePage(*this, i, archive);
-        if (!set.Write(pathOf(files[size_t(i)]), TextFileBytes(archive.text()))) return false;
+        if (!set.Write(pathOf(file), TextFileBytes(archive.text()))) return false;
+        written_.push_back(&page);
+        writtenFiles_.push_back(file);
     }
     for (int file : files_.FilesUnused(PageCount())) set.Remove(pathOf(file));
+    pagesWritten_ = int(written_.size());
     return true;
 }
 
-bool CXWorkspaceDoc::SavePages(const std::function<Text(int)>& pathOf) const {
+void CXWorkspaceDoc::PagesSaved() {
+    for (size_t i = 0; i < written_.size(); ++i) {
+        // Only pages still here; a page taken out meanwhile is written when it comes back.
+        if (IndexOf(written_[i]) < 0) continue;
+        written_[i]->unsaved = false;
+        written_[i]->savedFile = writtenFiles_[i];
+    }
+    written_.clear();
+    writtenFiles_.clear();
+}
+
+bool CXWorkspaceDoc::SavePages(const std::function<Text(int)>& pathOf) {
     const Text first = pathOf(0);
     const size_t slash = first.find_last_of(u"\\/");
     SaveSet set(slash == Text::npos ? Text() : first.substr(0, slash + 1));
-    return SavePages(set, pathOf) && set.Commit();
+    if (!SavePages(set, pathOf) || !set.Commit()) return false;
+    PagesSaved();
+    return true;
 }
 
 int CXWorkspaceDoc::StoredPageCount() const {

@@ -12,6 +12,7 @@
 #include "model/page_file.h"
 #include "model/page_file_map.h"
 #include "model/tree_model.h"
+#include "model/workspace_change.h"
 #include "model/workspace_undo.h"
 
 namespace lc {
@@ -23,7 +24,10 @@ class SaveSet;
 class CXWorkspaceObserver {
 public:
     virtual ~CXWorkspaceObserver() = default;
-    // Something that is saved changed (pages, panels, items, names, colours, places).
+    // One change to what is saved, as it happens (during an undo or redo too).
+    virtual void OnChange(const CXChange&) {}
+    // Something that is saved changed (pages, panels, items, names, colours, places): told once
+    // when the outermost step with changes ends, or after a change made outside a step.
     virtual void OnWorkspaceChanged() {}
     // A node of some panel is about to be freed (a page or panel going takes its nodes with it).
     virtual void OnNodeDeleting(CXTreeNode*) {}
@@ -48,6 +52,8 @@ public:
     CXTreeModel& tree() { return tree_; }
     const CXTreeModel& tree() const { return tree_; }
     CXWorkspaceDoc& document() const { return doc_; }
+    // The page the panel is on (or was on, while a step keeps it out of the document).
+    CXDocPage* page() const { return page_; }
 
     // In the page's coordinates as if it were not scrolled, as the page file stores it. A view may
     // show the panel elsewhere (larger than a stored size too small to use, say) without changing it.
@@ -56,10 +62,16 @@ public:
     Text filterText;
 
 private:
+    friend class CXWorkspaceDoc;
     void OnNodeDeleting(CXTreeNode* node, bool treeGoing) override;
+    bool OnTreeChange(const CXTreeChange& change) override;
 
     CXWorkspaceDoc& doc_;
     CXTreeModel tree_;
+    CXDocPage* page_ = nullptr;
+    // Its tree's changes are the document's once the document has it (not while a page loads on
+    // a worker).
+    bool live_ = false;
 };
 
 struct CXDocPage {
@@ -69,6 +81,10 @@ struct CXDocPage {
     int horizontalOffset = 0;
     int verticalOffset = 0;
     std::vector<std::unique_ptr<CXDocPanel>> panels;
+    // Saving: whether the page changed since it was last written or read (a page read is written
+    // once, so that its file is what writing it gives), and the file it was written to.
+    bool unsaved = true;
+    int savedFile = -1;
 
     int IndexOf(const CXDocPanel* panel) const;
 };
@@ -105,11 +121,11 @@ public:
 
     void AddObserver(CXWorkspaceObserver* observer);
     void RemoveObserver(CXWorkspaceObserver* observer);
-    // Tells every observer that something saved changed.
-    void Changed();
-    // The steps the user can take back; whatever changes the document brackets it with a
+    // The steps the user can take back; a change of several operations brackets them with a
     // CXUndoStep on it.
     CXWorkspaceUndo& undo() { return undo_; }
+    // The outermost step ended (or an undo or redo): observers hear once that the workspace changed.
+    void StepEnded();
     // Between the two, observers hear nothing of pages and panels added or of the page selected;
     // at the end they hear once that the pages changed and which is current (loading a whole
     // workspace). Whatever goes is always told at once, so no view keeps showing it.
@@ -145,8 +161,19 @@ public:
     bool RemovePanel(CXDocPanel* panel);
     // The panel moves to the end of another page's panels, keeping its tree.
     bool MovePanelToPage(CXDocPanel* panel, int page);
-    // Moves every panel of the page by (dx, dy), each snapped to the grid after.
+    // Moves every panel of the page by (dx, dy), each snapped to the grid after; one step.
     void ShiftPanels(int page, int dx, int dy);
+    void SetPanelRect(CXDocPanel& panel, const Rect& rect);
+    void SetPanelName(CXDocPanel& panel, const Text& name);
+    void SetPanelColour(CXDocPanel& panel, Colour colour);
+
+    // ---- what undo puts back and takes out again (each reported like any change)
+    std::unique_ptr<CXDocPage> TakePage(int index);
+    void InsertPage(int index, std::unique_ptr<CXDocPage> page);
+    std::unique_ptr<CXDocPanel> TakePanel(CXDocPanel& panel);
+    void InsertPanel(CXDocPage& page, int index, std::unique_ptr<CXDocPanel> panel);
+    // The panel to the page at index, from whichever page has it.
+    void PlacePanel(CXDocPanel& panel, CXDocPage& page, int index);
     // The page holding the panel, or -1; the panel's index there in `index` when asked.
     int PageOf(const CXDocPanel* panel, int* index = nullptr) const;
     int IndexOf(const CXDocPage* page) const;
@@ -164,12 +191,16 @@ public:
     std::unique_ptr<CXPageLoading> StartLoadingPages(int count, int present, std::function<Text(int)> pathOf,
                                                      int firstFile = 0);
     PageFileMap::Result FinishLoadingPages(std::unique_ptr<CXPageLoading> loading);
-    // Every page to its file, into the set that replaces them (and config.ini) as one; files of
-    // pages deleted since they were loaded go with the same set. False when a page could not be
-    // written. Nothing before LoadPages.
-    bool SavePages(SaveSet& set, const std::function<Text(int)>& pathOf) const;
+    // The pages that changed since they were last written, or whose file number changed, each to
+    // its file, into the set that replaces them (and config.ini) as one; files of pages deleted
+    // since they were loaded go with the same set. False when a page could not be written.
+    // Nothing before LoadPages. Once the set is committed, PagesSaved notes the pages as written.
+    bool SavePages(SaveSet& set, const std::function<Text(int)>& pathOf);
+    void PagesSaved();
     // The same as a set of its own, committed: the page files alone.
-    bool SavePages(const std::function<Text(int)>& pathOf) const;
+    bool SavePages(const std::function<Text(int)>& pathOf);
+    // How many pages the last SavePages wrote.
+    int PagesWritten() const { return pagesWritten_; }
     // The page count to keep in the configuration for the files SavePages writes.
     int StoredPageCount() const;
     bool loaded() const { return files_.loaded(); }
@@ -201,9 +232,19 @@ private:
     // A panel for the page, not added to it yet: snapped to the grid, with the tree font's height.
     std::unique_ptr<CXDocPanel> MakePanel(const CXDocPage& page, const Text& name, const Rect& rect,
                                           Colour colour, const PanelSettings& settings);
-    // Appends a page made outside the document, telling what AppendPage and AddPanel would have.
-    int AdoptPage(std::unique_ptr<CXDocPage> page);
+    // Appends a page made outside the document, telling what AppendPage and AddPanel would have;
+    // `report`: as a change (not when the page was read from its file).
+    int AdoptPage(std::unique_ptr<CXDocPage> page, bool report);
     void NodeDeleting(CXTreeNode* node, bool treeGoing);
+    bool TreeChanged(CXDocPanel& panel, const CXTreeChange& change);
+    // Every change ends here: the page is marked for saving, undo records the entry, observers
+    // hear the record. True when undo keeps the entry.
+    bool Report(CXUndoEntry entry, const CXChange& change);
+    void PanelEntered(CXDocPanel& panel, CXDocPage& page);
+    // The page and panel out of the document, told to the views (their nodes as going too).
+    std::unique_ptr<CXDocPage> UnlinkPage(int index);
+    std::unique_ptr<CXDocPanel> UnlinkPanel(CXDocPanel& panel, int* index);
+    void TellNodesGoing(CXDocPanel& panel);
     // Page structure: kept back while a batch runs.
     template <class F>
     void TellStructure(F&& f) {
@@ -221,7 +262,11 @@ private:
     int grid_ = -1;
     std::vector<CXWorkspaceObserver*> observers_;
     int batch_ = 0;
+    bool summaryPending_ = false;
     PageFileMap files_;
+    std::vector<CXDocPage*> written_;  // by the last SavePages, noted saved by PagesSaved
+    std::vector<int> writtenFiles_;
+    int pagesWritten_ = 0;
     CXWorkspaceUndo undo_{*this};
 };
 

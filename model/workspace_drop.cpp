@@ -56,10 +56,7 @@ void CXWorkspaceCommands::EndSelectionDrag(CXDocPanel& panel, bool moved) {
         for (CXTreeNode* n : dragged) tree.DeleteVisible(n);
     }
     tree.ClearDraggedMarks();
-    if (moved) {
-        if (tree.FilterActive()) tree.ApplyFilter(Text(tree.FilterText()));
-        doc_.Changed();
-    }
+    if (moved && tree.FilterActive()) tree.ApplyFilter(Text(tree.FilterText()));
 }
 
 Text CXWorkspaceCommands::BeginPanelDrag(CXDocPanel& panel) {
@@ -80,9 +77,7 @@ bool CXWorkspaceCommands::DropIntoTree(CXDocPanel& panel, CXArchive& records) {
     // A drop that inserts nothing must not let a moving source delete what it sent.
     if (!HoldsItems(records)) return false;
     CXUndoStep step(doc_.undo());
-    if (!panel.tree().DropRecords(records)) return false;
-    doc_.Changed();
-    return true;
+    return panel.tree().DropRecords(records);
 }
 
 CXDocPanel* CXWorkspaceCommands::DropAsNewWindow(int page, Point at, CXArchive& records, Colour plain) {
@@ -126,7 +121,6 @@ CXDocPanel* CXWorkspaceCommands::DropAsNewWindow(int page, Point at, CXArchive& 
     if (!panel) return nullptr;
     panel->tree().InsertFromData(records, panel->tree().Root(), CXTreeModel::kLast, unwrap);
     panel->tree().ClearSelection();
-    doc_.Changed();
     return panel;
 }
 
@@ -149,21 +143,20 @@ CXDocPanel* CXWorkspaceCommands::SendPanelToPage(CXDocPanel& panel, int page, co
         records.LoadText();
         there = doc_.AddPanel(page, panel.name, at, panel.colour);
         if (!there) return nullptr;
-        there->rect = at;  // as the moved one: where it lay, not snapped again on this page
+        doc_.SetPanelRect(*there, at);  // as the moved one: where it lay, not snapped again on this page
         there->filterText = panel.filterText;
         there->tree().InsertFromData(records, there->tree().Root(), CXTreeModel::kLast, 1);
         there->tree().ClearSelection();
     } else {
         // Placed before it moves, so that a view of that page makes its window there.
         const Rect was = panel.rect;
-        panel.rect = at;
+        doc_.SetPanelRect(panel, at);
         if (!doc_.MovePanelToPage(&panel, page)) {
-            panel.rect = was;
+            doc_.SetPanelRect(panel, was);
             return nullptr;
         }
     }
     doc_.SelectPage(page);
-    doc_.Changed();
     return there;
 }
 

@@ -2,203 +2,304 @@
 
 #include <algorithm>
 #include <new>
-#include <unordered_set>
 
-#include "model/archive.h"
-#include "model/page_file.h"
 #include "model/workspace_doc.h"
 
 namespace lc {
-namespace {
 
-bool SameRecord(const std::shared_ptr<const CXWorkspaceUndo::PageState>& a,
-                const std::shared_ptr<const CXWorkspaceUndo::PageState>& b) {
-    return a == b || a->record == b->record;
+CXUndoEntry::CXUndoEntry() : kind(CXChangeKind::kNodeChanged) {}
+CXUndoEntry::CXUndoEntry(CXChangeKind k) : kind(k) {}
+CXUndoEntry::~CXUndoEntry() = default;
+CXUndoEntry::CXUndoEntry(CXUndoEntry&&) noexcept = default;
+CXUndoEntry& CXUndoEntry::operator=(CXUndoEntry&&) noexcept = default;
+
+CXWorkspaceUndo::~CXWorkspaceUndo() {
+    Forget();
 }
 
-// What a step compares: the pages as their files would hold them.
-bool SameSaved(const CXWorkspaceUndo::State& a, const CXWorkspaceUndo::State& b) {
-    if (a.pages.size() != b.pages.size()) return false;
-    for (size_t i = 0; i < a.pages.size(); ++i) {
-        if (!SameRecord(a.pages[i], b.pages[i])) return false;
-    }
-    return true;
-}
-
-bool SamePage(const CXWorkspaceUndo::PageState& a, const CXWorkspaceUndo::PageState& b) {
-    return a.record == b.record && a.horizontalOffset == b.horizontalOffset &&
-           a.verticalOffset == b.verticalOffset && a.filterTexts == b.filterTexts;
-}
-
-}  // namespace
-
-CXWorkspaceUndo::State CXWorkspaceUndo::Capture(const State& like) const {
-    return Capture(like, WriteEveryPage(doc_));
-}
-
-CXWorkspaceUndo::State CXWorkspaceUndo::Capture(const State& like, std::vector<Text> records) const {
-    State state;
-    state.current = doc_.current();
-    for (size_t i = 0; i < records.size(); ++i) {
-        auto page = std::make_shared<PageState>();
-        page->record = std::move(records[i]);
-        const CXDocPage& docPage = *doc_.Page(int(i));
-        page->horizontalOffset = docPage.horizontalOffset;
-        page->verticalOffset = docPage.verticalOffset;
-        for (const auto& panel : docPage.panels) page->filterTexts.push_back(panel->filterText);
-        // The same page at the same place is the usual case; a page moved is found elsewhere.
-        std::shared_ptr<const PageState> shared;
-        if (i < like.pages.size() && SamePage(*like.pages[i], *page)) {
-            shared = like.pages[i];
-        } else {
-            for (const auto& other : like.pages) {
-                if (SamePage(*other, *page)) shared = other;
-            }
-        }
-        state.pages.push_back(shared ? shared : std::move(page));
-    }
-    return state;
-}
-
-void CXWorkspaceUndo::Apply(const State& target) {
-    applying_ = true;
-    const State now = Capture(target);
-    const size_t n = now.pages.size(), m = target.pages.size();
-    // Only the pages between an equal start and an equal end are rebuilt.
-    size_t first = 0;
-    while (first < std::min(n, m) && SameRecord(now.pages[first], target.pages[first])) ++first;
-    size_t tail = 0;
-    while (tail < std::min(n, m) - first && SameRecord(now.pages[n - 1 - tail], target.pages[m - 1 - tail]))
-        ++tail;
-
-    // The views hear once of the pages that came and of the one shown.
-    doc_.BeginBatch();
-    for (size_t k = n - tail; k-- > first;) doc_.RemovePage(int(k));
-    for (size_t j = first; j < m - tail; ++j) {
-        const PageState& page = *target.pages[j];
-        CXArchive archive;
-        archive.SetText(page.record);
-        archive.LoadText();
-        ReadPage(archive, doc_);
-        doc_.MovePage(doc_.PageCount() - 1, int(j));
-        CXDocPage* rebuilt = doc_.Page(int(j));
-        if (!rebuilt) continue;
-        rebuilt->horizontalOffset = page.horizontalOffset;
-        rebuilt->verticalOffset = page.verticalOffset;
-        for (size_t p = 0; p < rebuilt->panels.size() && p < page.filterTexts.size(); ++p)
-            rebuilt->panels[p]->filterText = page.filterTexts[p];
-    }
-    if (doc_.PageCount() > 0) doc_.SelectPage(std::clamp(target.current, 0, doc_.PageCount() - 1));
-    doc_.EndBatch();
-    last_ = target;
-    hasLast_ = true;
-    // Saved like any other change.
-    doc_.Changed();
-    applying_ = false;
-}
+// ---- recording
 
 void CXWorkspaceUndo::Begin() {
     if (depth_++ > 0) return;
-    recording_ = !applying_;
-    if (!recording_) return;
-    try {
-        opening_ = Capture(last_);
-    } catch (const std::bad_alloc&) {
-        Forget();
-        recording_ = false;
-    }
+    Open();
 }
 
 void CXWorkspaceUndo::End() {
     if (depth_ == 0 || --depth_ > 0) return;
-    if (!recording_) return;
-    try {
-        State after = Capture(opening_);
-        Push(std::move(opening_), std::move(after));
-    } catch (const std::bad_alloc&) {
-        Forget();
-    }
-    opening_ = State();
+    Close();
+    doc_.StepEnded();
 }
 
-void CXWorkspaceUndo::Record() {
-    if (depth_ > 0 || applying_) return;
-    try {
-        State now = Capture(last_);
-        if (hasLast_) {
-            Push(std::move(last_), std::move(now));
-        } else {
-            last_ = std::move(now);
-            hasLast_ = true;
-        }
-    } catch (const std::bad_alloc&) {
-        Forget();
+void CXWorkspaceUndo::Open() {
+    recording_ = !applying_;
+    open_ = Step();
+    open_.currentBefore = doc_.Page(doc_.current());
+    added_.clear();
+}
+
+void CXWorkspaceUndo::Close() {
+    if (recording_ && !open_.entries.empty()) {
+        open_.currentAfter = doc_.Page(doc_.current());
+        Push(std::move(open_));
     }
+    open_ = Step();
+    added_.clear();
+    recording_ = false;
+}
+
+bool CXWorkspaceUndo::Covered(const CXUndoEntry& e) const {
+    const auto added = [this](const void* p) { return p && added_.count(p) != 0; };
+    switch (e.kind) {
+    case CXChangeKind::kNodesAdded:
+        return added(e.panel) || added(e.page) || added(e.parent);
+    case CXChangeKind::kNodeChanged:
+        return added(e.panel) || added(e.page) || added(e.node);
+    case CXChangeKind::kNodesRemoved:
+    case CXChangeKind::kPanelRect:
+    case CXChangeKind::kPanelName:
+    case CXChangeKind::kPanelColour:
+        return added(e.panel) || added(e.page);
+    case CXChangeKind::kPanelAdded:
+    case CXChangeKind::kPanelRemoved:
+    case CXChangeKind::kPageName:
+    case CXChangeKind::kPageColour:
+        return added(e.page);
+    case CXChangeKind::kPanelMoved:
+        return added(e.page) && added(e.other);
+    case CXChangeKind::kPageAdded:
+    case CXChangeKind::kPageRemoved:
+    case CXChangeKind::kPageMoved:
+        return false;
+    }
+    return false;
+}
+
+bool CXWorkspaceUndo::Note(CXUndoEntry entry) {
+    if (applying_) return false;
+    const bool alone = depth_ == 0;
+    if (alone && !started_) return false;
+    if (alone) {
+        ++depth_;
+        Open();
+    }
+    bool kept = false;
+    if (recording_) {
+        try {
+            // What the open step added covers what happens inside it: taking the addition back
+            // takes all of that with it.
+            const void* came = entry.kind == CXChangeKind::kNodesAdded   ? static_cast<const void*>(entry.node)
+                               : entry.kind == CXChangeKind::kPanelAdded ? static_cast<const void*>(entry.panel)
+                               : entry.kind == CXChangeKind::kPageAdded  ? static_cast<const void*>(entry.page)
+                                                                         : nullptr;
+            const bool covered = Covered(entry);
+            // Nodes inside a panel or page the step added need no place of their own.
+            const bool inAdded = entry.kind == CXChangeKind::kNodesAdded &&
+                                 (added_.count(entry.panel) != 0 || added_.count(entry.page) != 0);
+            if (came && !inAdded) added_.insert(came);
+            if (!covered) {
+                entry.bytes += sizeof(CXUndoEntry);
+                const size_t bytes = entry.bytes;
+                open_.entries.push_back(std::move(entry));
+                open_.bytes += bytes;
+                bytes_ += bytes;
+                kept = true;
+            }
+        } catch (const std::bad_alloc&) {
+            // No memory to record the step: the history goes, the change stays.
+            Forget();
+            recording_ = false;
+        }
+    }
+    if (alone) {
+        --depth_;
+        Close();
+    }
+    return kept;
+}
+
+void CXWorkspaceUndo::Push(Step step) {
+    // A new step drops the steps that were taken back, the newest first.
+    while (steps_.size() > done_) {
+        Release(steps_.back(), false);
+        steps_.pop_back();
+    }
+    steps_.push_back(std::move(step));
+    // The newest step is always kept, however large.
+    while (steps_.size() > kMaxSteps || (steps_.size() > 1 && bytes_ > kMaxBytes)) DropOldest();
+    done_ = steps_.size();
+}
+
+void CXWorkspaceUndo::DropOldest() {
+    Release(steps_.front(), true);
+    steps_.pop_front();
+}
+
+void CXWorkspaceUndo::Release(Step& step, bool done) {
+    // A done step holds what it removed, an undone one what it added; what an earlier entry of a
+    // done step parked may lie in a panel a later one holds, and the other way round when undone.
+    const auto release = [](CXUndoEntry& e) {
+        if (e.held && e.node && e.panel &&
+            (e.kind == CXChangeKind::kNodesAdded || e.kind == CXChangeKind::kNodesRemoved))
+            e.panel->tree().FreeDetached(e.node);
+        e.heldPanel.reset();
+        e.heldPage.reset();
+    };
+    if (done) {
+        for (CXUndoEntry& e : step.entries) release(e);
+    } else {
+        for (auto it = step.entries.rbegin(); it != step.entries.rend(); ++it) release(*it);
+    }
+    step.entries.clear();
+    bytes_ -= std::min(bytes_, step.bytes);
+    step.bytes = 0;
 }
 
 void CXWorkspaceUndo::Forget() {
+    for (size_t i = 0; i < done_ && i < steps_.size(); ++i) Release(steps_[i], true);
+    Release(open_, true);
+    for (size_t i = steps_.size(); i-- > done_;) Release(steps_[i], false);
     steps_.clear();
     done_ = 0;
-    opening_ = State();
-    last_ = State();
-    hasLast_ = false;
+    bytes_ = 0;
+    added_.clear();
 }
 
-size_t CXWorkspaceUndo::HistoryBytes() const {
-    std::unordered_set<const PageState*> now;
-    for (const auto& page : last_.pages) now.insert(page.get());
-    std::unordered_set<const PageState*> counted;
-    size_t bytes = 0;
-    for (const Step& step : steps_) {
-        for (const State* state : {&step.before, &step.after}) {
-            for (const auto& page : state->pages) {
-                if (now.count(page.get()) || !counted.insert(page.get()).second) continue;
-                bytes += page->record.size() * sizeof(char16_t);
-            }
+void CXWorkspaceUndo::Clear() {
+    Forget();
+    started_ = true;
+}
+
+// ---- applying
+
+void CXWorkspaceUndo::Toggle(CXUndoEntry& e, bool back) {
+    switch (e.kind) {
+    case CXChangeKind::kNodesAdded:
+    case CXChangeKind::kNodesRemoved:
+        touched_.push_back(e.panel);
+        if (e.held) {
+            e.panel->tree().RelinkSubtree(e.node, e.parent, e.after);
+            e.held = false;
+            restored_ = e.node;
+            restoredPanel_ = e.panel;
+        } else {
+            e.panel->tree().DetachSubtree(e.node);
+            e.held = true;
         }
+        break;
+    case CXChangeKind::kNodeChanged: {
+        CXNodeContent now = e.panel->tree().ContentOf(e.node);
+        e.panel->tree().SetContent(e.node, *e.content);
+        *e.content = std::move(now);
+        break;
     }
-    return bytes;
+    case CXChangeKind::kPanelAdded:
+    case CXChangeKind::kPanelRemoved:
+        if (e.held) {
+            doc_.InsertPanel(*e.page, e.index, std::move(e.heldPanel));
+            e.held = false;
+        } else {
+            e.heldPanel = doc_.TakePanel(*e.panel);
+            e.held = true;
+        }
+        break;
+    case CXChangeKind::kPanelMoved:
+        if (back)
+            doc_.PlacePanel(*e.panel, *e.page, e.index);
+        else
+            doc_.PlacePanel(*e.panel, *e.other, e.otherIndex);
+        break;
+    case CXChangeKind::kPanelRect: {
+        const Rect now = e.panel->rect;
+        doc_.SetPanelRect(*e.panel, e.rect);
+        e.rect = now;
+        break;
+    }
+    case CXChangeKind::kPanelName: {
+        Text now = e.panel->name;
+        doc_.SetPanelName(*e.panel, e.name);
+        e.name = std::move(now);
+        break;
+    }
+    case CXChangeKind::kPanelColour: {
+        const Colour now = e.panel->colour;
+        doc_.SetPanelColour(*e.panel, e.colour);
+        e.colour = now;
+        break;
+    }
+    case CXChangeKind::kPageAdded:
+    case CXChangeKind::kPageRemoved:
+        if (e.held) {
+            doc_.InsertPage(e.index, std::move(e.heldPage));
+            e.held = false;
+        } else {
+            e.heldPage = doc_.TakePage(doc_.IndexOf(e.page));
+            e.held = true;
+        }
+        break;
+    case CXChangeKind::kPageMoved:
+        if (e.swap)
+            doc_.SwapPages(e.index, e.otherIndex);
+        else if (back)
+            doc_.MovePage(e.otherIndex, e.index);
+        else
+            doc_.MovePage(e.index, e.otherIndex);
+        break;
+    case CXChangeKind::kPageName: {
+        const int index = doc_.IndexOf(e.page);
+        Text now = e.page->name;
+        doc_.SetPageName(index, e.name);
+        e.name = std::move(now);
+        break;
+    }
+    case CXChangeKind::kPageColour: {
+        const int index = doc_.IndexOf(e.page);
+        const Colour now = e.page->colour;
+        doc_.SetPageColour(index, e.colour);
+        e.colour = now;
+        break;
+    }
+    }
 }
 
-void CXWorkspaceUndo::Push(State before, State after) {
-    if (!SameSaved(before, after)) {
-        // A new step drops the steps that were taken back.
-        steps_.erase(steps_.begin() + std::ptrdiff_t(done_), steps_.end());
-        steps_.push_back(Step{std::move(before), after});
-        last_ = std::move(after);
-        hasLast_ = true;
-        // The newest step is always kept, however large.
-        while (steps_.size() > kMaxSteps || (steps_.size() > 1 && HistoryBytes() > kMaxBytes)) steps_.pop_front();
-        done_ = steps_.size();
-        return;
+void CXWorkspaceUndo::Apply(Step& step, bool back) {
+    applying_ = true;
+    restored_ = nullptr;
+    restoredPanel_ = nullptr;
+    touched_.clear();
+    if (back) {
+        for (auto it = step.entries.rbegin(); it != step.entries.rend(); ++it) Toggle(*it, true);
+    } else {
+        for (CXUndoEntry& e : step.entries) Toggle(e, false);
     }
-    last_ = std::move(after);
-    hasLast_ = true;
+    // Nodes that came back carry the filter marks of when they went: a filtered tree is filtered again.
+    std::sort(touched_.begin(), touched_.end());
+    touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+    for (CXDocPanel* panel : touched_) {
+        CXTreeModel& tree = panel->tree();
+        if (doc_.PageOf(panel) >= 0 && tree.FilterActive()) tree.ApplyFilter(Text(tree.FilterText()));
+    }
+    touched_.clear();
+    // The page the step left or found is shown, and a node it brought back is selected there.
+    const int shown = doc_.IndexOf(back ? step.currentBefore : step.currentAfter);
+    if (shown >= 0 && shown != doc_.current()) doc_.SelectPage(shown);
+    if (restored_ && doc_.PageOf(restoredPanel_) >= 0 && restoredPanel_->tree().HoldsNode(restored_))
+        restoredPanel_->tree().SelectOnly(restored_, true);
+    applying_ = false;
+    doc_.StepEnded();
 }
 
 bool CXWorkspaceUndo::Undo() {
-    if (!CanUndo() || applying_) return false;
+    if (!CanUndo()) return false;
     --done_;
-    Apply(steps_[done_].before);
+    Apply(steps_[done_], true);
     return true;
 }
 
 bool CXWorkspaceUndo::Redo() {
-    if (!CanRedo() || applying_) return false;
-    Apply(steps_[done_].after);
+    if (!CanRedo()) return false;
+    Apply(steps_[done_], false);
     ++done_;
     return true;
-}
-
-void CXWorkspaceUndo::Clear() {
-    Clear(WriteEveryPage(doc_));
-}
-
-void CXWorkspaceUndo::Clear(std::vector<Text> records) {
-    steps_.clear();
-    done_ = 0;
-    last_ = Capture(State(), std::move(records));
-    hasLast_ = true;
 }
 
 }  // namespace lc

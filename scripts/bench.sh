@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the native tree in release mode and runs every benchmark; with the Windows build there,
-# also the start-up of the real program and the soak run under Wine (LC_SOAK_SECONDS, LC_SOAK_SEED).
+# also the start-up of the real program, the soak run (LC_SOAK_SECONDS, LC_SOAK_SEED) and the memory
+# per item under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 B=$(realpath -m "${BUILD:-build}")
@@ -28,4 +29,6 @@ if [ -x "$B/win/Linkcellar.exe" ] || [ -f "$B/win/Linkcellar.exe" ]; then
     python3 bench/server_requests_wine.py "$B/win" "$B/bench/requests"
     echo "=== soak run under Wine"
     python3 bench/soak_wine.py "$B/win" "$B/bench/soak-run"
+    echo "=== memory per item under Wine"
+    python3 bench/memory_wine.py "$B/win" "$B/bench/memory"
 fi

@@ -64,7 +64,7 @@ bool CXGroupWnd::Create(const RECT& rect, CXPanelOwner* page, CXDocPanel& panel,
     // The text the user left in the bar; the tree is filtered by it already.
     if (!panel.filterText.empty()) filterBar_.edit().SetText(panel.filterText);
     filterBar_.SetChangeCallback([this] { ApplyFilterFromBar(); });
-    SetColour(panel.colour);
+    Refresh();
     LayoutChildren();
     ShowWindow(filterBar_.hwnd(), filterVisible_ ? SW_SHOWNA : SW_HIDE);
     return true;
@@ -99,13 +99,8 @@ void CXGroupWnd::LayoutChildren() {
     if (filterVisible_ && filterBar_.hwnd()) PlaceChild(filterBar_.hwnd(), FilterBarRect());
 }
 
-void CXGroupWnd::SetName(const Text& text) {
-    panel_->name = text;
-    if (hwnd()) Invalidate();
-}
-
 void CXGroupWnd::SetColour(Colour c) {
-    panel_->colour = c & 0xFFFFFF;
+    panel_->document().SetPanelColour(*panel_, c);
     Refresh();
 }
 
@@ -274,11 +269,7 @@ void CXGroupWnd::OnTreeNotify(WPARAM request) {
     if (notify.request == TN_HEIGHT) {
         CXTreeNode* node = notify.node;
         if (node && node->ItemTag() == TAG_TXT) {
-            const int size = node->height - tree_.model().StandardRowHeight();
-            if (node->NoteSize() != size) {
-                tree_.model().SetNoteSize(node, size);
-                Changed();
-            }
+            Commands().ResizeNote(*panel_, node, node->height - tree_.model().StandardRowHeight());
         }
         return;
     }

@@ -90,9 +90,8 @@ public:
 
     CXDocPanel& panel() const { return *panel_; }
     const Text& GetName() const { return panel_->name; }
-    void SetName(const Text& text);
     Colour GetColour() const { return panel_->colour; }
-    // The colour and the colours derived from it; redraws panel and filter bar.
+    // A new colour for the panel, through the document.
     void SetColour(Colour c);
     // The name or colour in the document changed: show them.
     void Refresh();
@@ -164,7 +163,10 @@ protected:
 private:
     // CXTreeGridOwner
     bool IsTreeEditMode() override { return editMode_; }
-    void OnTreeEdited(CXTreeNode*) override { panel_->document().Changed(); }
+    bool OnTreeRename(CXTreeNode* node, int kind, TextView text) override {
+        Commands().RenameItem(*panel_, node, kind, text);
+        return true;
+    }
     void OnTreeDragEnter() override;
     bool OnTreeDrop(CXArchive& records) override { return Commands().DropIntoTree(*panel_, records); }
 
@@ -178,7 +180,6 @@ private:
 
     void OnTreeNotify(WPARAM request);
     CXWorkspaceCommands& Commands() { return page_->Commands(); }
-    void Changed() { panel_->document().Changed(); }
     void OnRenameDone(const CXEditRequest& request);
     int CaptionFontHeight() const;
     // The status text of a caption drag with the pointer at `screen`.

@@ -113,6 +113,18 @@ void CXPageArrayCtrl::OnPanelsChanged(int page) {
     if (view_ && doc_.Page(page) == &view_->doc()) UpdateScrollBars();
 }
 
+void CXPageArrayCtrl::OnChange(const CXChange& change) {
+    switch (change.kind) {
+    case CXChangeKind::kPanelRect:
+    case CXChangeKind::kPanelName:
+    case CXChangeKind::kPanelColour:
+        if (CXPageCtrl* v = ViewOf(doc_.Page(change.page))) v->ShowPanelChange(*change.panel);
+        break;
+    default:
+        break;
+    }
+}
+
 void CXPageArrayCtrl::OnPanelsMoved(int page) {
     if (CXPageCtrl* v = ViewOf(doc_.Page(page))) v->PlacePanels();
     if (view_ && doc_.Page(page) == &view_->doc()) UpdateScrollBars();
@@ -352,7 +364,6 @@ void CXPageArrayCtrl::SetGridSnapping(bool on, int size) {
     });
     if (doc_.SnapPanels()) {
         ForEachView([](CXPageCtrl& page) { page.PlacePanels(); });
-        doc_.Changed();
     }
     RefreshToolbar();
 }
@@ -441,7 +452,6 @@ void CXPageArrayCtrl::NormalizePanels(CXPageCtrl* page) {
     page->StorePanelRects();
     // The bars the drag needed may not be needed any more.
     UpdateScrollBars();
-    doc_.Changed();
 }
 
 // ---- window

@@ -157,6 +157,7 @@ private:
     void OnPageSelected(int index) override;
     void OnPanelsChanged(int page) override;
     void OnPanelsMoved(int page) override;
+    void OnChange(const CXChange& change) override;
 
     // Shows the window of the document's current page, made now or kept from before; the one shown
     // before is hidden and kept.

@@ -160,11 +160,12 @@ RECT CXPageCtrl::PanelRect(const CXGroupWnd* panel) const {
 
 void CXPageCtrl::StorePanelRect(CXGroupWnd& panel) {
     const RECT r = PanelRect(&panel);
-    panel.panel().rect = Rect{r.left + page_->horizontalOffset, r.top + page_->verticalOffset,
-                              r.right + page_->horizontalOffset, r.bottom + page_->verticalOffset};
+    Commands().PlacePanel(panel.panel(), Rect{r.left + page_->horizontalOffset, r.top + page_->verticalOffset,
+                                              r.right + page_->horizontalOffset, r.bottom + page_->verticalOffset});
 }
 
 void CXPageCtrl::StorePanelRects() {
+    CXUndoStep step(Commands().document().undo());
     for (const auto& panel : panels_) StorePanelRect(*panel);
 }
 
@@ -184,11 +185,20 @@ void CXPageCtrl::OnPanelDragEnd(CXGroupWnd& panel, const RECT& from, int toPage,
     CXUndoStep step(doc.undo());
     StorePanelRect(panel);
     owner_->OnPanelDragEnded();
-    doc.Changed();
 }
 
 Text CXPageCtrl::PageNameOf(int page) const {
     return owner_ ? owner_->Commands().document().PageName(page) : Text();
+}
+
+void CXPageCtrl::ShowPanelChange(const CXDocPanel& panel) {
+    for (const auto& window : panels_) {
+        if (&window->panel() != &panel) continue;
+        const RECT r = ShownRect(panel);
+        const RECT now = PanelRect(window.get());
+        if (!EqualRect(&r, &now)) MoveWindow(window->hwnd(), r.left, r.top, Width(r), Height(r), TRUE);
+        window->Refresh();
+    }
 }
 
 void CXPageCtrl::PlacePanels() {

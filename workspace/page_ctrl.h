@@ -83,6 +83,8 @@ public:
     // The document takes the panel's place, or every panel's, from its window.
     void StorePanelRect(CXGroupWnd& panel);
     void StorePanelRects();
+    // The document changed the panel's place, name or colour: its window shows it.
+    void ShowPanelChange(const CXDocPanel& panel);
     // Every window back where the document has its panel.
     void PlacePanels();
 

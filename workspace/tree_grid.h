@@ -36,8 +36,9 @@ class CXTreeGridOwner {
 public:
     virtual ~CXTreeGridOwner() = default;
     virtual bool IsTreeEditMode() { return true; }
-    // An in-place edit stored a changed text into the node.
-    virtual void OnTreeEdited(CXTreeNode*) {}
+    // An in-place edit ended with this text for the node: true when the owner stored it (as a
+    // command of the document); otherwise the tree stores it itself.
+    virtual bool OnTreeRename(CXTreeNode*, int /*kind*/, TextView /*text*/) { return false; }
     // A node of the window's own tree is about to be freed (a document's tree tells its document).
     virtual void OnTreeNodeDeleting(CXTreeNode*) {}
     // A drag with something usable entered the tree: the panel around it becomes the active one.

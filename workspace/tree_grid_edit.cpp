@@ -32,9 +32,8 @@ void CXTreeGridCtrl::OnEditDone(const CXEditRequest& done) {
     model_->SetEdit(nullptr, 0);
     if (done.committed == 1 && node) {
         const int textKind = EditTextKind(kind);
-        const bool changed = model_->GetNodeText(node, textKind) != done.text;
-        model_->SetNodeText(node, textKind, done.text);
-        if (changed && gridOwner_) gridOwner_->OnTreeEdited(node);
+        if (!gridOwner_ || !gridOwner_->OnTreeRename(node, textKind, done.text))
+            model_->SetNodeText(node, textKind, done.text);
     }
     Redraw();
 }

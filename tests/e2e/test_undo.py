@@ -1,7 +1,7 @@
 """Undo and redo by real keyboard, the pointer left where a user leaves it: a group with its items
-deleted by the Delete key and the question's Yes, Ctrl+Z brings it back where it was and it is saved
-so, Ctrl+Y deletes it again, also while the tip of its row shows; a page deleted from its tab's
-menu comes back by Ctrl+Z after a click into the page shown in its place."""
+deleted by the Delete key and the question's Yes, Ctrl+Z brings it back where it was, selected as
+before the delete, and it is saved so, Ctrl+Y deletes it again, also while the tip of its row shows; a
+page deleted from its tab's menu comes back by Ctrl+Z after a click into the page shown in its place."""
 from run import wait_until
 from test_items import PANEL, TITLE, context_menu, shoot, start
 from test_setup import click_button
@@ -37,11 +37,22 @@ def test_a_deleted_group_comes_back_by_ctrl_z_and_goes_again_by_ctrl_y(e2e):
         return screen.page_point(x + 60, y + 33 + 17 * i)
 
     tree = screen.page_point(x + 5, y + 25) + screen.page_point(x + w - 5, y + h - 35)
-    before = shoot(e2e, "undo-1-start")
+    shoot(e2e, "undo-1-start")
 
     # Only the row of "Gone" is selected: its items go with it.
     xdo("mousemove", *row(1))
     xdo("click", 1)
+    # Away from the row, so that the pointer's hover is not part of the picture.
+    xdo("mousemove", *screen.page_point(x + w + 200, y + h + 100))
+    before = None
+
+    def selected():
+        nonlocal before
+        before = shoot(e2e, "undo-2-selected")
+        gone = row(1)
+        return before.at(gone[0], gone[1]) != before.at(gone[0], row(4)[1])
+
+    wait_until(selected, what="the group's row selected")
     xdo("key", "Delete")
     click_button(e2e, "Warning", "Yes")
     wait_until(lambda: saved_items(e2e, folder) == ["grp=0,Keep", "grp=0,Last"], what="the group deleted")
@@ -55,6 +66,7 @@ def test_a_deleted_group_comes_back_by_ctrl_z_and_goes_again_by_ctrl_y(e2e):
         return all(after.at(px, py) == before.at(px, py)
                    for py in range(tree[1], tree[3], 2) for px in range(tree[0], tree[2], 2))
 
+    # The same rows, the group that came back selected as it was.
     wait_until(same_tree, what="the tree shown as before the delete")
 
     xdo("key", "ctrl+y")

@@ -330,8 +330,9 @@ TEST(GroupWnd, EveryChangeOfAPanelIsNoted) {
     EXPECT_EQ(changes, 2) << "renamed";
     CXTreeModel& tree = f.panel->tree().model();
     CXTreeNode* node = tree.AppendNode(tree.Root(), u"x");
+    EXPECT_EQ(changes, 3) << "an item added";
     tree.DeleteNode(node);
-    EXPECT_EQ(changes, 3) << "an item deleted";
+    EXPECT_EQ(changes, 4) << "an item deleted";
 }
 
 }  // namespace

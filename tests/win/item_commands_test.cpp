@@ -119,7 +119,7 @@ TEST(ItemCommands, TheItemMenuOffersWhatTheKindOfItemAllows) {
     CXTreeNode* longName = f.Add(sixty.c_str(), std::make_unique<CXObjGroup>());
     CXMenu cut;
     EXPECT_EQ(f.panel->BuildItemMenu(longName, cut), Text(46, u'n') + u" ...");
-    f.panel->SetName(Text(50, u'p'));
+    f.panel->panel().document().SetPanelName(f.panel->panel(), Text(50, u'p'));
     CXMenu whole;
     EXPECT_EQ(f.panel->BuildItemMenu(nullptr, whole), Text(50, u'p')) << "50 characters are not cut";
 }
@@ -323,7 +323,7 @@ TEST(ItemCommands, TypedTextOutlivesAPressElsewhereInThePanel) {
         EXPECT_FALSE(Kit().editor().IsOpen());
         f.m().SetNodeText(group, TK_NAME, u"Stuff");
         f.m().SetNodeText(note, TK_BODY, u"milk");
-        f.panel->SetName(u"Links");
+        f.panel->panel().document().SetPanelName(f.panel->panel(), u"Links");
     }
 }
 

@@ -588,9 +588,10 @@ TEST(PageArrayFiles, EveryChangeToPagesIsNoted) {
     EXPECT_EQ(ws.doc.PageCount(), 3);
     EXPECT_EQ(changes, 4) << "deleted";
     CXGroupWnd* panel = ws.Show(0)->AddPanel(0x808080, u"P", RECT{0, 0, 300, 200});
+    EXPECT_EQ(changes, 5) << "a panel added";
     panel->RequestDelete(false);
     test::Pump();
-    EXPECT_EQ(changes, 5) << "a panel deleted";
+    EXPECT_EQ(changes, 6) << "a panel deleted";
 }
 
 }  // namespace

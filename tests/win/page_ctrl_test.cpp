@@ -106,7 +106,6 @@ TEST(PageCtrl, ThePageMenuOffersAddWindowOnlyInEditMode) {
     CXWorkspaceDoc& doc = f.ws->document();
     doc.undo().Clear();
     doc.SetPageName(0, u"Renamed");
-    doc.Changed();
     CXMenu done;
     f.page->BuildPageMenu(done);
     EXPECT_TRUE(done.entries()[3].enabled);

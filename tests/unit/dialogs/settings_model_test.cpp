@@ -56,12 +56,7 @@ public:
         ReadPanelRecord(record, rect, colour);
         return &ws.AddPanel(page, Text(name), rect, colour)->tree();
     }
-    void MovePanelsDown(int page, int dy) override {
-        for (auto& p : ws.Page(page)->panels) {
-            p->rect.top += dy;
-            p->rect.bottom += dy;
-        }
-    }
+    void MovePanelsDown(int page, int dy) override { ws.ShiftPanels(page, 0, dy); }
     void PagesChanged() override { ++changes; }
     void BeginStep() override { ws.undo().Begin(); }
     void EndStep() override { ws.undo().End(); }

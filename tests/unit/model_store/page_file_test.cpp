@@ -308,7 +308,6 @@ public:
     void OnPagesChanged() override { Note("pages"); }
     void OnPageSelected(int page) override { Note("selected " + std::to_string(page)); }
     void OnPanelsChanged(int page) override { Note("panels " + std::to_string(page)); }
-    void OnWorkspaceChanged() override { Note("changed"); }
     void OnNodeDeleting(CXTreeNode*) override { Note("deleting"); }
 
     std::vector<std::string> events;
@@ -424,10 +423,9 @@ TEST_F(PageFiles, ALoadGoingOnLeavesTheDocumentAloneAndHandsOverTheFirstFileEarl
     EXPECT_FALSE(log.otherThread);
 
     // Undo starts from the pages as loaded: a change to one page, taken back, leaves the other
-    // pages' objects as they were, so the records written while loading match the writer's own.
+    // pages' objects as they were.
     const CXDocPage* fourth = ws.Page(2);
     ws.SetPageName(0, u"Renamed");
-    ws.Changed();
     ASSERT_TRUE(ws.undo().Undo());
     EXPECT_EQ(ws.PageTexts(), expected.PageTexts());
     EXPECT_EQ(ws.Page(1), first);
@@ -521,6 +519,75 @@ TEST_F(PageFiles, FilesPastTheCountAreLoadedAndTheFilesOfDeletedPagesGoWithTheSa
     EXPECT_TRUE(again.LoadPages(2, 4, pathOf).uncounted.empty());
     EXPECT_EQ(again.PageTexts(), ws.PageTexts());
     EXPECT_EQ(again.PageName(1), u"P4");
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+// A save writes only the pages changed since the last one (and those whose file number moved);
+// after any save the folder holds exactly what writing every page would.
+TEST_F(PageFiles, ASaveWritesOnlyWhatChangedAndTheFilesAreWhatWritingEveryPageGives) {
+    std::vector<Text> paths;
+    for (int i = 0; i < 8; ++i) paths.push_back(PathOf("page0" + std::to_string(i + 1) + ".ini"));
+    const auto pathOf = [&](int i) { return paths[size_t(i)]; };
+    for (int i = 0; i < 5; ++i) {
+        // Not as the writer writes it (no panel colour): the first save writes it anew.
+        ASSERT_TRUE(WriteTextFile(paths[size_t(i)], u"pag=P" + FromInt(i + 1) + u"\r\ncol=ffffff\r\nwnd=W\r\npos=0,0,9,9\r\ngrp=0,g" + FromInt(i)));
+    }
+    TestWorkspace ws;
+    ws.LoadPages(5, 5, pathOf);
+    ASSERT_EQ(ws.PageCount(), 5);
+    const auto expectFolderIsTheWorkspace = [&] {
+        const std::vector<Text> texts = ws.PageTexts();
+        for (int file = 0; file < 8; ++file) {
+            SCOPED_TRACE(file);
+            if (file >= ws.PageCount()) {
+                EXPECT_FALSE(FileExists(paths[size_t(file)]));
+                continue;
+            }
+            std::string bytes;
+            ASSERT_TRUE(ReadWholeFile(paths[size_t(file)], bytes));
+            EXPECT_EQ(bytes, TextFileBytes(texts[size_t(file)]));
+        }
+    };
+    const auto save = [&] {
+        EXPECT_TRUE(ws.SavePages(pathOf));
+        expectFolderIsTheWorkspace();
+        return ws.PagesWritten();
+    };
+    EXPECT_EQ(save(), 5) << "the pages as read are written once";
+    EXPECT_EQ(save(), 0);
+    ws.undo().Clear();
+
+    CXTreeModel& tree = ws.Tree(3, 0);
+    tree.SetText(tree.Root()->firstChild, u"renamed");
+    EXPECT_EQ(save(), 1) << "one node renamed";
+    ws.SetPanelRect(*ws.Page(2)->panels[0], Rect{5, 5, 50, 50});
+    ws.SetPageName(0, u"First");
+    EXPECT_EQ(save(), 2);
+    ws.RemovePage(1);
+    EXPECT_EQ(save(), 3) << "the pages after the one deleted move to other files";
+    ws.MovePage(3, 0);
+    EXPECT_EQ(save(), 4);
+    ws.SwapPages(0, 1);
+    EXPECT_EQ(save(), 2);
+    ws.AppendPage(u"New", kWhite);
+    EXPECT_EQ(save(), 1);
+    ws.AddPanel(1, u"Added", Rect{}, kWhite);
+    tree.DeleteNode(tree.Root()->firstChild);
+    EXPECT_EQ(save(), 2);
+    while (ws.undo().Undo()) {
+    }
+    save();
+    ws.AddPanel(4, u"X", Rect{}, kWhite);
+    for (int i = 0; i < 3; ++i) ws.undo().Undo();
+    save();
+    while (ws.undo().Redo()) {
+    }
+    save();
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ TEST_F(Commands, DeletingAPageAsksAndTheAnswerDecides) {
     CXTreeNode* node = AddNode(PanelOf(1).tree(), nullptr, u"x", std::make_unique<CXObjGroup>());
     ws.SelectPage(2);
     events.selected.clear();
+    events.changes = 0;
 
     EXPECT_FALSE(commands.DeletePage(1));  // answered No
     EXPECT_EQ(ui.questions, std::vector<Text>{u"Do you want to delete page 'Two'?"});

@@ -7,72 +7,15 @@
 #include "model/backup.h"
 #include "model/workspace_commands.h"
 #include "tests/unit/model_store/workspace_fixture.h"
+#include "tests/unit/model_store/workspace_scene.h"
 
 namespace lc {
 namespace {
 
 using test::AddNode;
 using test::Outline;
+using test::Scene;
 using test::TestWorkspace;
-
-// Every dialog answers Ok with the values queued, every question Yes.
-class YesUi : public CXCommandUi {
-public:
-    bool EditPage(int, Text& name, Colour& colour) override { return Fill(name, colour); }
-    bool EditPanel(int, Text& name, Colour& colour) override { return Fill(name, colour); }
-    bool EditLink(int, CXLinkProperties& link) override {
-        Colour unused = 0;
-        if (!Fill(link.name, unused)) return false;
-        link.target = target;
-        return true;
-    }
-    bool AskYesNo(const Text&) override { return true; }
-    void Open(const Text&) override {}
-    void OpenAll(const std::vector<Text>&) override {}
-
-    bool ok = true;
-    Text name = u"Named", target = u"http://example.org/?q=$param$";
-    Colour colour = 0x336699;
-
-private:
-    bool Fill(Text& n, Colour& c) const {
-        n = name;
-        c = colour;
-        return ok;
-    }
-};
-
-struct ChangeCount : CXWorkspaceObserver {
-    void OnWorkspaceChanged() override { ++changes; }
-    int changes = 0;
-};
-
-// Two pages; the first has a panel with a group holding a web link and a note, and a second
-// panel with one group.
-struct Scene {
-    Scene() {
-        ws.AddPage(u"One", 0x102030);
-        CXDocPanel& p = ws.NewPanel(u"P", {0, 0, 300, 200});
-        group = AddNode(p.tree(), nullptr, u"g", std::make_unique<CXObjGroup>());
-        web = AddNode(p.tree(), group, u"Web", std::make_unique<CXObjWeb>(u"http://a/?q=$param$"));
-        AddNode(p.tree(), group, u"note", std::make_unique<CXObjText>());
-        CXDocPanel& q = ws.NewPanel(u"Q", {310, 0, 610, 200});
-        AddNode(q.tree(), nullptr, u"h", std::make_unique<CXObjGroup>());
-        ws.AddPage(u"Two", 0x405060);
-        ws.NewPanel(u"R", {0, 0, 300, 200});
-        ws.AddObserver(&count);
-    }
-    CXDocPanel& P() { return *ws.Page(0)->panels[0]; }
-    CXDocPanel& Q() { return *ws.Page(0)->panels[1]; }
-    CXWorkspaceUndo& undo() { return ws.undo(); }
-
-    TestWorkspace ws;
-    YesUi ui;
-    ChangeCount count;
-    CXWorkspaceCommands commands{ws, ui};
-    CXTreeNode* group = nullptr;
-    CXTreeNode* web = nullptr;
-};
 
 class Undo : public ::testing::Test, public Scene {};
 
@@ -119,11 +62,7 @@ TEST_F(Undo, EveryKindOfStepIsTakenBackAndDoneAgain) {
         {"panel edited", [](Scene& t) { t.commands.EditPanel(t.Q()); }},
         {"panel renamed", [](Scene& t) { t.commands.RenamePanel(t.Q(), u"Q2"); }},
         {"panel moved and resized",
-         [](Scene& t) {
-             CXUndoStep step(t.undo());
-             t.Q().rect = Rect{20, 300, 420, 650};
-             t.ws.Changed();
-         }},
+         [](Scene& t) { t.commands.PlacePanel(t.Q(), Rect{20, 300, 420, 650}); }},
         {"panel moved to another page",
          [](Scene& t) {
              CXUndoStep step(t.undo());
@@ -145,35 +84,33 @@ TEST_F(Undo, EveryKindOfStepIsTakenBackAndDoneAgain) {
              }
          }},
         {"restore as one step",
-         [](Scene& t) {
-             TestWorkspace other;
-             other.AddPage(u"Restored", kWhite);
-             AddNode(other.NewPanel(u"B").tree(), nullptr, u"b", std::make_unique<CXObjGroup>());
-             std::string bytes;
-             ASSERT_TRUE(BuildBackup(other, nullptr, bytes));
-             CXUndoStep step(t.undo());
-             ASSERT_TRUE(RestoreBackupBytes(t.ws, bytes));
-         }},
+         [](Scene& t) { t.RestoreOnePage(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scene t;
         const std::vector<Text> before = t.ws.PageTexts();
+        const auto objectsBefore = t.Objects();
         c.change(t);
         const std::vector<Text> after = t.ws.PageTexts();
+        const auto objectsAfter = t.Objects();
         ASSERT_NE(after, before);
         ASSERT_EQ(t.undo().StepCount(), 1u);
 
+        // Pages, panels and nodes come back as the same objects, groups expanded as they were.
         const int changes = t.count.changes;
         ASSERT_TRUE(t.undo().Undo());
         EXPECT_EQ(t.ws.PageTexts(), before);
+        EXPECT_TRUE(t.Objects() == objectsBefore);
         EXPECT_GT(t.count.changes, changes);  // the restored workspace is saved
         EXPECT_FALSE(t.undo().CanUndo());
         ASSERT_TRUE(t.undo().Redo());
         EXPECT_EQ(t.ws.PageTexts(), after);
+        EXPECT_TRUE(t.Objects() == objectsAfter);
         EXPECT_FALSE(t.undo().CanRedo());
         ASSERT_TRUE(t.undo().Undo());
         EXPECT_EQ(t.ws.PageTexts(), before);
+        EXPECT_TRUE(t.Objects() == objectsBefore);
     }
 }
 
@@ -230,8 +167,6 @@ TEST_F(Undo, TheLastHundredStepsAreKept) {
     EXPECT_EQ(ws.PageName(1), u"Name 5");
 }
 
-// Each step keeps a copy of the page it changed: on a large page the history is bounded by its
-// bytes, the oldest steps going first, the newest steps still taken back.
 // A new page like the last one (same name and colour, no panels): the pages before and after the
 // change end alike, and only the one added must go again.
 TEST_F(Undo, APageAddedLikeTheLastOneIsTakenBack) {
@@ -246,22 +181,31 @@ TEST_F(Undo, APageAddedLikeTheLastOneIsTakenBack) {
     EXPECT_EQ(ws.PageCount(), 4);
 }
 
-TEST_F(Undo, TheHistoryOfALargePageIsBoundedByItsBytes) {
-    CXDocPanel& big = ws.NewPanel(u"Big", {0, 300, 300, 600});
-    const Text filler(200, u'x');
-    for (int i = 0; i < 20000; ++i)
-        AddNode(big.tree(), nullptr, filler + FromInt(i), std::make_unique<CXObjWeb>(u"http://example.org/" + FromInt(i)));
+// Each step keeps what its change took out or overwrote: the history is bounded by those bytes,
+// the oldest steps going first, the newest steps still taken back.
+TEST_F(Undo, TheHistoryIsBoundedByTheBytesItsStepsKeep) {
+    const size_t chars = size_t(2) << 20;
     undo().Clear();
-    const size_t pageBytes = WriteEveryPage(ws)[1].size() * sizeof(char16_t);
-    ASSERT_GT(pageBytes, size_t(8) << 20);
-    for (int i = 1; i <= 30; ++i) commands.RenamePanel(big, u"Big " + FromInt(i));
-    EXPECT_LE(undo().HistoryBytes(), CXWorkspaceUndo::kMaxBytes);
+    for (int i = 1; i <= 30; ++i) {
+        CXUndoStep step(undo());
+        P().tree().SetNodeText(web, TK_NAME, Text(chars, char16_t(u'a' + i % 26)) + FromInt(i));
+    }
+    const size_t stepBytes = chars * sizeof(char16_t);
+    EXPECT_LE(undo().HistoryBytes(), CXWorkspaceUndo::kMaxBytes + stepBytes);
     EXPECT_LT(undo().StepCount(), size_t(30));
-    EXPECT_GE(undo().StepCount(), CXWorkspaceUndo::kMaxBytes / pageBytes - 1);
+    EXPECT_GE(undo().StepCount(), CXWorkspaceUndo::kMaxBytes / (stepBytes + 4096) - 1);
     ASSERT_TRUE(undo().Undo());
     ASSERT_TRUE(undo().Undo());
-    // Undo rebuilt the page: the panel is a new object.
-    EXPECT_EQ(ws.Page(1)->panels.back()->name, u"Big 28");
+    EXPECT_EQ(P().tree().GetNodeText(web, TK_NAME), Text(chars, char16_t(u'a' + 28 % 26)) + FromInt(28));
+
+    // One edit in a large tree keeps the edit, not the tree.
+    CXDocPanel& big = ws.NewPanel(u"Big", {0, 300, 300, 600});
+    for (int i = 0; i < 20000; ++i)
+        AddNode(big.tree(), nullptr, u"item " + FromInt(i), std::make_unique<CXObjWeb>(u"http://example.org/" + FromInt(i)));
+    undo().Clear();
+    for (int i = 0; i < 100; ++i) commands.RenameItem(big, big.tree().Root()->firstChild, TK_NAME, u"Renamed " + FromInt(i));
+    EXPECT_EQ(undo().StepCount(), 100u);
+    EXPECT_LT(undo().HistoryBytes(), size_t(100) * 1024);
 }
 
 TEST_F(Undo, ARebuiltPageKeepsItsScrollAndFiltersAndIsShown) {
@@ -277,37 +221,37 @@ TEST_F(Undo, ARebuiltPageKeepsItsScrollAndFiltersAndIsShown) {
     EXPECT_EQ(P().name, u"P");
 }
 
-TEST_F(Undo, AChangeToldOutsideAStepIsAStepOfItsOwn) {
-    // Before anything marks where undo starts, a change told only notes the workspace.
-    Q().name = u"Early";
-    ws.Changed();
+TEST_F(Undo, AChangeMadeOutsideAStepIsAStepOfItsOwn) {
+    // Before anything marks where undo starts (the pages loading), a change makes no step.
+    ws.SetPanelName(Q(), u"Early");
     EXPECT_EQ(undo().StepCount(), 0u);
 
     undo().Clear();
     const std::vector<Text> before = ws.PageTexts();
-    P().rect = Rect{50, 60, 350, 260};  // as a panel's window leaves it after a drag
-    ws.Changed();
+    ws.SetPanelRect(P(), Rect{50, 60, 350, 260});
     ASSERT_EQ(undo().StepCount(), 1u);
-    ws.Changed();  // nothing new
+    ws.SetPanelRect(P(), Rect{50, 60, 350, 260});  // nothing new
     EXPECT_EQ(undo().StepCount(), 1u);
     ASSERT_TRUE(undo().Undo());
     EXPECT_EQ(ws.PageTexts(), before);
-    EXPECT_TRUE(undo().CanRedo());  // the change told while undoing made no step
+    EXPECT_TRUE(undo().CanRedo());  // what undoing changed made no step
 
-    // Nodes moved to another panel without a step: copied, deleted, then the move told once. The
-    // undo rebuilt the page, so the link is a new node now.
-    CXTreeNode* link = P().tree().Root()->firstChild->firstChild;
-    ASSERT_EQ(link->text(), u"Web");
+    // Nodes moved to another panel without a step: the copy and the delete are a step each. The
+    // link kept its identity through the undo.
+    ASSERT_EQ(P().tree().Root()->firstChild->firstChild, web);
     CXArchive records;
-    P().tree().SelectOnly(link, false);
+    P().tree().Expand(group, true);
+    P().tree().SelectOnly(web, false);
     P().tree().WriteSelection(records);
     records.LoadText();
-    Q().tree().InsertFromData(records, Q().tree().Root(), CXTreeModel::kLast, 0);
-    P().tree().DeleteNode(link);
-    ws.Changed();
-    ASSERT_EQ(undo().StepCount(), 1u);  // the move replaced the step taken back
+    ASSERT_TRUE(Q().tree().InsertFromData(records, Q().tree().Root(), CXTreeModel::kLast, 0));
+    EXPECT_EQ(undo().StepCount(), 1u);
+    P().tree().DeleteNode(web);
+    ASSERT_EQ(undo().StepCount(), 2u);  // the move replaced the step taken back
+    ASSERT_TRUE(undo().Undo());
     ASSERT_TRUE(undo().Undo());
     EXPECT_EQ(ws.PageTexts(), before);
+    EXPECT_EQ(P().tree().Root()->firstChild->firstChild, web);
 }
 
 }  // namespace
