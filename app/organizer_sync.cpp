@@ -147,7 +147,6 @@ void CXOrganizerDlg::FinishSync() {
             // The page on screen stays on screen where it still is.
             if (applied && shown > 0 && shown < document_.PageCount()) document_.SelectPage(shown);
             pages.UpdateScrollBars();
-            document_.Changed();
         }
         if (!applied) outcome = u"Cannot write the backup before the sync changes the pages";
     }

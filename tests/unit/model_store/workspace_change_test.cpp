@@ -71,8 +71,9 @@ TEST(Changes, EveryOperationReportsWhatItChanged) {
         {"page edited", [](Scene& t) { t.commands.EditPage(1); }, {"page name 1", "page colour 1"}},
         {"pages swapped", [](Scene& t) { t.commands.SwapPages(0, 1); }, {"page moved 1"}},
         {"page moved", [](Scene& t) { t.ws.MovePage(1, 0); }, {"page moved 0"}},
+        // The restored page is built before the current ones go, so that a failure leaves them.
         {"restore", [](Scene& t) { t.RestoreOnePage(); },
-         {"page removed 1", "page removed 0", "page added 0", "panel added 0 B", "nodes added 0 B b"}},
+         {"page added 2", "panel added 2 B", "nodes added 2 B b", "page removed 1", "page removed 0"}},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
