@@ -118,6 +118,11 @@ void CXPageArrayCtrl::OnPanelsMoved(int page) {
     if (view_ && doc_.Page(page) == &view_->doc()) UpdateScrollBars();
 }
 
+SIZE CXPageArrayCtrl::PageViewSize() const {
+    const RECT area = PageArea();
+    return SIZE{area.right - area.left, area.bottom - area.top};
+}
+
 RECT CXPageArrayCtrl::PageArea() const {
     RECT area = ClientRect();
     area.top += headerHeight_;
