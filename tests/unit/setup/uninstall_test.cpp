@@ -144,7 +144,9 @@ TEST(UninstallLogRules, FollowsOnlyWhatTheInstallationMakes) {
         EXPECT_EQ(IsLogEntryInPlace({c.letter, c.path}, ZoePlaces()), c.followed)
             << c.letter << " " << Utf16ToUtf8(c.path);
         // A place the shell does not know takes no line at all (the registry key is no such place).
-        if (c.letter != kLogRegistryKey) EXPECT_FALSE(IsLogEntryInPlace({c.letter, c.path}, InstallPlaces()));
+        if (c.letter != kLogRegistryKey) {
+            EXPECT_FALSE(IsLogEntryInPlace({c.letter, c.path}, InstallPlaces()));
+        }
     }
 }
 
