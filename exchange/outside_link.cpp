@@ -207,7 +207,9 @@ OutsideRequestResult ReadOutsideRequest(const std::vector<Text>& arguments) {
 }
 
 Text OutsideRefusalMessage(TextView sender, TextView reason) {
-    const Text from = sender.empty() ? Text(u"a link from outside") : u"the link that '" + Text(sender) + u"' sent";
+    // A program name that could make the message read otherwise than it is counts as unknown.
+    const bool known = !sender.empty() && OutsideTextProblem(sender, kMaxSenderName).empty();
+    const Text from = known ? u"the link that '" + Text(sender) + u"' sent" : Text(u"a link from outside");
     return u"Linkcellar did not keep " + from + u": " + Text(reason);
 }
 

@@ -31,7 +31,8 @@ public:
 
 // Where a panel of width x height goes inside `view` without meeting any of `taken`: the first such
 // place row by row from the top left, in steps of `step`; in a view without one, the place that
-// covers the least of the others (the view's top left for a view too small for the panel).
+// covers the least of the others, hiding no more than half of any where it can (the view's top
+// left for a view too small for the panel).
 Rect FreePlaceInView(const std::vector<Rect>& taken, const Rect& view, int width, int height, int step);
 
 class CXWorkspaceCommands {

@@ -9,6 +9,7 @@ Rect FreePlaceInView(const std::vector<Rect>& taken, const Rect& view, int width
     step = std::max(step, 1);
     // A gap around the new panel, so that it does not touch its neighbours.
     const int gap = 10;
+    constexpr long long kHidesMost = 1LL << 40;
     auto overlap = [](const Rect& a, const Rect& b) {
         const long long w = std::max(0, std::min(a.right, b.right) - std::max(a.left, b.left));
         const long long h = std::max(0, std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
@@ -22,7 +23,12 @@ Rect FreePlaceInView(const std::vector<Rect>& taken, const Rect& view, int width
             const Rect place{x, y, x + width, y + height};
             const Rect padded{x - gap, y - gap, x + width + gap, y + height + gap};
             long long covered = 0;
-            for (const Rect& r : taken) covered += RectsMeet(r, padded) ? 1 + overlap(r, place) : 0;
+            for (const Rect& r : taken) {
+                if (!RectsMeet(r, padded)) continue;
+                const long long part = overlap(r, place);
+                // Hiding most of a panel is worse than covering a larger part of a bigger one.
+                covered += 1 + part + (2 * part > overlap(r, r) ? kHidesMost : 0);
+            }
             if (covered == 0) return place;
             if (bestCovered < 0 || covered < bestCovered) {
                 best = place;

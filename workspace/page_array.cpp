@@ -119,8 +119,9 @@ void CXPageArrayCtrl::OnPanelsMoved(int page) {
 }
 
 SIZE CXPageArrayCtrl::PageViewSize() const {
+    // Without the scroll bars' room, so that a panel placed inside brings up neither.
     const RECT area = PageArea();
-    return SIZE{area.right - area.left, area.bottom - area.top};
+    return SIZE{std::max<LONG>(area.right - area.left - kBarSize, 0), std::max<LONG>(area.bottom - area.top - kBarSize, 0)};
 }
 
 RECT CXPageArrayCtrl::PageArea() const {

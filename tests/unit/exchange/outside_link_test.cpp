@@ -98,6 +98,8 @@ TEST(OutsideLink, TheMessagesNameTheSenderWhenItIsKnown) {
               u"Linkcellar did not keep the link that 'firefox.exe' sent: no address was given");
     EXPECT_EQ(OutsideRefusalMessage(u"", u"no address was given"),
               u"Linkcellar did not keep a link from outside: no address was given");
+    // A file name may hold a direction change ("exe.gnp" shown as "png.exe"): not named then.
+    EXPECT_EQ(OutsideRefusalMessage(u"\u202Egnp.exe", u"x"), u"Linkcellar did not keep a link from outside: x");
     EXPECT_EQ(KeptMessage(u"Example"), u"Kept: Example");
 }
 

@@ -515,6 +515,9 @@ TEST(FreePlace, TheFirstPlaceThatMeetsNoPanelOrTheTopLeftOfAFullView) {
     // No free place: the one that covers the least, here the bottom right corner.
     EXPECT_EQ(FreePlaceInView({{0, 0, 500, 500}, {500, 0, 800, 300}}, view, 300, 200, 15),
               (Rect{490, 295, 790, 495}));
+    // Rather parts of three panels than most of a small one.
+    EXPECT_EQ(FreePlaceInView({{0, 0, 560, 500}, {570, 0, 800, 210}, {570, 220, 800, 500}}, view, 300, 200, 15),
+              (Rect{490, 115, 790, 315}));
     // A view scrolled away from the origin: the place is in what shows.
     EXPECT_EQ(FreePlaceInView({{0, 0, 300, 200}}, Rect{0, 1000, 800, 1500}, 300, 200, 15),
               (Rect{10, 1010, 310, 1210}));
