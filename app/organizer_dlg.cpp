@@ -122,6 +122,10 @@ bool CXOrganizerDlg::OnInitDialog() {
         if (running && !(asks && HandOver(running, hwnd(), ParentProgramName(), startArguments_))) {
             ShowWindow(running, IsIconic(running) ? SW_RESTORE : SW_SHOW);
             SetForegroundWindow(running);
+        } else if (running && IsWindowVisible(running)) {
+            // The start the user made may give the front away; the running one may not take it itself.
+            // A window hidden in the tray stays there (its icon tells of the link).
+            SetForegroundWindow(running);
         }
         EndModal(IDCANCEL);
         return false;
