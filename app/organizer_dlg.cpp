@@ -159,10 +159,10 @@ bool CXOrganizerDlg::OnInitDialog() {
     // Saving is safe only now: before this, a session-end query answered while a start-up message
     // is up would write an empty workspace over the user's files.
     startupDone_ = true;
-    if (ReadOutsideRequest(startArguments_).request != OutsideRequest::kNone) {
-        pendingRequests_.push_back({ParentProgramName(), startArguments_});
-        Post(kOutsideRequests);
-    }
+    if (ReadOutsideRequest(startArguments_).request != OutsideRequest::kNone)
+        pendingRequests_.insert(pendingRequests_.begin(), {ParentProgramName(), startArguments_});
+    // Hand-overs that came while a start-up question was up wait until now too.
+    if (!pendingRequests_.empty()) Post(kOutsideRequests);
     return true;
 }
 
@@ -178,6 +178,8 @@ bool CXOrganizerDlg::OnHandOver(WPARAM wp, LPARAM lp) {
 }
 
 void CXOrganizerDlg::TakeOutsideRequests() {
+    // Not while start-up asks its questions: a restore offered then would replace what was kept.
+    if (!startupDone_) return;
     std::vector<OutsideRequestData> requests;
     requests.swap(pendingRequests_);
     for (const OutsideRequestData& request : requests) KeepFromOutside(request.sender, request.arguments);
