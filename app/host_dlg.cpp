@@ -1,6 +1,7 @@
 #include "app/host_dlg.h"
 
 #include "resources/resource.h"
+#include "app/hand_over.h"
 #include "app/pack.h"
 #include "setup/setup_dlg.h"
 
@@ -40,6 +41,7 @@ int RunSetupMode(HINSTANCE) {
 
 int RunNormalMode(HINSTANCE) {
     CDialogMain host;
+    host.SetArguments(CommandLineArguments());
     host.RunModal(nullptr);
     return 0;
 }

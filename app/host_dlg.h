@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "app/organizer_dlg.h"
 #include "win/dialog.h"
 #include "win/gdi.h"
@@ -18,6 +20,8 @@ int RunNormalMode(HINSTANCE instance);
 class CDialogMain : public Dialog {
 public:
     CDialogMain();
+    // What the command line asks of the organizer (a link to keep), handed on to it.
+    void SetArguments(std::vector<Text> arguments) { organizer_.SetStartArguments(std::move(arguments)); }
 
 protected:
     bool OnInitDialog() override;

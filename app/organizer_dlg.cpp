@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "app/application.h"
+#include "app/hand_over.h"
 #include "app/pack.h"
 #include "app/settings_host.h"
 #include "app/paths_model.h"
 #include "app/startup.h"
 #include "dialogs/about_dlg.h"
+#include "dialogs/edit_model.h"
 #include "dialogs/edit_window.h"
+#include "exchange/outside_link.h"
 #include "model/backup.h"
 #include "resources/resource.h"
 #include "setup/update_check.h"
@@ -80,7 +83,8 @@ Text CXOrganizerDlg::PageFile(int index) const {
     return PageFilePath(index, dataFolder_);
 }
 
-bool CXOrganizerDlg::ClaimDataFolder() {
+bool CXOrganizerDlg::ClaimDataFolder(HWND& running) {
+    running = nullptr;
     // One organizer per data folder: two of them would overwrite each other's files every minute.
     // The folder is named by what the file system knows it by, so that another spelling of the same
     // folder or a link to it finds the same claim.
@@ -103,19 +107,28 @@ bool CXOrganizerDlg::ClaimDataFolder() {
     const bool first = GetLastError() != ERROR_ALREADY_EXISTS;
     const MappedView view(MapViewOfFile(folderClaim_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(HWND)));
     if (auto* shared = static_cast<HWND*>(view.get())) {
-        if (first) {
+        if (first)
             *shared = hwnd();
-        } else if (IsWindow(*shared)) {
-            ShowWindow(*shared, IsIconic(*shared) ? SW_RESTORE : SW_SHOW);
-            SetForegroundWindow(*shared);
-        }
+        else if (IsWindow(*shared))
+            running = *shared;
     }
     return first;
 }
 
 bool CXOrganizerDlg::OnInitDialog() {
     CXDialogBase::OnInitDialog();
-    if (!ClaimDataFolder()) {
+    HWND running = nullptr;
+    if (!ClaimDataFolder(running)) {
+        // A start with a link to keep hands it over; any other start shows the organizer running.
+        const bool asks = ReadOutsideRequest(startArguments_).request != OutsideRequest::kNone;
+        if (running && !(asks && HandOver(running, hwnd(), ParentProgramName(), startArguments_))) {
+            ShowWindow(running, IsIconic(running) ? SW_RESTORE : SW_SHOW);
+            SetForegroundWindow(running);
+        } else if (running && IsWindowVisible(running)) {
+            // The start the user made may give the front away; the running one may not take it itself.
+            // A window hidden in the tray stays there (its icon tells of the link).
+            SetForegroundWindow(running);
+        }
         EndModal(IDCANCEL);
         return false;
     }
@@ -151,7 +164,67 @@ bool CXOrganizerDlg::OnInitDialog() {
     // A sync on every start, then as often as the settings say.
     ApplySyncTimer();
     StartSync();
+    if (ReadOutsideRequest(startArguments_).request != OutsideRequest::kNone)
+        pendingRequests_.insert(pendingRequests_.begin(), {ParentProgramName(), startArguments_});
+    // Hand-overs that came while a start-up question was up wait until now too.
+    if (!pendingRequests_.empty()) Post(kOutsideRequests);
     return true;
+}
+
+bool CXOrganizerDlg::OnHandOver(WPARAM wp, LPARAM lp) {
+    OutsideRequestData request;
+    if (pendingRequests_.size() >= kMaxPendingRequests || !ReadHandOver(wp, lp, request.sender, request.arguments))
+        return false;
+    // Taken from the loop, not inside the sender's call: the sender ends at once, and a message
+    // box shown here would hold it up.
+    pendingRequests_.push_back(std::move(request));
+    Post(kOutsideRequests);
+    return true;
+}
+
+void CXOrganizerDlg::TakeOutsideRequests() {
+    // Not while start-up asks its questions: a restore offered then would replace what was kept.
+    if (!startupDone_) return;
+    std::vector<OutsideRequestData> requests;
+    requests.swap(pendingRequests_);
+    for (const OutsideRequestData& request : requests) KeepFromOutside(request.sender, request.arguments);
+}
+
+void CXOrganizerDlg::KeepFromOutside(const Text& sender, const std::vector<Text>& arguments) {
+    const OutsideRequestResult result = ReadOutsideRequest(arguments);
+    if (result.request == OutsideRequest::kNone) return;
+    const bool hiddenInTray = trayShown() && !IsWindowVisible(hwnd());
+    if (result.request == OutsideRequest::kRefused) {
+        if (!hiddenInTray) BringToFront();
+        CXMessageBox::Show(OutsideRefusalMessage(sender, result.reason), kBoxOk, kIconError);
+        return;
+    }
+    const OutsideLink& link = result.link;
+    const SIZE view = pages.PageViewSize();
+    const CXTreeNode* added = pages.Commands().AddToInbox(
+        link.kind == OutsideLinkKind::kWeb ? EditDialogKind::kWebLink : EditDialogKind::kFileLink,
+        link.kind == OutsideLinkKind::kFolder, link.name, link.target, Point{int(view.cx), int(view.cy)},
+        OfferedPanelColour(document_.PageColour(0)));
+    if (!added) {
+        if (!hiddenInTray) BringToFront();
+        CXMessageBox::Show(OutsideRefusalMessage(sender, u"the inbox takes no more links"), kBoxOk, kIconError);
+        return;
+    }
+    // The inbox may have been made over other panels: it goes on top of them.
+    if (const CXGroupWnd* inbox = pages.WindowOf(pages.Commands().Inbox()))
+        SetWindowPos(inbox->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (hiddenInTray)
+        trayIcon.ShowBalloon(std::wstring(W(KeptMessage(link.name))));
+    else
+        BringToFront();
+}
+
+void CXOrganizerDlg::BringToFront() {
+    if (!IsWindowVisible(hwnd()) || IsIconic(hwnd())) {
+        ShowWindow(hwnd(), SW_SHOW);
+        ShowWindow(hwnd(), SW_RESTORE);
+    }
+    SetForegroundWindow(GetLastActivePopup(hwnd()));
 }
 
 void CXOrganizerDlg::StartUpdateCheck() {
@@ -705,6 +778,8 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case kDailyBackupDone: FinishDailyBackup(); return 0;
         case kEndProgram: EndWhenDialogsClosed(); return 0;
         case kSyncDone: FinishSync(); return 0;
+        case kOutsideRequests: TakeOutsideRequests(); return 0;
+        case WM_COPYDATA: return OnHandOver(wp, lp) ? TRUE : FALSE;
         case CXSysTrayIcon::kCallbackMessage: OnTrayNotify(UINT(lp)); return 0;
         case WM_HOTKEY:
             if (int(wp) != CXGlobalHotKey::kId) return 0;

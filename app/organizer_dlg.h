@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 #include "app/application.h"
 #include "app/config_model.h"
@@ -55,6 +56,10 @@ public:
     // dialogs are gone, looking again every kEndRetry ms while one is still closing.
     static constexpr UINT kEndProgram = WM_APP + 0x44;
     static constexpr UINT_PTR kEndTimer = 6;
+    // Posted when links from outside wait to be kept (the command line's, or a second start's).
+    static constexpr UINT kOutsideRequests = WM_APP + 0x45;
+    // At most this many hand-overs wait at once; more are turned away until they are taken.
+    static constexpr size_t kMaxPendingRequests = 16;
     static constexpr UINT kEndRetry = 50;
     // Posted by the sync's worker once it is through.
     static constexpr UINT kSyncDone = WM_APP + 0x45;
@@ -65,6 +70,13 @@ public:
     // `dataFolder` holds config.ini and the page files; empty means the program's own folder.
     explicit CXOrganizerDlg(Text dataFolder = Text());
     ~CXOrganizerDlg() override;
+
+    // The arguments of the command line: a link to keep ("/add ADDRESS [NAME]", "linkcellar:add?...").
+    // A second start for the same data folder hands them to the running organizer and ends.
+    void SetStartArguments(std::vector<Text> arguments) { startArguments_ = std::move(arguments); }
+    // Checks and keeps a link from outside: into the inbox, then the window comes forward or, hidden
+    // in the tray, the icon says "Kept: NAME"; a refused one is told, naming `sender` when known.
+    void KeepFromOutside(const Text& sender, const std::vector<Text>& arguments);
 
     // config.ini, then every page. Writes nothing before start-up has finished loading. False when
     // a page could not be written.
@@ -158,7 +170,14 @@ private:
     void StartDailyBackup();
     // The main window's own keys; true when the key was one of them (it is then not typed too).
     bool OnGlobalKey(int key);
-    bool ClaimDataFolder();
+    // True when this is the data folder's first organizer; otherwise `running` is the window of
+    // the one that is.
+    bool ClaimDataFolder(HWND& running);
+    // A WM_COPYDATA from a second start; true when taken.
+    bool OnHandOver(WPARAM wp, LPARAM lp);
+    void TakeOutsideRequests();
+    // Shows a hidden or minimised window and brings it (or the dialog open over it) to the front.
+    void BringToFront();
     Text PageFile(int index) const;
     // CXToolbarActions
     bool IsEditMode() override { return App().settings().editMode != 0; }
@@ -222,6 +241,12 @@ private:
     void FinishSync();
     // Between StartLoadingPages and LoadPages; released before the document it loads into.
     std::unique_ptr<CXPageLoading> loading_;
+    std::vector<Text> startArguments_;
+    struct OutsideRequestData {
+        Text sender;
+        std::vector<Text> arguments;
+    };
+    std::vector<OutsideRequestData> pendingRequests_;
 };
 
 }  // namespace lc

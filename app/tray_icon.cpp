@@ -36,6 +36,20 @@ bool CXSysTrayIcon::Add(HWND owner) {
     return added;
 }
 
+bool CXSysTrayIcon::ShowBalloon(const std::wstring& text) {
+    if (!hWnd) return false;
+    uFlags = NIF_INFO;
+    // The record is the 8-bit one: the text goes over in the system's code page.
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), int(text.size()), szInfo, sizeof szInfo - 1,
+                                      nullptr, nullptr);
+    szInfo[n > 0 ? n : 0] = '\0';
+    std::strncpy(szInfoTitle, kTip, sizeof szInfoTitle - 1);
+    szInfoTitle[sizeof szInfoTitle - 1] = '\0';
+    dwInfoFlags = NIIF_INFO;
+    uTimeout = kBalloonTimeout;
+    return Shell_NotifyIconA(NIM_MODIFY, this) != FALSE;
+}
+
 void CXSysTrayIcon::Remove() {
     uFlags = 0;
     Shell_NotifyIconA(NIM_DELETE, this);

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <string>
+
 namespace lc {
 
 class CXSysTrayIcon : public NOTIFYICONDATAA {
@@ -13,6 +15,7 @@ public:
     static constexpr UINT kCallbackMessage = WM_USER + 123;
     static constexpr UINT kRecordSize = 488;  // the record without the fields of later systems
     static constexpr char kTip[] = "Linkcellar";
+    static constexpr UINT kBalloonTimeout = 10000;
 
     CXSysTrayIcon();
     ~CXSysTrayIcon();
@@ -22,6 +25,8 @@ public:
     // Adds the icon for the window (again after the taskbar was made anew), then gives it its tip.
     bool Add(HWND owner);
     void Remove();
+    // A balloon tip over the icon, titled with the tip; false when the icon is not there.
+    bool ShowBalloon(const std::wstring& text);
 };
 
 }  // namespace lc

@@ -154,10 +154,10 @@ ImportOutcome ApplyImport(const ImportRequest& request, const ImportRead& read, 
     return outcome;
 }
 
-Text ExportFilePath(const Text& folder, const Text& fileName) {
+Text ExportFilePath(const Text& folder, const Text& fileName, TextView extension) {
     Text path = folder;
     EnsureTrailingSeparator(path);
-    return path + fileName + u".htm";
+    return path + fileName + Text(extension);
 }
 
 Text DefaultExportFolder(const KnownFolders& known) {
@@ -182,11 +182,12 @@ bool IsFullFolderPath(TextView folder) {
     return folder.size() >= 3 && isSlash(folder[0]) && isSlash(folder[1]) && !isSlash(folder[2]);
 }
 
-bool ExportPathOfPage(const Text& folder, const Text& fileName, const KnownFolders& known, Text& path) {
+bool ExportPathOfPage(const Text& folder, const Text& fileName, const KnownFolders& known, Text& path,
+                      TextView extension) {
     path.clear();
     const Text shown = ExportFolderShown(folder, known);
     if (!IsFullFolderPath(shown)) return false;
-    path = ExportFilePath(shown, ExportNameShown(fileName));
+    path = ExportFilePath(shown, ExportNameShown(fileName), extension);
     return true;
 }
 

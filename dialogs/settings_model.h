@@ -132,7 +132,7 @@ ImportOutcome ApplyImport(const ImportRequest& request, const ImportRead& read, 
 // ---- export
 
 // The folder (a backslash added when it ends with no separator), the file name and ".htm".
-Text ExportFilePath(const Text& folder, const Text& fileName);
+Text ExportFilePath(const Text& folder, const Text& fileName, TextView extension = u".htm");
 
 // What the export page shows for an empty folder or file name, and what an empty field exports to:
 // the user's documents folder (the profile folder when there is none), and "Linkcellar".
@@ -145,7 +145,8 @@ Text ExportNameShown(const Text& fileName);
 bool IsFullFolderPath(TextView folder);
 // The file the export page writes for the texts of its fields, empty ones taken as the defaults;
 // false (the path empty) when the folder is not a full path, which the page refuses in words.
-bool ExportPathOfPage(const Text& folder, const Text& fileName, const KnownFolders& known, Text& path);
+bool ExportPathOfPage(const Text& folder, const Text& fileName, const KnownFolders& known, Text& path,
+                      TextView extension = u".htm");
 Text ExportFolderNotFullMessage(const Text& folder);
 
 // ---- backup

@@ -42,7 +42,9 @@ bool IsImportableAddress(TextView url) {
 void ApplyKeyword(Text& name, Text& url, TextView keyword) {
     if (keyword.empty() || url.find(u"%s") == Text::npos) return;
     url = ReplaceAll(url, u"%s", u"$param$");
-    name += u" (" + Text(keyword) + u")";
+    // A name that carries the keyword already, as keyword launch reads it ("[d] Dict"), keeps it once.
+    const Text bracketed = u"[" + Text(keyword) + u"]";
+    if (!EqualsNoCaseAZ(TextView(name).substr(0, bracketed.size()), bracketed)) name += u" (" + Text(keyword) + u")";
 }
 
 namespace {

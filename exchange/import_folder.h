@@ -50,7 +50,8 @@ public:
 // write it. Scripts, browser pages and place queries stay behind.
 bool IsImportableAddress(TextView url);
 // A keyword search (a keyword given and "%s" in the address) becomes an internet shortcut with a
-// parameter: "$param$" takes the place of "%s" and the keyword follows the name in brackets.
+// parameter: "$param$" takes the place of "%s" and the keyword follows the name in brackets, unless
+// the name starts with it in square brackets already.
 void ApplyKeyword(Text& name, Text& url, TextView keyword);
 
 // Links by name in code-unit order with case; subfolders by title with A to Z folded; all levels.

@@ -8,9 +8,9 @@
 namespace lc {
 
 CXTreeNode* AddLink(CXTreeModel& tree, CXTreeNode* parent, EditDialogKind kind, bool folder, TextView name,
-                    TextView target) {
+                    TextView target, bool first) {
     CXTreeNode* under = parent ? parent : tree.Root();
-    CXTreeNode* node = tree.InsertNode(under, CleanName(name), CXTreeModel::kLast);
+    CXTreeNode* node = tree.InsertNode(under, CleanName(name), first ? nullptr : CXTreeModel::kLast);
     if (!node) return nullptr;
     std::unique_ptr<CXObject> item;
     if (kind == EditDialogKind::kWebLink)

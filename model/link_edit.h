@@ -16,10 +16,10 @@ constexpr int kEditModeAdd = 1;
 constexpr int kEditModeModify = 2;
 
 // A new file, folder or internet shortcut (by kind and folder flag) named `name` as the last child
-// of `parent` (the root when none); a collapsed parent is expanded. The new node, or none when the
-// parent takes no more children.
+// of `parent` (the root when none), or its first with `first`; a collapsed parent is expanded. The
+// new node, or none when the parent takes no more children.
 CXTreeNode* AddLink(CXTreeModel& tree, CXTreeNode* parent, EditDialogKind kind, bool folder, TextView name,
-                    TextView target);
+                    TextView target, bool first = false);
 
 // True when the node is one of the tree's nodes (walks them; never looks into the node itself).
 bool TreeHoldsNode(const CXTreeModel& tree, const CXTreeNode* node);

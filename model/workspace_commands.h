@@ -29,6 +29,12 @@ public:
     virtual void OpenAll(const std::vector<Text>& targets) = 0;
 };
 
+// Where a panel of width x height goes inside `view` without meeting any of `taken`: the first such
+// place row by row from the top left, in steps of `step`; in a view without one, the place that
+// covers the least of the others, hiding no more than half of any where it can (the view's top
+// left for a view too small for the panel).
+Rect FreePlaceInView(const std::vector<Rect>& taken, const Rect& view, int width, int height, int step);
+
 class CXWorkspaceCommands {
 public:
     static constexpr int kNewPanelWidth = 300, kNewPanelHeight = 200;
@@ -107,6 +113,16 @@ public:
     // as shown), else moved in as little as it takes, its top left first; that page is shown. One
     // step to undo. The panel there, or none when nothing changed.
     CXDocPanel* SendPanelToPage(CXDocPanel& panel, int page, const Rect& visible, bool copy);
+
+    // ---- links from outside (workspace_inbox.cpp)
+    static constexpr char16_t kInboxName[] = u"Inbox";
+    // The first panel named "Inbox" on the first page, or none.
+    CXDocPanel* Inbox();
+    // A link from outside (already checked) as the newest, first item of the inbox, which is made
+    // the first time, of colour `colour`, at a free place of the first page as shown in a view of
+    // `viewSize` (width, height). The first page is shown. One step to undo. The node, or none.
+    CXTreeNode* AddToInbox(EditDialogKind kind, bool folder, const Text& name, const Text& target, Point viewSize,
+                           Colour colour);
 
 private:
     CXTreeNode* AddNamedItem(CXDocPanel& panel, CXTreeNode* node, std::unique_ptr<CXObject> item);

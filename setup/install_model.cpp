@@ -308,6 +308,10 @@ bool Install(InstallOptions& options, InstallPlatform& platform) {
         log.Add(kLogMenuFolder, menuFolder);
     }
 
+    // Logged whether or not the keys could all be written: what was written goes with the rest.
+    platform.RegisterScheme(paths.programFile);
+    log.Add(kLogRegistryKey, kSchemeKeyLogName);
+
     const std::string_view version = platform.PackEntry(kPackVersion);
     const std::string_view keyPath = platform.PackEntry(kPackUninstallKey);
     platform.WriteUninstallEntry(MakeUninstallEntry(Widen(keyPath), Widen(version), paths.uninstaller));

@@ -128,6 +128,8 @@ public:
     virtual std::string_view PackEntry(int number) = 0;
     virtual bool CreateShortcut(const ShortcutSpec& shortcut) = 0;
     virtual void WriteUninstallEntry(const UninstallEntry& entry) = 0;
+    // Registers the linkcellar: scheme for the current user to start the program; false on failure.
+    virtual bool RegisterScheme(const Text& programPath) = 0;
     virtual void ShowInformation(const std::string& message) = 0;
 };
 

@@ -21,6 +21,7 @@ public:
     std::string_view PackEntry(int number) override { return pack_(number); }
     bool CreateShortcut(const ShortcutSpec& shortcut) override { return lc::CreateShortcut(shortcut); }
     void WriteUninstallEntry(const UninstallEntry& entry) override { lc::WriteUninstallEntry(entry); }
+    bool RegisterScheme(const Text& programPath) override { return RegisterUrlScheme(kSchemeKeyPath, programPath); }
     void ShowInformation(const std::string& message) override {
         CXMessageBox::Show(std::string_view(message), kBoxOk, kIconInfo);
     }

@@ -92,6 +92,7 @@ void SecondStage(const Text& installFolder) {
     // Log lines are followed only into the places the installation uses, as this user's shell names them.
     const UninstallResult result = UninstallFiles(installFolder, InstallPlacesOf(ShellKnownFolders()));
     if (result.errorText.empty()) DeleteUninstallEntry(kUninstallKey, kProductKey);
+    if (result.removeSchemeKey) DeleteCurrentUserKeyTree(kSchemeKeyPath);
     // The copy and its folder go at the next restart; a running program cannot delete itself.
     const Text self = ProgramFilePath();
     MoveFileExW(W(self), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);

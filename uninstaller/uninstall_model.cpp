@@ -98,6 +98,7 @@ bool IsLogEntryInPlace(const UninstallLogEntry& entry, const InstallPlaces& plac
             return false;
         case kLogMenuFolder: return SamePath(entry.path, places.menuFolder);
         case kLogVirtualStore: return IsFolderBelow(entry.path, places.virtualStore);
+        case kLogRegistryKey: return EqualsNoCaseAZ(entry.path, kSchemeKeyLogName);
         default: return false;
     }
 }
@@ -129,6 +130,7 @@ void ApplyUninstallLogEntry(const UninstallLogEntry& entry, const InstallPlaces&
     switch (entry.letter) {
         case kLogShortcut: DeleteOneFile(entry.path); break;
         case kLogMenuFolder: RemoveEmptyFolder(entry.path.substr(0, entry.path.size() - 1)); break;
+        case kLogRegistryKey: result.removeSchemeKey = true; break;
         case kLogVirtualStore: {
             // The program's folder there, as the listing spells it; a link is not followed.
             std::vector<FolderEntry> entries;

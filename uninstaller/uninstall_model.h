@@ -24,7 +24,8 @@ InstallPlaces InstallPlacesOf(const KnownFolders& known);
 // Whether a line of the log names what the installation makes, and so may be followed: "F" only
 // the shortcut "Linkcellar.lnk" on the desktop or in the Start menu folder, "D" only that Start
 // menu folder, "V" only a folder below the VirtualStore folder, named plainly (no "." or ".."
-// parts, no other separator, drive or stream). Letters A to Z compare in either case.
+// parts, no other separator, drive or stream), "R" only the key of the linkcellar: scheme of the
+// current user. Letters A to Z compare in either case.
 bool IsLogEntryInPlace(const UninstallLogEntry& entry, const InstallPlaces& places);
 
 // The names the program gives its files in the install folder (the program, the uninstaller, the
@@ -38,6 +39,7 @@ struct UninstallResult {
     std::string errorText;      // "Cannot open " and the log's path when there was no log
     std::vector<Text> kept;     // what stays in the cleaned folders because it is not the program's
     std::vector<Text> skipped;  // the log lines not followed: letter, blank and path
+    bool removeSchemeKey = false;  // an "R" line in place: the scheme's key goes (the caller's part)
 };
 
 // Cleans the install folder X (ending with a backslash) of the program's files: those of its backup

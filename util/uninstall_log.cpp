@@ -32,7 +32,9 @@ std::vector<UninstallLogEntry> ParseUninstallLog(std::string_view bytes) {
             content.remove_suffix(1);
         if (length <= 3) continue;
         const char letter = content[0];
-        if (letter != kLogShortcut && letter != kLogMenuFolder && letter != kLogVirtualStore) continue;
+        if (letter != kLogShortcut && letter != kLogMenuFolder && letter != kLogVirtualStore &&
+            letter != kLogRegistryKey)
+            continue;
         entries.push_back({letter, Utf8ToUtf16Lenient(content.substr(2))});
     }
     return entries;

@@ -15,6 +15,7 @@ namespace lc {
 inline constexpr char kLogVirtualStore = 'V';  // the profile's VirtualStore folder of Program Files
 inline constexpr char kLogShortcut = 'F';      // a shortcut the setup made
 inline constexpr char kLogMenuFolder = 'D';    // the Start menu folder the setup made
+inline constexpr char kLogRegistryKey = 'R';   // the registry key of the linkcellar: scheme
 
 struct UninstallLogEntry {
     char letter = 0;
@@ -25,6 +26,11 @@ std::string UninstallLogLine(char letter, const Text& path);
 // The lines of the log with a known letter, in order. Lines of any length are read whole; other
 // letters and lines of three characters or fewer are skipped.
 std::vector<UninstallLogEntry> ParseUninstallLog(std::string_view bytes);
+
+// The one registry key the setup makes and logs: the linkcellar: scheme of the current user, as the
+// log names it (the root key spelled out) and as the registry functions take it (under that root).
+inline constexpr char16_t kSchemeKeyLogName[] = u"HKEY_CURRENT_USER\\Software\\Classes\\linkcellar";
+inline constexpr char16_t kSchemeKeyPath[] = u"Software\\Classes\\linkcellar";
 
 // The name of the shortcuts on the desktop and in the Start menu folder.
 inline constexpr char16_t kShortcutFileName[] = u"Linkcellar.lnk";

@@ -39,19 +39,51 @@ bool DeleteUninstallEntry(const Text& parentKeyPath, const Text& name) {
     return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
 }
 
-bool ReadMachineString(const Text& keyPath, const Text& valueName, Text& value) {
+namespace {
+
+bool ReadString(HKEY root, const Text& keyPath, const Text& valueName, Text& value) {
     RegistryKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(keyPath), 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(root, W(keyPath), 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return false;
+    const wchar_t* name = valueName.empty() ? nullptr : W(valueName);
     DWORD type = 0, bytes = 0;
-    bool ok = RegQueryValueExW(key.get(), W(valueName), nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
-              type == REG_SZ;
+    bool ok = RegQueryValueExW(key.get(), name, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS && type == REG_SZ;
     if (ok) {
         std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-        ok = RegQueryValueExW(key.get(), W(valueName), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                              &bytes) == ERROR_SUCCESS;
+        ok = RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes) ==
+             ERROR_SUCCESS;
         if (ok) value = FromW(buffer.data());
     }
     return ok;
+}
+
+bool SetUserKeyString(const Text& keyPath, const wchar_t* name, const Text& value) {
+    RegistryKey key;
+    return RegCreateKeyExW(HKEY_CURRENT_USER, W(keyPath), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                           key.Out(), nullptr) == ERROR_SUCCESS &&
+           SetString(key.get(), name, value);
+}
+
+}  // namespace
+
+bool ReadMachineString(const Text& keyPath, const Text& valueName, Text& value) {
+    return ReadString(HKEY_LOCAL_MACHINE, keyPath, valueName, value);
+}
+
+bool ReadUserString(const Text& keyPath, const Text& valueName, Text& value) {
+    return ReadString(HKEY_CURRENT_USER, keyPath, valueName, value);
+}
+
+bool RegisterUrlScheme(const Text& keyPath, const Text& programPath) {
+    const Text program = u"\"" + programPath + u"\"";
+    return SetUserKeyString(keyPath, nullptr, u"URL:Linkcellar") &&
+           SetUserKeyString(keyPath, L"URL Protocol", Text()) &&
+           SetUserKeyString(keyPath + u"\\DefaultIcon", nullptr, program + u",0") &&
+           SetUserKeyString(keyPath + u"\\shell\\open\\command", nullptr, program + u" \"%1\"");
+}
+
+bool DeleteCurrentUserKeyTree(const Text& keyPath) {
+    const LONG result = RegDeleteTreeW(HKEY_CURRENT_USER, W(keyPath));
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace lc

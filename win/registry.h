@@ -19,6 +19,14 @@ struct UninstallEntry {
 void WriteUninstallEntry(const UninstallEntry& entry);
 // Deletes the key "name" under the parent key; a missing key is no error.
 bool DeleteUninstallEntry(const Text& parentKeyPath, const Text& name);
+// The linkcellar: scheme for the current user (under HKEY_CURRENT_USER at `keyPath`): opening a
+// "linkcellar:" address starts the program with the address as its one argument. False when the
+// keys cannot be written.
+bool RegisterUrlScheme(const Text& keyPath, const Text& programPath);
+// Deletes a key of the current user with everything below it; a missing key is no error.
+bool DeleteCurrentUserKeyTree(const Text& keyPath);
+// One string value of a key under HKEY_CURRENT_USER (an empty name: the key's default value).
+bool ReadUserString(const Text& keyPath, const Text& valueName, Text& value);
 // One string value of a key under HKEY_LOCAL_MACHINE, or false.
 bool ReadMachineString(const Text& keyPath, const Text& valueName, Text& value);
 

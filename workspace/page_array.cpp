@@ -130,6 +130,12 @@ void CXPageArrayCtrl::OnPanelsMoved(int page) {
     if (view_ && doc_.Page(page) == &view_->doc()) UpdateScrollBars();
 }
 
+SIZE CXPageArrayCtrl::PageViewSize() const {
+    // Without the scroll bars' room, so that a panel placed inside brings up neither.
+    const RECT area = PageArea();
+    return SIZE{std::max<LONG>(area.right - area.left - kBarSize, 0), std::max<LONG>(area.bottom - area.top - kBarSize, 0)};
+}
+
 RECT CXPageArrayCtrl::PageArea() const {
     RECT area = ClientRect();
     area.top += headerHeight_;

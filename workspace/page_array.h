@@ -91,6 +91,8 @@ public:
     void AddPanelAtCursor();
 
     int current() const { return doc_.current(); }
+    // The size of the part of a page the window shows with both scroll bars up.
+    SIZE PageViewSize() const;
     // The window of the page on screen (none while no page could be shown).
     CXPageCtrl* CurrentPage() const { return view_.get(); }
     // The window of a panel of the document while its page is on screen.

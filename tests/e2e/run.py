@@ -54,8 +54,8 @@ class E2E:
         return data[2:].decode("utf-16-le")
 
     # --- the program -------------------------------------------------------------------------
-    def start(self, folder, exe="Linkcellar.exe"):
-        p = subprocess.Popen(["wine", str(pathlib.Path(folder) / exe)], cwd=str(folder),
+    def start(self, folder, exe="Linkcellar.exe", args=()):
+        p = subprocess.Popen(["wine", str(pathlib.Path(folder) / exe), *args], cwd=str(folder),
                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(p)
         return p

@@ -14,6 +14,7 @@ from test_workspace import Shot, xdo
 TITLE = "Quarnel Labs Linkcellar"
 UNINSTALL_TITLE = "Uninstall Linkcellar"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Linkcellar"
+SCHEME_KEY = r"HKCU\Software\Classes\linkcellar"
 MARKER = bytes([0x77, 0xEE, 0xEE, 0x11])
 
 
@@ -70,6 +71,11 @@ def reg_values(key):
     return r.returncode, values
 
 
+def reg_query(key):
+    return subprocess.run(["wine", "reg", "query", key], capture_output=True, text=True,
+                          stdin=subprocess.DEVNULL).stdout
+
+
 def set_temp(path):
     for name in ("TEMP", "TMP"):
         subprocess.run(["wine", "reg", "add", r"HKCU\Environment", "/v", name, "/t", "REG_SZ", "/d", path, "/f"],
@@ -80,7 +86,8 @@ def clean_installation():
     shutil.rmtree(install_folder(), ignore_errors=True)
     shutil.rmtree(menu_folder(), ignore_errors=True)
     (user_folder() / "Desktop" / "Linkcellar.lnk").unlink(missing_ok=True)
-    subprocess.run(["wine", "reg", "delete", UNINSTALL_KEY, "/f"], capture_output=True, stdin=subprocess.DEVNULL)
+    for key in (UNINSTALL_KEY, SCHEME_KEY):
+        subprocess.run(["wine", "reg", "delete", key, "/f"], capture_output=True, stdin=subprocess.DEVNULL)
 
 
 def line_ends(shot, area):
@@ -190,12 +197,20 @@ def install_use_reinstall_and_uninstall(e2e, home):
         assert target.lower() == program.lower(), (link, target)
     log = (folder / "uninstall.log").read_bytes().decode("utf-8").split("\r\n")
     assert log == ["V " + windows_path(virtual_store) + "\\", "F " + windows_path(desktop_link),
-                   "F " + windows_path(menu_link), "D " + windows_path(menu_folder()) + "\\", ""], log
+                   "F " + windows_path(menu_link), "D " + windows_path(menu_folder()) + "\\",
+                   r"R HKEY_CURRENT_USER\Software\Classes\linkcellar", ""], log
     code, values = reg_values(UNINSTALL_KEY)
     assert code == 0
     uninstaller = windows_path(folder / "uninstall-linkcellar.exe")
     assert values == {"DisplayName": "Linkcellar v1.0", "UninstallString": f'"{uninstaller}"',
                       "NoModify": "0x1", "Publisher": "Quarnel Labs"}, values
+
+    # The linkcellar: scheme, for this user: a URL protocol whose command starts the program with it.
+    code, values = reg_values(SCHEME_KEY)
+    assert code == 0 and values.get("(Default)") == "URL:Linkcellar", values
+    assert "URL Protocol" in reg_query(SCHEME_KEY)
+    code, values = reg_values(SCHEME_KEY + r"\shell\open\command")
+    assert values.get("(Default)") == f'"{program}" "%1"', values
 
     page = e2e.read_utf16(folder / "page01.ini")
     assert "web=1,Example Tool\r\nhttps://tool.example/" in page, page
@@ -270,6 +285,7 @@ def install_use_reinstall_and_uninstall(e2e, home):
     assert not folder.exists(), sorted(p.name for p in folder.iterdir())
     assert not desktop_link.exists() and not menu_folder().exists()
     assert reg_values(UNINSTALL_KEY)[0] != 0, "the registry entry is gone"
+    assert reg_values(SCHEME_KEY)[0] != 0, "the scheme is gone"
     assert virtual_store.exists()
 
 

@@ -2,6 +2,8 @@
 // with real clicks and typing: the general page applied by "Ok", the import into a new and an
 // existing page, the export with its replace question, and backup and restore.
 #include <gtest/gtest.h>
+
+#include "exchange/outside_link.h"
 #include <windows.h>
 #include <zlib.h>
 
@@ -552,6 +554,42 @@ TEST(SettingsDialog, ExportOfAllPagesAndOfOneAsksBeforeReplacing) {
     EXPECT_TRUE(holds(onePage, u"<h1>Main</h1>"));
     EXPECT_FALSE(holds(onePage, u"<h1>Second</h1>"));
     EXPECT_TRUE(g_opened.empty()) << "not opened with the check box cleared";
+}
+
+TEST(SettingsDialog, ExportAsABookmarksFileAndTheBookmarkletOnTheClipboard) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    test::TempFolder out;
+    ScriptedOrganizer organizer(folder.path());
+    organizer.GetCommandUi().shellOpen = &RecordOpen;
+    Text copiedText, clipboard, extension, doneText;
+    std::string bytes;
+    const Text file = out.path() + u"links.html";
+    organizer.script = [&](ScriptedOrganizer& o) {
+        Steps s(o);
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kExport), Steps::Click(kExport, IDC_SE_BOOKMARKLET),
+                    Steps::Answer(L"Info", IDC_MB_BUTTON1, &copiedText), Steps::Do([&] {
+                        if (OpenClipboard(nullptr)) {
+                            if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                                clipboard = FromW(static_cast<const wchar_t*>(GlobalLock(data)));
+                                GlobalUnlock(data);
+                            }
+                            CloseClipboard();
+                        }
+                    }),
+                    Steps::Check(kExport, IDC_SE_VIEW, false), Steps::Click(kExport, IDC_SE_BOOKMARKS),
+                    Steps::Do([&] { extension = GetWindowTextOf(PageItem(kExport, IDC_SE_EXTENSION)); }),
+                    Steps::Type(kExport, IDC_SE_FOLDER, out.path()), Steps::Type(kExport, IDC_SE_FILE, u"links"),
+                    Steps::Click(kExport, IDOK), Steps::Answer(L"Info", IDC_MB_BUTTON1, &doneText), Steps::Closed(),
+                    Steps::Do([&] { bytes = test::ReadBytes(file); })});
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_EQ(clipboard, kKeepBookmarklet);
+    EXPECT_NE(copiedText.find(u"Keep in Linkcellar"), Text::npos) << Utf16ToUtf8(copiedText);
+    EXPECT_EQ(extension, u".html");
+    EXPECT_EQ(bytes.find("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"), 0u) << bytes.substr(0, 200);
+    EXPECT_NE(bytes.find("<DT><H3 ADD_DATE="), std::string::npos);
+    EXPECT_EQ(doneText.find(u"Export done: "), 0u) << Utf16ToUtf8(doneText);
 }
 
 TEST(SettingsDialog, BrowsersNotFoundAreUntickedAndAnExportNeedsAFullFolder) {

@@ -478,5 +478,61 @@ TEST_F(Commands, APanelLetGoOverATabGoesIntoThatPageOnScreenAsOneStep) {
     EXPECT_EQ(ws.undo().StepCount(), 1u);
 }
 
+TEST_F(Commands, LinksFromOutsideGoFirstIntoAnInboxMadeAtAFreePlaceInView) {
+    // The first page shows 700 x 500 from 40 down; its panel "P" takes the top left.
+    ws.Page(0)->verticalOffset = 40;
+    PanelOf(0).rect = {0, 40, 300, 240};
+    ws.SelectPage(2);
+    ws.undo().Clear();
+    const std::vector<Text> before = ws.PageTexts();
+    const int changes = events.changes;
+
+    CXTreeNode* first = commands.AddToInbox(EditDialogKind::kWebLink, false, u"One", u"https://one.example/",
+                                            Point{700, 500}, 0x445566);
+    ASSERT_NE(first, nullptr);
+    CXDocPanel* inbox = commands.Inbox();
+    ASSERT_NE(inbox, nullptr);
+    EXPECT_EQ(inbox->name, u"Inbox");
+    EXPECT_EQ(inbox->colour, 0x445566u);
+    EXPECT_EQ(ws.Page(0)->panels.size(), 2u);
+    // Right of "P" with a gap, inside the part shown, the first page shown.
+    EXPECT_EQ(inbox->rect, (Rect{310, 50, 610, 250}));
+    EXPECT_EQ(ws.current(), 0);
+    EXPECT_GT(events.changes, changes);
+    EXPECT_EQ(ws.undo().StepCount(), 1u);
+
+    // The next one goes into the same panel, above the first; a folder keeps its kind.
+    ASSERT_NE(commands.AddToInbox(EditDialogKind::kFileLink, true, u"Docs", u"C:\\Docs\\", Point{700, 500}, 0),
+              nullptr);
+    EXPECT_EQ(ws.Page(0)->panels.size(), 2u);
+    EXPECT_EQ(Outline(inbox->tree()), "0 Docs\n0 One\n");
+    EXPECT_EQ(inbox->tree().Root()->firstChild->ItemTag(), TAG_DIR);
+    EXPECT_EQ(first->ItemTag(), TAG_WEB);
+    EXPECT_EQ(first->Payload(), u"https://one.example/");
+    EXPECT_EQ(ws.undo().StepCount(), 2u);
+
+    // Each is one step: two undos give the workspace as it was, the page shown before too.
+    ASSERT_TRUE(ws.undo().Undo());
+    ASSERT_TRUE(ws.undo().Undo());
+    EXPECT_EQ(ws.PageTexts(), before);
+    EXPECT_EQ(ws.current(), 2);
+}
+
+TEST(FreePlace, TheFirstPlaceThatMeetsNoPanelOrTheTopLeftOfAFullView) {
+    const Rect view{0, 0, 800, 500};
+    EXPECT_EQ(FreePlaceInView({}, view, 300, 200, 15), (Rect{10, 10, 310, 210}));
+    EXPECT_EQ(FreePlaceInView({{0, 0, 800, 220}}, view, 300, 200, 15), (Rect{10, 235, 310, 435}));
+    EXPECT_EQ(FreePlaceInView({{0, 0, 800, 500}}, view, 300, 200, 15), (Rect{10, 10, 310, 210}));
+    // No free place: the one that covers the least, here the bottom right corner.
+    EXPECT_EQ(FreePlaceInView({{0, 0, 500, 500}, {500, 0, 800, 300}}, view, 300, 200, 15),
+              (Rect{490, 295, 790, 495}));
+    // Rather parts of three panels than most of a small one.
+    EXPECT_EQ(FreePlaceInView({{0, 0, 560, 500}, {570, 0, 800, 210}, {570, 220, 800, 500}}, view, 300, 200, 15),
+              (Rect{490, 115, 790, 315}));
+    // A view scrolled away from the origin: the place is in what shows.
+    EXPECT_EQ(FreePlaceInView({{0, 0, 300, 200}}, Rect{0, 1000, 800, 1500}, 300, 200, 15),
+              (Rect{10, 1010, 310, 1210}));
+}
+
 }  // namespace
 }  // namespace lc

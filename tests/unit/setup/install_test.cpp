@@ -226,6 +226,10 @@ public:
         return true;
     }
     void WriteUninstallEntry(const UninstallEntry& e) override { entry = e; }
+    bool RegisterScheme(const Text& programPath) override {
+        schemeProgram = programPath;
+        return true;
+    }
     void ShowInformation(const std::string& message) override { messages.push_back(message); }
 
     Text Favorites() const override { return Text(); }
@@ -240,6 +244,7 @@ public:
     bool noShellFolders = false;  // the shell knows no desktop and no Start menu
     std::vector<Text> shortcuts;
     UninstallEntry entry;
+    Text schemeProgram;  // the program the linkcellar: scheme starts
     std::vector<std::string> messages;
 
 private:
@@ -276,7 +281,9 @@ TEST(Install, WritesTheFilesTheLogAndTheEntry) {
     EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log"),
               UninstallLogLine('V', dir.Path() + u"Profile\\AppData\\Local\\VirtualStore\\Program Files\\") +
                   UninstallLogLine('F', dir.Path() + u"Desktop\\Linkcellar.lnk") +
-                  UninstallLogLine('F', menu + u"Linkcellar.lnk") + UninstallLogLine('D', menu));
+                  UninstallLogLine('F', menu + u"Linkcellar.lnk") + UninstallLogLine('D', menu) +
+                  "R HKEY_CURRENT_USER\\Software\\Classes\\linkcellar\r\n");
+    EXPECT_EQ(platform.schemeProgram, folder + u"Linkcellar.exe");
     EXPECT_EQ(platform.entry.displayName, u"Linkcellar v1.0");
     EXPECT_EQ(platform.entry.uninstallString, u"\"" + folder + u"uninstall-linkcellar.exe\"");
 }
@@ -292,7 +299,8 @@ TEST(Install, WithoutDesktopIconOrVirtualStoreAndOnFailure) {
     const Text menu = dir.Path() + u"Start\\Programs\\Quarnel Labs\\";
     // The log then starts with the menu line; two markers are both cleared and reported with their count.
     EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log"),
-              UninstallLogLine('F', menu + u"Linkcellar.lnk") + UninstallLogLine('D', menu));
+              UninstallLogLine('F', menu + u"Linkcellar.lnk") + UninstallLogLine('D', menu) +
+                  UninstallLogLine('R', kSchemeKeyLogName));
     EXPECT_EQ(platform.messages, (std::vector<std::string>{Narrow(options.installedProgramPath) + " 2"}));
     EXPECT_EQ(dir.Read("Program Files/Linkcellar/Linkcellar.exe").find(Marker()), std::string::npos);
 
@@ -376,7 +384,7 @@ TEST(Install, UnknownShellFoldersAreSkipped) {
     options.importFirefox = true;
     ASSERT_TRUE(Install(options, platform)) << options.errorText;
     EXPECT_TRUE(platform.shortcuts.empty());
-    EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log"), "");
+    EXPECT_EQ(dir.Read("Program Files/Linkcellar/uninstall.log"), UninstallLogLine('R', kSchemeKeyLogName));
     Text page;
     ASSERT_TRUE(ReadTextFile(options.baseFolder + u"Linkcellar\\page01.ini", page));
     EXPECT_EQ(page,

@@ -42,6 +42,19 @@ TEST(UninstallLogReader, KnownLinesInOrder) {
     const auto back = ParseUninstallLog(UninstallLogLine('F', path));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].path, path);
+    const auto key = ParseUninstallLog(UninstallLogLine(kLogRegistryKey, kSchemeKeyLogName));
+    ASSERT_EQ(key.size(), 1u);
+    EXPECT_EQ(key[0].letter, 'R');
+    EXPECT_EQ(key[0].path, kSchemeKeyLogName);
+}
+
+TEST(UninstallLogReader, OnlyTheSchemeKeyLineAsksForItsKeyToGo) {
+    UninstallResult result;
+    ApplyUninstallLogEntry({kLogRegistryKey, u"HKEY_CURRENT_USER\\Software\\Classes\\http"}, InstallPlaces(), result);
+    EXPECT_FALSE(result.removeSchemeKey);
+    EXPECT_EQ(result.skipped, std::vector<Text>{u"R HKEY_CURRENT_USER\\Software\\Classes\\http"});
+    ApplyUninstallLogEntry({kLogRegistryKey, kSchemeKeyLogName}, InstallPlaces(), result);
+    EXPECT_TRUE(result.removeSchemeKey);
 }
 
 // The places of a user whose name holds a letter outside A to Z.
@@ -112,14 +125,28 @@ TEST(UninstallLogRules, FollowsOnlyWhatTheInstallationMakes) {
         {'V', u"D:\\Users\\Zoë\\AppData\\Local\\VirtualStore\\Program Files\\", false},
         {'V', u"\\\\server\\c$\\Users\\Zoë\\AppData\\Local\\VirtualStore\\Program Files\\", false},
         {'V', u"C:\\Users\\Zoë\\Documents\\", false},
+        // The key of the linkcellar: scheme of the current user, and no other key.
+        {'R', u"HKEY_CURRENT_USER\\Software\\Classes\\linkcellar", true},
+        {'R', u"hkey_current_user\\SOFTWARE\\classes\\LinkCellar", true},
+        {'R', u"HKEY_CURRENT_USER\\Software\\Classes\\linkcellar\\", false},
+        {'R', u"HKEY_CURRENT_USER\\Software\\Classes\\linkcellar\\shell", false},
+        {'R', u"HKEY_CURRENT_USER\\Software\\Classes\\linkcellar\\..\\http", false},
+        {'R', u"HKEY_CURRENT_USER\\Software\\Classes\\http", false},
+        {'R', u"HKEY_CURRENT_USER\\Software\\Classes", false},
+        {'R', u"HKEY_CURRENT_USER\\Software", false},
+        {'R', u"HKEY_LOCAL_MACHINE\\Software\\Classes\\linkcellar", false},
+        {'R', u"Software\\Classes\\linkcellar", false},
+        {'R', desk + u"Linkcellar.lnk", false},
         // A letter the reader never returns is never followed.
         {'X', desk + u"Linkcellar.lnk", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsLogEntryInPlace({c.letter, c.path}, ZoePlaces()), c.followed)
             << c.letter << " " << Utf16ToUtf8(c.path);
-        // A place the shell does not know takes no line at all.
-        EXPECT_FALSE(IsLogEntryInPlace({c.letter, c.path}, InstallPlaces()));
+        // A place the shell does not know takes no line at all (the registry key is no such place).
+        if (c.letter != kLogRegistryKey) {
+            EXPECT_FALSE(IsLogEntryInPlace({c.letter, c.path}, InstallPlaces()));
+        }
     }
 }
 
