@@ -57,7 +57,7 @@ public:
     static constexpr UINT kEndProgram = WM_APP + 0x44;
     static constexpr UINT_PTR kEndTimer = 6;
     // Posted when links from outside wait to be kept (the command line's, or a second start's).
-    static constexpr UINT kOutsideRequests = WM_APP + 0x45;
+    static constexpr UINT kOutsideRequests = WM_APP + 0x46;
     // At most this many hand-overs wait at once; more are turned away until they are taken.
     static constexpr size_t kMaxPendingRequests = 16;
     static constexpr UINT kEndRetry = 50;

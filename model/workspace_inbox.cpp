@@ -67,7 +67,6 @@ CXTreeNode* CXWorkspaceCommands::AddToInbox(EditDialogKind kind, bool folder, co
     if (!added) return nullptr;
     inbox->tree().SelectOnly(added, true);
     doc_.SelectPage(0);
-    doc_.Changed();
     return added;
 }
 
