@@ -91,7 +91,15 @@ foreach(src ${LC_WINTEST_SRC})
     endif()
     target_compile_definitions(${name} PRIVATE LC_TEST_DATA="${LC_ROOT}/tests/data"
                                LC_BUILD_DIR="${CMAKE_BINARY_DIR}")
-    add_test(NAME win_${name} COMMAND ${name})
+    # A test with a script of the same name runs under it: the script starts the servers the test
+    # meets on 127.0.0.1 and stops them after.
+    if(EXISTS ${LC_ROOT}/tests/win/${name}.py)
+        find_program(LC_PYTHON3 NAMES python3 REQUIRED)
+        add_test(NAME win_${name} COMMAND ${LC_PYTHON3} ${LC_ROOT}/tests/win/${name}.py ${WINE_EXECUTABLE}
+                 $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME win_${name} COMMAND ${name})
+    endif()
 endforeach()
 
 # The end-to-end driver: finds, inspects and closes the program's windows from inside Wine.

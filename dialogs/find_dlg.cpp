@@ -1,8 +1,10 @@
 #include "dialogs/find_dlg.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dialogs/keyword_model.h"
+#include "dialogs/link_check_inet.h"
 #include "model/item.h"
 #include "model/tree_model.h"
 #include "resources/dialogs_ids.h"
@@ -11,7 +13,6 @@
 #include "uikit/menu.h"
 #include "uikit/menu_model.h"
 #include "uikit/tooltip.h"
-#include "win/inet.h"
 #include "win/wtext.h"
 
 namespace lc {
@@ -19,10 +20,6 @@ namespace {
 
 bool ControlHeld() {
     return GetKeyState(VK_CONTROL) < 0;
-}
-
-int FetchStatus(const Text& address) {
-    return FetchUrlStatus(address);
 }
 
 constexpr char16_t kCheckText[] = u"Check links";
@@ -42,8 +39,8 @@ bool CDlgFind::OnInitDialog() {
     edit_.AttachItem(hwnd(), IDC_FD_TEXT);
     list_.AttachItem(hwnd(), IDC_FD_LIST);
     list_.SetStyles();
-    list_.AddColumns({"Name", "Window", "Page", "Link"});
-    list_.SetColumnWidths({kFirstColumnMinimum, 100, 100, 200});
+    list_.AddColumns({"Name", "Window", "Page", "Link", "Reason"});
+    list_.SetColumnWidths({kFirstColumnMinimum, 100, 100, 200, 0});
     list_.SetImageStrip(&ButtonImages());
     list_.Sort(0, true);
     for (CXButton* button : {&duplicates_, &checkButton_}) {
@@ -158,6 +155,7 @@ void CDlgFind::SetSearchText(const Text* text, Source source) {
 void CDlgFind::Search(const Text& text) {
     StopLinkCheck();
     mode_ = kModeSearch;
+    ShowReasonColumn(false);
     std::vector<CXFindRow> rows;
     if (host_)
         results_.Search(*host_, text, rows);
@@ -210,6 +208,7 @@ void CDlgFind::FillRows(const std::vector<CXFindRow>& rows) {
         list_.SetCellText(i, 1, row.window);
         list_.SetCellText(i, 2, row.page);
         list_.SetCellText(i, 3, row.link);
+        list_.SetCellText(i, kReasonColumn, row.reason);
         list_.SetUserValue(i, row.entry);
         if (row.keyword) list_.PinRow(i, kKeywordRowColour);
     }
@@ -226,6 +225,7 @@ Text CDlgFind::ResultText() const {
 void CDlgFind::BeginList(Mode mode) {
     StopLinkCheck();
     mode_ = mode;
+    ShowReasonColumn(mode == kModeLinkCheck);
     // The next search runs even when its text is the one searched last.
     lastSearch_.clear();
 }
@@ -243,7 +243,19 @@ void CDlgFind::ShowDuplicates() {
                     FromInt((long long)rows.size()) + u" link(s) with a duplicate target");
 }
 
-void CDlgFind::StartLinkCheck(CXLinkCheck::Fetch fetch) {
+void CDlgFind::ShowReasonColumn(bool show) {
+    if (!list_.hwnd()) return;
+    const LRESULT width = list_.Send(LVM_GETCOLUMNWIDTH, kReasonColumn);
+    if ((width > 0) == show) return;
+    list_.Send(LVM_SETCOLUMNWIDTH, kReasonColumn, show ? kReasonWidth : 0);
+    // Beside the name, where the dialog's first width shows it.
+    int order[] = {0, 1, 2, 3, kReasonColumn};
+    if (show) std::rotate(order + 1, order + kReasonColumn, order + kReasonColumn + 1);
+    list_.Send(LVM_SETCOLUMNORDERARRAY, kReasonColumn + 1, reinterpret_cast<LPARAM>(order));
+    list_.StretchFirstColumn(kFirstColumnMinimum);
+}
+
+void CDlgFind::StartLinkCheck(std::shared_ptr<CXLinkFetcher> fetcher, CXLinkCheck::Limits limits) {
     if (!hwnd()) return;
     BeginList(kModeLinkCheck);
     failures_.clear();
@@ -253,13 +265,11 @@ void CDlgFind::StartLinkCheck(CXLinkCheck::Fetch fetch) {
     else
         results_.Clear();
     FillRows({});
-    check_.Start(std::move(addresses), fetch ? std::move(fetch) : CXLinkCheck::Fetch(&FetchStatus));
-    checking_ = check_.Running();
-    if (checking_) {
-        checkButton_.SetText(kStopText);
-        StartTimer(kLinkCheckTimer, kLinkCheckInterval);
-    }
-    ShowCheckProgress();
+    check_.Start(std::move(addresses), fetcher ? std::move(fetcher) : MakeInternetLinkFetcher(), limits);
+    checking_ = true;
+    checkButton_.SetText(kStopText);
+    StartTimer(kLinkCheckTimer, kLinkCheckInterval);
+    TakeCheckAnswers();
 }
 
 void CDlgFind::StopLinkCheck() {
@@ -269,15 +279,16 @@ void CDlgFind::StopLinkCheck() {
 }
 
 void CDlgFind::TakeCheckAnswers() {
-    const std::vector<CXLinkCheck::Failure> found = check_.TakeFailures();
-    failures_.insert(failures_.end(), found.begin(), found.end());
-    if (!found.empty()) ListFailures();
-    if (!check_.Running()) {
+    // The failures and the end of the check come in one step, so the last answers are never lost.
+    const CXLinkCheck::Progress progress = check_.Take();
+    failures_.insert(failures_.end(), progress.failures.begin(), progress.failures.end());
+    if (!progress.failures.empty()) ListFailures();
+    if (!progress.running) {
         checking_ = false;
         StopTimer(kLinkCheckTimer);
         checkButton_.SetText(kCheckText);
     }
-    ShowCheckProgress();
+    ShowCheckProgress(progress);
 }
 
 void CDlgFind::ListFailures() {
@@ -285,21 +296,20 @@ void CDlgFind::ListFailures() {
     for (const CXLinkCheck::Failure& failure : failures_) {
         CXFindRow row;
         if (!host_ || !results_.RowOf(*host_, int(failure.index), row)) continue;
-        row.link += u"  (" + LinkStatusText(failure.status) + u")";
+        row.reason = LinkFailureText(failure.status, failure.error);
         rows.push_back(std::move(row));
     }
     FillRows(rows);
 }
 
-void CDlgFind::ShowCheckProgress() {
-    Text line = LinkCheckProgressText(check_.Done(), check_.Total());
-    if (!failures_.empty()) line += u", " + FromInt((long long)failures_.size()) + u" failed";
-    if (!check_.Running() && check_.Done() < check_.Total()) line += u", stopped";
+void CDlgFind::ShowCheckProgress(const CXLinkCheck::Progress& progress) {
+    Text line = LinkCheckProgressText(progress, failures_.size());
+    if (!progress.running && progress.done < progress.total) line += u", stopped";
     SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT), line);
 }
 
 void CDlgFind::OnCheckButton() {
-    if (check_.Running())
+    if (checking_)
         StopLinkCheck();
     else
         StartLinkCheck();

@@ -19,7 +19,9 @@
 //
 // Beside the search, "Duplicates" lists every shortcut whose target is stored more than once, and
 // "Check links" requests every internet shortcut's address on worker threads and lists those that
-// fail as their answers come, the progress in the result line; the button reads "Stop" meanwhile.
+// fail as their answers come, each with its reason in a column of its own, the progress in the
+// result line; the button reads "Stop" meanwhile. A shortcut with a parameter is checked with it
+// empty.
 // Typing a search, hiding the dialog or Stop ends a check. Rows of either list open, locate and
 // delete their items as search rows do.
 #pragma once
@@ -53,6 +55,8 @@ public:
     // Posted to itself once a change of the workspace is through.
     static constexpr UINT kWorkspaceChangedMessage = WM_APP + 1;
     static constexpr COLORREF kKeywordRowColour = RGB(0xdd, 0xf0, 0xd8);
+    static constexpr int kReasonColumn = 4;  // shown only while the list holds a check's failures
+    static constexpr int kReasonWidth = 150;
 
     CDlgFind();
     ~CDlgFind() override;
@@ -91,10 +95,9 @@ public:
     // Delete on the first selected row, through the host; the list is made again after.
     bool DeleteSelected();
 
-    // The two other lists. The check's requests go through `fetch` (none: the Internet layer's
-    // bounded GET).
+    // The two other lists. The check's requests go through `fetcher` (none: the Internet layer).
     void ShowDuplicates();
-    void StartLinkCheck(CXLinkCheck::Fetch fetch = nullptr);
+    void StartLinkCheck(std::shared_ptr<CXLinkFetcher> fetcher = nullptr, CXLinkCheck::Limits limits = {});
     void StopLinkCheck();
     // Until the dialog has listed the last answer, or Stop.
     bool LinkCheckRunning() const { return checking_; }
@@ -135,7 +138,8 @@ private:
     void BeginList(Mode mode);
     void TakeCheckAnswers();
     void ListFailures();
-    void ShowCheckProgress();
+    void ShowCheckProgress(const CXLinkCheck::Progress& progress);
+    void ShowReasonColumn(bool show);
     void OnCheckButton();
 
     CXEdit edit_;

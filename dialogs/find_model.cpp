@@ -125,10 +125,10 @@ void CXFindResults::CollectWebLinks(const CXFindHost& host, std::vector<Text>& a
     addresses.clear();
     ForEachNode(host, [&](const Text&, const CXFindPanel& panel, CXTreeNode* node) {
         if (node->ItemTag() != TAG_WEB) return;
-        Text address;
-        if (!LaunchTarget(*node, address)) return;
         AddEntry(panel, node);
-        addresses.push_back(std::move(address));
+        // A shortcut with a parameter is checked with it empty: the site is what is asked about,
+        // and the terms typed last are sent nowhere the user did not ask.
+        addresses.push_back(ReplaceParam(node->Payload(), TextView()));
     });
 }
 

@@ -61,6 +61,7 @@ struct CXFindRow {
     Text window;  // the panel's name
     Text page;    // the page's tab text
     Text link;    // the target of a web, file or folder shortcut; empty for other items
+    Text reason;  // why its link failed, in a link check's list
     int icon = -1;
     int entry = 0;         // index in the match table
     bool keyword = false;  // the shortcut Enter opens for the search text, shown first
@@ -78,8 +79,8 @@ public:
     // backslash), the shortcuts of one target together, targets in the order they first appear.
     void SearchDuplicates(const CXFindHost& host, std::vector<CXFindRow>& rows);
     // Empties the table, then puts every internet shortcut into it without making rows: `addresses`
-    // gets each one's launch address, entry by entry, for a check whose failures become rows later
-    // through RowOf.
+    // gets each one's address (a parameter placeholder left empty), entry by entry, for a check
+    // whose failures become rows later through RowOf.
     void CollectWebLinks(const CXFindHost& host, std::vector<Text>& addresses);
     // The row of a live entry; false for a dead one.
     bool RowOf(const CXFindHost& host, int entry, CXFindRow& row) const;

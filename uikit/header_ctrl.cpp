@@ -115,10 +115,13 @@ LRESULT CXHeaderCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             PaintBuffer buffer(paint.dc(), client);
             FillSolid(buffer.dc(), client, CColor::kDialogBackground);
             Default(WM_PAINT, WPARAM(buffer.dc()), 0);
-            // The platform fills the space after the last item in its own colour.
+            // The platform fills the space after the last item in its own colour. The last item
+            // shown, which is not the last one made when the columns were put in another order.
             const int count = int(Send(HDM_GETITEMCOUNT));
             RECT last{};
-            if (count > 0) Send(HDM_GETITEMRECT, WPARAM(count - 1), reinterpret_cast<LPARAM>(&last));
+            if (count > 0)
+                Send(HDM_GETITEMRECT, WPARAM(Send(HDM_ORDERTOINDEX, WPARAM(count - 1))),
+                     reinterpret_cast<LPARAM>(&last));
             FillSolid(buffer.dc(), RECT{count > 0 ? last.right : 0, 0, client.right, client.bottom},
                       CColor::kDialogBackground);
             return 0;

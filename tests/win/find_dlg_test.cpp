@@ -18,7 +18,6 @@
 #include "resources/dialogs_ids.h"
 #include "tests/win/dialog_script.h"
 #include "uikit/menu.h"
-#include "win/inet.h"
 
 namespace lc {
 namespace {
@@ -516,7 +515,7 @@ TEST_F(LinkCheck, ListsTheLinksThatFailWhileTheWindowKeepsAnswering) {
     links.Add(u"folder", Folder(u"C:\\Docs\\"));
     dialog.ShowFind(true);
 
-    dialog.StartLinkCheck([](const Text& url) { return FetchUrlStatus(url, 1500); });
+    dialog.StartLinkCheck(nullptr, {1500, 10});
     EXPECT_TRUE(dialog.LinkCheckRunning());
     EXPECT_EQ(CheckButtonText(), u"Stop");
     int answered = 0;
@@ -526,11 +525,16 @@ TEST_F(LinkCheck, ListsTheLinksThatFailWhileTheWindowKeepsAnswering) {
     });
     ASSERT_TRUE(PumpUntil([&] { return !dialog.LinkCheckRunning(); }, 20000));
     EXPECT_GT(answered, 0);
-    std::vector<Text> names = Column(0), links3 = Column(3);
+    std::vector<Text> names = Column(0);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<Text>{u"gone", u"refused", u"silent"}));
-    EXPECT_NE(links3[size_t(RowOf(u"gone"))].find(u"(HTTP 404)"), Text::npos);
-    EXPECT_NE(links3[size_t(RowOf(u"silent"))].find(u"(No answer)"), Text::npos);
+    // The reason has a column of its own; the address is left whole.
+    const std::vector<Text> addresses = Column(3), reasons = Column(CDlgFind::kReasonColumn);
+    EXPECT_EQ(reasons[size_t(RowOf(u"gone"))], u"404 Not Found");
+    EXPECT_EQ(reasons[size_t(RowOf(u"refused"))], u"connection refused");
+    EXPECT_EQ(reasons[size_t(RowOf(u"silent"))], u"timed out");
+    EXPECT_EQ(addresses[size_t(RowOf(u"gone"))], T(missing.Url("/gone")));
+    EXPECT_GE(ListView_GetColumnWidth(dialog.list().hwnd(), CDlgFind::kReasonColumn), CDlgFind::kReasonWidth);
     EXPECT_EQ(ResultLine(), u"Checked 4 of 4 links, 3 failed");
     EXPECT_EQ(CheckButtonText(), u"Check links");
 
@@ -538,6 +542,9 @@ TEST_F(LinkCheck, ListsTheLinksThatFailWhileTheWindowKeepsAnswering) {
     KeyInList(VK_DELETE, false);
     ASSERT_TRUE(PumpUntil([&] { return dialog.list().RowCount() == 2; }));
     EXPECT_EQ(ws.deleted, std::vector<Text>{u"silent"});
+    // A search has no reasons to show.
+    dialog.SetSearchText(u"gone", CDlgFind::kSourceToolbar);
+    EXPECT_EQ(ListView_GetColumnWidth(dialog.list().hwnd(), CDlgFind::kReasonColumn), 0);
 }
 
 TEST_F(LinkCheck, StopEndsTheCheckAtOnce) {

@@ -1,4 +1,5 @@
-// FetchUrlText against a small HTTP server on 127.0.0.1 that the test runs itself.
+// FetchUrlText and the head requests of the link check against a small HTTP server on 127.0.0.1
+// that the test runs itself.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/link_check_model.h"
 #include "support/http_server.h"
 #include "support/win_test.h"
 #include "win/inet.h"
@@ -65,34 +65,31 @@ TEST_F(InetTest, RefusedPortFails) {
     EXPECT_FALSE(FetchUrlText(T(RefusedUrl()), body));
 }
 
-TEST_F(InetTest, StatusOfAnAddress) {
+// The head of an answer, redirects not followed: the server serves one connection, so a request
+// that followed the Location would find nobody.
+TEST_F(InetTest, HeadOfAnAnswer) {
+    auto session = std::make_shared<InetSession>();
+    const auto head = [&](const std::wstring& url, unsigned timeoutMs = 5000) {
+        return InetHeadRequest(session, T(url), timeoutMs).Send();
+    };
     TestServer ok(Answer("200 OK", "hello"), false), missing(Answer("404 Not Found", ""), false),
+        moved("HTTP/1.1 302 Found\r\nLocation: /elsewhere?x=1\r\nContent-Length: 0\r\n\r\n", false),
         held("", true);
-    EXPECT_EQ(FetchUrlStatus(T(ok.Url("/"))), 200);
-    EXPECT_EQ(FetchUrlStatus(T(missing.Url("/gone"))), 404);
-    EXPECT_EQ(FetchUrlStatus(T(RefusedUrl())), 0);
-    EXPECT_EQ(FetchUrlStatus(T(held.Url("/")), 1000), 0);
-}
+    EXPECT_EQ(head(ok.Url("/")).status, 200);
+    EXPECT_EQ(head(missing.Url("/gone")).status, 404);
+    const InetHead redirect = head(moved.Url("/here#part"));
+    EXPECT_EQ(redirect.status, 302);
+    EXPECT_EQ(redirect.location, u"/elsewhere?x=1");
+    EXPECT_EQ(moved.Request().rfind("GET /here HTTP/1.1\r\n", 0), 0u) << moved.Request();
+    const InetHead refused = head(RefusedUrl());
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_EQ(refused.failure, InetFailure::kCannotConnect);
+    EXPECT_EQ(head(held.Url("/"), 1000).failure, InetFailure::kTimedOut);
+    EXPECT_EQ(head(L"ftp://127.0.0.1/").failure, InetFailure::kBadAddress);
 
-// The link check runs its requests on worker threads: the window's thread keeps handling its
-// messages while a server holds a request, and only the failures are listed.
-TEST_F(InetTest, LinkCheckListsFailuresWhileTheWindowKeepsAnswering) {
-    TestServer ok(Answer("200 OK", ""), false), missing(Answer("404 Not Found", ""), false), held("", true);
-    const std::vector<Text> addresses{T(ok.Url("/")), T(missing.Url("/gone")), T(RefusedUrl()),
-                                      T(held.Url("/"))};
-    CXLinkCheck check;
-    check.Start(addresses, [](const Text& url) { return FetchUrlStatus(url, 1500); });
-    int ticks = 0;
-    test::ThreadTimer timer(20, [&] {
-        if (check.Running()) ++ticks;
-        return false;
-    });
-    ASSERT_TRUE(test::PumpUntil([&] { return !check.Running(); }, 20000));
-    EXPECT_GT(ticks, 0);
-    std::vector<size_t> failed;
-    for (const CXLinkCheck::Failure& f : check.TakeFailures()) failed.push_back(f.index);
-    std::sort(failed.begin(), failed.end());
-    EXPECT_EQ(failed, (std::vector<size_t>{1, 2, 3}));
+    InetHeadRequest aborted(session, T(ok.Url("/")), 5000);
+    aborted.Abort();
+    EXPECT_EQ(aborted.Send().failure, InetFailure::kAborted);
 }
 
 TEST_F(InetTest, ServerThatNeverAnswersIsCutOffAtTheBound) {

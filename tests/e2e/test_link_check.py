@@ -1,0 +1,75 @@
+"""Check links in the find dialog of the real program against a server on 127.0.0.1 that the test
+runs: a fine link, a 404, a refused port, a redirect loop and a mail address; the failures listed
+with their reasons in a column of their own beside the name, the mail address not asked for."""
+import http.server
+import threading
+
+from run import wait_until
+from test_items import type_text, window_up
+from test_update import dead_port
+from test_workspace import focus_program, xdo
+
+TITLE = "Quarnel Labs Linkcellar"
+IDC_FD_RESULT = 2029
+
+
+class Server:
+    def __init__(self):
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                if self.path.startswith("/loop"):
+                    self.send_response(302)
+                    self.send_header("Location", "/loop")
+                elif self.path == "/gone":
+                    self.send_response(404)
+                else:
+                    self.send_response(200)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.httpd.daemon_threads = True
+        self.port = self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def test_check_links_lists_the_reasons(e2e):
+    server = Server()
+    try:
+        base = f"http://127.0.0.1:{server.port}"
+        links = [("Fine", f"{base}/"), ("Gone", f"{base}/gone"), ("Refused", f"http://127.0.0.1:{dead_port()}/"),
+                 ("Loop", f"{base}/loop"), ("Mail", "mailto:someone@example.com")]
+        page = "pag=Main\r\ncol=b0cbe0\r\nwnd=Links\r\npos=30,30,360,300\r\ncol=b6d7a8\r\n"
+        page += "".join(f"web=0,{name}\r\n{url}\r\n" for name, url in links)
+        folder = e2e.folder("link-check")
+        e2e.extract(3, folder / "config.ini")
+        (folder / "page01.ini").write_bytes(b"\xff\xfe" + page.encode("utf-16-le"))
+        proc = e2e.start(folder)
+        e2e.wait_window(TITLE)
+        focus_program()
+        xdo("key", "ctrl+f")
+        window_up(e2e, "Find")
+        e2e.driver("wait-idle", "Find")
+        x, y = map(int, e2e.driver("center", "Find", "Check links")[1].split())
+        xdo("mousemove", x, y)
+        xdo("click", 1)
+        result = lambda: e2e.driver("text", "Find", str(IDC_FD_RESULT))[1]
+        wait_until(lambda: result().startswith("Checked 4 of 4"), what="the end of the check")
+        assert result() == "Checked 4 of 4 links, 3 failed", result()
+        e2e.screenshot("link-check-reasons", crop=e2e.window_info("Find"))
+        # A search leaves the check's list.
+        ex, ey, ew, eh = map(int, e2e.driver("control", "Find", "2001")[1].split())
+        xdo("mousemove", ex + ew // 2, ey + eh // 2)
+        xdo("click", 1)
+        type_text("fine")
+        wait_until(lambda: result() == "1 item(s) found", what="the search")
+        e2e.close(TITLE, proc)
+    finally:
+        server.stop()
