@@ -54,3 +54,96 @@ bool SortAscendingAfterClick(int clicked, int sortColumn, bool ascending) {
 }
 
 }  // namespace lc
+
+namespace lc {
+
+std::uint64_t FoldedPrefix(TextView text) {
+    return FoldedPrefixOf(text.size(), [&](size_t i) { return text[i]; });
+}
+
+std::uint64_t CXListSource::SortPrefix(int row, int column) const {
+    return FoldedPrefix(CellText(row, column));
+}
+
+int CXListSource::CompareCells(int a, int b, int column) const {
+    return CompareNoCaseAZ(CellText(a, column), CellText(b, column));
+}
+
+void CXListOrder::Reset(const CXListSource* source) {
+    source_ = source;
+    const int n = source ? source->SourceRowCount() : 0;
+    order_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) order_[size_t(i)] = i;
+    prefix_.clear();
+    head_.clear();
+    pinned_.clear();
+    column_ = -1;
+    sortedUpTo_ = n;
+}
+
+bool CXListOrder::Less(int a, int b) const {
+    if (pinned_[size_t(a)] != pinned_[size_t(b)]) return pinned_[size_t(a)] != 0;
+    const int ha = head_[size_t(a)], hb = head_[size_t(b)];
+    if (ha != hb) {
+        // Different groups (or single rows): by their heads.
+        const std::uint64_t pa = prefix_[size_t(ha)], pb = prefix_[size_t(hb)];
+        int c = pa < pb ? -1 : (pa > pb ? 1 : source_->CompareCells(ha, hb, column_));
+        if (!ascending_) c = -c;
+        if (c != 0) return c < 0;
+        return ha < hb;
+    }
+    // One group: the head first, then its rows by their own cells.
+    if (a == ha || b == ha) return a == ha && b != ha;
+    const std::uint64_t pa = prefix_[size_t(a)], pb = prefix_[size_t(b)];
+    int c = pa < pb ? -1 : (pa > pb ? 1 : source_->CompareCells(a, b, column_));
+    if (!ascending_) c = -c;
+    if (c != 0) return c < 0;
+    return a < b;
+}
+
+void CXListOrder::Sort(int column, bool ascending) {
+    column_ = column;
+    ascending_ = ascending;
+    const int n = Count();
+    for (int i = 0; i < n; ++i) order_[size_t(i)] = i;
+    prefix_.resize(size_t(n));
+    head_.resize(size_t(n));
+    pinned_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        prefix_[size_t(i)] = source_->SortPrefix(i, column);
+        const int head = source_->RowGroup(i);
+        head_[size_t(i)] = head >= 0 && head < n ? head : i;
+        pinned_[size_t(i)] = source_->RowPinned(i) ? 1 : 0;
+    }
+    const auto less = [this](int a, int b) { return Less(a, b); };
+    if (n <= kFirstSorted * 2) {
+        std::sort(order_.begin(), order_.end(), less);
+        sortedUpTo_ = n;
+    } else {
+        std::partial_sort(order_.begin(), order_.begin() + kFirstSorted, order_.end(), less);
+        sortedUpTo_ = kFirstSorted;
+    }
+}
+
+void CXListOrder::SortRest() {
+    if (sortedUpTo_ >= Count()) return;
+    std::sort(order_.begin() + sortedUpTo_, order_.end(), [this](int a, int b) { return Less(a, b); });
+    sortedUpTo_ = Count();
+}
+
+int CXListOrder::SourceRow(int row) {
+    if (row < 0 || row >= Count()) return -1;
+    if (row >= sortedUpTo_) SortRest();
+    return order_[size_t(row)];
+}
+
+int CXListOrder::RowOf(int sourceRow) {
+    for (int i = 0; i < sortedUpTo_; ++i)
+        if (order_[size_t(i)] == sourceRow) return i;
+    SortRest();
+    for (int i = 0; i < Count(); ++i)
+        if (order_[size_t(i)] == sourceRow) return i;
+    return -1;
+}
+
+}  // namespace lc
