@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/generator.h"
+#include "bench/tree_workspace.h"
 #include "model/item.h"
 #include "model/tree_model.h"
 
@@ -22,73 +22,11 @@ constexpr int kPages = 20;
 constexpr int kPanelsPerPage = 20;
 constexpr int kItemsPerPanel = 500;
 
-class Metrics : public CXTextMetrics {
-public:
-    int FontHeight() const override { return 13; }
-    int TextWidth(TextView text) const override { return int(text.size()) * 6; }
-};
-
-using bench::Capitalised;
-using bench::kTlds;
-using bench::Random;
-using bench::RandomWord;
-
-
-Text Word(Random& r) {
-    return Widen(Capitalised(RandomWord(r)));
-}
-
-Text Name(Random& r) {
-    Text name = Word(r);
-    for (int extra = r.Below(3); extra > 0; --extra) name += u" " + Word(r);
-    return name;
-}
-
-Text Address(Random& r) {
-    Text a = u"https://www." + LowerAZ(Word(r)) + LowerAZ(Word(r)) + u"." + Widen(kTlds[r.Below(6)]) + u"/";
-    for (int parts = 1 + r.Below(3); parts > 0; --parts) a += LowerAZ(Word(r)) + u"/";
-    if (r.Below(4) == 0) a += u"index.php?id=" + FromInt(r.Below(100000));
-    return a;
-}
-
-// Fills one panel's tree with `count` items: mostly internet shortcuts (some taking a parameter),
-// files, folders, a few notes, and groups up to three levels deep.
-void FillPanel(CXTreeModel& tree, Random& r, int count) {
-    tree.BeginUpdate();
-    std::vector<CXTreeNode*> parents{tree.Root()};
-    for (int i = 0; i < count; ++i) {
-        // Climb out of a group now and then, so groups hold a handful of items each.
-        while (parents.size() > 1 && r.Below(8) == 0) parents.pop_back();
-        CXTreeNode* node = tree.AppendNode(parents.back(), Name(r));
-        const int kind = r.Below(100);
-        if (kind < 12 && parents.size() < 4) {
-            tree.BindItem(node, std::make_unique<CXObjGroup>());
-            parents.push_back(node);
-        } else if (kind < 17) {
-            tree.BindItem(node, std::make_unique<CXObjText>(40, u"Remember the " + Word(r)));
-        } else if (kind < 27) {
-            tree.BindItem(node,
-                          std::make_unique<CXObjFile>(u"C:\\Users\\me\\Documents\\" + Word(r) + u".pdf"));
-        } else if (kind < 32) {
-            tree.BindItem(node, std::make_unique<CXObjFolder>(u"D:\\" + Word(r) + u"\\" + Word(r) + u"\\"));
-        } else if (kind < 37) {
-            tree.SetText(node, node->text() + u"\t" + LowerAZ(Word(r)));
-            tree.BindItem(node, std::make_unique<CXObjWeb>(Address(r) + u"search?q=$param$"));
-        } else {
-            tree.BindItem(node, std::make_unique<CXObjWeb>(Address(r)));
-        }
-    }
-    tree.EndUpdate();
-}
+using bench::Metrics;
 
 struct Workspace {
     Workspace() {
-        Random r(20240501);
-        for (int i = 0; i < kPages * kPanelsPerPage; ++i) {
-            trees.push_back(std::make_unique<CXTreeModel>(metrics));
-            trees.back()->SetClientRect(Rect{0, 0, 300, 400});
-            FillPanel(*trees.back(), r, kItemsPerPanel);
-        }
+        trees = bench::MakeTrees(metrics, kPages * kPanelsPerPage, kItemsPerPanel);
         // The same strings the search looks at, held apart for the reference scan.
         for (const auto& tree : trees)
             for (CXTreeNode* n : tree->AllNodes()) searchTexts.push_back(tree->GetNodeText(n, TK_SEARCH));

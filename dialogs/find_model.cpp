@@ -91,10 +91,18 @@ uint32_t CXFindResults::SeePanel(const CXFindHost& host, const CXFindPanel& pane
     return SeePanel(panel, Text());
 }
 
+namespace {
+std::uint64_t NamePrefix(const CXTreeNode& node);
+}  // namespace
+
 size_t CXFindResults::AddEntry(uint32_t panel, CXTreeNode* node) {
-    if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() + kGrowthStep);
+    // At least a step of 1024 entries, and never less than what the table holds: many matches are
+    // not copied over and over.
+    if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() + std::max(kGrowthStep, entries_.size()));
     if (indexed_) byNode_[node] = entries_.size();
-    entries_.push_back({panel, node});
+    // The name's key is taken now, while the search has the node's text at hand: sorting by name,
+    // as the list does first, then reads no node again.
+    entries_.push_back({panel, node, NamePrefix(*node)});
     return entries_.size() - 1;
 }
 
@@ -321,20 +329,43 @@ size_t NameSize(const CXTreeNode& node) {
     return size;
 }
 
+// The sort key of a node's name, read where the tree holds it.
+std::uint64_t NamePrefix(const CXTreeNode& node) {
+    CXTreeNode::Bytes text, payload;
+    if (node.NarrowTexts(text, payload)) {
+        size_t n = std::min<size_t>(text.size, 8);
+        if (node.Has(NF_PARAM))
+            for (size_t i = 0; i < n; ++i)
+                if (text.data[i] == '\t') n = i;
+        return FoldedPrefixOf(n, [&](size_t i) { return char16_t(text.data[i]); });
+    }
+    return FoldedPrefixOf(std::min<size_t>(NameSize(node), 8), [&](size_t i) { return node.TextAt(i); });
+}
+
 }  // namespace
 
 std::uint64_t CXFindResults::CellPrefix(int entry, int column) const {
     if (entry >= 0 && size_t(entry) < entries_.size()) {
         const Entry& e = entries_[size_t(entry)];
-        // Names are read where they are held: sorting many matches copies no text.
-        if (e.node && column == 0 && e.node->HasItem())
-            return FoldedPrefixOf(std::min<size_t>(NameSize(*e.node), 8), [&](size_t i) { return e.node->TextAt(i); });
+        if (column == 0) return e.namePrefix;
         if (column == 1 || column == 2) {
             const PanelSeen& p = panels_[e.panel];
             return FoldedPrefix(column == 1 ? p.name : p.page);
         }
     }
     return FoldedPrefix(Cell(entry, column));
+}
+
+void CXFindResults::CellPrefixes(int column, std::vector<std::uint64_t>& prefixes) const {
+    if (column == 1 || column == 2) {
+        // One key a panel.
+        std::vector<std::uint64_t> byPanel(panels_.size());
+        for (size_t p = 0; p < panels_.size(); ++p) byPanel[p] = FoldedPrefix(column == 1 ? panels_[p].name : panels_[p].page);
+        for (size_t i = 0; i < prefixes.size() && i < entries_.size(); ++i)
+            prefixes[i] = entries_[i].node ? byPanel[entries_[i].panel] : CellPrefix(int(i), column);
+        return;
+    }
+    for (size_t i = 0; i < prefixes.size(); ++i) prefixes[i] = CellPrefix(int(i), column);
 }
 
 int CXFindResults::CompareCells(int a, int b, int column) const {
@@ -381,75 +412,89 @@ bool CXFindResults::Resolve(const CXFindHost& host, int entry, Live& live) const
 // ---- the list's rows
 
 void CXFindList::Clear() {
-    rows_.clear();
+    entryRows_ = 0;
     made_.clear();
 }
 
-void CXFindList::AddEntries(size_t count) {
-    rows_.reserve(rows_.size() + count);
-    for (size_t i = 0; i < count; ++i) {
-        Row row;
-        row.entry = int(i);
-        rows_.push_back(row);
-    }
+int CXFindList::EntryOf(int row) const {
+    if (row >= 0 && size_t(row) < entryRows_) return row;
+    const Made* m = MadeAt(row);
+    return m ? m->row.entry : -1;
 }
 
-int CXFindList::AddRow(CXFindRow made, int group) {
-    Row row;
-    row.entry = made.entry;
-    row.made = int(made_.size());
-    row.group = made.groupLine ? Count() : group;
+int CXFindList::GroupOf(int row) const {
+    const Made* m = MadeAt(row);
+    return m ? m->group : -1;
+}
+
+int CXFindList::AddRow(CXFindRow row, int group) {
+    const int index = Count();
+    Made made;
+    made.group = row.groupLine ? index : group;
+    made.row = std::move(row);
     made_.push_back(std::move(made));
-    rows_.push_back(row);
-    return Count() - 1;
+    return index;
 }
 
 void CXFindList::Pin(int row, std::uint32_t background) {
-    if (row < 0 || row >= Count()) return;
-    rows_[size_t(row)].pinned = true;
+    if (!MadeAt(row)) return;
+    made_[size_t(row) - entryRows_].pinned = true;
     SetBackground(row, background);
 }
 
 void CXFindList::SetBackground(int row, std::uint32_t background) {
-    if (row < 0 || row >= Count()) return;
-    rows_[size_t(row)].coloured = true;
-    rows_[size_t(row)].background = background;
+    if (!MadeAt(row)) return;
+    Made& m = made_[size_t(row) - entryRows_];
+    m.coloured = true;
+    m.background = background;
 }
 
 Text CXFindList::CellText(int row, int column) const {
-    const Row& r = rows_[size_t(row)];
-    if (r.made < 0) return results_.Cell(r.entry, column);
-    const CXFindRow& m = made_[size_t(r.made)];
+    const Made* m = MadeAt(row);
+    if (!m) return results_.Cell(row, column);
     switch (column) {
-        case 0: return m.name;
-        case 1: return m.window;
-        case 2: return m.page;
-        case 3: return m.link;
-        case 4: return m.reason;
+        case 0: return m->row.name;
+        case 1: return m->row.window;
+        case 2: return m->row.page;
+        case 3: return m->row.link;
+        case 4: return m->row.reason;
     }
     return Text();
 }
 
 int CXFindList::RowImage(int row) const {
-    const Row& r = rows_[size_t(row)];
-    return r.made < 0 ? results_.Icon(r.entry) : made_[size_t(r.made)].icon;
+    const Made* m = MadeAt(row);
+    return m ? m->row.icon : results_.Icon(row);
+}
+
+bool CXFindList::RowPinned(int row) const {
+    const Made* m = MadeAt(row);
+    return m && m->pinned;
 }
 
 bool CXFindList::RowBackground(int row, std::uint32_t& colour) const {
-    const Row& r = rows_[size_t(row)];
-    if (r.coloured) colour = r.background;
-    return r.coloured;
+    const Made* m = MadeAt(row);
+    if (m && m->coloured) colour = m->background;
+    return m && m->coloured;
 }
 
 std::uint64_t CXFindList::SortPrefix(int row, int column) const {
-    const Row& r = rows_[size_t(row)];
-    return r.made < 0 ? results_.CellPrefix(r.entry, column) : FoldedPrefix(CellText(row, column));
+    return MadeAt(row) ? FoldedPrefix(CellText(row, column)) : results_.CellPrefix(row, column);
+}
+
+void CXFindList::SortPrefixes(int column, std::vector<std::uint64_t>& prefixes) const {
+    std::vector<std::uint64_t> entries(std::min(prefixes.size(), entryRows_));
+    results_.CellPrefixes(column, entries);
+    std::copy(entries.begin(), entries.end(), prefixes.begin());
+    for (size_t i = entries.size(); i < prefixes.size(); ++i) prefixes[i] = SortPrefix(int(i), column);
+}
+
+bool CXFindList::AnyPinnedOrGrouped() const {
+    return std::any_of(made_.begin(), made_.end(), [](const Made& m) { return m.pinned || m.group >= 0; });
 }
 
 int CXFindList::CompareCells(int a, int b, int column) const {
-    const Row& ra = rows_[size_t(a)];
-    const Row& rb = rows_[size_t(b)];
-    if (ra.made < 0 && rb.made < 0) return results_.CompareCells(ra.entry, rb.entry, column);
+    if (!MadeAt(a) && !MadeAt(b)) return results_.CompareCells(a, b, column);
     return CompareNoCaseAZ(CellText(a, column), CellText(b, column));
 }
 

@@ -127,6 +127,8 @@ public:
     Text Cell(int entry, int column) const;
     int Icon(int entry) const;
     std::uint64_t CellPrefix(int entry, int column) const;
+    // CellPrefix of the entries [0, prefixes.size()).
+    void CellPrefixes(int column, std::vector<std::uint64_t>& prefixes) const;
     int CompareCells(int a, int b, int column) const;
 
     // A live row: the page that holds its panel, the panel and the node. False for an entry that
@@ -156,6 +158,7 @@ private:
     struct Entry {
         uint32_t panel = 0;          // in panels_
         CXTreeNode* node = nullptr;  // null once forgotten
+        std::uint64_t namePrefix = 0;
     };
     std::vector<Entry> entries_;
     std::vector<PanelSeen> panels_;
@@ -181,40 +184,46 @@ class CXFindList : public CXListSource {
 public:
     explicit CXFindList(const CXFindResults& results) : results_(results) {}
     void Clear();
-    // The table's entries [0, count) as rows.
-    void AddEntries(size_t count);
-    // A row made whole; it heads its group when `groupLine`, or belongs to `group` (a row number).
+    // The table's entries [0, count) as the first rows (a search: one call, nothing a row).
+    void AddEntries(size_t count) { entryRows_ = count; }
+    // A row made whole, after them; it heads its group when `groupLine`, or belongs to `group`
+    // (a row number).
     int AddRow(CXFindRow row, int group = -1);
-    // Its background, and that it stays first whatever the sort.
+    // Its background, and that it stays first whatever the sort (rows made whole only).
     void Pin(int row, std::uint32_t background);
     void SetBackground(int row, std::uint32_t background);
 
-    int Count() const { return int(rows_.size()); }
-    int EntryOf(int row) const { return row >= 0 && row < Count() ? rows_[size_t(row)].entry : -1; }
-    int GroupOf(int row) const { return row >= 0 && row < Count() ? rows_[size_t(row)].group : -1; }
+    int Count() const { return int(entryRows_ + made_.size()); }
+    int EntryOf(int row) const;
+    int GroupOf(int row) const;
 
     int SourceRowCount() const override { return Count(); }
     Text CellText(int row, int column) const override;
     int RowImage(int row) const override;
     std::intptr_t RowValue(int row) const override { return EntryOf(row); }
-    bool RowPinned(int row) const override { return rows_[size_t(row)].pinned; }
+    bool RowPinned(int row) const override;
     bool RowBackground(int row, std::uint32_t& colour) const override;
-    int RowGroup(int row) const override { return rows_[size_t(row)].group; }
+    int RowGroup(int row) const override { return GroupOf(row); }
     std::uint64_t SortPrefix(int row, int column) const override;
     int CompareCells(int a, int b, int column) const override;
+    void SortPrefixes(int column, std::vector<std::uint64_t>& prefixes) const override;
+    bool AnyPinnedOrGrouped() const override;
 
 private:
-    struct Row {
-        int entry = -1;
-        int made = -1;   // in made_, or -1: the entry's cells
+    struct Made {
+        CXFindRow row;
         int group = -1;  // the head row of its group
         bool pinned = false;
         bool coloured = false;
         std::uint32_t background = 0;
     };
+    // The made row of a list row, none for an entry's row.
+    const Made* MadeAt(int row) const {
+        return row >= int(entryRows_) && row < Count() ? &made_[size_t(row) - entryRows_] : nullptr;
+    }
     const CXFindResults& results_;
-    std::vector<Row> rows_;
-    std::vector<CXFindRow> made_;
+    size_t entryRows_ = 0;
+    std::vector<Made> made_;
 };
 
 // Open on a row: the panel's OpenItem for a live row; false (nothing done) for a dead one.

@@ -101,16 +101,54 @@ bool CXListOrder::Less(int a, int b) const {
     return a < b;
 }
 
+void CXListSource::SortPrefixes(int column, std::vector<std::uint64_t>& prefixes) const {
+    for (size_t i = 0; i < prefixes.size(); ++i) prefixes[i] = SortPrefix(int(i), column);
+}
+
+bool CXListSource::AnyPinnedOrGrouped() const {
+    const int n = SourceRowCount();
+    for (int i = 0; i < n; ++i)
+        if (RowPinned(i) || RowGroup(i) >= 0) return true;
+    return false;
+}
+
+bool CXListOrder::KeyLess(const Key& a, const Key& b) const {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    int c = source_->CompareCells(a.row, b.row, column_);
+    if (!ascending_) c = -c;
+    if (c != 0) return c < 0;
+    return a.row < b.row;
+}
+
 void CXListOrder::Sort(int column, bool ascending) {
     column_ = column;
     ascending_ = ascending;
     const int n = Count();
-    for (int i = 0; i < n; ++i) order_[size_t(i)] = i;
     prefix_.resize(size_t(n));
+    source_->SortPrefixes(column, prefix_);
+    grouped_ = source_->AnyPinnedOrGrouped();
+    if (!grouped_) {
+        // The common case, many plain rows: keys sorted as numbers, texts only where they tie.
+        head_.clear();
+        pinned_.clear();
+        keys_.resize(size_t(n));
+        for (int i = 0; i < n; ++i) keys_[size_t(i)] = Key{ascending ? prefix_[size_t(i)] : ~prefix_[size_t(i)], i};
+        const auto less = [this](const Key& a, const Key& b) { return KeyLess(a, b); };
+        const int first = std::min(n, kFirstSorted);
+        if (n <= kFirstSorted * 2) {
+            std::sort(keys_.begin(), keys_.end(), less);
+            sortedUpTo_ = n;
+        } else {
+            std::partial_sort(keys_.begin(), keys_.begin() + first, keys_.end(), less);
+            sortedUpTo_ = first;
+        }
+        for (int i = 0; i < n; ++i) order_[size_t(i)] = keys_[size_t(i)].row;
+        return;
+    }
+    for (int i = 0; i < n; ++i) order_[size_t(i)] = i;
     head_.resize(size_t(n));
     pinned_.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
-        prefix_[size_t(i)] = source_->SortPrefix(i, column);
         const int head = source_->RowGroup(i);
         head_[size_t(i)] = head >= 0 && head < n ? head : i;
         pinned_[size_t(i)] = source_->RowPinned(i) ? 1 : 0;
@@ -127,7 +165,12 @@ void CXListOrder::Sort(int column, bool ascending) {
 
 void CXListOrder::SortRest() {
     if (sortedUpTo_ >= Count()) return;
-    std::sort(order_.begin() + sortedUpTo_, order_.end(), [this](int a, int b) { return Less(a, b); });
+    if (!grouped_) {
+        std::sort(keys_.begin() + sortedUpTo_, keys_.end(), [this](const Key& a, const Key& b) { return KeyLess(a, b); });
+        for (size_t i = size_t(sortedUpTo_); i < keys_.size(); ++i) order_[i] = keys_[i].row;
+    } else {
+        std::sort(order_.begin() + sortedUpTo_, order_.end(), [this](int a, int b) { return Less(a, b); });
+    }
     sortedUpTo_ = Count();
 }
 

@@ -70,6 +70,11 @@ public:
     // (CompareCells decides between equal ones). The default takes them from CellText.
     virtual std::uint64_t SortPrefix(int row, int column) const;
     virtual int CompareCells(int a, int b, int column) const;
+    // SortPrefix of every row at once, into `prefixes` (sized to the rows); a source of many rows
+    // does it without a call a row.
+    virtual void SortPrefixes(int column, std::vector<std::uint64_t>& prefixes) const;
+    // Whether some row is pinned or in a group (the default asks every row).
+    virtual bool AnyPinnedOrGrouped() const;
 };
 
 // The prefix of SortPrefix for a text: eight characters, A to Z folded, a byte each (the code
@@ -108,11 +113,13 @@ public:
     bool sorted() const { return column_ >= 0; }
 
 private:
+    // A row with its key, in the direction of the sort (descending keys are inverted).
     struct Key {
         std::uint64_t prefix;
         int row;
     };
     bool Less(int a, int b) const;
+    bool KeyLess(const Key& a, const Key& b) const;
     void SortRest();
 
     const CXListSource* source_ = nullptr;
@@ -120,6 +127,9 @@ private:
     std::vector<std::uint64_t> prefix_;  // per source row, of the sort column
     std::vector<int> head_;              // per source row: its group's head, or itself
     std::vector<unsigned char> pinned_;
+    // Without pinned rows and groups the rows sort as keys.
+    bool grouped_ = false;
+    std::vector<Key> keys_;
     int column_ = -1;
     bool ascending_ = true;
     int sortedUpTo_ = 0;  // order_[0, sortedUpTo_) is in final order

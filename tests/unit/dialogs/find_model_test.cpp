@@ -77,6 +77,8 @@ std::unique_ptr<CXObject> Folder(const char16_t* t) {
 
 struct FindFixture : ::testing::Test {
     FindFixture() { ws.results = &results; }
+    // The results go before the workspace, whose trees then report their nodes to nobody.
+    ~FindFixture() override { ws.results = nullptr; }
     std::vector<Text> Names(TextView text) {
         results.Search(ws, text, rows);
         std::vector<Text> names;
