@@ -218,11 +218,11 @@ void CDlgFind::FinishSearch() {
 }
 
 void CDlgFind::ShowRows() {
-    list_.Send(WM_SETREDRAW, FALSE);
+    // No WM_SETREDRAW around it: the view (Wine's) goes over every row when redrawing is switched
+    // back on, and a list of owned rows draws nothing before it is asked to paint anyway.
     list_.DeleteAll();
     list_.SetSource(&listRows_);
     list_.UpdateCount();
-    list_.Send(WM_SETREDRAW, TRUE);
     InvalidateRect(list_.hwnd(), nullptr, TRUE);
 }
 

@@ -72,7 +72,7 @@ public:
     // A search goes on in slices of about this long, looking at this many nodes between two looks
     // at the clock and the input queue.
     static constexpr int kSearchSliceMs = 15;
-    static constexpr size_t kSearchSliceNodes = 2048;
+    static constexpr size_t kSearchSliceNodes = 8192;
     static constexpr UINT_PTR kSearchTimer = 3;  // the next slice once the input waiting is handled
     static constexpr UINT kSearchSliceMessage = WM_APP + 2;
 

@@ -365,7 +365,12 @@ void CXFindResults::CellPrefixes(int column, std::vector<std::uint64_t>& prefixe
             prefixes[i] = entries_[i].node ? byPanel[entries_[i].panel] : CellPrefix(int(i), column);
         return;
     }
-    for (size_t i = 0; i < prefixes.size(); ++i) prefixes[i] = CellPrefix(int(i), column);
+    const size_t n = std::min(prefixes.size(), entries_.size());
+    if (column == 0) {
+        for (size_t i = 0; i < n; ++i) prefixes[i] = entries_[i].namePrefix;
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) prefixes[i] = CellPrefix(int(i), column);
 }
 
 int CXFindResults::CompareCells(int a, int b, int column) const {
@@ -483,10 +488,9 @@ std::uint64_t CXFindList::SortPrefix(int row, int column) const {
 }
 
 void CXFindList::SortPrefixes(int column, std::vector<std::uint64_t>& prefixes) const {
-    std::vector<std::uint64_t> entries(std::min(prefixes.size(), entryRows_));
-    results_.CellPrefixes(column, entries);
-    std::copy(entries.begin(), entries.end(), prefixes.begin());
-    for (size_t i = entries.size(); i < prefixes.size(); ++i) prefixes[i] = SortPrefix(int(i), column);
+    // The entries' rows come first and are numbered as the entries.
+    results_.CellPrefixes(column, prefixes);
+    for (size_t i = entryRows_; i < prefixes.size(); ++i) prefixes[i] = SortPrefix(int(i), column);
 }
 
 bool CXFindList::AnyPinnedOrGrouped() const {

@@ -199,9 +199,25 @@ void SetState(HWND list, int row, UINT state) {
 
 }  // namespace
 
+void CXListCtrlU::DeselectAll() {
+    // Row by row: a view of many rows (Wine's) visits every row for "all", the selected are few.
+    int cleared = 0;
+    for (int row = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); row >= 0;
+         row = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED))) {
+        if (++cleared > kDeselectOneByOne) {
+            SetState(hwnd(), -1, 0);
+            break;
+        }
+        SetState(hwnd(), row, 0);
+    }
+    // The focus mark goes too, so that it names no row of the next list.
+    const int focused = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED));
+    if (focused >= 0) SetState(hwnd(), focused, 0);
+}
+
 void CXListCtrlU::SelectOnly(int row) {
     if (!hwnd() || row < 0 || row >= RowCount()) return;
-    SetState(hwnd(), -1, 0);
+    DeselectAll();
     SetState(hwnd(), row, LVIS_SELECTED | LVIS_FOCUSED);
     Send(LVM_ENSUREVISIBLE, WPARAM(row), FALSE);
 }
@@ -217,7 +233,7 @@ void CXListCtrlU::DeleteRow(int row) {
 }
 
 void CXListCtrlU::DeleteAll() {
-    if (hwnd()) SetState(hwnd(), -1, 0);
+    if (hwnd()) DeselectAll();
     rows_.Clear();
     source_ = nullptr;
     order_.Reset(nullptr);

@@ -28,6 +28,7 @@ struct CXListColumn {
 class CXListCtrlU : public Window {
 public:
     static constexpr int kDefaultColumnWidth = 100;
+    static constexpr int kDeselectOneByOne = 64;
 
     bool Create(HWND parent, const RECT& rect, int id);
     bool Attach(HWND hwnd);
@@ -65,6 +66,7 @@ public:
     int SelectedRow() const;
     // The row becomes the only selected one and the focused one, scrolled into view.
     void SelectOnly(int row);
+    void DeselectAll();
     void DeleteRow(int row);
     void DeleteAll();
     void UpdateCount();
