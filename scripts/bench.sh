@@ -25,8 +25,10 @@ if [ -x "$B/win/Linkcellar.exe" ] || [ -f "$B/win/Linkcellar.exe" ]; then
     LC_OWN_DISPLAY=1 lc_wine_setup
     trap lc_wine_teardown EXIT
     python3 bench/startup_wine.py "$B/win" "$B/bench/startup"
-    echo "=== first letter typed into find under Wine"
-    wine "$B/win/bench-find_typing.exe" </dev/null 2>&1 | tr -d '\r'
+    if [ -f "$B/win/bench-find_typing.exe" ]; then
+        echo "=== first letter typed into find under Wine"
+        wine "$B/win/bench-find_typing.exe" </dev/null 2>&1 | tr -d '\r'
+    fi
     echo "=== server requests under Wine"
     python3 bench/server_requests_wine.py "$B/win" "$B/bench/requests"
     echo "=== soak run under Wine"
