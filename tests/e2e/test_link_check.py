@@ -1,6 +1,8 @@
 """Check links in the find dialog of the real program against a server on 127.0.0.1 that the test
 runs: a fine link, a 404, a refused port, a redirect loop and a mail address; the failures listed
-with their reasons in a column of their own beside the name, the mail address not asked for."""
+with their reasons in a column of their own beside the name, the mail address not asked for. The
+failures then go to review in a new Inbox panel with one click, and Ctrl+Z in the list takes that
+back."""
 import http.server
 import threading
 
@@ -64,6 +66,26 @@ def test_check_links_lists_the_reasons(e2e):
         wait_until(lambda: result().startswith("Checked 4 of 4"), what="the end of the check")
         assert result() == "Checked 4 of 4 links, 3 failed", result()
         e2e.screenshot("link-check-reasons", crop=e2e.window_info("Find"))
+
+        # Nothing selected: every failure listed moves to the group "To review" of a new Inbox.
+        saved = lambda: (e2e.driver("save", TITLE), e2e.read_utf16(folder / "page01.ini"))[1]
+        x, y = map(int, e2e.driver("center", "Find", "Move to review")[1].split())
+        xdo("mousemove", x, y)
+        xdo("click", 1)
+        wait_until(lambda: result() == "3 link(s) moved to review", what="the move")
+        text = saved()
+        assert "wnd=Inbox" in text, text
+        inbox = text[text.index("wnd=Inbox"):]
+        assert all(f"web=1,{name}" in inbox for name in ("Gone", "Refused", "Loop")), inbox
+        assert "grp=0,To review" in inbox and "Fine" not in inbox, inbox
+        e2e.screenshot("link-check-moved-to-review")
+        # Ctrl+Z in the dialog's list: the links back where they were, the inbox gone.
+        lx, ly, lw, lh = map(int, e2e.driver("control", "Find", "2006")[1].split())
+        xdo("mousemove", lx + lw // 2, ly + lh - 10)
+        xdo("click", 1)
+        xdo("key", "ctrl+z")
+        wait_until(lambda: "wnd=Inbox" not in saved(), what="the move taken back")
+        assert all(f"web=0,{name}" in saved() for name, _ in links)
         # A search leaves the check's list.
         ex, ey, ew, eh = map(int, e2e.driver("control", "Find", "2001")[1].split())
         xdo("mousemove", ex + ew // 2, ey + eh // 2)
