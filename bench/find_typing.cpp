@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "bench/tree_workspace.h"
 #include "dialogs/find_model.h"
 #include "uikit/list_model.h"
@@ -19,24 +20,11 @@ namespace lc {
 namespace {
 
 constexpr int kPages = 20, kPanelsPerPage = 20, kItemsPerPanel = 500;
-constexpr size_t kSliceNodes = 2048;  // as the dialog looks at the clock
+constexpr size_t kSliceNodes = 8192;  // between two looks of the dialog at the clock
 constexpr int kScreenRows = 30;
 
-struct Workspace : CXFindHost {
-    Workspace() : trees(bench::MakeTrees(metrics, kPages * kPanelsPerPage, kItemsPerPanel)) {}
-    int PageCount() const override { return kPages; }
-    Text PageText(int page) const override { return u"Page " + FromInt(page + 1); }
-    int PanelCount(int) const override { return kPanelsPerPage; }
-    CXFindPanel PanelAt(int page, int index) const override {
-        const CXTreeModel* tree = trees[size_t(page * kPanelsPerPage + index)].get();
-        return {tree, u"Panel " + FromInt(index + 1), tree};
-    }
-    void OpenNode(const CXFindPanel&, CXTreeNode*) override {}
-    void SelectPage(int) override {}
-    void RevealNode(const CXFindPanel&, CXTreeNode*) override {}
-
-    bench::Metrics metrics;
-    std::vector<std::unique_ptr<CXTreeModel>> trees;
+struct Workspace : bench::FindWorkspace {
+    Workspace() : FindWorkspace(kPages, kPanelsPerPage, kItemsPerPanel) {}
 };
 
 Workspace& TheWorkspace() {
@@ -54,8 +42,7 @@ void BM_SearchAlone(benchmark::State& state) {
     Workspace& w = TheWorkspace();
     std::vector<CXTreeNode*> found;
     for (auto _ : state) {
-        found.clear();
-        for (const auto& tree : w.trees) tree->FindNodes(kLetters[state.range(0)], found);
+        bench::FindInEveryTree(w.trees, kLetters[state.range(0)], found);
         benchmark::DoNotOptimize(found.data());
     }
     state.counters["found"] = double(found.size());
@@ -119,27 +106,16 @@ void BM_EveryRowMade(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryRowMade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        std::printf("\nAgainst the search alone over the same 200,000 items (goal for the first: at most 1.5):\n");
-        for (const char* what : {"BM_TypedToRows", "BM_EveryRowMade"})
-            for (int q = 0; q < 2; ++q) {
-                const std::string arg = "/" + std::to_string(q);
-                auto it = times.find(what + arg);
-                auto ref = times.find("BM_SearchAlone" + arg);
-                if (it == times.end() || ref == times.end() || ref->second <= 0) continue;
-                std::printf("  %-14s letter %s %6.2f\n", what + 3, Narrow(kLetters[q]).c_str(), it->second / ref->second);
-            }
-    }
-    std::map<std::string, double> times;
-};
+void PrintRatios(const bench::RatioReporter& reporter) {
+    std::printf("\nAgainst the search alone over the same 200,000 items (goal for the first: at most 1.5):\n");
+    for (const char* what : {"BM_TypedToRows", "BM_EveryRowMade"})
+        for (int q = 0; q < 2; ++q) {
+            char label[64];
+            std::snprintf(label, sizeof label, "%-14s letter %s", what + 3, Narrow(kLetters[q]).c_str());
+            const std::string arg = "/" + std::to_string(q);
+            reporter.PrintRatio(what + arg, "BM_SearchAlone" + arg, label);
+        }
+}
 
 }  // namespace
 }  // namespace lc
@@ -147,9 +123,9 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     lc::TheWorkspace();  // built once, before any timing
-    lc::RatioReporter reporter;
+    lc::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    lc::PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

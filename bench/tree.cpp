@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "bench/tree_workspace.h"
 #include "model/item.h"
 #include "model/tree_model.h"
@@ -65,8 +66,7 @@ void BM_Find(benchmark::State& state) {
     Workspace& w = TheWorkspace();
     std::vector<CXTreeNode*> found;
     for (auto _ : state) {
-        found.clear();
-        for (const auto& tree : w.trees) tree->FindNodes(kQueries[state.range(0)], found);
+        bench::FindInEveryTree(w.trees, kQueries[state.range(0)], found);
         benchmark::DoNotOptimize(found.data());
     }
     state.counters["found"] = double(found.size());
@@ -87,33 +87,17 @@ void BM_Filter(benchmark::State& state) {
 }
 BENCHMARK(BM_Filter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Keeps every run's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // With repetitions the mean stands for the run.
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+void PrintRatios(const bench::RatioReporter& reporter) {
+    std::printf("\nRatios against the reference scan over the same %zu search texts:\n",
+                TheWorkspace().searchTexts.size());
+    for (const char* what : {"BM_Find", "BM_Filter"})
+        for (int q = 0; q < 2; ++q) {
+            char label[64];
+            std::snprintf(label, sizeof label, "%-10s query %-5s", what + 3, Narrow(kQueries[q]).c_str());
+            const std::string arg = "/" + std::to_string(q);
+            reporter.PrintRatio(what + arg, "BM_Reference" + arg, label);
         }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        std::printf("\nRatios against the reference scan over the same %zu search texts:\n",
-                    TheWorkspace().searchTexts.size());
-        for (const char* what : {"BM_Find", "BM_Filter"}) {
-            for (int q = 0; q < 2; ++q) {
-                const std::string arg = "/" + std::to_string(q);
-                auto it = times.find(what + arg);
-                auto ref = times.find("BM_Reference" + arg);
-                if (it == times.end() || ref == times.end() || ref->second <= 0) continue;
-                std::printf("  %-10s query %-5s %6.2f\n", what + 3, Narrow(kQueries[q]).c_str(),
-                            it->second / ref->second);
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
+}
 
 }  // namespace
 }  // namespace lc
@@ -121,9 +105,9 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     lc::TheWorkspace();  // built once, before any timing
-    lc::RatioReporter reporter;
+    lc::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    lc::PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

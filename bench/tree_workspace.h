@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/generator.h"
+#include "dialogs/find_model.h"
 #include "model/item.h"
 #include "model/tree_model.h"
 
@@ -77,5 +78,33 @@ inline std::vector<std::unique_ptr<CXTreeModel>> MakeTrees(const CXTextMetrics& 
     }
     return trees;
 }
+
+// Every tree's own search for the text, one tree after another: the search alone, the reference
+// of the find benchmarks.
+inline void FindInEveryTree(const std::vector<std::unique_ptr<CXTreeModel>>& trees, TextView text,
+                            std::vector<CXTreeNode*>& found) {
+    found.clear();
+    for (const auto& tree : trees) tree->FindNodes(text, found);
+}
+
+// The same workspace as the find dialog sees it: `pages` pages of `panels` panels each.
+struct FindWorkspace : CXFindHost {
+    FindWorkspace(int pages, int panels, int items)
+        : pages(pages), panels(panels), trees(MakeTrees(metrics, pages * panels, items)) {}
+    int PageCount() const override { return pages; }
+    Text PageText(int page) const override { return u"Page " + FromInt(page + 1); }
+    int PanelCount(int) const override { return panels; }
+    CXFindPanel PanelAt(int page, int index) const override {
+        const CXTreeModel* tree = trees[size_t(page * panels + index)].get();
+        return {tree, u"Panel " + FromInt(index + 1), tree};
+    }
+    void OpenNode(const CXFindPanel&, CXTreeNode*) override {}
+    void SelectPage(int) override {}
+    void RevealNode(const CXFindPanel&, CXTreeNode*) override {}
+
+    int pages, panels;
+    Metrics metrics;
+    std::vector<std::unique_ptr<CXTreeModel>> trees;
+};
 
 }  // namespace lc::bench

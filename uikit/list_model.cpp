@@ -112,6 +112,22 @@ bool CXListSource::AnyPinnedOrGrouped() const {
     return false;
 }
 
+namespace {
+
+// Puts the first screenful of `rows` in order (a short list wholly); how many are in order now.
+template <typename Rows, typename Less>
+int SortFirst(Rows& rows, Less less) {
+    const int n = int(rows.size());
+    if (n <= CXListOrder::kFirstSorted * 2) {
+        std::sort(rows.begin(), rows.end(), less);
+        return n;
+    }
+    std::partial_sort(rows.begin(), rows.begin() + CXListOrder::kFirstSorted, rows.end(), less);
+    return CXListOrder::kFirstSorted;
+}
+
+}  // namespace
+
 bool CXListOrder::KeyLess(const Key& a, const Key& b) const {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     int c = source_->CompareCells(a.row, b.row, column_);
@@ -133,15 +149,7 @@ void CXListOrder::Sort(int column, bool ascending) {
         pinned_.clear();
         keys_.resize(size_t(n));
         for (int i = 0; i < n; ++i) keys_[size_t(i)] = Key{ascending ? prefix_[size_t(i)] : ~prefix_[size_t(i)], i};
-        const auto less = [this](const Key& a, const Key& b) { return KeyLess(a, b); };
-        const int first = std::min(n, kFirstSorted);
-        if (n <= kFirstSorted * 2) {
-            std::sort(keys_.begin(), keys_.end(), less);
-            sortedUpTo_ = n;
-        } else {
-            std::partial_sort(keys_.begin(), keys_.begin() + first, keys_.end(), less);
-            sortedUpTo_ = first;
-        }
+        sortedUpTo_ = SortFirst(keys_, [this](const Key& a, const Key& b) { return KeyLess(a, b); });
         for (int i = 0; i < n; ++i) order_[size_t(i)] = keys_[size_t(i)].row;
         return;
     }
@@ -153,14 +161,7 @@ void CXListOrder::Sort(int column, bool ascending) {
         head_[size_t(i)] = head >= 0 && head < n ? head : i;
         pinned_[size_t(i)] = source_->RowPinned(i) ? 1 : 0;
     }
-    const auto less = [this](int a, int b) { return Less(a, b); };
-    if (n <= kFirstSorted * 2) {
-        std::sort(order_.begin(), order_.end(), less);
-        sortedUpTo_ = n;
-    } else {
-        std::partial_sort(order_.begin(), order_.begin() + kFirstSorted, order_.end(), less);
-        sortedUpTo_ = kFirstSorted;
-    }
+    sortedUpTo_ = SortFirst(order_, [this](int a, int b) { return Less(a, b); });
 }
 
 void CXListOrder::SortRest() {

@@ -26,20 +26,8 @@ namespace {
 constexpr int kPages = 20, kPanelsPerPage = 20, kItemsPerPanel = 500;
 const char16_t kLetter[] = u"e";
 
-struct Workspace : CXFindHost {
-    Workspace() : trees(bench::MakeTrees(metrics, kPages * kPanelsPerPage, kItemsPerPanel)) {}
-    int PageCount() const override { return kPages; }
-    Text PageText(int page) const override { return u"Page " + FromInt(page + 1); }
-    int PanelCount(int) const override { return kPanelsPerPage; }
-    CXFindPanel PanelAt(int page, int index) const override {
-        const CXTreeModel* tree = trees[size_t(page * kPanelsPerPage + index)].get();
-        return {tree, u"Panel " + FromInt(index + 1), tree};
-    }
-    void OpenNode(const CXFindPanel&, CXTreeNode*) override {}
-    void SelectPage(int) override {}
-    void RevealNode(const CXFindPanel&, CXTreeNode*) override {}
-    bench::Metrics metrics;
-    std::vector<std::unique_ptr<CXTreeModel>> trees;
+struct Workspace : bench::FindWorkspace {
+    Workspace() : FindWorkspace(kPages, kPanelsPerPage, kItemsPerPanel) {}
 };
 
 double NowMs() {
@@ -96,7 +84,7 @@ int Run(int rounds) {
         // The search alone, as the trees do it.
         std::vector<CXTreeNode*> nodes;
         double start = NowMs();
-        for (const auto& tree : ws.trees) tree->FindNodes(kLetter, nodes);
+        bench::FindInEveryTree(ws.trees, kLetter, nodes);
         alone.push_back(NowMs() - start);
         found = nodes.size();
 
