@@ -95,3 +95,27 @@ def test_check_links_lists_the_reasons(e2e):
         e2e.close(TITLE, proc)
     finally:
         server.stop()
+
+
+def test_duplicates_are_listed_in_sets_under_their_address(e2e):
+    page = "pag=Main\r\ncol=b0cbe0\r\nwnd=Links\r\npos=30,30,360,300\r\ncol=b6d7a8\r\n"
+    page += "web=0,News\r\nhttps://news.example/\r\nweb=0,Docs\r\nhttps://docs.example/\r\nweb=0,Once\r\nhttps://once.example/\r\n"
+    page += "wnd=More\r\npos=420,30,360,300\r\ncol=b6d7a8\r\n"
+    page += "web=0,News again\r\nhttps://NEWS.example\r\nweb=0,Docs again\r\nhttps://docs.example/\r\n"
+    page += "web=0,News third\r\nhttps://news.example/\r\n"
+    folder = e2e.folder("duplicates")
+    e2e.extract(3, folder / "config.ini")
+    (folder / "page01.ini").write_bytes(b"\xff\xfe" + page.encode("utf-16-le"))
+    proc = e2e.start(folder)
+    e2e.wait_window(TITLE)
+    focus_program()
+    xdo("key", "ctrl+f")
+    window_up(e2e, "Find")
+    e2e.driver("wait-idle", "Find")
+    x, y = map(int, e2e.driver("center", "Find", "Duplicates")[1].split())
+    xdo("mousemove", x, y)
+    xdo("click", 1)
+    result = lambda: e2e.driver("text", "Find", str(IDC_FD_RESULT))[1]
+    wait_until(lambda: result() == "5 link(s) in 2 set(s) of duplicates", what="the sets of duplicates")
+    e2e.screenshot("duplicates-in-sets", crop=e2e.window_info("Find"))
+    e2e.close(TITLE, proc)
