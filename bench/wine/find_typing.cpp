@@ -5,7 +5,8 @@
 // for reference, the former way on a list of the same kind: every match made into a row of texts,
 // sorted, then painted.
 //
-// usage: wine bench-find_typing.exe [rounds]      (a display and a Wine prefix set up)
+// usage: wine bench-find_typing.exe [rounds [pages]]   (a display and a Wine prefix set up; 100
+// pages make 1,000,000 items)
 #include <windows.h>
 
 #include <algorithm>
@@ -23,11 +24,12 @@
 namespace lc {
 namespace {
 
-constexpr int kPages = 20, kPanelsPerPage = 20, kItemsPerPanel = 500;
+int pageCount = 20;  // 20 x 20 panels x 500 items: 200,000
+constexpr int kPanelsPerPage = 20, kItemsPerPanel = 500;
 const char16_t kLetter[] = u"e";
 
 struct Workspace : bench::FindWorkspace {
-    Workspace() : FindWorkspace(kPages, kPanelsPerPage, kItemsPerPanel) {}
+    Workspace() : FindWorkspace(pageCount, kPanelsPerPage, kItemsPerPanel) {}
 };
 
 double NowMs() {
@@ -68,7 +70,7 @@ int Run(int rounds) {
     owner.Create(Window::kDefaultClass, 0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 900, 700}, nullptr);
     const double built = NowMs();
     Workspace ws;
-    std::printf("workspace of %d items built in %.0f ms\n", kPages * kPanelsPerPage * kItemsPerPanel, NowMs() - built);
+    std::printf("workspace of %d items built in %.0f ms\n", pageCount * kPanelsPerPage * kItemsPerPanel, NowMs() - built);
 
     CDlgFind dialog;
     if (!dialog.Create(owner.hwnd())) return 1;
@@ -168,7 +170,7 @@ int Run(int rounds) {
     }
     const double a = Median(alone), t = Median(typed), f = Median(former), m = Median(model), c = Median(counted);
     std::printf("first letter \"%s\": %zu matches of %d items, medians of %d rounds\n", Narrow(kLetter).c_str(), found,
-                kPages * kPanelsPerPage * kItemsPerPanel, rounds);
+                pageCount * kPanelsPerPage * kItemsPerPanel, rounds);
     std::printf("  search alone            %8.1f ms\n", a);
     std::printf("  key to painted results  %8.1f ms   %.2fx the search (goal: at most 1.5)\n", t, t / a);
     std::printf("  of it, the model side   %8.1f ms   %.2fx the search\n", m, m / a);
@@ -184,5 +186,6 @@ int Run(int rounds) {
 
 int main(int argc, char** argv) {
     lc::CXApplication application;
+    if (argc > 2) lc::pageCount = std::max(1, std::atoi(argv[2]));
     return lc::Run(argc > 1 ? std::max(1, std::atoi(argv[1])) : 5);
 }
