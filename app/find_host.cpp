@@ -2,6 +2,7 @@
 
 #include "app/organizer_dlg.h"
 #include "app/startup.h"
+#include "uikit/kit.h"
 #include "workspace/group_wnd.h"
 #include "workspace/page_array.h"
 
@@ -55,6 +56,22 @@ void CXWorkspaceFindHost::RevealNode(const CXFindPanel& panel, CXTreeNode* node)
 
 bool CXWorkspaceFindHost::DeleteNode(const CXFindPanel& panel, CXTreeNode* node) {
     return pages_.Commands().DeleteNode(*PanelOf(panel), node);
+}
+
+size_t CXWorkspaceFindHost::MoveToReview(const std::vector<std::pair<CXFindPanel, CXTreeNode*>>& links) {
+    std::vector<std::pair<CXDocPanel*, CXTreeNode*>> moved;
+    moved.reserve(links.size());
+    for (const auto& [panel, node] : links) moved.emplace_back(PanelOf(panel), node);
+    return pages_.Commands().MoveToReview(moved, pages_.VisibleArea());
+}
+
+void CXWorkspaceFindHost::UndoStep(bool redo) {
+    // As the main window's Ctrl+Z: what is typed in an open editor is a step of its own first.
+    if (Kit().editor().IsOpen()) Kit().editor().Close(1);
+    if (redo)
+        pages_.document().undo().Redo();
+    else
+        pages_.document().undo().Undo();
 }
 
 Text CXWorkspaceFindHost::ToolbarText() const {

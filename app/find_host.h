@@ -32,6 +32,8 @@ public:
     void SelectPage(int page) override;
     void RevealNode(const CXFindPanel& panel, CXTreeNode* node) override;
     bool DeleteNode(const CXFindPanel& panel, CXTreeNode* node) override;
+    size_t MoveToReview(const std::vector<std::pair<CXFindPanel, CXTreeNode*>>& links) override;
+    void UndoStep(bool redo) override;
     Text ToolbarText() const override;
     void SetToolbarText(const Text& text) override;
     void RefreshToolbarButtons() override;

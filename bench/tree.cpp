@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/generator.h"
+#include "bench/ratio_reporter.h"
+#include "bench/tree_workspace.h"
 #include "model/item.h"
 #include "model/tree_model.h"
 
@@ -22,73 +23,11 @@ constexpr int kPages = 20;
 constexpr int kPanelsPerPage = 20;
 constexpr int kItemsPerPanel = 500;
 
-class Metrics : public CXTextMetrics {
-public:
-    int FontHeight() const override { return 13; }
-    int TextWidth(TextView text) const override { return int(text.size()) * 6; }
-};
-
-using bench::Capitalised;
-using bench::kTlds;
-using bench::Random;
-using bench::RandomWord;
-
-
-Text Word(Random& r) {
-    return Widen(Capitalised(RandomWord(r)));
-}
-
-Text Name(Random& r) {
-    Text name = Word(r);
-    for (int extra = r.Below(3); extra > 0; --extra) name += u" " + Word(r);
-    return name;
-}
-
-Text Address(Random& r) {
-    Text a = u"https://www." + LowerAZ(Word(r)) + LowerAZ(Word(r)) + u"." + Widen(kTlds[r.Below(6)]) + u"/";
-    for (int parts = 1 + r.Below(3); parts > 0; --parts) a += LowerAZ(Word(r)) + u"/";
-    if (r.Below(4) == 0) a += u"index.php?id=" + FromInt(r.Below(100000));
-    return a;
-}
-
-// Fills one panel's tree with `count` items: mostly internet shortcuts (some taking a parameter),
-// files, folders, a few notes, and groups up to three levels deep.
-void FillPanel(CXTreeModel& tree, Random& r, int count) {
-    tree.BeginUpdate();
-    std::vector<CXTreeNode*> parents{tree.Root()};
-    for (int i = 0; i < count; ++i) {
-        // Climb out of a group now and then, so groups hold a handful of items each.
-        while (parents.size() > 1 && r.Below(8) == 0) parents.pop_back();
-        CXTreeNode* node = tree.AppendNode(parents.back(), Name(r));
-        const int kind = r.Below(100);
-        if (kind < 12 && parents.size() < 4) {
-            tree.BindItem(node, std::make_unique<CXObjGroup>());
-            parents.push_back(node);
-        } else if (kind < 17) {
-            tree.BindItem(node, std::make_unique<CXObjText>(40, u"Remember the " + Word(r)));
-        } else if (kind < 27) {
-            tree.BindItem(node,
-                          std::make_unique<CXObjFile>(u"C:\\Users\\me\\Documents\\" + Word(r) + u".pdf"));
-        } else if (kind < 32) {
-            tree.BindItem(node, std::make_unique<CXObjFolder>(u"D:\\" + Word(r) + u"\\" + Word(r) + u"\\"));
-        } else if (kind < 37) {
-            tree.SetText(node, node->text() + u"\t" + LowerAZ(Word(r)));
-            tree.BindItem(node, std::make_unique<CXObjWeb>(Address(r) + u"search?q=$param$"));
-        } else {
-            tree.BindItem(node, std::make_unique<CXObjWeb>(Address(r)));
-        }
-    }
-    tree.EndUpdate();
-}
+using bench::Metrics;
 
 struct Workspace {
     Workspace() {
-        Random r(20240501);
-        for (int i = 0; i < kPages * kPanelsPerPage; ++i) {
-            trees.push_back(std::make_unique<CXTreeModel>(metrics));
-            trees.back()->SetClientRect(Rect{0, 0, 300, 400});
-            FillPanel(*trees.back(), r, kItemsPerPanel);
-        }
+        trees = bench::MakeTrees(metrics, kPages * kPanelsPerPage, kItemsPerPanel);
         // The same strings the search looks at, held apart for the reference scan.
         for (const auto& tree : trees)
             for (CXTreeNode* n : tree->AllNodes()) searchTexts.push_back(tree->GetNodeText(n, TK_SEARCH));
@@ -127,8 +66,7 @@ void BM_Find(benchmark::State& state) {
     Workspace& w = TheWorkspace();
     std::vector<CXTreeNode*> found;
     for (auto _ : state) {
-        found.clear();
-        for (const auto& tree : w.trees) tree->FindNodes(kQueries[state.range(0)], found);
+        bench::FindInEveryTree(w.trees, kQueries[state.range(0)], found);
         benchmark::DoNotOptimize(found.data());
     }
     state.counters["found"] = double(found.size());
@@ -149,33 +87,17 @@ void BM_Filter(benchmark::State& state) {
 }
 BENCHMARK(BM_Filter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Keeps every run's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // With repetitions the mean stands for the run.
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+void PrintRatios(const bench::RatioReporter& reporter) {
+    std::printf("\nRatios against the reference scan over the same %zu search texts:\n",
+                TheWorkspace().searchTexts.size());
+    for (const char* what : {"BM_Find", "BM_Filter"})
+        for (int q = 0; q < 2; ++q) {
+            char label[64];
+            std::snprintf(label, sizeof label, "%-10s query %-5s", what + 3, Narrow(kQueries[q]).c_str());
+            const std::string arg = "/" + std::to_string(q);
+            reporter.PrintRatio(what + arg, "BM_Reference" + arg, label);
         }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        std::printf("\nRatios against the reference scan over the same %zu search texts:\n",
-                    TheWorkspace().searchTexts.size());
-        for (const char* what : {"BM_Find", "BM_Filter"}) {
-            for (int q = 0; q < 2; ++q) {
-                const std::string arg = "/" + std::to_string(q);
-                auto it = times.find(what + arg);
-                auto ref = times.find("BM_Reference" + arg);
-                if (it == times.end() || ref == times.end() || ref->second <= 0) continue;
-                std::printf("  %-10s query %-5s %6.2f\n", what + 3, Narrow(kQueries[q]).c_str(),
-                            it->second / ref->second);
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
+}
 
 }  // namespace
 }  // namespace lc
@@ -183,9 +105,9 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     lc::TheWorkspace();  // built once, before any timing
-    lc::RatioReporter reporter;
+    lc::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    lc::PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -112,6 +112,15 @@ if(Python3_FOUND AND TARGET sync_webdav_test AND TARGET linkcellar-tool)
     set_tests_properties(win_sync_webdav_apache PROPERTIES TIMEOUT 600)
 endif()
 
+# Benchmarks of the real windows, run under Wine by scripts/bench.sh: one program per file.
+file(GLOB LC_WINE_BENCH_SRC CONFIGURE_DEPENDS ${LC_ROOT}/bench/wine/*.cpp)
+foreach(src ${LC_WINE_BENCH_SRC})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(bench-${name} ${src} ${LC_RC})
+    target_link_libraries(bench-${name} PRIVATE lc_app lc_pack_data)
+    set_target_properties(bench-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endforeach()
+
 # The end-to-end driver: finds, inspects and closes the program's windows from inside Wine.
 file(GLOB LC_E2E_DRIVER CONFIGURE_DEPENDS ${LC_ROOT}/tests/e2e/driver/*.cpp)
 if(LC_E2E_DRIVER)

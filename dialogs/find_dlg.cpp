@@ -26,6 +26,13 @@ bool ControlHeld() {
 constexpr char16_t kCheckText[] = u"Check links";
 constexpr char16_t kStopText[] = u"Stop";
 
+double NowMs() {
+    LARGE_INTEGER now{}, frequency{};
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart ? frequency.QuadPart : 1);
+}
+
 }  // namespace
 
 CDlgFind::CDlgFind() : CXDialogBase(IDD_FIND) {}
@@ -44,8 +51,10 @@ bool CDlgFind::OnInitDialog() {
     list_.SetColumnWidths({kFirstColumnMinimum, 100, 100, 200, 0});
     list_.SetImageStrip(&ButtonImages());
     list_.Sort(0, true);
-    for (CXButton* button : {&duplicates_, &checkButton_}) {
-        button->AttachItem(hwnd(), button == &duplicates_ ? IDC_FD_DUPLICATES : IDC_FD_CHECK);
+    const std::pair<CXButton*, int> buttons[] = {
+        {&review_, IDC_FD_REVIEW}, {&duplicates_, IDC_FD_DUPLICATES}, {&checkButton_, IDC_FD_CHECK}};
+    for (const auto& [button, id] : buttons) {
+        button->AttachItem(hwnd(), id);
         button->SetLook(nullptr, -1, DefaultButtonSkin());
     }
     const RECT client = ClientRect();
@@ -62,7 +71,7 @@ void CDlgFind::LayOut(int width, int height) {
     MoveWindow(list_.hwnd(), 0, top, width, height > top ? height - top : 0, TRUE);
     // The two buttons keep to the right edge; the result line takes the room up to them.
     int right = width - kButtonGap;
-    for (CXButton* button : {&checkButton_, &duplicates_}) {
+    for (CXButton* button : {&checkButton_, &duplicates_, &review_}) {
         if (!button->hwnd()) continue;
         RECT r{};
         GetWindowRect(button->hwnd(), &r);
@@ -139,6 +148,7 @@ void CDlgFind::SetSearchText(const Text* text, Source source) {
         return;
     }
     lastSearch_ = *text;
+    reselect_ = nullptr;
     if (!shown_ && !text->empty()) ShowWindowOnly(true);
     if (source == kSourceToolbar) {
         if (edit_.GetText() != *text) {
@@ -157,16 +167,83 @@ void CDlgFind::Search(const Text& text) {
     StopLinkCheck();
     mode_ = kModeSearch;
     ShowReasonColumn(false);
-    std::vector<CXFindRow> rows;
-    if (host_)
-        results_.Search(*host_, text, rows);
-    else
-        results_.Clear();
-    const size_t found = rows.size();
+    // A search under way for an earlier text ends here.
+    pending_.StartSearch(text);
+    searchRunning_ = true;
+    ContinueSearch();
+}
+
+void CDlgFind::ContinueSearch() {
+    if (!searchRunning_) return;
+    if (!host_) {
+        pending_.Clear();
+        FinishSearch();
+        return;
+    }
+    const double start = NowMs();
+    bool done = false;
+    while (!(done = pending_.SearchStep(*host_, sliceNodes_))) {
+        if (NowMs() - start >= sliceMs_ || GetInputState()) break;
+    }
+    if (done) {
+        FinishSearch();
+        return;
+    }
+    // Posted messages come before input: with input waiting, the next slice waits for a timer.
+    if (GetInputState()) {
+        StartTimer(kSearchTimer, 1);
+    } else if (!slicePosted_) {
+        slicePosted_ = PostMessageW(hwnd(), kSearchSliceMessage, 0, 0) != FALSE;
+        if (!slicePosted_) StartTimer(kSearchTimer, 1);
+    }
+}
+
+void CDlgFind::FinishSearch() {
+    searchRunning_ = false;
+    StopTimer(kSearchTimer);
+    const Text text = pending_.searchText();
+    std::swap(results_, pending_);
+    pending_.Clear();
+    const size_t found = results_.Count();
+    listRows_.Clear();
+    listRows_.AddEntries(found);
     CXFindRow launch;
-    if (host_ && KeywordRow(*host_, results_, text, launch)) rows.insert(rows.begin(), std::move(launch));
-    FillRows(rows);
+    if (host_ && KeywordRow(*host_, results_, text, launch)) {
+        const int row = listRows_.AddRow(std::move(launch));
+        listRows_.Pin(row, kKeywordRowColour);
+    }
+    ShowRows();
     SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT), FindResultLine(text, found));
+    ++searchesListed_;
+    ApplyReselect();
+}
+
+void CDlgFind::ShowRows() {
+    // No WM_SETREDRAW around it: the view (Wine's) goes over every row when redrawing is switched
+    // back on, and a list of owned rows draws nothing before it is asked to paint anyway.
+    list_.DeleteAll();
+    list_.SetSource(&listRows_);
+    list_.UpdateCount();
+    InvalidateRect(list_.hwnd(), nullptr, TRUE);
+}
+
+void CDlgFind::ApplyReselect() {
+    const CXTreeNode* node = reselect_;
+    reselect_ = nullptr;
+    if (!node) return;
+    for (int r = 0; r < listRows_.Count(); ++r) {
+        if (listRows_.RowPinned(r) == reselectKeyword_ && results_.NodeAt(listRows_.EntryOf(r)) == node) {
+            list_.SelectOnly(list_.RowOfSource(r));
+            return;
+        }
+    }
+}
+
+void CDlgFind::OnNodeDeleting(const CXTreeNode* node) {
+    results_.ForgetNode(node);
+    // The search under way may stand on the node: it starts again.
+    if (searchRunning_) pending_.RestartSearch();
+    if (node == reselect_) reselect_ = nullptr;
 }
 
 bool CDlgFind::LaunchKeyword(const Text& text) {
@@ -177,6 +254,7 @@ bool CDlgFind::LaunchKeyword(const Text& text) {
 }
 
 void CDlgFind::OnWorkspaceChanged() {
+    if (searchRunning_) pending_.RestartSearch();
     if (!hwnd() || refreshPosted_) return;
     refreshPosted_ = PostMessageW(hwnd(), kWorkspaceChangedMessage, 0, 0) != FALSE;
 }
@@ -192,31 +270,25 @@ void CDlgFind::Refresh() {
         case kModeDuplicates: ShowDuplicates(); break;
         case kModeLinkCheck: ListFailures(); break;
     }
-    if (!selected) return;
-    for (int i = 0; i < list_.RowCount(); ++i) {
-        if (list_.rows()[i].pinned == keyword && results_.NodeAt(int(list_.GetUserValue(i))) == selected) {
-            list_.SelectOnly(i);
-            break;
-        }
-    }
+    // A search still going finds it when it is through.
+    reselect_ = selected;
+    reselectKeyword_ = keyword;
+    if (!searchRunning_) ApplyReselect();
 }
 
 void CDlgFind::FillRows(const std::vector<CXFindRow>& rows) {
-    list_.Send(WM_SETREDRAW, FALSE);
-    list_.DeleteAll();
+    listRows_.Clear();
+    int head = -1;
     for (const CXFindRow& row : rows) {
-        const int i = list_.AddRow(row.name, row.icon);
-        list_.SetCellText(i, 1, row.window);
-        list_.SetCellText(i, 2, row.page);
-        list_.SetCellText(i, 3, row.link);
-        list_.SetCellText(i, kReasonColumn, row.reason);
-        list_.SetUserValue(i, row.entry);
-        if (row.keyword) list_.PinRow(i, kKeywordRowColour);
+        if (row.groupLine) {
+            head = listRows_.AddRow(row);
+            listRows_.SetBackground(head, kGroupLineColour);
+        } else {
+            const int i = listRows_.AddRow(row, head);
+            if (row.keyword) listRows_.Pin(i, kKeywordRowColour);
+        }
     }
-    if (list_.sortColumn() >= 0) list_.Sort(list_.sortColumn(), list_.ascending());
-    list_.UpdateCount();
-    list_.Send(WM_SETREDRAW, TRUE);
-    InvalidateRect(list_.hwnd(), nullptr, TRUE);
+    ShowRows();
 }
 
 Text CDlgFind::ResultText() const {
@@ -225,6 +297,9 @@ Text CDlgFind::ResultText() const {
 
 void CDlgFind::BeginList(Mode mode) {
     StopLinkCheck();
+    searchRunning_ = false;
+    StopTimer(kSearchTimer);
+    pending_.Clear();
     mode_ = mode;
     ShowReasonColumn(mode == kModeLinkCheck);
     // The next search runs even when its text is the one searched last.
@@ -240,8 +315,11 @@ void CDlgFind::ShowDuplicates() {
     else
         results_.Clear();
     FillRows(rows);
-    SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT),
-                    FromInt((long long)rows.size()) + u" link(s) with a duplicate target");
+    size_t sets = 0;
+    for (const CXFindRow& row : rows) sets += row.groupLine ? 1 : 0;
+    SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT), FromInt((long long)(rows.size() - sets)) +
+                                                           u" link(s) in " + FromInt((long long)sets) +
+                                                           u" set(s) of duplicates");
 }
 
 void CDlgFind::ShowReasonColumn(bool show) {
@@ -323,7 +401,7 @@ int CDlgFind::SelectedEntry() const {
 
 bool CDlgFind::KeywordRowSelected() const {
     const int row = list_.SelectedRow();
-    return row >= 0 && list_.rows()[row].pinned;
+    return row >= 0 && list_.RowPinned(row);
 }
 
 bool CDlgFind::OpenSelected() {
@@ -346,6 +424,47 @@ bool CDlgFind::DeleteSelected() {
     return true;
 }
 
+size_t CDlgFind::MoveToReview() {
+    if (!host_ || !list_.hwnd()) return 0;
+    // The selected rows, or every row; a set's line stands for its copies.
+    std::vector<int> rows;
+    for (int r = int(list_.Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); r >= 0;
+         r = int(list_.Send(LVM_GETNEXTITEM, WPARAM(r), LVNI_SELECTED)))
+        rows.push_back(list_.SourceRow(r));
+    if (rows.empty())
+        for (int r = 0; r < listRows_.Count(); ++r) rows.push_back(r);
+    std::vector<std::pair<CXFindPanel, CXTreeNode*>> links;
+    std::vector<char> taken(results_.Count(), 0);
+    const auto take = [&](int source) {
+        const int entry = listRows_.EntryOf(source);
+        CXFindResults::Live live;
+        if (entry < 0 || taken[size_t(entry)] || !results_.Resolve(*host_, entry, live)) return;
+        if (!IsShortcutTag(live.node->ItemTag())) return;
+        taken[size_t(entry)] = 1;
+        links.emplace_back(live.panel, live.node);
+    };
+    for (const int source : rows) {
+        if (source < 0) continue;
+        if (listRows_.GroupOf(source) == source) {
+            for (int r = source + 1; r < listRows_.Count() && listRows_.GroupOf(r) == source; ++r) take(r);
+        } else {
+            take(source);
+        }
+    }
+    if (links.empty()) return 0;
+    const size_t moved = host_->MoveToReview(links);
+    if (moved > 0) {
+        switch (mode_) {
+            case kModeSearch: Search(lastSearch_); break;
+            case kModeDuplicates: ShowDuplicates(); break;
+            case kModeLinkCheck: ListFailures(); break;
+        }
+        SetWindowTextOf(GetDlgItem(hwnd(), IDC_FD_RESULT),
+                        FromInt((long long)moved) + u" link(s) moved to review");
+    }
+    return moved;
+}
+
 bool CDlgFind::LocateSelected() {
     const int entry = SelectedEntry();
     if (entry < 0 || !host_ || !LocateMatch(*host_, results_, entry)) return false;
@@ -360,7 +479,7 @@ void CDlgFind::BuildRowMenu(CXMenu& menu, Text& title) const {
         CXFindResults::Live live;
         title = host_ && results_.Resolve(*host_, int(list_.GetUserValue(row)), live)
                     ? live.panel.tree->GetNodeText(live.node, TK_NAME)
-                    : list_.rows()[row].TextAt(0);
+                    : list_.CellText(row, 0);
         title = CutMenuTitle(title);
     }
     menu.LoadImages();
@@ -424,6 +543,12 @@ bool CDlgFind::PreTranslateMessage(MSG& msg) {
         DeleteSelected();
         return true;
     }
+    // The edit takes back its own typing; elsewhere in the dialog the keys are the workspace's.
+    if (msg.message == WM_KEYDOWN && (msg.wParam == 'Z' || msg.wParam == 'Y') && ControlHeld() && host_ &&
+        msg.hwnd != edit_.hwnd()) {
+        host_->UndoStep(msg.wParam == 'Y');
+        return true;
+    }
     return CXDialogBase::PreTranslateMessage(msg);
 }
 
@@ -431,10 +556,19 @@ LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_SIZE: LayOut(LOWORD(lp), HIWORD(lp)); break;
         case kWorkspaceChangedMessage: Refresh(); return 0;
+        case kSearchSliceMessage:
+            slicePosted_ = false;
+            ContinueSearch();
+            return 0;
         case WM_EXITSIZEMOVE:
             if (host_) host_->OnPlaceChanged();
             break;
         case WM_TIMER:
+            if (wp == kSearchTimer) {
+                StopTimer(kSearchTimer);
+                ContinueSearch();
+                return 0;
+            }
             if (wp == kLinkCheckTimer) {
                 TakeCheckAnswers();
                 return 0;
@@ -457,6 +591,10 @@ LRESULT CDlgFind::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             if (LOWORD(wp) == IDC_FD_TEXT && HIWORD(wp) == EN_CHANGE) {
                 SetSearchText(edit_.GetText(), kSourceDialog);
+                return 0;
+            }
+            if (LOWORD(wp) == IDC_FD_REVIEW && HIWORD(wp) == BN_CLICKED) {
+                MoveToReview();
                 return 0;
             }
             if (LOWORD(wp) == IDC_FD_DUPLICATES && HIWORD(wp) == BN_CLICKED) {

@@ -23,7 +23,18 @@
 // result line; the button reads "Stop" meanwhile. A shortcut with a parameter is checked with it
 // empty.
 // Typing a search, hiding the dialog or Stop ends a check. Rows of either list open, locate and
-// delete their items as search rows do.
+// delete their items as search rows do. Duplicates come in sets, a line for each target with its
+// copies under it. "Move to review" moves the selected links of the list (none selected: every
+// link listed) into the group "To review" of the inbox panel, as one step to take back.
+//
+// Ctrl+Z and Ctrl+Y outside the edit take back and redo the workspace's last step, as in the main
+// window, so that a move or a delete from the list is undone where it was made.
+//
+// The list asks for the rows it shows, so many matches cost little more than the search. A search
+// that takes longer than a slice goes on in slices between the window's messages, on its thread
+// (the trees are read as they are, so they must not change under a worker): a key typed meanwhile
+// is handled before the next slice and starts its own search in place of the one under way. A
+// change of the workspace while a search runs starts it again.
 #pragma once
 
 #include "dialogs/find_model.h"
@@ -57,6 +68,13 @@ public:
     static constexpr COLORREF kKeywordRowColour = RGB(0xdd, 0xf0, 0xd8);
     static constexpr int kReasonColumn = 4;  // shown only while the list holds a check's failures
     static constexpr int kReasonWidth = 150;
+    static constexpr COLORREF kGroupLineColour = RGB(0xe4, 0xec, 0xf7);
+    // A search goes on in slices of about this long, looking at this many nodes between two looks
+    // at the clock and the input queue.
+    static constexpr int kSearchSliceMs = 15;
+    static constexpr size_t kSearchSliceNodes = 8192;
+    static constexpr UINT_PTR kSearchTimer = 3;  // the next slice once the input waiting is handled
+    static constexpr UINT kSearchSliceMessage = WM_APP + 2;
 
     CDlgFind();
     ~CDlgFind() override;
@@ -80,7 +98,7 @@ public:
     void PlaceFromSettings(const FindPlacement& config);
     void StoreSettings(FindPlacement& config) const;
 
-    void OnNodeDeleting(const CXTreeNode* node) { results_.ForgetNode(node); }
+    void OnNodeDeleting(const CXTreeNode* node);
     // The list is made again once the change is through (it may be told while a node that goes is
     // still in its tree, or in the middle of a restore); changes told together make it once.
     void OnWorkspaceChanged();
@@ -101,6 +119,16 @@ public:
     void StopLinkCheck();
     // Until the dialog has listed the last answer, or Stop.
     bool LinkCheckRunning() const { return checking_; }
+    // Moves the selected (or every listed) link to review; how many went.
+    size_t MoveToReview();
+    // A search typed is still going on in slices; how many searches have been listed.
+    bool SearchRunning() const { return searchRunning_; }
+    int searchesListed() const { return searchesListed_; }
+    // For tests: a shorter slice, so that a small workspace takes many.
+    void SetSearchSlice(int ms, size_t nodes) {
+        sliceMs_ = ms;
+        sliceNodes_ = nodes;
+    }
     Mode mode() const { return mode_; }
     Text ResultText() const;
 
@@ -126,6 +154,12 @@ private:
     void FocusEdit();
     void BringToFront();
     void Search(const Text& text);
+    // One slice of the search under way; the next comes after whatever input waits.
+    void ContinueSearch();
+    void FinishSearch();
+    // The list shows listRows_ again, sorted as before.
+    void ShowRows();
+    void ApplyReselect();
     void LayOut(int width, int height);
     int SelectedEntry() const;
     bool OnListNotify(const NMHDR& header);
@@ -145,7 +179,18 @@ private:
 
     CXEdit edit_;
     CXListCtrlU list_;
-    CXFindResults results_;
+    CXFindResults results_;  // of the rows shown
+    CXFindResults pending_;  // of the search under way
+    CXFindList listRows_{results_};
+    bool searchRunning_ = false;
+    bool slicePosted_ = false;
+    int searchesListed_ = 0;
+    int sliceMs_ = kSearchSliceMs;
+    size_t sliceNodes_ = kSearchSliceNodes;
+    // Selected when the list was made again for a change; found again once it is listed.
+    const CXTreeNode* reselect_ = nullptr;
+    bool reselectKeyword_ = false;
+    CXButton review_;
     CXButton duplicates_;
     CXButton checkButton_;
     CXLinkCheck check_;

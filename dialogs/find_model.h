@@ -8,10 +8,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
 #include "model/rect.h"
+#include "model/tree_find.h"
+#include "model/tree_store.h"
+#include "uikit/list_model.h"
 #include "util/text.h"
 
 namespace lc {
@@ -46,6 +53,11 @@ public:
     // Asks, then deletes the node with its subtree as one step the user can take back; true when
     // it went.
     virtual bool DeleteNode(const CXFindPanel&, CXTreeNode*) { return false; }
+    // Moves the links into the group "To review" of the inbox panel, as one step the user can take
+    // back; how many went.
+    virtual size_t MoveToReview(const std::vector<std::pair<CXFindPanel, CXTreeNode*>>&) { return 0; }
+    // Ctrl+Z and Ctrl+Y in the dialog's list: the workspace's undo and redo.
+    virtual void UndoStep(bool /*redo*/) {}
     // The toolbar's find box, which mirrors the dialog's search text, and its buttons (the Find
     // button shows whether the dialog is up).
     virtual Text ToolbarText() const { return Text(); }
@@ -63,8 +75,9 @@ struct CXFindRow {
     Text link;    // the target of a web, file or folder shortcut; empty for other items
     Text reason;  // why its link failed, in a link check's list
     int icon = -1;
-    int entry = 0;         // index in the match table
+    int entry = 0;         // index in the match table; -1 for a group line
     bool keyword = false;  // the shortcut Enter opens for the search text, shown first
+    bool groupLine = false;  // heads the rows of one target in the list of duplicates
 };
 
 class CXFindResults {
@@ -74,9 +87,19 @@ public:
     // Empties the table, then adds every node whose search text contains the text (A to Z folded),
     // page by page and panel by panel; an empty text finds nothing. The rows come in table order.
     void Search(const CXFindHost& host, TextView text, std::vector<CXFindRow>& rows);
+    // The same search in slices, so that a long one never holds up the window: StartSearch empties
+    // the table, each SearchStep looks at about `nodes` more nodes and is true once the search is
+    // through. Between two steps the trees must not change: whoever changes them calls
+    // RestartSearch, which begins again from the first page (a new text calls StartSearch).
+    void StartSearch(TextView text);
+    bool SearchStep(const CXFindHost& host, size_t nodes);
+    void RestartSearch();
+    bool Searching() const { return searching_; }
+    const Text& searchText() const { return searchText_; }
     // Empties the table, then adds every web, file and folder shortcut whose target is stored more
     // than once across all pages (compared A to Z folded and without one trailing slash or
-    // backslash), the shortcuts of one target together, targets in the order they first appear.
+    // backslash), targets in the order they first appear, each as a group line (the target as
+    // first stored, entry -1) followed by the rows of its shortcuts.
     void SearchDuplicates(const CXFindHost& host, std::vector<CXFindRow>& rows);
     // Empties the table, then puts every internet shortcut into it without making rows: `addresses`
     // gets each one's address (a parameter placeholder left empty), entry by entry, for a check
@@ -95,8 +118,18 @@ public:
         return entry >= 0 && size_t(entry) < entries_.size() ? entries_[size_t(entry)].node : nullptr;
     }
 
-    // The node is about to be freed: its row is dead from now on.
+    // The node is about to be freed: its row is dead from now on, showing what it showed.
     void ForgetNode(const CXTreeNode* node);
+
+    // A column of an entry's row (0 name, 1 window, 2 page, 3 link) as the list asks for it: live
+    // from the item, or as the item was when it went. Its icon, the first eight characters as a
+    // sort key, and the order of two entries by a column.
+    Text Cell(int entry, int column) const;
+    int Icon(int entry) const;
+    std::uint64_t CellPrefix(int entry, int column) const;
+    // CellPrefix of the entries [0, prefixes.size()).
+    void CellPrefixes(int column, std::vector<std::uint64_t>& prefixes) const;
+    int CompareCells(int a, int b, int column) const;
 
     // A live row: the page that holds its panel, the panel and the node. False for an entry that
     // is out of range, whose node was forgotten, whose panel is on no page, or whose node is no
@@ -109,13 +142,88 @@ public:
     bool Resolve(const CXFindHost& host, int entry, Live& live) const;
 
 private:
+    // The panel as this table saw it; `page` is its page's tab text.
+    struct PanelSeen {
+        const void* key;
+        Text name;
+        Text page;
+        const CXTreeModel* tree;  // used only for live entries, whose tree lives
+    };
     size_t AddEntry(const CXFindPanel& panel, CXTreeNode* node);
+    size_t AddEntry(uint32_t panel, CXTreeNode* node);
+    uint32_t SeePanel(const CXFindPanel& panel, const Text& pageText);
+    uint32_t SeePanel(const CXFindHost& host, const CXFindPanel& panel);
+    // The node index, made when first needed: a search of many matches does not pay for it.
+    void IndexNodes();
     struct Entry {
-        const void* panel = nullptr;
+        uint32_t panel = 0;          // in panels_
         CXTreeNode* node = nullptr;  // null once forgotten
+        std::uint64_t namePrefix = 0;
     };
     std::vector<Entry> entries_;
+    std::vector<PanelSeen> panels_;
     std::unordered_map<const CXTreeNode*, size_t> byNode_;  // a node is found once per search
+    bool indexed_ = true;
+    std::unordered_map<size_t, CXFindRow> gone_;  // rows of forgotten entries as they were
+
+    // The search under way: the page and panel it is in and, inside a large panel, where.
+    Text searchText_;
+    bool searching_ = false;
+    int page_ = 0, panel_ = 0;
+    bool inPanel_ = false;
+    const void* panelKey_ = nullptr;
+    uint32_t panelSeen_ = 0;
+    std::optional<CXNodeStore::Iterator> at_;
+    std::unique_ptr<CXSearchText> matcher_;
+    std::vector<CXTreeNode*> found_;
+};
+
+// The rows of the find dialog's list as the list asks for them: entries of the match table shown
+// live, and rows made whole (the keyword row, duplicates and their group lines, a check's failures).
+class CXFindList : public CXListSource {
+public:
+    explicit CXFindList(const CXFindResults& results) : results_(results) {}
+    void Clear();
+    // The table's entries [0, count) as the first rows (a search: one call, nothing a row).
+    void AddEntries(size_t count) { entryRows_ = count; }
+    // A row made whole, after them; it heads its group when `groupLine`, or belongs to `group`
+    // (a row number).
+    int AddRow(CXFindRow row, int group = -1);
+    // Its background, and that it stays first whatever the sort (rows made whole only).
+    void Pin(int row, std::uint32_t background);
+    void SetBackground(int row, std::uint32_t background);
+
+    int Count() const { return int(entryRows_ + made_.size()); }
+    int EntryOf(int row) const;
+    int GroupOf(int row) const;
+
+    int SourceRowCount() const override { return Count(); }
+    Text CellText(int row, int column) const override;
+    int RowImage(int row) const override;
+    std::intptr_t RowValue(int row) const override { return EntryOf(row); }
+    bool RowPinned(int row) const override;
+    bool RowBackground(int row, std::uint32_t& colour) const override;
+    int RowGroup(int row) const override { return GroupOf(row); }
+    std::uint64_t SortPrefix(int row, int column) const override;
+    int CompareCells(int a, int b, int column) const override;
+    void SortPrefixes(int column, std::vector<std::uint64_t>& prefixes) const override;
+    bool AnyPinnedOrGrouped() const override;
+
+private:
+    struct Made {
+        CXFindRow row;
+        int group = -1;  // the head row of its group
+        bool pinned = false;
+        bool coloured = false;
+        std::uint32_t background = 0;
+    };
+    // The made row of a list row, none for an entry's row.
+    const Made* MadeAt(int row) const {
+        return row >= int(entryRows_) && row < Count() ? &made_[size_t(row) - entryRows_] : nullptr;
+    }
+    const CXFindResults& results_;
+    size_t entryRows_ = 0;
+    std::vector<Made> made_;
 };
 
 // Open on a row: the panel's OpenItem for a live row; false (nothing done) for a dead one.

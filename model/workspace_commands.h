@@ -4,6 +4,7 @@
 // does its own part (the in-place editor on a new item, the focus).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "model/link_edit.h"
@@ -39,6 +40,9 @@ class CXWorkspaceCommands {
 public:
     static constexpr int kNewPanelWidth = 300, kNewPanelHeight = 200;
     static constexpr int kNewNoteHeight = 150;
+    static constexpr const char16_t* kInboxName = u"Inbox";
+    static constexpr const char16_t* kReviewGroupName = u"To review";
+    static constexpr Colour kInboxColour = 0x99E5FF;  // #ffe599
 
     CXWorkspaceCommands(CXWorkspaceDoc& doc, CXCommandUi& ui) : doc_(doc), ui_(ui) {}
 
@@ -115,7 +119,6 @@ public:
     CXDocPanel* SendPanelToPage(CXDocPanel& panel, int page, const Rect& visible, bool copy);
 
     // ---- links from outside (workspace_inbox.cpp)
-    static constexpr char16_t kInboxName[] = u"Inbox";
     // The first panel named "Inbox" on the first page, or none.
     CXDocPanel* Inbox();
     // A link from outside (already checked) as the newest, first item of the inbox, which is made
@@ -123,6 +126,15 @@ public:
     // `viewSize` (width, height). The first page is shown. One step to undo. The node, or none.
     CXTreeNode* AddToInbox(EditDialogKind kind, bool folder, const Text& name, const Text& target, Point viewSize,
                            Colour colour);
+    // ---- link care (workspace_inbox.cpp)
+    // The inbox: the panel named "Inbox" on the first page. Made when missing (and `make`), 300 x
+    // 200, at the first free place of `visible` (the first page's part on screen, as shown), or at
+    // its top left when none is free. None without it.
+    CXDocPanel* Inbox(const Rect& visible, bool make);
+    // Moves the links (web, file and folder shortcuts, each with whatever is below it) to the end
+    // of the group "To review" at the top of the inbox, both made when missing, as one step to
+    // take back. Links gone meanwhile, and those in that group already, stay. How many moved.
+    size_t MoveToReview(const std::vector<std::pair<CXDocPanel*, CXTreeNode*>>& links, const Rect& visible);
 
 private:
     CXTreeNode* AddNamedItem(CXDocPanel& panel, CXTreeNode* node, std::unique_ptr<CXObject> item);

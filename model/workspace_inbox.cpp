@@ -1,9 +1,19 @@
-// Links that arrive from outside go to the inbox, a panel of the first page, newest first.
+// The inbox, a panel of the first page: links that arrive from outside come in there, newest first,
+// and links the find dialog moves for review gather in its group "To review".
 #include "model/workspace_commands.h"
 
 #include <algorithm>
 
 namespace lc {
+namespace {
+
+bool Within(const CXTreeNode* node, const CXTreeNode* top) {
+    for (const CXTreeNode* n = node; n; n = n->parent)
+        if (n == top) return true;
+    return false;
+}
+
+}  // namespace
 
 Rect FreePlaceInView(const std::vector<Rect>& taken, const Rect& view, int width, int height, int step) {
     step = std::max(step, 1);
@@ -68,6 +78,60 @@ CXTreeNode* CXWorkspaceCommands::AddToInbox(EditDialogKind kind, bool folder, co
     inbox->tree().SelectOnly(added, true);
     doc_.SelectPage(0);
     return added;
+}
+
+
+CXDocPanel* CXWorkspaceCommands::Inbox(const Rect& visible, bool make) {
+    CXDocPage* first = doc_.Page(0);
+    if (!first) return nullptr;
+    for (const auto& panel : first->panels)
+        if (panel->name == kInboxName) return panel.get();
+    if (!make) return nullptr;
+    // The document keeps panels as if the page were not scrolled.
+    const int dx = first->horizontalOffset, dy = first->verticalOffset;
+    const Rect area{visible.left + dx, visible.top + dy, visible.right + dx, visible.bottom + dy};
+    std::vector<Rect> taken;
+    for (const auto& panel : first->panels) taken.push_back(panel->rect);
+    const Rect at = FreePlaceInView(taken, area, kNewPanelWidth, kNewPanelHeight, std::max(doc_.grid(), 10));
+    return doc_.AddPanel(0, kInboxName, at, kInboxColour);
+}
+
+size_t CXWorkspaceCommands::MoveToReview(const std::vector<std::pair<CXDocPanel*, CXTreeNode*>>& links,
+                                         const Rect& visible) {
+    const auto live = [this](CXDocPanel* panel, CXTreeNode* node) {
+        return panel && doc_.PageOf(panel) >= 0 && TreeHoldsNode(panel->tree(), node) && node->HasItem() &&
+               IsShortcutTag(node->ItemTag());
+    };
+    if (std::none_of(links.begin(), links.end(), [&](const auto& l) { return live(l.first, l.second); }))
+        return 0;
+    CXUndoStep step(doc_.undo());
+    CXDocPanel* inbox = Inbox(visible, true);
+    if (!inbox) return 0;
+    CXTreeModel& tree = inbox->tree();
+    CXTreeNode* group = nullptr;
+    for (CXTreeNode* n = tree.Root()->firstChild; n && !group; n = n->nextSibling)
+        if (n->ItemTag() == TAG_GRP && tree.GetNodeText(n, TK_NAME) == kReviewGroupName) group = n;
+    if (!group) {
+        group = tree.InsertNode(tree.Root(), kReviewGroupName, nullptr);
+        if (!group) return 0;
+        tree.BindItem(group, std::make_unique<CXObjGroup>());
+        tree.Expand(group, true);
+    }
+    size_t moved = 0;
+    for (const auto& [panel, node] : links) {
+        // Checked one by one: a link moved before may have carried another with it.
+        if (!live(panel, node) || (panel == inbox && Within(node, group))) continue;
+        CXArchive written;
+        panel->tree().WriteSubtree(written, node, node->level, true);
+        CXArchive records;
+        records.SetText(written.text());
+        records.LoadText();
+        if (!tree.InsertFromData(records, group, CXTreeModel::kLast, 0)) continue;
+        panel->tree().DeleteNode(node);
+        ++moved;
+    }
+    if (moved > 0) tree.ClearSelection();
+    return moved;
 }
 
 }  // namespace lc

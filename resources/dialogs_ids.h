@@ -42,6 +42,7 @@
 #define IDC_FD_LABEL 2044
 #define IDC_FD_DUPLICATES 2047
 #define IDC_FD_CHECK 2048
+#define IDC_FD_REVIEW 2049
 
 // Settings dialog and its pages.
 #define IDD_SETTINGS 144

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the native tree in release mode and runs every benchmark; with the Windows build there,
-# also the start-up of the real program, the soak run (LC_SOAK_SECONDS, LC_SOAK_SEED) and the memory
-# per item under Wine.
+# also the start-up of the real program, the find dialog at 200,000 items (bench/wine/), the soak
+# run (LC_SOAK_SECONDS, LC_SOAK_SEED) and the memory per item under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 B=$(realpath -m "${BUILD:-build}")
@@ -25,6 +25,10 @@ if [ -x "$B/win/Linkcellar.exe" ] || [ -f "$B/win/Linkcellar.exe" ]; then
     LC_OWN_DISPLAY=1 lc_wine_setup
     trap lc_wine_teardown EXIT
     python3 bench/startup_wine.py "$B/win" "$B/bench/startup"
+    if [ -f "$B/win/bench-find_typing.exe" ]; then
+        echo "=== first letter typed into find under Wine"
+        wine "$B/win/bench-find_typing.exe" </dev/null 2>&1 | tr -d '\r'
+    fi
     echo "=== server requests under Wine"
     python3 bench/server_requests_wine.py "$B/win" "$B/bench/requests"
     echo "=== soak run under Wine"

@@ -108,6 +108,36 @@ void CXListCtrlU::SetRowColor(COLORREF colour) {
     Invalidate();
 }
 
+void CXListCtrlU::SetSource(const CXListSource* source) {
+    source_ = source;
+    order_.Reset(source);
+    if (source && sortColumn_ >= 0) order_.Sort(sortColumn_, ascending_);
+}
+
+Text CXListCtrlU::CellText(int row, int column) const {
+    if (source_) {
+        const int r = order_.SourceRow(row);
+        return r < 0 ? Text() : source_->CellText(r, column);
+    }
+    return rows_.Valid(row) ? rows_[row].TextAt(column) : Text();
+}
+
+int CXListCtrlU::RowImage(int row) const {
+    if (source_) {
+        const int r = order_.SourceRow(row);
+        return r < 0 ? -1 : source_->RowImage(r);
+    }
+    return rows_.Valid(row) ? rows_[row].image : -1;
+}
+
+bool CXListCtrlU::RowPinned(int row) const {
+    if (source_) {
+        const int r = order_.SourceRow(row);
+        return r >= 0 && source_->RowPinned(r);
+    }
+    return rows_.Valid(row) && rows_[row].pinned;
+}
+
 int CXListCtrlU::AddRow(const Text& text, int image) {
     const int row = rows_.Add(text, image, hasRowColor_ ? rowColor_ : CColor::kListRow);
     if (redrawOnChange_) UpdateCount();
@@ -128,6 +158,10 @@ void CXListCtrlU::SetUserValue(int row, std::intptr_t value) {
 }
 
 std::intptr_t CXListCtrlU::GetUserValue(int row) const {
+    if (source_) {
+        const int r = order_.SourceRow(row);
+        return r < 0 ? 0 : source_->RowValue(r);
+    }
     return rows_.Valid(row) ? rows_[row].userValue : 0;
 }
 
@@ -147,12 +181,12 @@ void CXListCtrlU::PinRow(int row, COLORREF background) {
 int CXListCtrlU::SelectedRow() const {
     if (!hwnd()) return -1;
     const int row = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
-    return rows_.Valid(row) ? row : -1;
+    return row >= 0 && row < RowCount() ? row : -1;
 }
 
 std::intptr_t CXListCtrlU::SelectedValue() const {
     const int row = SelectedRow();
-    return row >= 0 ? rows_[row].userValue : -1;
+    return row >= 0 ? GetUserValue(row) : -1;
 }
 
 namespace {
@@ -166,9 +200,25 @@ void SetState(HWND list, int row, UINT state) {
 
 }  // namespace
 
+void CXListCtrlU::DeselectAll() {
+    // Row by row: a view of many rows (Wine's) visits every row for "all", the selected are few.
+    int cleared = 0;
+    for (int row = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); row >= 0;
+         row = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED))) {
+        if (++cleared > kDeselectOneByOne) {
+            SetState(hwnd(), -1, 0);
+            break;
+        }
+        SetState(hwnd(), row, 0);
+    }
+    // The focus mark goes too, so that it names no row of the next list.
+    const int focused = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED));
+    if (focused >= 0) SetState(hwnd(), focused, 0);
+}
+
 void CXListCtrlU::SelectOnly(int row) {
-    if (!hwnd() || !rows_.Valid(row)) return;
-    SetState(hwnd(), -1, 0);
+    if (!hwnd() || row < 0 || row >= RowCount()) return;
+    DeselectAll();
     SetState(hwnd(), row, LVIS_SELECTED | LVIS_FOCUSED);
     Send(LVM_ENSUREVISIBLE, WPARAM(row), FALSE);
 }
@@ -184,14 +234,16 @@ void CXListCtrlU::DeleteRow(int row) {
 }
 
 void CXListCtrlU::DeleteAll() {
-    if (hwnd()) SetState(hwnd(), -1, 0);
+    if (hwnd()) DeselectAll();
     rows_.Clear();
+    source_ = nullptr;
+    order_.Reset(nullptr);
     UpdateCount();
 }
 
 void CXListCtrlU::UpdateCount() {
     if (!hwnd()) return;
-    Send(LVM_SETITEMCOUNT, WPARAM(rows_.Count()), LVSICF_NOSCROLL);
+    Send(LVM_SETITEMCOUNT, WPARAM(RowCount()), LVSICF_NOSCROLL);
     Invalidate();
 }
 
@@ -201,7 +253,17 @@ void CXListCtrlU::Sort(int column, bool ascending) {
     header_.SetSort(column, ascending);
     if (header_.hwnd()) UpdateWindow(header_.hwnd());
     const HCURSOR previous = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // wait
-    if (rows_.Count() >= 2) {
+    if (source_) {
+        const int selected = SelectedRow();
+        const int kept = selected >= 0 ? order_.SourceRow(selected) : -1;
+        order_.Sort(column, ascending);
+        if (kept >= 0) {
+            SetState(hwnd(), selected, 0);
+            const int now = order_.RowOf(kept);
+            if (now >= 0) SetState(hwnd(), now, LVIS_SELECTED | LVIS_FOCUSED);
+        }
+        if (hwnd()) Invalidate();
+    } else if (rows_.Count() >= 2) {
         const int selected = SelectedRow();
         const CXListRow* kept = selected >= 0 ? &rows_[selected] : nullptr;
         rows_.Sort(column, ascending);
@@ -221,6 +283,18 @@ void CXListCtrlU::Sort(int column, bool ascending) {
 
 void CXListCtrlU::FillDisplayInfo(NMLVDISPINFOW& info) const {
     LVITEMW& item = info.item;
+    if (source_) {
+        const int r = order_.SourceRow(item.iItem);
+        if (r < 0) return;
+        if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+            const Text text = source_->CellText(r, item.iSubItem);
+            const size_t n = std::min(text.size(), size_t(item.cchTextMax - 1));
+            std::copy_n(W(text), n, item.pszText);
+            item.pszText[n] = L'\0';
+        }
+        if (item.mask & LVIF_IMAGE) item.iImage = item.iSubItem == 0 ? source_->RowImage(r) : -1;
+        return;
+    }
     if (!rows_.Valid(item.iItem)) return;
     const CXListRow& row = rows_[item.iItem];
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
@@ -237,7 +311,13 @@ LRESULT CXListCtrlU::CustomDraw(NMLVCUSTOMDRAW& draw) const {
         case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
         case CDDS_ITEMPREPAINT: {
             const int row = int(draw.nmcd.dwItemSpec);
-            if (rows_.Valid(row)) {
+            if (source_) {
+                const int r = order_.SourceRow(row);
+                std::uint32_t background = hasRowColor_ ? rowColor_ : CColor::kListRow;
+                if (r >= 0) source_->RowBackground(r, background);
+                draw.clrText = RGB(0, 0, 0);
+                draw.clrTextBk = background;
+            } else if (rows_.Valid(row)) {
                 draw.clrText = rows_[row].textColor;
                 draw.clrTextBk = rows_[row].background;
             }

@@ -32,6 +32,7 @@ public:
     // reader's call has returned.
     static constexpr UINT kRowActionMessage = WM_APP + 0x23;
     static constexpr int kDefaultColumnWidth = 100;
+    static constexpr int kDeselectOneByOne = 64;
 
     bool Create(HWND parent, const RECT& rect, int id);
     bool Attach(HWND hwnd);
@@ -51,6 +52,12 @@ public:
     // When on, every change of the rows shows at once; off, call UpdateCount after a batch.
     void SetRedrawOnChange(bool on) { redrawOnChange_ = on; }
 
+    // Rows held by the owner (none: the list's own rows). The list shows the source's rows from
+    // now on, sorted by the current column; call again when they changed. The source must outlive
+    // its use.
+    void SetSource(const CXListSource* source);
+    const CXListSource* source() const { return source_; }
+
     int AddRow(const Text& text, int image = -1);
     void SetCellText(int row, int column, const Text& text);
     void SetUserValue(int row, std::intptr_t value);
@@ -63,12 +70,20 @@ public:
     int SelectedRow() const;
     // The row becomes the only selected one and the focused one, scrolled into view.
     void SelectOnly(int row);
+    void DeselectAll();
     void DeleteRow(int row);
     void DeleteAll();
     void UpdateCount();
     void Sort(int column, bool ascending);
 
-    int RowCount() const { return rows_.Count(); }
+    int RowCount() const { return source_ ? order_.Count() : rows_.Count(); }
+    // What a row shows, whoever holds the rows.
+    Text CellText(int row, int column) const;
+    int RowImage(int row) const;
+    bool RowPinned(int row) const;
+    // The source's row shown at `row`, and where a source row is shown (-1: nowhere).
+    int SourceRow(int row) const { return source_ ? order_.SourceRow(row) : -1; }
+    int RowOfSource(int sourceRow) const { return source_ ? order_.RowOf(sourceRow) : -1; }
     const CXListRows& rows() const { return rows_; }
     const std::vector<CXListColumn>& columns() const { return columns_; }
     int sortColumn() const { return sortColumn_; }
@@ -100,6 +115,8 @@ private:
 
     CXHeaderCtrl header_;
     CXListRows rows_;
+    const CXListSource* source_ = nullptr;
+    mutable CXListOrder order_;  // sorts further as rows are asked for
     std::vector<CXListColumn> columns_;
     int sortColumn_ = -1;
     bool ascending_ = true;

@@ -54,3 +54,140 @@ bool SortAscendingAfterClick(int clicked, int sortColumn, bool ascending) {
 }
 
 }  // namespace lc
+
+namespace lc {
+
+std::uint64_t FoldedPrefix(TextView text) {
+    return FoldedPrefixOf(text.size(), [&](size_t i) { return text[i]; });
+}
+
+std::uint64_t CXListSource::SortPrefix(int row, int column) const {
+    return FoldedPrefix(CellText(row, column));
+}
+
+int CXListSource::CompareCells(int a, int b, int column) const {
+    return CompareNoCaseAZ(CellText(a, column), CellText(b, column));
+}
+
+void CXListOrder::Reset(const CXListSource* source) {
+    source_ = source;
+    const int n = source ? source->SourceRowCount() : 0;
+    order_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) order_[size_t(i)] = i;
+    prefix_.clear();
+    head_.clear();
+    pinned_.clear();
+    column_ = -1;
+    sortedUpTo_ = n;
+}
+
+bool CXListOrder::Less(int a, int b) const {
+    if (pinned_[size_t(a)] != pinned_[size_t(b)]) return pinned_[size_t(a)] != 0;
+    const int ha = head_[size_t(a)], hb = head_[size_t(b)];
+    if (ha != hb) {
+        // Different groups (or single rows): by their heads.
+        const std::uint64_t pa = prefix_[size_t(ha)], pb = prefix_[size_t(hb)];
+        int c = pa < pb ? -1 : (pa > pb ? 1 : source_->CompareCells(ha, hb, column_));
+        if (!ascending_) c = -c;
+        if (c != 0) return c < 0;
+        return ha < hb;
+    }
+    // One group: the head first, then its rows by their own cells.
+    if (a == ha || b == ha) return a == ha && b != ha;
+    const std::uint64_t pa = prefix_[size_t(a)], pb = prefix_[size_t(b)];
+    int c = pa < pb ? -1 : (pa > pb ? 1 : source_->CompareCells(a, b, column_));
+    if (!ascending_) c = -c;
+    if (c != 0) return c < 0;
+    return a < b;
+}
+
+void CXListSource::SortPrefixes(int column, std::vector<std::uint64_t>& prefixes) const {
+    for (size_t i = 0; i < prefixes.size(); ++i) prefixes[i] = SortPrefix(int(i), column);
+}
+
+bool CXListSource::AnyPinnedOrGrouped() const {
+    const int n = SourceRowCount();
+    for (int i = 0; i < n; ++i)
+        if (RowPinned(i) || RowGroup(i) >= 0) return true;
+    return false;
+}
+
+namespace {
+
+// Puts the first screenful of `rows` in order (a short list wholly); how many are in order now.
+template <typename Rows, typename Less>
+int SortFirst(Rows& rows, Less less) {
+    const int n = int(rows.size());
+    if (n <= CXListOrder::kFirstSorted * 2) {
+        std::sort(rows.begin(), rows.end(), less);
+        return n;
+    }
+    std::partial_sort(rows.begin(), rows.begin() + CXListOrder::kFirstSorted, rows.end(), less);
+    return CXListOrder::kFirstSorted;
+}
+
+}  // namespace
+
+bool CXListOrder::KeyLess(const Key& a, const Key& b) const {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    int c = source_->CompareCells(a.row, b.row, column_);
+    if (!ascending_) c = -c;
+    if (c != 0) return c < 0;
+    return a.row < b.row;
+}
+
+void CXListOrder::Sort(int column, bool ascending) {
+    column_ = column;
+    ascending_ = ascending;
+    const int n = Count();
+    prefix_.resize(size_t(n));
+    source_->SortPrefixes(column, prefix_);
+    grouped_ = source_->AnyPinnedOrGrouped();
+    if (!grouped_) {
+        // The common case, many plain rows: keys sorted as numbers, texts only where they tie.
+        head_.clear();
+        pinned_.clear();
+        keys_.resize(size_t(n));
+        for (int i = 0; i < n; ++i) keys_[size_t(i)] = Key{ascending ? prefix_[size_t(i)] : ~prefix_[size_t(i)], i};
+        sortedUpTo_ = SortFirst(keys_, [this](const Key& a, const Key& b) { return KeyLess(a, b); });
+        for (int i = 0; i < n; ++i) order_[size_t(i)] = keys_[size_t(i)].row;
+        return;
+    }
+    for (int i = 0; i < n; ++i) order_[size_t(i)] = i;
+    head_.resize(size_t(n));
+    pinned_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const int head = source_->RowGroup(i);
+        head_[size_t(i)] = head >= 0 && head < n ? head : i;
+        pinned_[size_t(i)] = source_->RowPinned(i) ? 1 : 0;
+    }
+    sortedUpTo_ = SortFirst(order_, [this](int a, int b) { return Less(a, b); });
+}
+
+void CXListOrder::SortRest() {
+    if (sortedUpTo_ >= Count()) return;
+    if (!grouped_) {
+        std::sort(keys_.begin() + sortedUpTo_, keys_.end(), [this](const Key& a, const Key& b) { return KeyLess(a, b); });
+        for (size_t i = size_t(sortedUpTo_); i < keys_.size(); ++i) order_[i] = keys_[i].row;
+    } else {
+        std::sort(order_.begin() + sortedUpTo_, order_.end(), [this](int a, int b) { return Less(a, b); });
+    }
+    sortedUpTo_ = Count();
+}
+
+int CXListOrder::SourceRow(int row) {
+    if (row < 0 || row >= Count()) return -1;
+    if (row >= sortedUpTo_) SortRest();
+    return order_[size_t(row)];
+}
+
+int CXListOrder::RowOf(int sourceRow) {
+    for (int i = 0; i < sortedUpTo_; ++i)
+        if (order_[size_t(i)] == sourceRow) return i;
+    SortRest();
+    for (int i = 0; i < Count(); ++i)
+        if (order_[size_t(i)] == sourceRow) return i;
+    return -1;
+}
+
+}  // namespace lc

@@ -59,6 +59,8 @@ public:
     CXWorkspaceDoc& document() { return doc_; }
     const CXWorkspaceDoc& document() const { return doc_; }
     CXWorkspaceCommands& Commands() override { return commands_; }
+    // The part of a page on screen, as shown: the page area less the room its scroll bars may take.
+    Rect VisibleArea() const;
 
     // ---- pages
     // A page after the last one; kDefaultColour gives the default page colour. Its window when it

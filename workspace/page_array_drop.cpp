@@ -55,15 +55,16 @@ void CXPageArrayCtrl::SendPanelToPage(CXDocPanel& panel, int page, bool copy) {
     if (!hwnd() || !PostMessageW(hwnd(), XWM_SENDPANEL, 0, 0)) panelToSend_ = PanelToSend{};
 }
 
+Rect CXPageArrayCtrl::VisibleArea() const {
+    const RECT area = PageArea();
+    return Rect{0, 0, std::max<int>(Width(area) - kBarSize, 0), std::max<int>(Height(area) - kBarSize, 0)};
+}
+
 void CXPageArrayCtrl::OnSendPanel() {
     const PanelToSend send = std::exchange(panelToSend_, PanelToSend{});
     if (!send.panel || doc_.PageOf(send.panel) < 0) return;
-    // The page area as it shows any page, less the room its scroll bars may take, so that the
-    // panel is seen whole there.
-    const RECT area = PageArea();
-    const Rect visible{0, 0, std::max<int>(Width(area) - kBarSize, 0),
-                       std::max<int>(Height(area) - kBarSize, 0)};
-    CXDocPanel* there = commands_.SendPanelToPage(*send.panel, send.page, visible, send.copy);
+    // As the page area shows any page, so that the panel is seen whole there.
+    CXDocPanel* there = commands_.SendPanelToPage(*send.panel, send.page, VisibleArea(), send.copy);
     if (CXGroupWnd* window = WindowOf(there)) window->Activate();
 }
 

@@ -1,6 +1,8 @@
 """Check links in the find dialog of the real program against a server on 127.0.0.1 that the test
 runs: a fine link, a 404, a refused port, a redirect loop and a mail address; the failures listed
-with their reasons in a column of their own beside the name, the mail address not asked for."""
+with their reasons in a column of their own beside the name, the mail address not asked for. The
+failures then go to review in a new Inbox panel with one click, and Ctrl+Z in the list takes that
+back."""
 import http.server
 import threading
 
@@ -64,6 +66,26 @@ def test_check_links_lists_the_reasons(e2e):
         wait_until(lambda: result().startswith("Checked 4 of 4"), what="the end of the check")
         assert result() == "Checked 4 of 4 links, 3 failed", result()
         e2e.screenshot("link-check-reasons", crop=e2e.window_info("Find"))
+
+        # Nothing selected: every failure listed moves to the group "To review" of a new Inbox.
+        saved = lambda: (e2e.driver("save", TITLE), e2e.read_utf16(folder / "page01.ini"))[1]
+        x, y = map(int, e2e.driver("center", "Find", "Move to review")[1].split())
+        xdo("mousemove", x, y)
+        xdo("click", 1)
+        wait_until(lambda: result() == "3 link(s) moved to review", what="the move")
+        text = saved()
+        assert "wnd=Inbox" in text, text
+        inbox = text[text.index("wnd=Inbox"):]
+        assert all(f"web=1,{name}" in inbox for name in ("Gone", "Refused", "Loop")), inbox
+        assert "grp=0,To review" in inbox and "Fine" not in inbox, inbox
+        e2e.screenshot("link-check-moved-to-review")
+        # Ctrl+Z in the dialog's list: the links back where they were, the inbox gone.
+        lx, ly, lw, lh = map(int, e2e.driver("control", "Find", "2006")[1].split())
+        xdo("mousemove", lx + lw // 2, ly + lh - 10)
+        xdo("click", 1)
+        xdo("key", "ctrl+z")
+        wait_until(lambda: "wnd=Inbox" not in saved(), what="the move taken back")
+        assert all(f"web=0,{name}" in saved() for name, _ in links)
         # A search leaves the check's list.
         ex, ey, ew, eh = map(int, e2e.driver("control", "Find", "2001")[1].split())
         xdo("mousemove", ex + ew // 2, ey + eh // 2)
@@ -73,3 +95,27 @@ def test_check_links_lists_the_reasons(e2e):
         e2e.close(TITLE, proc)
     finally:
         server.stop()
+
+
+def test_duplicates_are_listed_in_sets_under_their_address(e2e):
+    page = "pag=Main\r\ncol=b0cbe0\r\nwnd=Links\r\npos=30,30,360,300\r\ncol=b6d7a8\r\n"
+    page += "web=0,News\r\nhttps://news.example/\r\nweb=0,Docs\r\nhttps://docs.example/\r\nweb=0,Once\r\nhttps://once.example/\r\n"
+    page += "wnd=More\r\npos=420,30,360,300\r\ncol=b6d7a8\r\n"
+    page += "web=0,News again\r\nhttps://NEWS.example\r\nweb=0,Docs again\r\nhttps://docs.example/\r\n"
+    page += "web=0,News third\r\nhttps://news.example/\r\n"
+    folder = e2e.folder("duplicates")
+    e2e.extract(3, folder / "config.ini")
+    (folder / "page01.ini").write_bytes(b"\xff\xfe" + page.encode("utf-16-le"))
+    proc = e2e.start(folder)
+    e2e.wait_window(TITLE)
+    focus_program()
+    xdo("key", "ctrl+f")
+    window_up(e2e, "Find")
+    e2e.driver("wait-idle", "Find")
+    x, y = map(int, e2e.driver("center", "Find", "Duplicates")[1].split())
+    xdo("mousemove", x, y)
+    xdo("click", 1)
+    result = lambda: e2e.driver("text", "Find", str(IDC_FD_RESULT))[1]
+    wait_until(lambda: result() == "5 link(s) in 2 set(s) of duplicates", what="the sets of duplicates")
+    e2e.screenshot("duplicates-in-sets", crop=e2e.window_info("Find"))
+    e2e.close(TITLE, proc)

@@ -18,6 +18,7 @@
 #include "resources/dialogs_ids.h"
 #include "tests/win/dialog_script.h"
 #include "uikit/menu.h"
+#include "win/message_loop.h"
 
 namespace lc {
 namespace {
@@ -127,13 +128,13 @@ protected:
     std::vector<Text> Column(int column) {
         std::vector<Text> out;
         for (int i = 0; i < dialog.list().RowCount(); ++i)
-            out.push_back(dialog.list().rows()[i].TextAt(column));
+            out.push_back(dialog.list().CellText(i, column));
         return out;
     }
     Text ResultLine() { return test::TextOf(GetDlgItem(dialog.hwnd(), IDC_FD_RESULT)); }
     int RowOf(const char16_t* name) {
         for (int i = 0; i < dialog.list().RowCount(); ++i)
-            if (dialog.list().rows()[i].TextAt(0) == name) return i;
+            if (dialog.list().CellText(i, 0) == name) return i;
         return -1;
     }
     void SelectRow(int row) {
@@ -183,7 +184,7 @@ TEST_F(FindDialog, TheToolbarsBoxShowsTheDialogAndListsEveryMixOfCase) {
     EXPECT_EQ(Column(2), (std::vector<Text>{u"Page 1", u"Page 2", u"Page 1"}));
     EXPECT_EQ(Column(3),
               (std::vector<Text>{u"https://news.example/", u"https://ABC.example/", u"https://x.example/"}));
-    EXPECT_EQ(dialog.list().rows()[0].image, kIconWeb);
+    EXPECT_EQ(dialog.list().RowImage(0), kIconWeb);
     EXPECT_EQ(ResultLine(), u"3 item(s) found");
 }
 
@@ -399,7 +400,7 @@ TEST_F(FindDialog, LaterSearchesKeepTheSortColumnAndDirection) {
     EXPECT_FALSE(dialog.list().ascending());
 }
 
-TEST_F(FindDialog, DuplicatesListEveryTargetStoredTwiceAndDeleteLeavesTheRest) {
+TEST_F(FindDialog, DuplicatesListEachSetUnderItsTargetAndDeleteLeavesTheRest) {
     ws.pages[0].panels[0]->Add(u"abc again", Web(u"https://abc.example"));
     ws.pages[0].panels[0]->Add(u"Docs again", Folder(u"c:\\docs"));
     dialog.ShowFind(true);
@@ -407,19 +408,30 @@ TEST_F(FindDialog, DuplicatesListEveryTargetStoredTwiceAndDeleteLeavesTheRest) {
     SendMessageW(dialog.hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FD_DUPLICATES, BN_CLICKED),
                  LPARAM(GetDlgItem(dialog.hwnd(), IDC_FD_DUPLICATES)));
     EXPECT_EQ(dialog.mode(), CDlgFind::kModeDuplicates);
-    std::vector<Text> names = Column(0);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<Text>{u"Docs", u"Docs again", u"Shop", u"abc again"}));
-    EXPECT_EQ(ResultLine(), u"4 link(s) with a duplicate target");
+    // A line for each target as first stored, its copies under it with their panel and page.
+    EXPECT_EQ(Column(0), (std::vector<Text>{u"C:\\Docs\\", u"Docs", u"Docs again", u"https://abc.example", u"abc again",
+                                            u"Shop"}));
+    EXPECT_EQ(Column(1), (std::vector<Text>{u"", u"Links", u"Links", u"", u"Links", u"More"}));
+    EXPECT_EQ(Column(2), (std::vector<Text>{u"", u"Page 1", u"Page 1", u"", u"Page 1", u"Page 2"}));
+    EXPECT_EQ(Column(3)[0], u"2 copies");
+    EXPECT_EQ(ResultLine(), u"4 link(s) in 2 set(s) of duplicates");
+    // Sorted the other way, or by another column, each set stays together under its line.
+    dialog.list().Sort(0, false);
+    EXPECT_EQ(Column(0), (std::vector<Text>{u"https://abc.example", u"Shop", u"abc again", u"C:\\Docs\\", u"Docs again",
+                                            u"Docs"}));
+    dialog.list().Sort(2, false);
+    EXPECT_EQ(Column(2), (std::vector<Text>{u"", u"Page 1", u"Page 1", u"", u"Page 2", u"Page 1"}));
+    dialog.list().Sort(0, true);
+    // A set's line opens nothing.
+    dialog.list().SelectOnly(0);
+    EXPECT_FALSE(dialog.OpenSelected());
 
     // Deleted from the list, the item goes and its twin is no longer a duplicate.
-    SelectRow(RowOf(u"Shop"));
+    dialog.list().SelectOnly(RowOf(u"Shop"));
     KeyInList(VK_DELETE, false);
     ASSERT_TRUE(PumpUntil([&] { return !ws.deleted.empty(); }));
     EXPECT_EQ(ws.deleted, std::vector<Text>{u"Shop"});
-    names = Column(0);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<Text>{u"Docs", u"Docs again"}));
+    EXPECT_EQ(Column(0), (std::vector<Text>{u"C:\\Docs\\", u"Docs", u"Docs again"}));
 
     // Locate on a duplicate reveals it; typing a search lists the search again.
     SelectRow(RowOf(u"Docs again"));
@@ -482,6 +494,71 @@ TEST_F(FindDialog, TheListFollowsChangesOfTheWorkspaceKeepingTheSelection) {
     ASSERT_GE(dialog.list().SelectedRow(), 0);
     EXPECT_EQ(Column(0)[size_t(dialog.list().SelectedRow())], u"Shop");
     EXPECT_EQ(ResultLine(), FromInt(rows) + u" item(s) found");
+}
+
+// Messages taken one at a time, so that the condition is looked at between any two of them.
+bool PumpEachUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start >= timeoutMs) return done();
+        MSG msg;
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchThreadMessage(msg);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// A key typed while the search for the one before is under way is handled before that search is
+// through, and only the last text's results are listed.
+TEST_F(FindDialog, TypingAtALargeWorkspaceKeepsTheWindowAnsweringAndListsTheLastText) {
+    for (int p = 0; p < 20; ++p) {
+        Workspace::Panel& panel = ws.AddPanel(2 + p / 5, (u"Big " + FromInt(p)).c_str());
+        panel.tree.BeginUpdate();
+        for (int i = 0; i < 2000; ++i) {
+            const Text name = (i % 3 ? u"Entry " : u"Example ") + FromInt(p * 2000 + i);
+            const Text target = u"https://site" + FromInt(i % 7) + u".example/" + FromInt(i);
+            panel.Add(name.c_str(), Web(target.c_str()));
+        }
+        panel.tree.EndUpdate();
+    }
+    // 40,000 items in slices of a millisecond: the first letter's search takes many slices.
+    dialog.SetSearchSlice(1, 64);
+    dialog.ShowFind(true);
+    const int listed = dialog.searchesListed();
+    TypeInto(dialog.editWindow(), u"e");
+    ASSERT_TRUE(PumpEachUntil([&] { return dialog.lastSearch() == u"e"; }));
+    EXPECT_TRUE(dialog.SearchRunning());
+    PostMessageW(dialog.editWindow(), WM_CHAR, 'x', 1);
+    ASSERT_TRUE(PumpEachUntil([&] { return dialog.lastSearch() == u"ex"; }));
+    EXPECT_EQ(dialog.searchesListed(), listed) << "the second key came before the first search was through";
+    ASSERT_TRUE(PumpEachUntil([&] { return !dialog.SearchRunning(); }));
+    EXPECT_EQ(dialog.searchesListed(), listed + 1) << "only the last text is listed";
+
+    size_t expected = 0;
+    std::vector<CXTreeNode*> found;
+    for (auto& page : ws.pages)
+        for (auto& panel : page.panels) {
+            found.clear();
+            panel->tree.FindNodes(u"ex", found);
+            expected += found.size();
+        }
+    ASSERT_GT(expected, 10000u);
+    EXPECT_EQ(dialog.list().RowCount(), int(expected));
+    EXPECT_EQ(dialog.list().Send(LVM_GETITEMCOUNT), LRESULT(expected));
+    EXPECT_EQ(ResultLine(), FromInt(expected) + u" item(s) found");
+    // Sorted by name, whichever rows are asked for first.
+    std::vector<Text> names;
+    for (auto& page : ws.pages)
+        for (auto& panel : page.panels) {
+            found.clear();
+            panel->tree.FindNodes(u"ex", found);
+            for (CXTreeNode* n : found) names.push_back(panel->tree.GetNodeText(n, TK_NAME));
+        }
+    std::sort(names.begin(), names.end(), [](const Text& a, const Text& b) { return CompareNoCaseAZ(a, b) < 0; });
+    for (int row : {0, 1, 2, 127, 128, 129, 5000, int(expected) - 1})
+        EXPECT_EQ(CompareNoCaseAZ(dialog.list().CellText(row, 0), names[size_t(row)]), 0) << row;
 }
 
 class LinkCheck : public FindDialog {

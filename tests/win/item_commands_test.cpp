@@ -368,8 +368,8 @@ TEST(ItemCommands, TheToolbarsBoxFindsAnItemOnAnotherPageAndLocateRevealsIt) {
     test::TypeInto(f.ws->toolbar().findBox().hwnd(), u"FOX");
     ASSERT_TRUE(test::PumpUntil([&] { return find.IsShown() && find.list().RowCount() == 1; }));
     EXPECT_EQ(find.EditText(), u"FOX") << "mirrored into the dialog";
-    EXPECT_EQ(find.list().rows()[0].TextAt(1), u"Deep");
-    EXPECT_EQ(find.list().rows()[0].TextAt(2), u"Second");
+    EXPECT_EQ(find.list().CellText(0, 1), u"Deep");
+    EXPECT_EQ(find.list().CellText(0, 2), u"Second");
 
     LVITEMW item{};
     item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;

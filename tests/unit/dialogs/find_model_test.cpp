@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "dialogs/find_model.h"
 #include "dialogs/keyword_model.h"
@@ -76,6 +77,8 @@ std::unique_ptr<CXObject> Folder(const char16_t* t) {
 
 struct FindFixture : ::testing::Test {
     FindFixture() { ws.results = &results; }
+    // The results go before the workspace, whose trees then report their nodes to nobody.
+    ~FindFixture() override { ws.results = nullptr; }
     std::vector<Text> Names(TextView text) {
         results.Search(ws, text, rows);
         std::vector<Text> names;
@@ -216,13 +219,20 @@ TEST_F(FindFixture, DuplicatesAreTargetsStoredMoreThanOnceFoldedAndWithoutATrail
     FakeWorkspace::Add(q, u"\u00c9 two", Web(u"http://\u00c9.example/"));  // only A to Z fold
 
     results.SearchDuplicates(ws, rows);
-    std::vector<Text> names;
-    for (const CXFindRow& r : rows) names.push_back(r.name);
-    EXPECT_EQ(names, (std::vector<Text>{u"News", u"news again", u"Docs", u"docs again"}));
-    EXPECT_EQ(rows[1].page, u"Page2");
-    EXPECT_EQ(rows[1].link, u"https://news.example");
+    // Each set together: a line for its target as first stored, then its copies with their pages.
+    std::vector<Text> names, pages;
+    for (const CXFindRow& r : rows) {
+        names.push_back(r.name);
+        pages.push_back(r.groupLine ? u"-" : r.window + u"/" + r.page);
+    }
+    EXPECT_EQ(names, (std::vector<Text>{u"https://News.example/", u"News", u"news again", u"C:\\Docs\\", u"Docs",
+                                        u"docs again"}));
+    EXPECT_EQ(pages, (std::vector<Text>{u"-", u"P/Page1", u"Q/Page2", u"-", u"P/Page1", u"Q/Page2"}));
+    EXPECT_EQ(rows[0].link, u"2 copies");
+    EXPECT_EQ(rows[0].entry, -1);
+    EXPECT_EQ(rows[2].link, u"https://news.example");
     // The rows are live entries: Locate finds the item inside its collapsed group.
-    EXPECT_TRUE(LocateMatch(ws, results, rows[1].entry));
+    EXPECT_TRUE(LocateMatch(ws, results, rows[2].entry));
     EXPECT_EQ(ws.revealed->text(), u"news again");
 }
 
@@ -301,6 +311,133 @@ TEST_F(FindFixture, TheKeywordRowShowsWhatEnterOpensAndDiesWithItsNode) {
     EXPECT_FALSE(KeywordRow(ws, results, u"x cats", row));
     p.tree.DeleteNode(google);
     EXPECT_FALSE(results.RowOf(ws, rows[0].entry, row));
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+// A workspace of a few pages whose panels range from tiny to larger than a step.
+struct SlicedFixture : FindFixture {
+    SlicedFixture() {
+        const char16_t* words[] = {u"News", u"Recipes", u"Travel", u"Code", u"\u00c9t\u00e9", u"Maps"};
+        int n = 0;
+        for (int page = 0; page < 3; ++page)
+            for (int p = 0; p < 3; ++p) {
+                auto& panel = ws.AddPanel(page, (u"P" + FromInt(page * 3 + p)).c_str());
+                const int items = p == 2 ? 700 : 5 + p * 20;
+                for (int i = 0; i < items; ++i, ++n) {
+                    const Text name = Text(words[n % 6]) + u" " + FromInt(n);
+                    const Text target = u"https://" + LowerAZ(Text(words[(n / 6) % 6])) + u".example/" + FromInt(n);
+                    FakeWorkspace::Add(panel, name.c_str(), Web(target.c_str()));
+                }
+            }
+    }
+    // The matches as the trees find them, panel by panel: the search before it went in slices.
+    std::set<const CXTreeNode*> Reference(TextView text) {
+        std::set<const CXTreeNode*> out;
+        std::vector<CXTreeNode*> found;
+        for (auto& page : ws.pages)
+            for (auto& panel : page.panels) {
+                found.clear();
+                panel->tree.FindNodes(text, found);
+                out.insert(found.begin(), found.end());
+            }
+        return out;
+    }
+    std::set<const CXTreeNode*> Table() {
+        std::set<const CXTreeNode*> out;
+        for (size_t i = 0; i < results.Count(); ++i) out.insert(results.NodeAt(int(i)));
+        return out;
+    }
+    int Run(size_t nodes) {
+        int steps = 1;
+        while (!results.SearchStep(ws, nodes)) ++steps;
+        return steps;
+    }
+};
+
+TEST_F(SlicedFixture, StepsOfAnySizeFindWhatTheWholeSearchFinds) {
+    for (const char16_t* text : {u"e", u"NEWS", u"\u00e9", u"travel.example", u"qqq"}) {
+        const std::set<const CXTreeNode*> expected = Reference(text);
+        for (size_t nodes : {size_t(1), size_t(37), size_t(500), size_t(-1)}) {
+            results.StartSearch(text);
+            const int steps = Run(nodes);
+            EXPECT_FALSE(results.Searching());
+            EXPECT_EQ(Table(), expected) << Narrow(text) << " in steps of " << nodes;
+            EXPECT_EQ(results.Count(), expected.size()) << "each node once";
+            if (nodes == 37) {
+                EXPECT_GT(steps, 10);
+            }
+        }
+    }
+    // The rows of entries show the item's columns.
+    results.StartSearch(u"news 0");
+    Run(10);
+    ASSERT_EQ(results.Count(), 1u);
+    EXPECT_EQ(results.Cell(0, 0), u"News 0");
+    EXPECT_EQ(results.Cell(0, 1), u"P0");
+    EXPECT_EQ(results.Cell(0, 2), u"Page1");
+    EXPECT_EQ(results.Cell(0, 3), u"https://news.example/0");
+    EXPECT_EQ(results.Icon(0), kIconWeb);
+}
+
+TEST_F(SlicedFixture, ANewTextCancelsTheSearchUnderWayAndAChangeRestartsIt) {
+    results.StartSearch(u"e");
+    EXPECT_FALSE(results.SearchStep(ws, 100));
+    EXPECT_TRUE(results.Searching());
+    // The next key: only its matches, none left over from the first.
+    results.StartSearch(u"maps");
+    Run(50);
+    EXPECT_EQ(Table(), Reference(u"maps"));
+    for (size_t i = 0; i < results.Count(); ++i)
+        EXPECT_TRUE(results.Cell(int(i), 0).rfind(u"Maps", 0) == 0 || results.Cell(int(i), 3).find(u"maps") != Text::npos);
+
+    // A change between two steps: told, the search begins again and misses nothing.
+    results.StartSearch(u"code");
+    EXPECT_FALSE(results.SearchStep(ws, 300));
+    auto& big = *ws.pages[0].panels[2];
+    CXTreeNode* late = FakeWorkspace::Add(big, u"Code added", Web(u"https://late.example/"));
+    big.tree.DeleteNode(big.tree.Root()->firstChild->nextSibling);
+    results.RestartSearch();
+    Run(50);
+    EXPECT_EQ(Table(), Reference(u"code"));
+    EXPECT_TRUE(Table().count(late));
+    // An empty text finds nothing at once.
+    results.StartSearch(u"");
+    EXPECT_TRUE(results.SearchStep(ws, 1));
+    EXPECT_EQ(results.Count(), 0u);
+}
+
+TEST_F(SlicedFixture, ListRowsSortByNamesReadInPlaceAsByTheirTexts) {
+    results.StartSearch(u"e");
+    Run(size_t(-1));
+    CXFindList list(results);
+    list.AddEntries(results.Count());
+    ASSERT_GT(list.Count(), 500);
+    // The shortcut compares names where the tree holds them; the texts must give the same order.
+    for (int column : {0, 1, 2, 3})
+        for (int a = 0; a < 60; ++a)
+            for (int b = 0; b < 60; ++b) {
+                const int c = CompareNoCaseAZ(list.CellText(a * 7, column), list.CellText(b * 11, column));
+                const int fast = list.CompareCells(a * 7, b * 11, column);
+                ASSERT_EQ(c < 0, fast < 0) << column << " " << a << " " << b;
+                ASSERT_EQ(c == 0, fast == 0) << column << " " << a << " " << b;
+                if (list.SortPrefix(a * 7, column) < list.SortPrefix(b * 11, column)) {
+                    ASSERT_LT(c, 0);
+                }
+            }
+    // A row whose item goes shows it as it was.
+    const Text name = list.CellText(3, 0);
+    CXTreeNode* node = const_cast<CXTreeNode*>(results.NodeAt(list.EntryOf(3)));
+    for (auto& page : ws.pages)
+        for (auto& panel : page.panels)
+            if (panel->tree.HoldsNode(node)) panel->tree.DeleteNode(node);
+    EXPECT_EQ(results.NodeAt(list.EntryOf(3)), nullptr);
+    EXPECT_EQ(list.CellText(3, 0), name);
+    EXPECT_EQ(list.RowImage(3), kIconWeb);
 }
 
 }  // namespace

@@ -532,7 +532,60 @@ TEST(FreePlace, TheFirstPlaceThatMeetsNoPanelOrTheTopLeftOfAFullView) {
     // A view scrolled away from the origin: the place is in what shows.
     EXPECT_EQ(FreePlaceInView({{0, 0, 300, 200}}, Rect{0, 1000, 800, 1500}, 300, 200, 15),
               (Rect{10, 1010, 310, 1210}));
+
+TEST_F(Commands, MoveToReviewGathersLinksInTheInboxAsOneStep) {
+    CXTreeModel& first = PanelOf(0).tree();
+    CXTreeModel& second = PanelOf(1).tree();
+    CXTreeNode* group = AddNode(first, nullptr, u"Sites", std::make_unique<CXObjGroup>());
+    CXTreeNode* a = AddNode(first, group, u"A", std::make_unique<CXObjWeb>(u"https://a.example/"));
+    CXTreeNode* b = AddNode(second, nullptr, u"B", std::make_unique<CXObjFile>(u"C:\\b.txt"));
+    CXTreeNode* note = AddNode(second, nullptr, u"Note", std::make_unique<CXObjText>());
+    CXTreeNode* gone = AddNode(second, nullptr, u"Gone", std::make_unique<CXObjWeb>(u"https://g.example/"));
+    second.DeleteNode(gone);
+    ws.undo().Clear();
+    const std::vector<Text> before = ws.PageTexts();
+    // The first page's panel takes the top left of what is shown: the inbox goes beside it.
+    const Rect visible{0, 0, 800, 600};
+    EXPECT_EQ(commands.Inbox(visible, false), nullptr);
+    const size_t moved =
+        commands.MoveToReview({{&PanelOf(0), a}, {&PanelOf(1), b}, {&PanelOf(1), note}, {&PanelOf(1), gone}}, visible);
+    EXPECT_EQ(moved, 2u) << "the note is no link, the deleted one is gone";
+    CXDocPanel* inbox = commands.Inbox(visible, false);
+    ASSERT_NE(inbox, nullptr);
+    EXPECT_EQ(ws.PageOf(inbox), 0);
+    EXPECT_EQ(inbox->name, u"Inbox");
+    EXPECT_FALSE(RectsMeet(inbox->rect, PanelOf(0).rect));
+    EXPECT_TRUE(RectContains(visible, {inbox->rect.left, inbox->rect.top}));
+    EXPECT_EQ(Outline(inbox->tree()), "0 To review\n1 A\n1 B\n");
+    EXPECT_EQ(inbox->tree().GetNodeText(inbox->tree().Root()->firstChild->lastChild, TK_TARGET), u"C:\\b.txt");
+    EXPECT_EQ(Outline(first), "0 Sites\n");
+    EXPECT_EQ(Outline(second), "0 Note\n");
+    EXPECT_EQ(ws.undo().StepCount(), 1u);
+    const std::vector<Text> after = ws.PageTexts();
+    ASSERT_TRUE(ws.undo().Undo());
+    EXPECT_EQ(ws.PageTexts(), before);
+    ASSERT_TRUE(ws.undo().Redo());
+    EXPECT_EQ(ws.PageTexts(), after);
+    // Undo may have made the pages again: their panels and nodes are looked up anew.
+    inbox = commands.Inbox(visible, false);
+    ASSERT_NE(inbox, nullptr);
+    note = PanelOf(1).tree().Root()->firstChild;
+
+    // Again into the same group, made once; what is in it already stays.
+    CXTreeNode* c = AddNode(PanelOf(1).tree(), nullptr, u"C", std::make_unique<CXObjWeb>(u"https://c.example/"));
+    ws.undo().Clear();
+    const std::vector<Text> second_before = ws.PageTexts();
+    CXTreeNode* reviewed = inbox->tree().Root()->firstChild->firstChild;
+    EXPECT_EQ(commands.MoveToReview({{inbox, reviewed}, {&PanelOf(1), c}}, visible), 1u);
+    EXPECT_EQ(Outline(inbox->tree()), "0 To review\n1 A\n1 B\n1 C\n");
+    EXPECT_EQ(ws.Page(0)->panels.size(), 2u);
+    ASSERT_TRUE(ws.undo().Undo());
+    EXPECT_EQ(ws.PageTexts(), second_before);
+    // Nothing to move: no step, no inbox made.
+    EXPECT_EQ(commands.MoveToReview({{&PanelOf(1), note}}, visible), 0u);
+    EXPECT_EQ(ws.undo().CanRedo(), true);
 }
 
 }  // namespace
 }  // namespace lc
+
