@@ -532,6 +532,7 @@ TEST(FreePlace, TheFirstPlaceThatMeetsNoPanelOrTheTopLeftOfAFullView) {
     // A view scrolled away from the origin: the place is in what shows.
     EXPECT_EQ(FreePlaceInView({{0, 0, 300, 200}}, Rect{0, 1000, 800, 1500}, 300, 200, 15),
               (Rect{10, 1010, 310, 1210}));
+}
 
 TEST_F(Commands, MoveToReviewGathersLinksInTheInboxAsOneStep) {
     CXTreeModel& first = PanelOf(0).tree();
