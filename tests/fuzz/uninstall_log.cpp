@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     places.menuFolder = u"C:\\Users\\u\\Start Menu\\Programs\\Quarnel Labs\\";
     places.virtualStore = u"C:\\Users\\u\\AppData\\Local\\VirtualStore\\";
     for (const UninstallLogEntry& e : ParseUninstallLog(bytes)) {
-        if (e.letter != kLogShortcut && e.letter != kLogMenuFolder && e.letter != kLogVirtualStore)
+        if (e.letter != kLogShortcut && e.letter != kLogMenuFolder && e.letter != kLogVirtualStore &&
+            e.letter != kLogRegistryKey)
             __builtin_trap();
         IsLogEntryInPlace(e, places);
     }
