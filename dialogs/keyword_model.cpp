@@ -1,5 +1,6 @@
 #include "dialogs/keyword_model.h"
 
+#include "exchange/import_folder.h"
 #include "model/item.h"
 #include "model/tree_model.h"
 
@@ -25,6 +26,12 @@ Text NameKeyword(TextView name) {
     for (const char16_t c : word)
         if (IsSpace(c)) return Text();
     return LowerAZ(word);
+}
+
+bool NameCarriesKeyword(TextView name, TextView keyword) {
+    if (keyword.empty()) return false;
+    // Bookmarks brought in from a browser carry theirs at the end, where the import put it.
+    return NameKeyword(name) == keyword || LowerAZ(TrailingKeyword(name)) == keyword;
 }
 
 bool SplitKeywordQuery(TextView text, Text& keyword, Text& rest) {
@@ -54,7 +61,7 @@ bool FindKeywordShortcut(const CXFindHost& host, TextView keyword, CXFindPanel& 
             if (!p.tree) continue;
             for (CXTreeNode* top = p.tree->Root()->firstChild; top; top = top->nextSibling) {
                 for (CXTreeNode* n = top; n; n = NextInSubtree(n, top)) {
-                    if (!WebWithPlaceholder(*n) || NameKeyword(NamePart(n->text(), n->flags)) != wanted)
+                    if (!WebWithPlaceholder(*n) || !NameCarriesKeyword(NamePart(n->text(), n->flags), wanted))
                         continue;
                     panel = std::move(p);
                     node = n;

@@ -1,5 +1,6 @@
-// Keyword launch from the find box or the find dialog's edit: "g red fox" opens the internet shortcut whose name
-// starts with the keyword in brackets ("[g] Google search") with "red fox" as its parameter.
+// Keyword launch from the find box or the find dialog's edit: "g red fox" opens the internet shortcut whose
+// name starts with the keyword in brackets ("[g] Google search"), or ends with it in round brackets as the
+// import names a browser's keyword search ("Google search (g)"), with "red fox" as its parameter.
 #pragma once
 
 #include "dialogs/find_model.h"
@@ -10,6 +11,8 @@ namespace lc {
 // The keyword of a name that starts with a bracketed word without spaces ("[g] Google" gives "g"),
 // folded A to Z; empty when the name has none.
 Text NameKeyword(TextView name);
+// Whether the name carries the keyword, given folded A to Z, in either form: "[g] Google" or "Google (g)".
+bool NameCarriesKeyword(TextView name, TextView keyword);
 
 // "keyword rest of the words": false when the text has no keyword followed by a space and a rest
 // that is not blank. The rest keeps its inner spaces; spaces around it are dropped.

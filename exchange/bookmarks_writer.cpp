@@ -19,13 +19,6 @@ constexpr char16_t kHead[] =
     u"<DL><p>\n";
 constexpr char16_t kTail[] = u"</DL>\n";
 
-bool IsKeywordWord(TextView word) {
-    if (word.empty()) return false;
-    for (char16_t c : word)
-        if (c <= u' ' || c == u'(' || c == u')' || c == u'[' || c == u']') return false;
-    return true;
-}
-
 class Writer {
 public:
     Writer(long long addDate, BookmarksExportCounts& counts)
@@ -117,16 +110,11 @@ private:
 }  // namespace
 
 bool SplitNameKeyword(TextView name, Text& keyword, Text& shownName) {
-    if (name.size() > 3 && name.back() == u')') {
-        const size_t open = name.rfind(u" (");
-        if (open != TextView::npos && open > 0) {
-            const TextView word = name.substr(open + 2, name.size() - open - 3);
-            if (IsKeywordWord(word)) {
-                keyword = Text(word);
-                shownName = Text(name.substr(0, open));
-                return true;
-            }
-        }
+    const TextView trailing = TrailingKeyword(name);
+    if (!trailing.empty()) {
+        keyword = Text(trailing);
+        shownName = Text(name.substr(0, name.size() - trailing.size() - 3));  // without " (" and ")"
+        return true;
     }
     if (name.size() > 2 && name[0] == u'[') {
         const size_t close = name.find(u']');

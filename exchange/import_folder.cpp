@@ -47,6 +47,21 @@ void ApplyKeyword(Text& name, Text& url, TextView keyword) {
     if (!EqualsNoCaseAZ(TextView(name).substr(0, bracketed.size()), bracketed)) name += u" (" + Text(keyword) + u")";
 }
 
+bool IsKeywordWord(TextView word) {
+    if (word.empty()) return false;
+    for (char16_t c : word)
+        if (c <= u' ' || c == u'(' || c == u')' || c == u'[' || c == u']') return false;
+    return true;
+}
+
+TextView TrailingKeyword(TextView name) {
+    if (name.size() <= 3 || name.back() != u')') return TextView();
+    const size_t open = name.rfind(u" (");
+    if (open == TextView::npos || open == 0) return TextView();
+    const TextView word = name.substr(open + 2, name.size() - open - 3);
+    return IsKeywordWord(word) ? word : TextView();
+}
+
 namespace {
 
 bool TitleLess(const std::unique_ptr<CXImportFolder>& a, const std::unique_ptr<CXImportFolder>& b) {

@@ -53,6 +53,11 @@ bool IsImportableAddress(TextView url);
 // parameter: "$param$" takes the place of "%s" and the keyword follows the name in brackets, unless
 // the name starts with it in square brackets already.
 void ApplyKeyword(Text& name, Text& url, TextView keyword);
+// A keyword as a name carries it: not empty, without blanks, control characters or brackets.
+bool IsKeywordWord(TextView word);
+// The keyword ApplyKeyword put after a name: "Dict (d)" gives "d". Empty when the name does not end
+// in a keyword word in round brackets after a blank and a name.
+TextView TrailingKeyword(TextView name);
 
 // Links by name in code-unit order with case; subfolders by title with A to Z folded; all levels.
 void SortImportFolder(CXImportFolder& root);

@@ -44,14 +44,15 @@ TEST(FindBoxEnter, AKeywordOpensItsShortcutWithTheWordsAndOtherTextShowsTheFindD
                               u"pag=Main\r\ncol=b0cbe0\r\nwnd=Links\r\npos=10,10,300,300\r\ncol=ffffff\r\n"
                               u"web=0,Plain\r\nhttp://plain.example/?q=$param$\r\n"
                               u"web=0,[g] Search\r\nhttp://search.example/?q=$param$&x=1\r\n"
-                              u"web=0,[n] No placeholder\r\nhttp://n.example/\r\n"));
+                              u"web=0,[n] No placeholder\r\nhttp://n.example/\r\n"
+                              u"web=0,Dict (d)\r\nhttp://dict.example/?w=$param$\r\n"));
     Opened().clear();
     ScriptedOrganizer organizer(folder.path());
     std::vector<bool> shown;
     organizer.script = [&](ScriptedOrganizer& o) {
         o.GetCommandUi().shellOpen = &RecordOpen;
         CDlgFind& find = o.GetFindDialog();
-        for (const wchar_t* text : {L"G red fox & more", L"n words", L"zz top"}) {
+        for (const wchar_t* text : {L"G red fox & more", L"D cats", L"n words", L"zz top"}) {
             EnterInFindBox(o, text);
             // Typing shows the dialog already; Enter brings back one that was closed meanwhile.
             find.ShowFind(false);
@@ -62,10 +63,12 @@ TEST(FindBoxEnter, AKeywordOpensItsShortcutWithTheWordsAndOtherTextShowsTheFindD
     };
     organizer.RunModal(nullptr);
     const Text launched = u"http://search.example/?q=red%20fox%20%26%20more&x=1";
-    EXPECT_EQ(Opened(), (std::vector<Text>{launched, launched}));
+    // A keyword search named as the import names it ("Dict (d)") launches the same way.
+    const Text dict = u"http://dict.example/?w=cats";
+    EXPECT_EQ(Opened(), (std::vector<Text>{launched, launched, dict, dict}));
     // The keyword launch leaves the closed dialog closed; a shortcut without the placeholder
     // carries no keyword.
-    EXPECT_EQ(shown, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, true}));
 }
 
 // A page of one panel with the shortcuts "x1" to "xN".

@@ -263,6 +263,21 @@ TEST(KeywordLaunch, NamesQueriesAndTargets) {
                               NameCase{u"[] empty", u""}, NameCase{u"[a b] spaced", u""},
                               NameCase{u"no [k] at start", u""}, NameCase{u"[open", u""}})
         EXPECT_EQ(NameKeyword(c.name), c.keyword) << Narrow(c.name);
+    // Both forms: the one typed by hand and the one the import gives a browser's keyword search.
+    struct CarriesCase {
+        const char16_t* name;
+        const char16_t* keyword;
+        bool carries;
+    };
+    for (const CarriesCase& c :
+         {CarriesCase{u"[g] Google", u"g", true}, CarriesCase{u"Dict (D)", u"d", true},
+          CarriesCase{u"[w] Wiki (wp)", u"w", true}, CarriesCase{u"[w] Wiki (wp)", u"wp", true},
+          CarriesCase{u"Report (2024 draft)", u"draft", false},
+          CarriesCase{u"Report (2024 draft)", u"draft)", false}, CarriesCase{u"(d)", u"d", false},
+          CarriesCase{u"Dict (d) more", u"d", false}, CarriesCase{u"Dict ()", u"", false},
+          CarriesCase{u"Dict(d)", u"d", false}, CarriesCase{u"Dict (d)", u"dict", false}})
+        EXPECT_EQ(NameCarriesKeyword(c.name, c.keyword), c.carries)
+            << Narrow(c.name) << " " << Narrow(c.keyword);
 
     Text keyword, rest;
     ASSERT_TRUE(SplitKeywordQuery(u"  G   red  fox ", keyword, rest));
@@ -281,15 +296,27 @@ TEST_F(FindFixture, KeywordFindsTheFirstShortcutWithAPlaceholder) {
     CXTreeNode* group = FakeWorkspace::Add(q, u"Search", std::make_unique<CXObjGroup>());
     CXTreeNode* google = FakeWorkspace::Add(q, u"[G] Google\t", Web(u"https://g.example/?q=$param$&x=$param$"), group);
     FakeWorkspace::Add(q, u"[g] Later", Web(u"https://later.example/$param$"));
+    // Named as the import names a browser's keyword searches.
+    FakeWorkspace::Add(p, u"Plain (d)", Web(u"https://plain.example/d"));  // no placeholder
+    CXTreeNode* dict = FakeWorkspace::Add(q, u"Dict (D)\tred fox", Web(u"https://dict.example/?w=$param$"));
+    FakeWorkspace::Add(q, u"Later (d)", Web(u"https://later.example/d/$param$"));
+    FakeWorkspace::Add(q, u"Report (2024 draft)", Web(u"https://report.example/$param$"));
+    CXTreeNode* wiki = FakeWorkspace::Add(q, u"[w] Wiki (wp)", Web(u"https://wiki.example/$param$"));
 
-    CXFindPanel panel;
-    CXTreeNode* node = nullptr;
-    ASSERT_TRUE(FindKeywordShortcut(ws, u"g", panel, node));
-    EXPECT_EQ(node, google);
-    EXPECT_EQ(panel.name, u"Q");
-    EXPECT_EQ(KeywordLaunchTarget(*node, u"red fox & co"),
+    struct Case {
+        const char16_t* keyword;
+        CXTreeNode* node;
+    };
+    for (const Case& c : {Case{u"g", google}, Case{u"D", dict}, Case{u"w", wiki}, Case{u"WP", wiki},
+                          Case{u"draft", nullptr}, Case{u"2024", nullptr}, Case{u"none", nullptr}}) {
+        CXFindPanel panel;
+        CXTreeNode* node = nullptr;
+        EXPECT_EQ(FindKeywordShortcut(ws, c.keyword, panel, node), c.node != nullptr) << Narrow(c.keyword);
+        EXPECT_EQ(node, c.node) << Narrow(c.keyword);
+        EXPECT_EQ(panel.name, c.node ? u"Q" : u"") << Narrow(c.keyword);
+    }
+    EXPECT_EQ(KeywordLaunchTarget(*google, u"red fox & co"),
               u"https://g.example/?q=red%20fox%20%26%20co&x=red%20fox%20%26%20co");
-    EXPECT_FALSE(FindKeywordShortcut(ws, u"none", panel, node));
 }
 
 TEST_F(FindFixture, TheKeywordRowShowsWhatEnterOpensAndDiesWithItsNode) {
@@ -311,6 +338,11 @@ TEST_F(FindFixture, TheKeywordRowShowsWhatEnterOpensAndDiesWithItsNode) {
     EXPECT_FALSE(KeywordRow(ws, results, u"x cats", row));
     p.tree.DeleteNode(google);
     EXPECT_FALSE(results.RowOf(ws, rows[0].entry, row));
+    // A keyword search brought in from a browser shows its row the same way.
+    FakeWorkspace::Add(p, u"Dict (d)", Web(u"https://dict.example/?w=$param$"));
+    ASSERT_TRUE(KeywordRow(ws, results, u"D red fox", row));
+    EXPECT_EQ(row.name, u"Enter opens: Dict (d) with \"red fox\"");
+    EXPECT_EQ(row.link, u"https://dict.example/?w=red%20fox");
 }
 
 }  // namespace
