@@ -42,6 +42,28 @@ class Server:
         self.httpd.server_close()
 
 
+def open_find_on(e2e, name, page):
+    """The program on a folder holding this one page, its find dialog shown; the process, the folder
+    and a reader of the dialog's result line."""
+    folder = e2e.folder(name)
+    e2e.extract(3, folder / "config.ini")
+    (folder / "page01.ini").write_bytes(b"\xff\xfe" + page.encode("utf-16-le"))
+    proc = e2e.start(folder)
+    e2e.wait_window(TITLE)
+    focus_program()
+    xdo("key", "ctrl+f")
+    window_up(e2e, "Find")
+    e2e.driver("wait-idle", "Find")
+    return proc, folder, lambda: e2e.driver("text", "Find", str(IDC_FD_RESULT))[1]
+
+
+def click_button(e2e, text):
+    """Clicks the find dialog's button of this text (its mnemonic's "&" included)."""
+    x, y = map(int, e2e.driver("center", "Find", text)[1].split())
+    xdo("mousemove", x, y)
+    xdo("click", 1)
+
+
 def test_check_links_lists_the_reasons(e2e):
     server = Server()
     try:
@@ -50,28 +72,15 @@ def test_check_links_lists_the_reasons(e2e):
                  ("Loop", f"{base}/loop"), ("Mail", "mailto:someone@example.com")]
         page = "pag=Main\r\ncol=b0cbe0\r\nwnd=Links\r\npos=30,30,360,300\r\ncol=b6d7a8\r\n"
         page += "".join(f"web=0,{name}\r\n{url}\r\n" for name, url in links)
-        folder = e2e.folder("link-check")
-        e2e.extract(3, folder / "config.ini")
-        (folder / "page01.ini").write_bytes(b"\xff\xfe" + page.encode("utf-16-le"))
-        proc = e2e.start(folder)
-        e2e.wait_window(TITLE)
-        focus_program()
-        xdo("key", "ctrl+f")
-        window_up(e2e, "Find")
-        e2e.driver("wait-idle", "Find")
-        x, y = map(int, e2e.driver("center", "Find", "Check links")[1].split())
-        xdo("mousemove", x, y)
-        xdo("click", 1)
-        result = lambda: e2e.driver("text", "Find", str(IDC_FD_RESULT))[1]
+        proc, folder, result = open_find_on(e2e, "link-check", page)
+        click_button(e2e, "Check links")
         wait_until(lambda: result().startswith("Checked 4 of 4"), what="the end of the check")
         assert result() == "Checked 4 of 4 links, 3 failed", result()
         e2e.screenshot("link-check-reasons", crop=e2e.window_info("Find"))
 
         # Nothing selected: every failure listed moves to the group "To review" of a new Inbox.
         saved = lambda: (e2e.driver("save", TITLE), e2e.read_utf16(folder / "page01.ini"))[1]
-        x, y = map(int, e2e.driver("center", "Find", "Move to review")[1].split())
-        xdo("mousemove", x, y)
-        xdo("click", 1)
+        click_button(e2e, "Move to &review")
         wait_until(lambda: result() == "3 link(s) moved to review", what="the move")
         text = saved()
         assert "wnd=Inbox" in text, text
@@ -103,19 +112,8 @@ def test_duplicates_are_listed_in_sets_under_their_address(e2e):
     page += "wnd=More\r\npos=420,30,360,300\r\ncol=b6d7a8\r\n"
     page += "web=0,News again\r\nhttps://NEWS.example\r\nweb=0,Docs again\r\nhttps://docs.example/\r\n"
     page += "web=0,News third\r\nhttps://news.example/\r\n"
-    folder = e2e.folder("duplicates")
-    e2e.extract(3, folder / "config.ini")
-    (folder / "page01.ini").write_bytes(b"\xff\xfe" + page.encode("utf-16-le"))
-    proc = e2e.start(folder)
-    e2e.wait_window(TITLE)
-    focus_program()
-    xdo("key", "ctrl+f")
-    window_up(e2e, "Find")
-    e2e.driver("wait-idle", "Find")
-    x, y = map(int, e2e.driver("center", "Find", "Duplicates")[1].split())
-    xdo("mousemove", x, y)
-    xdo("click", 1)
-    result = lambda: e2e.driver("text", "Find", str(IDC_FD_RESULT))[1]
+    proc, _, result = open_find_on(e2e, "duplicates", page)
+    click_button(e2e, "&Duplicates")
     wait_until(lambda: result() == "5 link(s) in 2 set(s) of duplicates", what="the sets of duplicates")
     e2e.screenshot("duplicates-in-sets", crop=e2e.window_info("Find"))
     e2e.close(TITLE, proc)
