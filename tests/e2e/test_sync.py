@@ -60,6 +60,9 @@ def synced(e2e, folder, words="Synced"):
 
 def start_machine(e2e, folder, name, screen=None):
     forget_last_sync(e2e, folder)
+    # The pointer off the window: a move over the page clears the status bar, where the sync tells
+    # how it went.
+    xdo("mousemove", 1270, 1010)
     return start(e2e, folder, name, screen, PAGE if screen else None)
 
 
