@@ -23,6 +23,8 @@ if(LC_TOOL_SRC)
     if(Python3_FOUND)
         add_test(NAME linkcellar_tool COMMAND ${Python3_EXECUTABLE} ${LC_ROOT}/tests/tool/tool_test.py
                  $<TARGET_FILE:linkcellar-tool> $<TARGET_FILE:lc-pack>)
+        add_test(NAME sync_kill COMMAND ${Python3_EXECUTABLE} ${LC_ROOT}/tests/tool/sync_kill_test.py
+                 $<TARGET_FILE:linkcellar-tool>)
         # The data folder that `make run` prepares with both tools, which sit in this folder.
         add_test(NAME run_folder COMMAND ${Python3_EXECUTABLE} ${LC_ROOT}/tests/tool/run_folder_test.py
                  $<TARGET_FILE_DIR:lc-pack>)
