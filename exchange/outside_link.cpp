@@ -74,8 +74,15 @@ OutsideRequestResult Checked(OutsideLinkKind kind, const Text& address, const Te
     result.link.kind = kind;
     result.link.target = address;
     result.link.name = CleanName(givenName);
-    if (result.link.name.empty())
-        result.link.name = kind == OutsideLinkKind::kWeb ? NameOfAddress(address) : NameOfPath(address);
+    if (result.link.name.empty()) {
+        // A name made from a long address is held to what a given name may be, cut between characters.
+        Text& name = result.link.name;
+        name = kind == OutsideLinkKind::kWeb ? NameOfAddress(address) : NameOfPath(address);
+        if (name.size() > kMaxOutsideName) {
+            name.resize(kMaxOutsideName);
+            if (name.back() >= 0xD800 && name.back() <= 0xDBFF) name.pop_back();
+        }
+    }
     return result;
 }
 

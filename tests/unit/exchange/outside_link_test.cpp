@@ -68,6 +68,14 @@ TEST(OutsideLink, RequestsAreReadAndCheckedAsAnImportChecksItsLinks) {
                 << shown << ": " << Utf16ToUtf8(result.reason);
         }
     }
+    // Without a name, the name made from a long address is held to a name's bound, never cut inside a
+    // character (found by the fuzz run).
+    const Text unnamed = u"https://" + Text(kMaxOutsideName - 1, u'a') + u"\U0001F600" + Text(3000, u'b');
+    const OutsideRequestResult made = ReadOutsideRequest({u"/add", unnamed});
+    ASSERT_EQ(made.request, OutsideRequest::kAdd);
+    EXPECT_LE(made.link.name.size(), kMaxOutsideName);
+    EXPECT_TRUE(OutsideTextProblem(made.link.name, kMaxOutsideName).empty());
+    EXPECT_EQ(made.link.target, unnamed);
 }
 
 TEST(OutsideLink, APathBecomesAFileOrFolderShortcutWhenItIsThere) {
