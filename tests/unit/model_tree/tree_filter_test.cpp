@@ -86,7 +86,7 @@ TEST(TreeFilter, AHiddenNodeTwoLevelsDownMarksEveryGroupAboveIt) {
     FilterTree f;
     CXTreeNode* projects = f.Group(u"Projects");
     CXTreeNode* alpha = f.Group(projects, u"Alpha");
-    CXTreeNode* spec = f.File(alpha, u"Spec", u"C:\\spec.pdf");
+    CXTreeNode* plan = f.File(alpha, u"Plan", u"C:\\plan.pdf");
     CXTreeNode* budget = f.File(alpha, u"Budget", u"C:\\budget.xls");
     f.tree.Expand(projects, true);
     f.tree.Expand(alpha, true);
@@ -95,7 +95,7 @@ TEST(TreeFilter, AHiddenNodeTwoLevelsDownMarksEveryGroupAboveIt) {
     EXPECT_TRUE(alpha->Has(NF_PARTIAL));
     EXPECT_TRUE(budget->IsHidden());
     f.tree.DeleteVisible(projects);
-    EXPECT_EQ(f.owner.deleted, (std::vector<CXTreeNode*>{spec}));
+    EXPECT_EQ(f.owner.deleted, (std::vector<CXTreeNode*>{plan}));
     EXPECT_EQ(budget->parent, alpha);
     EXPECT_EQ(alpha->parent, projects);
 }
