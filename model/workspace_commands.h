@@ -137,6 +137,8 @@ public:
     size_t MoveToReview(const std::vector<std::pair<CXDocPanel*, CXTreeNode*>>& links, const Rect& visible);
 
 private:
+    // The inbox, made at a free place of `visible` (as shown) of colour `colour` when missing.
+    CXDocPanel* FindOrMakeInbox(const Rect& visible, Colour colour);
     CXTreeNode* AddNamedItem(CXDocPanel& panel, CXTreeNode* node, std::unique_ptr<CXObject> item);
 
     CXWorkspaceDoc& doc_;

@@ -61,18 +61,8 @@ CXTreeNode* CXWorkspaceCommands::AddToInbox(EditDialogKind kind, bool folder, co
                                             Point viewSize, Colour colour) {
     CXUndoStep step(doc_.undo());
     if (doc_.PageCount() == 0) doc_.AppendPage(u"Page", CXWorkspaceDoc::kDefaultPageColour);
-    CXDocPanel* inbox = Inbox();
-    if (!inbox) {
-        const CXDocPage& page = *doc_.Page(0);
-        std::vector<Rect> taken;
-        for (const auto& panel : page.panels) taken.push_back(panel->rect);
-        const Rect view{page.horizontalOffset, page.verticalOffset, page.horizontalOffset + viewSize.x,
-                        page.verticalOffset + viewSize.y};
-        const Rect place =
-            FreePlaceInView(taken, view, kNewPanelWidth, kNewPanelHeight, std::max(doc_.grid(), 10));
-        inbox = doc_.AddPanel(0, kInboxName, place, colour);
-        if (!inbox) return nullptr;
-    }
+    CXDocPanel* inbox = FindOrMakeInbox(Rect{0, 0, viewSize.x, viewSize.y}, colour);
+    if (!inbox) return nullptr;
     CXTreeNode* added = ::lc::AddLink(inbox->tree(), nullptr, kind, folder, name, target, true);
     if (!added) return nullptr;
     inbox->tree().SelectOnly(added, true);
@@ -80,20 +70,21 @@ CXTreeNode* CXWorkspaceCommands::AddToInbox(EditDialogKind kind, bool folder, co
     return added;
 }
 
-
 CXDocPanel* CXWorkspaceCommands::Inbox(const Rect& visible, bool make) {
+    return make ? FindOrMakeInbox(visible, kInboxColour) : Inbox();
+}
+
+CXDocPanel* CXWorkspaceCommands::FindOrMakeInbox(const Rect& visible, Colour colour) {
+    if (CXDocPanel* inbox = Inbox()) return inbox;
     CXDocPage* first = doc_.Page(0);
     if (!first) return nullptr;
-    for (const auto& panel : first->panels)
-        if (panel->name == kInboxName) return panel.get();
-    if (!make) return nullptr;
     // The document keeps panels as if the page were not scrolled.
     const int dx = first->horizontalOffset, dy = first->verticalOffset;
     const Rect area{visible.left + dx, visible.top + dy, visible.right + dx, visible.bottom + dy};
     std::vector<Rect> taken;
     for (const auto& panel : first->panels) taken.push_back(panel->rect);
     const Rect at = FreePlaceInView(taken, area, kNewPanelWidth, kNewPanelHeight, std::max(doc_.grid(), 10));
-    return doc_.AddPanel(0, kInboxName, at, kInboxColour);
+    return doc_.AddPanel(0, kInboxName, at, colour);
 }
 
 size_t CXWorkspaceCommands::MoveToReview(const std::vector<std::pair<CXDocPanel*, CXTreeNode*>>& links,
