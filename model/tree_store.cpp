@@ -71,21 +71,17 @@ void CXNodeStore::Free(CXTreeNode* node) {
     free_.push_back(node);
 }
 
-void CXNodeStore::Park(CXTreeNode* node) {
+void CXNodeStore::MoveBit(CXTreeNode* node, uint64_t NodeChunk::*from, uint64_t NodeChunk::*to) {
     NodeChunk* c = ChunkOf(node);
     if (!c) return;
     const uint64_t bit = uint64_t(1) << (node - c->slots);
-    c->live &= ~bit;
-    c->parked |= bit;
+    c->*from &= ~bit;
+    c->*to |= bit;
 }
 
-void CXNodeStore::Unpark(CXTreeNode* node) {
-    NodeChunk* c = ChunkOf(node);
-    if (!c) return;
-    const uint64_t bit = uint64_t(1) << (node - c->slots);
-    c->parked &= ~bit;
-    c->live |= bit;
-}
+void CXNodeStore::Park(CXTreeNode* node) { MoveBit(node, &NodeChunk::live, &NodeChunk::parked); }
+
+void CXNodeStore::Unpark(CXTreeNode* node) { MoveBit(node, &NodeChunk::parked, &NodeChunk::live); }
 
 void CXNodeStore::FreeParked(CXTreeNode* node) {
     NodeChunk* c = ChunkOf(node);

@@ -95,6 +95,8 @@ private:
 
     // The chunk holding the slot, or none.
     NodeChunk* ChunkOf(const CXTreeNode* node) const;
+    // Moves the node's bit from one mask of its chunk to the other.
+    void MoveBit(CXTreeNode* node, uint64_t NodeChunk::*from, uint64_t NodeChunk::*to);
 
     std::vector<NodeChunk> chunks_;
     std::vector<size_t> byAddress_;  // indexes of chunks_ in the order of their addresses
