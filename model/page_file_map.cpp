@@ -5,7 +5,7 @@
 
 namespace lc {
 
-int PageFileMap::FilesTried(int, int present) {
+int PageFileMap::FilesTried(int present) {
     return std::max(present, 0);
 }
 
@@ -14,7 +14,7 @@ PageFileMap::Result PageFileMap::LoadAll(int count, int present, const Exists& e
     kept_.clear();
     loadedFiles_.clear();
     const bool counted = count >= 1;
-    const int tried = FilesTried(count, present);
+    const int tried = FilesTried(present);
     for (int i = 0; i < tried; ++i) {
         if (load(i, result)) {
             loadedFiles_.push_back(i);

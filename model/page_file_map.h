@@ -28,7 +28,7 @@ public:
     // ones missing are still failures.
     Result LoadAll(int count, int present, const Exists& exists, const Load& load);
     // The file indexes LoadAll tries, from 0 up to this one (excluded).
-    static int FilesTried(int count, int present);
+    static int FilesTried(int present);
     bool loaded() const { return loaded_; }
 
     // The file index each of `pageCount` pages is written to, in page order.

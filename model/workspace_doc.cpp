@@ -161,7 +161,7 @@ struct CXPageLoading::Impl {
     void Run(CXWorkspaceDoc& doc, const CXWorkspaceDoc::PanelSettings& settings, int count, int present,
              const std::function<Text(int)>& pathOf, int firstFile) {
         try {
-            const int tried = PageFileMap::FilesTried(count, present);
+            const int tried = PageFileMap::FilesTried(present);
             const auto done = [&](int file, CXWorkspaceDoc::PageLoad& load) {
                 if (file == firstFile) FirstIs(load.page());
             };
