@@ -56,12 +56,14 @@ void SaveSet::Remove(const Text& path) {
 
 bool SaveSet::Commit() {
     if (done_) return !failed_;
-    if (failed_) {
-        Discard();
-        done_ = true;
-        return false;
-    }
     done_ = true;
+    // Every failure before the first file is replaced leaves the folder as it was.
+    const auto fail = [this] {
+        Discard();
+        failed_ = true;
+        return false;
+    };
+    if (failed_) return fail();
     // A removal that is also written is no removal.
     removed_.erase(std::remove_if(removed_.begin(), removed_.end(),
                                   [this](const Text& r) {
@@ -74,20 +76,12 @@ bool SaveSet::Commit() {
     record.append(kEnd).append("\n");
     // A target made read-only since its temporary was written would stop the set halfway.
     for (const Text& name : written_) {
-        if (IsReadOnlyFile(folder_ + name)) {
-            Discard();
-            failed_ = true;
-            return false;
-        }
+        if (IsReadOnlyFile(folder_ + name)) return fail();
     }
     const Text recordPath = folder_ + kSaveRecordName;
     // One file needs no record: its own replacement is already one step.
     const bool single = written_.size() + removed_.size() <= 1;
-    if (!single && !WriteFileAtomic(recordPath, record)) {
-        Discard();
-        failed_ = true;
-        return false;
-    }
+    if (!single && !WriteFileAtomic(recordPath, record)) return fail();
     bool ok = true;
     for (const Text& name : written_) ok = ReplaceWithTemporary(folder_ + name) && ok;
     for (const Text& name : removed_) {
