@@ -11,6 +11,12 @@ namespace {
 
 CXTreeNode lastMarker;
 
+// Children first, so that no node outlives the parent it points to.
+void FreeParkedSubtree(CXNodeStore& store, const std::vector<CXTreeNode*>& subtree) {
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) store.FreeParked(*it);
+    store.PackTextsIfWasteful();
+}
+
 }  // namespace
 
 CXTreeNode* const CXTreeDoc::kLast = &lastMarker;
@@ -281,11 +287,7 @@ void CXTreeDoc::RemoveSubtree(CXTreeNode* node, bool keep) {
     nodeCount_ -= subtree.size();
     const bool kept =
         (watcher_ && watcher_->OnTreeChange(CXTreeChange{CXTreeChangeKind::kRemoved, node, parent, after})) || keep;
-    if (!kept) {
-        // Children first, so that no node outlives the parent it points to.
-        for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) store_.FreeParked(*it);
-        store_.PackTextsIfWasteful();
-    }
+    if (!kept) FreeParkedSubtree(store_, subtree);
     Changed(true);
 }
 
@@ -307,8 +309,7 @@ void CXTreeDoc::FreeDetached(CXTreeNode* node) {
     if (!node) return;
     std::vector<CXTreeNode*> subtree;
     for (CXTreeNode* n = node; n; n = NextInSubtree(n, node)) subtree.push_back(n);
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) store_.FreeParked(*it);
-    store_.PackTextsIfWasteful();
+    FreeParkedSubtree(store_, subtree);
 }
 
 void CXTreeDoc::DeleteVisible(CXTreeNode* node) {
