@@ -106,8 +106,7 @@ bool CXWorkspaceUndo::Note(CXUndoEntry entry) {
             }
         } catch (const std::bad_alloc&) {
             // No memory to record the step: the history goes, the change stays.
-            Forget();
-            recording_ = false;
+            Drop();
         }
     }
     if (alone) {
