@@ -209,8 +209,9 @@ CXDocPanel::CXDocPanel(CXWorkspaceDoc& doc, int fontHeight) : doc_(doc), tree_(f
 
 CXDocPanel::~CXDocPanel() = default;
 
-void CXDocPanel::OnNodeDeleting(CXTreeNode* node, bool treeGoing) {
-    if (live_) doc_.NodeDeleting(node, treeGoing);
+void CXDocPanel::OnNodeDeleting(CXTreeNode* node, bool) {
+    // The change itself is reported with the removal.
+    if (live_) doc_.NodeDeleting(node);
 }
 
 bool CXDocPanel::OnTreeChange(const CXTreeChange& change) {
@@ -303,8 +304,7 @@ void CXWorkspaceDoc::EndBatch() {
     Tell([this](CXWorkspaceObserver& o) { o.OnPageSelected(current_); });
 }
 
-void CXWorkspaceDoc::NodeDeleting(CXTreeNode* node, bool treeGoing) {
-    (void)treeGoing;  // the change itself is reported with the removal
+void CXWorkspaceDoc::NodeDeleting(CXTreeNode* node) {
     Tell([node](CXWorkspaceObserver& o) { o.OnNodeDeleting(node); });
 }
 
@@ -518,8 +518,8 @@ std::unique_ptr<CXDocPanel> CXWorkspaceDoc::UnlinkPanel(CXDocPanel& panel, int* 
 }
 
 bool CXWorkspaceDoc::RemovePanel(CXDocPanel* panel) {
-    if (!panel || PageOf(panel) < 0) return false;
-    const int page = PageOf(panel);
+    const int page = panel ? PageOf(panel) : -1;
+    if (page < 0) return false;
     CXUndoEntry entry(CXChangeKind::kPanelRemoved);
     entry.page = panel->page();
     entry.panel = panel;

@@ -235,7 +235,7 @@ private:
     // Appends a page made outside the document, telling what AppendPage and AddPanel would have;
     // `report`: as a change (not when the page was read from its file).
     int AdoptPage(std::unique_ptr<CXDocPage> page, bool report);
-    void NodeDeleting(CXTreeNode* node, bool treeGoing);
+    void NodeDeleting(CXTreeNode* node);
     bool TreeChanged(CXDocPanel& panel, const CXTreeChange& change);
     // Every change ends here: the page is marked for saving, undo records the entry, observers
     // hear the record. True when undo keeps the entry.
