@@ -38,6 +38,14 @@ PanelData DataOf(const CXDocPanel& panel) {
     return data;
 }
 
+// An entry about one panel, on the page it lies on.
+CXUndoEntry PanelEntry(CXChangeKind kind, CXDocPanel& panel) {
+    CXUndoEntry entry(kind);
+    entry.page = panel.page();
+    entry.panel = &panel;
+    return entry;
+}
+
 }  // namespace
 
 // One page file read into a page that is not in the document yet. Page files are independent, so
@@ -264,9 +272,7 @@ bool CXWorkspaceDoc::TreeChanged(CXDocPanel& panel, const CXTreeChange& change) 
     CXChangeKind kind = CXChangeKind::kNodeChanged;
     if (change.kind == CXTreeChangeKind::kAdded) kind = CXChangeKind::kNodesAdded;
     if (change.kind == CXTreeChangeKind::kRemoved) kind = CXChangeKind::kNodesRemoved;
-    CXUndoEntry entry(kind);
-    entry.page = panel.page();
-    entry.panel = &panel;
+    CXUndoEntry entry = PanelEntry(kind, panel);
     entry.node = change.node;
     entry.parent = change.parent;
     entry.after = change.after;
@@ -520,9 +526,7 @@ std::unique_ptr<CXDocPanel> CXWorkspaceDoc::UnlinkPanel(CXDocPanel& panel, int* 
 bool CXWorkspaceDoc::RemovePanel(CXDocPanel* panel) {
     const int page = panel ? PageOf(panel) : -1;
     if (page < 0) return false;
-    CXUndoEntry entry(CXChangeKind::kPanelRemoved);
-    entry.page = panel->page();
-    entry.panel = panel;
+    CXUndoEntry entry = PanelEntry(CXChangeKind::kPanelRemoved, *panel);
     entry.heldPanel = UnlinkPanel(*panel, &entry.index);
     entry.held = true;
     entry.bytes = panel->tree().AllNodes().HeldBytes();
@@ -534,9 +538,7 @@ std::unique_ptr<CXDocPanel> CXWorkspaceDoc::TakePanel(CXDocPanel& panel) {
     const int page = PageOf(&panel);
     std::unique_ptr<CXDocPanel> taken = UnlinkPanel(panel, nullptr);
     if (!taken) return nullptr;
-    CXUndoEntry entry(CXChangeKind::kPanelRemoved);
-    entry.page = panel.page();
-    entry.panel = &panel;
+    CXUndoEntry entry = PanelEntry(CXChangeKind::kPanelRemoved, panel);
     Report(std::move(entry), CXChange{CXChangeKind::kPanelRemoved, page, &panel});
     return taken;
 }
@@ -587,9 +589,7 @@ bool CXWorkspaceDoc::MovePanelToPage(CXDocPanel* panel, int page) {
 
 void CXWorkspaceDoc::SetPanelRect(CXDocPanel& panel, const Rect& rect) {
     if (panel.rect == rect) return;
-    CXUndoEntry entry(CXChangeKind::kPanelRect);
-    entry.page = panel.page();
-    entry.panel = &panel;
+    CXUndoEntry entry = PanelEntry(CXChangeKind::kPanelRect, panel);
     entry.rect = panel.rect;
     panel.rect = rect;
     const int page = IndexOf(panel.page());
@@ -599,9 +599,7 @@ void CXWorkspaceDoc::SetPanelRect(CXDocPanel& panel, const Rect& rect) {
 
 void CXWorkspaceDoc::SetPanelName(CXDocPanel& panel, const Text& name) {
     if (panel.name == name) return;
-    CXUndoEntry entry(CXChangeKind::kPanelName);
-    entry.page = panel.page();
-    entry.panel = &panel;
+    CXUndoEntry entry = PanelEntry(CXChangeKind::kPanelName, panel);
     entry.name = std::move(panel.name);
     entry.bytes = entry.name.capacity() * sizeof(char16_t);
     panel.name = name;
@@ -611,9 +609,7 @@ void CXWorkspaceDoc::SetPanelName(CXDocPanel& panel, const Text& name) {
 void CXWorkspaceDoc::SetPanelColour(CXDocPanel& panel, Colour colour) {
     colour &= 0xFFFFFF;
     if (panel.colour == colour) return;
-    CXUndoEntry entry(CXChangeKind::kPanelColour);
-    entry.page = panel.page();
-    entry.panel = &panel;
+    CXUndoEntry entry = PanelEntry(CXChangeKind::kPanelColour, panel);
     entry.colour = panel.colour;
     panel.colour = colour;
     Report(std::move(entry), CXChange{CXChangeKind::kPanelColour, IndexOf(panel.page()), &panel});
