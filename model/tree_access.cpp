@@ -61,9 +61,7 @@ std::vector<int> CXTreeAccessRows::Selected() const {
 int CXTreeAccessRows::RowAt(Point client) const {
     Refresh();
     for (size_t i = 0; i < rows_.size(); ++i) {
-        const Rect r = tree_->RowRect(rows_[i], true);
-        if (client.x >= r.left && client.x < r.right && client.y >= r.top && client.y < r.bottom)
-            return int(i) + 1;
+        if (RectContains(tree_->RowRect(rows_[i], true), client)) return int(i) + 1;
     }
     return 0;
 }
