@@ -35,6 +35,9 @@ public:
 // covers the least of the others, hiding no more than half of any where it can (the view's top
 // left for a view too small for the panel).
 Rect FreePlaceInView(const std::vector<Rect>& taken, const Rect& view, int width, int height, int step);
+// The part `visible` of the page as shown, in the document's terms: panels are kept as if their
+// page were not scrolled.
+Rect UnscrolledOnPage(const Rect& visible, const CXDocPage& page);
 
 class CXWorkspaceCommands {
 public:

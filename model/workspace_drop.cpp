@@ -129,10 +129,7 @@ CXDocPanel* CXWorkspaceCommands::SendPanelToPage(CXDocPanel& panel, int page, co
     const int from = doc_.PageOf(&panel);
     const CXDocPage* to = doc_.Page(page);
     if (from < 0 || from == page || !to) return nullptr;
-    // The document keeps panels as if their page were not scrolled.
-    const int dx = to->horizontalOffset, dy = to->verticalOffset;
-    const Rect area{visible.left + dx, visible.top + dy, visible.right + dx, visible.bottom + dy};
-    const Rect at = FitInside(panel.rect, area, doc_.grid());
+    const Rect at = FitInside(panel.rect, UnscrolledOnPage(visible, *to), doc_.grid());
     CXUndoStep step(doc_.undo());
     CXDocPanel* there = &panel;
     if (copy) {

@@ -49,6 +49,11 @@ Rect FreePlaceInView(const std::vector<Rect>& taken, const Rect& view, int width
     return best;
 }
 
+Rect UnscrolledOnPage(const Rect& visible, const CXDocPage& page) {
+    const int dx = page.horizontalOffset, dy = page.verticalOffset;
+    return Rect{visible.left + dx, visible.top + dy, visible.right + dx, visible.bottom + dy};
+}
+
 CXDocPanel* CXWorkspaceCommands::Inbox() {
     CXDocPage* page = doc_.Page(0);
     if (!page) return nullptr;
@@ -78,12 +83,9 @@ CXDocPanel* CXWorkspaceCommands::FindOrMakeInbox(const Rect& visible, Colour col
     if (CXDocPanel* inbox = Inbox()) return inbox;
     CXDocPage* first = doc_.Page(0);
     if (!first) return nullptr;
-    // The document keeps panels as if the page were not scrolled.
-    const int dx = first->horizontalOffset, dy = first->verticalOffset;
-    const Rect area{visible.left + dx, visible.top + dy, visible.right + dx, visible.bottom + dy};
     std::vector<Rect> taken;
     for (const auto& panel : first->panels) taken.push_back(panel->rect);
-    const Rect at = FreePlaceInView(taken, area, kNewPanelWidth, kNewPanelHeight, std::max(doc_.grid(), 10));
+    const Rect at = FreePlaceInView(taken, UnscrolledOnPage(visible, *first), kNewPanelWidth, kNewPanelHeight, std::max(doc_.grid(), 10));
     return doc_.AddPanel(0, kInboxName, at, colour);
 }
 
