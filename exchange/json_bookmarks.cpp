@@ -139,7 +139,7 @@ private:
         size_t fixed = 0;  // kFixed: which one
     };
 
-    Role RoleOfNext(bool isObject, bool isArray, size_t* fixed) const;
+    Role RoleOfNext(bool isArray, size_t* fixed) const;
     bool Open(bool array);
     bool Scalar();
     bool Number(bool integer, int value);
@@ -166,7 +166,8 @@ private:
     bool hasChromiumFixed_[kChromiumFixedCount] = {};
 };
 
-BookmarkReader::Role BookmarkReader::RoleOfNext(bool isObject, bool isArray, size_t* fixed) const {
+BookmarkReader::Role BookmarkReader::RoleOfNext(bool isArray, size_t* fixed) const {
+    const bool isObject = !isArray;
     if (frames_.empty()) return isObject ? Role::kDocument : Role::kOther;
     const Frame& parent = frames_.back();
     if (parent.array) {
@@ -265,7 +266,7 @@ bool BookmarkReader::Open(bool array) {
     if (!budget_->AllowDepth(frames_.size() + 1)) return false;
     if (frames_.empty() && !array) sawDocument_ = true;
     size_t fixed = 0;
-    const Role role = RoleOfNext(!array, array, &fixed);
+    const Role role = RoleOfNext(array, &fixed);
     if (!frames_.empty()) {
         Frame& parent = frames_.back();
         if (parent.array && parent.role == Role::kChildren && role == Role::kOther)
