@@ -86,8 +86,7 @@ private:
             return;
         }
         // The name without the parameter the user last typed.
-        Text name = node.text();
-        if (node.Has(NF_PARAM)) name = name.substr(0, name.find(u'\t'));
+        Text name(NamePart(node.text(), node.flags));
         // A search with a keyword is a keyword bookmark, its parameter "%s"; one without keeps its
         // address as stored, which a browser cannot fill in either way.
         Text keyword, shown;

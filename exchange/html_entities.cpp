@@ -48,15 +48,6 @@ int CompareName(const HtmlEntity& entity, TextView name) {
     return int(entity.length) - int(std::min<size_t>(name.size(), 0xFFFF));
 }
 
-void Append(Text& out, char32_t c) {
-    if (c >= 0x10000) {
-        out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-        out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-        out.push_back(char16_t(c));
-    }
-}
-
 // The character of a numeric reference's value as browsers read it.
 char32_t NumericCharacter(char32_t value, bool tooLarge) {
     if (tooLarge || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0xFFFD;
@@ -83,7 +74,7 @@ size_t DecodeAt(TextView text, size_t at, Text& out) {
             }
         }
         if (p == digits || p >= text.size() || text[p] != u';') return 0;
-        Append(out, NumericCharacter(value, tooLarge));
+        AppendUtf16(out, NumericCharacter(value, tooLarge));
         return p + 1;
     }
     const size_t start = p;
@@ -91,8 +82,8 @@ size_t DecodeAt(TextView text, size_t at, Text& out) {
     if (p == start || p >= text.size() || text[p] != u';') return 0;
     char32_t first, second;
     if (!LookupNamedReference(text.substr(start, p - start), first, second)) return 0;
-    Append(out, first);
-    if (second) Append(out, second);
+    AppendUtf16(out, first);
+    if (second) AppendUtf16(out, second);
     return p + 1;
 }
 

@@ -138,13 +138,8 @@ private:
         Fields fields;
         size_t fixed = 0;  // kFixed: which one
     };
-    // A node of the document's own list, put aside until the document's end shows whether it is
-    // Firefox's places root.
-    struct TopNode {
-        Fields fields;
-    };
 
-    Role RoleOfNext(bool isObject, bool isArray, size_t* fixed) const;
+    Role RoleOfNext(bool isArray, size_t* fixed) const;
     bool Open(bool array);
     bool Scalar();
     bool Number(bool integer, int value);
@@ -164,12 +159,15 @@ private:
     bool sawDocument_ = false;
     bool sawRoots_ = false;
     Fields document_;
-    std::vector<TopNode> top_;
+    // The nodes of the document's own list, put aside until the document's end shows whether it is
+    // Firefox's places root.
+    std::vector<Fields> top_;
     Fields chromiumFixed_[kChromiumFixedCount];
     bool hasChromiumFixed_[kChromiumFixedCount] = {};
 };
 
-BookmarkReader::Role BookmarkReader::RoleOfNext(bool isObject, bool isArray, size_t* fixed) const {
+BookmarkReader::Role BookmarkReader::RoleOfNext(bool isArray, size_t* fixed) const {
+    const bool isObject = !isArray;
     if (frames_.empty()) return isObject ? Role::kDocument : Role::kOther;
     const Frame& parent = frames_.back();
     if (parent.array) {
@@ -268,7 +266,7 @@ bool BookmarkReader::Open(bool array) {
     if (!budget_->AllowDepth(frames_.size() + 1)) return false;
     if (frames_.empty() && !array) sawDocument_ = true;
     size_t fixed = 0;
-    const Role role = RoleOfNext(!array, array, &fixed);
+    const Role role = RoleOfNext(array, &fixed);
     if (!frames_.empty()) {
         Frame& parent = frames_.back();
         if (parent.array && parent.role == Role::kChildren && role == Role::kOther)
@@ -324,7 +322,7 @@ bool BookmarkReader::end_object() {
             // The list's frame, then the object that holds the list.
             Fields& owner = frames_[frames_.size() - 2].fields;
             if (frames_.size() == 2 && &dialect_ == &kFirefox && IsFirefoxFixed(frame.fields))
-                top_.push_back({std::move(frame.fields)});
+                top_.push_back(std::move(frame.fields));
             else
                 AddNode(frame.fields, owner);
             break;
@@ -373,17 +371,16 @@ void BookmarkReader::Finish(CXImportFolder& read, size_t& unreadable) {
     if (document_.RootIs("placesRoot")) {
         // The places root holds the browser's fixed folders; the menu's content is the top level,
         // as in the browser's own HTML export.
-        for (TopNode& node : top_)
-            if (node.fields.RootIs(kFirefoxMenu)) {
-                unreadable += node.fields.unreadable;
-                if (node.fields.children) MoveInto(*node.fields.children, read);
+        for (Fields& node : top_)
+            if (node.RootIs(kFirefoxMenu)) {
+                unreadable += node.unreadable;
+                if (node.children) MoveInto(*node.children, read);
             }
         for (const auto& fixed : kFirefoxFixed)
-            for (TopNode& node : top_)
-                if (node.fields.RootIs(fixed.root))
-                    AddFixedFolder(node.fields, fixed.title, read, unreadable);
+            for (Fields& node : top_)
+                if (node.RootIs(fixed.root)) AddFixedFolder(node, fixed.title, read, unreadable);
     } else {
-        for (TopNode& node : top_) AddNode(node.fields, document_);
+        for (Fields& node : top_) AddNode(node, document_);
     }
     MoveInto(*document_.children, read);
     unreadable += document_.unreadable;

@@ -101,33 +101,31 @@ bool BuildBackupBytes(int count, const std::string* config, PageText pageText, P
     return true;
 }
 
+Text DatedName(int year, int month, int day, const char* kind) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%s.bkp", year, month, day, kind);
+    return Widen(buf);
+}
+
+Text TodaysName(const char* kind) {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    if (!local) return DatedName(1970, 1, 1, kind);
+    return DatedName(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, kind);
+}
+
 }  // namespace
 
 Text BackupFileName(bool automatic, int year, int month, int day) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%s.bkp", year, month, day, automatic ? "auto" : "backup");
-    return Widen(buf);
+    return DatedName(year, month, day, automatic ? "auto" : "backup");
 }
-
-namespace {
-
-Text DatedName(const char* kind) {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%s.bkp", local ? local->tm_year + 1900 : 1970,
-                  local ? local->tm_mon + 1 : 1, local ? local->tm_mday : 1, kind);
-    return Widen(buf);
-}
-
-}  // namespace
 
 Text BackupFileName(bool automatic) {
-    return DatedName(automatic ? "auto" : "backup");
+    return TodaysName(automatic ? "auto" : "backup");
 }
 
 Text SyncBackupFileName() {
-    return DatedName("sync");
+    return TodaysName("sync");
 }
 
 bool BuildBackup(const CXPageSource& pages, const std::string* config, std::string& bytes) {

@@ -46,6 +46,8 @@ int Utf8SequenceAt(std::string_view s, size_t i, char32_t& cp) {
     return len;
 }
 
+}  // namespace
+
 void AppendUtf16(Text& out, char32_t cp) {
     if (cp >= 0x10000) {
         cp -= 0x10000;
@@ -55,8 +57,6 @@ void AppendUtf16(Text& out, char32_t cp) {
         out.push_back(char16_t(cp));
     }
 }
-
-}  // namespace
 
 Text Utf8ToUtf16(std::string_view s) {
     Text out;

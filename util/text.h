@@ -32,6 +32,8 @@ Text Utf8ToUtf16Lenient(std::string_view s);
 // "+-" stands for "+". Bits left over at the end of a run are dropped; other bytes stand for
 // themselves.
 Text Utf7ToUtf16(std::string_view s);
+// Appends a code point up to U+10FFFF, one beyond U+FFFF as a surrogate pair.
+void AppendUtf16(Text& out, char32_t cp);
 
 // Case folding of A to Z only; everything else is left as it is.
 inline char16_t LowerAZ(char16_t c) {
