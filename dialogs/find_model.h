@@ -155,6 +155,8 @@ private:
     uint32_t SeePanel(const CXFindHost& host, const CXFindPanel& panel);
     // The node index, made when first needed: a search of many matches does not pay for it.
     void IndexNodes();
+    // The row of a live entry, from the panel as it was seen.
+    CXFindRow EntryRow(size_t entry) const;
     struct Entry {
         uint32_t panel = 0;          // in panels_
         CXTreeNode* node = nullptr;  // null once forgotten
