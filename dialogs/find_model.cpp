@@ -106,12 +106,6 @@ size_t CXFindResults::AddEntry(uint32_t panel, CXTreeNode* node) {
     return entries_.size() - 1;
 }
 
-size_t CXFindResults::AddEntry(const CXFindPanel& panel, CXTreeNode* node) {
-    for (size_t i = panels_.size(); i-- > 0;)
-        if (panels_[i].key == panel.key && panels_[i].tree == panel.tree) return AddEntry(uint32_t(i), node);
-    return AddEntry(SeePanel(panel, Text()), node);
-}
-
 CXFindRow CXFindResults::EntryRow(size_t entry) const {
     const Entry& e = entries_[entry];
     const PanelSeen& p = panels_[e.panel];

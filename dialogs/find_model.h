@@ -149,7 +149,6 @@ private:
         Text page;
         const CXTreeModel* tree;  // used only for live entries, whose tree lives
     };
-    size_t AddEntry(const CXFindPanel& panel, CXTreeNode* node);
     size_t AddEntry(uint32_t panel, CXTreeNode* node);
     uint32_t SeePanel(const CXFindPanel& panel, const Text& pageText);
     uint32_t SeePanel(const CXFindHost& host, const CXFindPanel& panel);
