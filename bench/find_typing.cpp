@@ -108,24 +108,17 @@ BENCHMARK(BM_EveryRowMade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void PrintRatios(const bench::RatioReporter& reporter) {
     std::printf("\nAgainst the search alone over the same 200,000 items (goal for the first: at most 1.5):\n");
-    for (const char* what : {"BM_TypedToRows", "BM_EveryRowMade"})
-        for (int q = 0; q < 2; ++q) {
-            char label[64];
-            std::snprintf(label, sizeof label, "%-14s letter %s", what + 3, Narrow(kLetters[q]).c_str());
-            const std::string arg = "/" + std::to_string(q);
-            reporter.PrintRatio(what + arg, "BM_SearchAlone" + arg, label);
-        }
+    reporter.PrintArgRatios({"BM_TypedToRows", "BM_EveryRowMade"}, "BM_SearchAlone", [](const char* what, int q) {
+        char label[64];
+        std::snprintf(label, sizeof label, "%-14s letter %s", what + 3, Narrow(kLetters[q]).c_str());
+        return std::string(label);
+    });
 }
 
 }  // namespace
 }  // namespace lc
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    lc::TheWorkspace();  // built once, before any timing
-    lc::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    lc::PrintRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    // The workspace is built once, before any timing.
+    return lc::bench::RunWithRatios(argc, argv, [] { lc::TheWorkspace(); }, lc::PrintRatios);
 }

@@ -90,24 +90,17 @@ BENCHMARK(BM_Filter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void PrintRatios(const bench::RatioReporter& reporter) {
     std::printf("\nRatios against the reference scan over the same %zu search texts:\n",
                 TheWorkspace().searchTexts.size());
-    for (const char* what : {"BM_Find", "BM_Filter"})
-        for (int q = 0; q < 2; ++q) {
-            char label[64];
-            std::snprintf(label, sizeof label, "%-10s query %-5s", what + 3, Narrow(kQueries[q]).c_str());
-            const std::string arg = "/" + std::to_string(q);
-            reporter.PrintRatio(what + arg, "BM_Reference" + arg, label);
-        }
+    reporter.PrintArgRatios({"BM_Find", "BM_Filter"}, "BM_Reference", [](const char* what, int q) {
+        char label[64];
+        std::snprintf(label, sizeof label, "%-10s query %-5s", what + 3, Narrow(kQueries[q]).c_str());
+        return std::string(label);
+    });
 }
 
 }  // namespace
 }  // namespace lc
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    lc::TheWorkspace();  // built once, before any timing
-    lc::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    lc::PrintRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    // The workspace is built once, before any timing.
+    return lc::bench::RunWithRatios(argc, argv, [] { lc::TheWorkspace(); }, lc::PrintRatios);
 }

@@ -106,10 +106,10 @@ size_t CXFindResults::AddEntry(uint32_t panel, CXTreeNode* node) {
     return entries_.size() - 1;
 }
 
-size_t CXFindResults::AddEntry(const CXFindPanel& panel, CXTreeNode* node) {
-    for (size_t i = panels_.size(); i-- > 0;)
-        if (panels_[i].key == panel.key && panels_[i].tree == panel.tree) return AddEntry(uint32_t(i), node);
-    return AddEntry(SeePanel(panel, Text()), node);
+CXFindRow CXFindResults::EntryRow(size_t entry) const {
+    const Entry& e = entries_[entry];
+    const PanelSeen& p = panels_[e.panel];
+    return MakeRow({p.key, p.name, p.tree}, p.page, e.node, entry);
 }
 
 void CXFindResults::IndexNodes() {
@@ -135,11 +135,7 @@ void CXFindResults::Search(const CXFindHost& host, TextView text, std::vector<CX
     StartSearch(text);
     SearchStep(host, size_t(-1));
     rows.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        rows.push_back(MakeRow({panels_[e.panel].key, panels_[e.panel].name, panels_[e.panel].tree},
-                               panels_[e.panel].page, e.node, i));
-    }
+    for (size_t i = 0; i < entries_.size(); ++i) rows.push_back(EntryRow(i));
 }
 
 void CXFindResults::StartSearch(TextView text) {
@@ -238,10 +234,7 @@ void CXFindResults::SearchDuplicates(const CXFindHost& host, std::vector<CXFindR
         line.entry = -1;
         line.groupLine = true;
         rows.push_back(std::move(line));
-        for (const Link& l : links) {
-            const PanelSeen& p = panels_[l.panel];
-            rows.push_back(MakeRow({p.key, p.name, p.tree}, p.page, l.node, AddEntry(l.panel, l.node)));
-        }
+        for (const Link& l : links) rows.push_back(EntryRow(AddEntry(l.panel, l.node)));
     }
 }
 
@@ -278,10 +271,8 @@ void CXFindResults::ForgetNode(const CXTreeNode* node) {
     const auto it = byNode_.find(node);
     if (it == byNode_.end()) return;
     // The row goes on showing the item as it was; the node is still whole now.
-    Entry& e = entries_[it->second];
-    const PanelSeen& p = panels_[e.panel];
-    gone_[it->second] = MakeRow({p.key, p.name, p.tree}, p.page, e.node, it->second);
-    e.node = nullptr;
+    gone_[it->second] = EntryRow(it->second);
+    entries_[it->second].node = nullptr;
     byNode_.erase(it);
 }
 

@@ -149,12 +149,13 @@ private:
         Text page;
         const CXTreeModel* tree;  // used only for live entries, whose tree lives
     };
-    size_t AddEntry(const CXFindPanel& panel, CXTreeNode* node);
     size_t AddEntry(uint32_t panel, CXTreeNode* node);
     uint32_t SeePanel(const CXFindPanel& panel, const Text& pageText);
     uint32_t SeePanel(const CXFindHost& host, const CXFindPanel& panel);
     // The node index, made when first needed: a search of many matches does not pay for it.
     void IndexNodes();
+    // The row of a live entry, from the panel as it was seen.
+    CXFindRow EntryRow(size_t entry) const;
     struct Entry {
         uint32_t panel = 0;          // in panels_
         CXTreeNode* node = nullptr;  // null once forgotten

@@ -81,24 +81,24 @@ void CXListOrder::Reset(const CXListSource* source) {
     sortedUpTo_ = n;
 }
 
+int CXListOrder::CompareByColumn(int a, int b) const {
+    const std::uint64_t pa = prefix_[size_t(a)], pb = prefix_[size_t(b)];
+    const int c = pa < pb ? -1 : (pa > pb ? 1 : source_->CompareCells(a, b, column_));
+    return ascending_ ? c : -c;
+}
+
 bool CXListOrder::Less(int a, int b) const {
     if (pinned_[size_t(a)] != pinned_[size_t(b)]) return pinned_[size_t(a)] != 0;
     const int ha = head_[size_t(a)], hb = head_[size_t(b)];
     if (ha != hb) {
         // Different groups (or single rows): by their heads.
-        const std::uint64_t pa = prefix_[size_t(ha)], pb = prefix_[size_t(hb)];
-        int c = pa < pb ? -1 : (pa > pb ? 1 : source_->CompareCells(ha, hb, column_));
-        if (!ascending_) c = -c;
-        if (c != 0) return c < 0;
-        return ha < hb;
+        const int c = CompareByColumn(ha, hb);
+        return c != 0 ? c < 0 : ha < hb;
     }
     // One group: the head first, then its rows by their own cells.
     if (a == ha || b == ha) return a == ha && b != ha;
-    const std::uint64_t pa = prefix_[size_t(a)], pb = prefix_[size_t(b)];
-    int c = pa < pb ? -1 : (pa > pb ? 1 : source_->CompareCells(a, b, column_));
-    if (!ascending_) c = -c;
-    if (c != 0) return c < 0;
-    return a < b;
+    const int c = CompareByColumn(a, b);
+    return c != 0 ? c < 0 : a < b;
 }
 
 void CXListSource::SortPrefixes(int column, std::vector<std::uint64_t>& prefixes) const {

@@ -118,6 +118,8 @@ private:
         std::uint64_t prefix;
         int row;
     };
+    // Source rows `a` and `b` by the sort column, in the sort's direction: prefixes, then cells.
+    int CompareByColumn(int a, int b) const;
     bool Less(int a, int b) const;
     bool KeyLess(const Key& a, const Key& b) const;
     void SortRest();
