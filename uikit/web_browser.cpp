@@ -735,15 +735,13 @@ LRESULT CXWebBrowser::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 bool CXWebBrowser::AccDescribe(int child, CXAccElement& out) {
     if (!hwnd()) return false;
-    const bool focused = GetFocus() == hwnd();
     if (child == kAccSelf) {
-        out.role = ROLE_SYSTEM_DOCUMENT;
-        out.state = STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
+        DescribeFocusableSelf(hwnd(), ROLE_SYSTEM_DOCUMENT, out);
+        out.state |= STATE_SYSTEM_READONLY;
         if (document_) {
             out.name = document_->layout.title;
             out.value = document_->page.location;
         }
-        out.screen = ScreenRect(hwnd());
         return true;
     }
     if (child < 1 || size_t(child) > accessElements_.size()) return false;
