@@ -68,10 +68,8 @@ bool CXTabHeader::AccDescribe(int child, CXAccElement& out) {
     if (!hwnd()) return false;
     const bool focused = GetFocus() == hwnd();
     if (child == kAccSelf) {
-        out.role = ROLE_SYSTEM_PAGETABLIST;
+        DescribeFocusableSelf(hwnd(), ROLE_SYSTEM_PAGETABLIST, out);
         out.name = u"Pages";
-        out.state = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
-        out.screen = ScreenRect(hwnd());
         return true;
     }
     const int index = child - 1;

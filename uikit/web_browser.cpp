@@ -11,6 +11,7 @@
 #include "uikit/mhtml_model.h"
 #include "uikit/web_layout_model.h"
 #include "util/file.h"
+#include "win/clipboard.h"
 #include "win/gdi.h"
 #include "win/handles.h"
 #include "win/paint_buffer.h"
@@ -502,20 +503,7 @@ void CXWebBrowser::SelectAll() {
 
 bool CXWebBrowser::CopySelection() {
     const Text text = SelectedText();
-    if (text.empty() || !OpenClipboard(hwnd())) return false;
-    bool ok = false;
-    EmptyClipboard();
-    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t))) {
-        if (void* bytes = GlobalLock(block)) {
-            std::copy(text.begin(), text.end(), static_cast<char16_t*>(bytes));
-            static_cast<char16_t*>(bytes)[text.size()] = 0;
-            GlobalUnlock(block);
-            ok = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-        }
-        if (!ok) GlobalFree(block);  // the clipboard owns it only once it took it
-    }
-    CloseClipboard();
-    return ok;
+    return !text.empty() && CopyTextToClipboard(hwnd(), text);
 }
 
 int CXWebBrowser::NextLink(int step) const {
@@ -735,15 +723,13 @@ LRESULT CXWebBrowser::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 bool CXWebBrowser::AccDescribe(int child, CXAccElement& out) {
     if (!hwnd()) return false;
-    const bool focused = GetFocus() == hwnd();
     if (child == kAccSelf) {
-        out.role = ROLE_SYSTEM_DOCUMENT;
-        out.state = STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
+        DescribeFocusableSelf(hwnd(), ROLE_SYSTEM_DOCUMENT, out);
+        out.state |= STATE_SYSTEM_READONLY;
         if (document_) {
             out.name = document_->layout.title;
             out.value = document_->page.location;
         }
-        out.screen = ScreenRect(hwnd());
         return true;
     }
     if (child < 1 || size_t(child) > accessElements_.size()) return false;

@@ -329,6 +329,12 @@ RECT ScreenRect(HWND hwnd) {
     return r;
 }
 
+void DescribeFocusableSelf(HWND hwnd, long role, CXAccElement& out) {
+    out.role = role;
+    out.state = STATE_SYSTEM_FOCUSABLE | (GetFocus() == hwnd ? STATE_SYSTEM_FOCUSED : 0);
+    out.screen = ScreenRect(hwnd);
+}
+
 RECT ClientToScreenRect(HWND hwnd, RECT r) {
     MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return r;

@@ -101,6 +101,8 @@ std::vector<HWND> ShownChildWindows(HWND parent);
 HWND ShownChildWindow(HWND parent, int child);
 // A window's rectangle on the screen.
 RECT ScreenRect(HWND hwnd);
+// The control itself as a focusable element of `role`: its place, and focused when it has the focus.
+void DescribeFocusableSelf(HWND hwnd, long role, CXAccElement& out);
 // A rectangle of the window's client area on the screen.
 RECT ClientToScreenRect(HWND hwnd, RECT r);
 

@@ -132,8 +132,8 @@ void CXPageArrayCtrl::OnPanelsMoved(int page) {
 
 SIZE CXPageArrayCtrl::PageViewSize() const {
     // Without the scroll bars' room, so that a panel placed inside brings up neither.
-    const RECT area = PageArea();
-    return SIZE{std::max<LONG>(area.right - area.left - kBarSize, 0), std::max<LONG>(area.bottom - area.top - kBarSize, 0)};
+    const Rect area = VisibleArea();
+    return SIZE{area.right, area.bottom};
 }
 
 RECT CXPageArrayCtrl::PageArea() const {

@@ -27,10 +27,8 @@ void CXStatusBar::SetStatusText(const Text& text) {
 
 bool CXStatusBar::AccDescribe(int child, CXAccElement& out) {
     if (!hwnd() || child != kAccSelf) return false;
-    out.role = ROLE_SYSTEM_STATUSBAR;
+    DescribeFocusableSelf(hwnd(), ROLE_SYSTEM_STATUSBAR, out);
     out.name = text_;
-    out.state = STATE_SYSTEM_FOCUSABLE | (GetFocus() == hwnd() ? STATE_SYSTEM_FOCUSED : 0);
-    out.screen = ScreenRect(hwnd());
     return true;
 }
 

@@ -23,10 +23,8 @@ bool CXTreeGridCtrl::AccDescribe(int child, CXAccElement& out) {
     if (!hwnd()) return false;
     const bool focused = GetFocus() == hwnd();
     if (child == kAccSelf) {
-        out.role = ROLE_SYSTEM_OUTLINE;
-        out.state = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
+        DescribeFocusableSelf(hwnd(), ROLE_SYSTEM_OUTLINE, out);
         if (gridOwner_) out.name = gridOwner_->TreeAccessName();
-        out.screen = ScreenRect(hwnd());
         return true;
     }
     CXAccessRow row;

@@ -59,6 +59,15 @@ private:
     test::ThreadTimer timer_;
 };
 
+// Presses a key and waits for the context menu it opens; false when none showed.
+bool MenuOnKey(POINT& at, WPARAM key, bool shift = false, UINT message = WM_KEYDOWN) {
+    MenuWatch watch;
+    Press(key, shift, message);
+    const bool shown = test::PumpUntil([&] { return watch.shown(); });
+    at = watch.topLeft();
+    return shown;
+}
+
 bool Near(POINT a, POINT b) {
     return std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2;
 }
@@ -110,40 +119,22 @@ TEST(Keyboard, TheMenuKeysOpenTheMenuOfTheItemAtItsRowOfTheTabAtTheTabAndOfThePa
         const Rect row = m.RowRect(second, true);
         itemWant = POINT{m.Geometry(second, row.top).text.left, row.bottom};
         ClientToScreen(panel->tree().hwnd(), &itemWant);
-        {
-            MenuWatch watch;
-            Press(VK_F10, true, WM_SYSKEYDOWN);
-            itemShown = test::PumpUntil([&] { return watch.shown(); });
-            itemAt = watch.topLeft();
-        }
-        {
-            MenuWatch watch;
-            EXPECT_EQ(GetFocus(), panel->tree().hwnd()) << "the keyboard is back where the menu opened";
-            Press(VK_APPS);
-            appsShown = test::PumpUntil([&] { return watch.shown(); });
-            appsAt = watch.topLeft();
-        }
+        itemShown = MenuOnKey(itemAt, VK_F10, true, WM_SYSKEYDOWN);
+        EXPECT_EQ(GetFocus(), panel->tree().hwnd()) << "the keyboard is back where the menu opened";
+        appsShown = MenuOnKey(appsAt, VK_APPS);
         // Alt+Hyphen: the panel's own menu, at its caption.
         {
             const RECT caption = panel->CaptionRect();
             panelWant = POINT{caption.left, caption.bottom};
             ClientToScreen(panel->hwnd(), &panelWant);
-            MenuWatch watch;
-            Press('-', false, WM_SYSCHAR);
-            panelShown = test::PumpUntil([&] { return watch.shown(); });
-            panelAt = watch.topLeft();
+            panelShown = MenuOnKey(panelAt, '-', false, WM_SYSCHAR);
         }
         CXTabHeader& tabs = o.GetPages().tabs();
         SetFocus(tabs.hwnd());
         const RECT tab = tabs.TabRect(tabs.selected());
         tabWant = POINT{tab.left, tab.bottom};
         ClientToScreen(tabs.hwnd(), &tabWant);
-        {
-            MenuWatch watch;
-            Press(VK_F10, true, WM_SYSKEYDOWN);
-            tabShown = test::PumpUntil([&] { return watch.shown(); });
-            tabAt = watch.topLeft();
-        }
+        tabShown = MenuOnKey(tabAt, VK_F10, true, WM_SYSKEYDOWN);
     };
     organizer.RunModal(nullptr);
     EXPECT_TRUE(itemShown && appsShown && panelShown && tabShown);
@@ -198,10 +189,7 @@ TEST(Keyboard, TheMenuKeysInTheFindListOpenTheRowMenuAtTheSelectedRow) {
         list.Send(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
         want = POINT{r.left, r.bottom};
         ClientToScreen(list.hwnd(), &want);
-        MenuWatch watch;
-        Press(VK_F10, true, WM_SYSKEYDOWN);
-        shown = test::PumpUntil([&] { return watch.shown(); });
-        at = watch.topLeft();
+        shown = MenuOnKey(at, VK_F10, true, WM_SYSKEYDOWN);
     };
     organizer.RunModal(nullptr);
     EXPECT_TRUE(shown);
