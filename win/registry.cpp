@@ -39,22 +39,22 @@ bool DeleteUninstallEntry(const Text& parentKeyPath, const Text& name) {
     return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
 }
 
-namespace {
-
-bool ReadString(HKEY root, const Text& keyPath, const Text& valueName, Text& value) {
+bool ReadMachineString(const Text& keyPath, const Text& valueName, Text& value) {
     RegistryKey key;
-    if (RegOpenKeyExW(root, W(keyPath), 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return false;
-    const wchar_t* name = valueName.empty() ? nullptr : W(valueName);
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(keyPath), 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return false;
     DWORD type = 0, bytes = 0;
-    bool ok = RegQueryValueExW(key.get(), name, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS && type == REG_SZ;
+    bool ok = RegQueryValueExW(key.get(), W(valueName), nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
+              type == REG_SZ;
     if (ok) {
         std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-        ok = RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes) ==
-             ERROR_SUCCESS;
+        ok = RegQueryValueExW(key.get(), W(valueName), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+                              &bytes) == ERROR_SUCCESS;
         if (ok) value = FromW(buffer.data());
     }
     return ok;
 }
+
+namespace {
 
 bool SetUserKeyString(const Text& keyPath, const wchar_t* name, const Text& value) {
     RegistryKey key;
@@ -64,14 +64,6 @@ bool SetUserKeyString(const Text& keyPath, const wchar_t* name, const Text& valu
 }
 
 }  // namespace
-
-bool ReadMachineString(const Text& keyPath, const Text& valueName, Text& value) {
-    return ReadString(HKEY_LOCAL_MACHINE, keyPath, valueName, value);
-}
-
-bool ReadUserString(const Text& keyPath, const Text& valueName, Text& value) {
-    return ReadString(HKEY_CURRENT_USER, keyPath, valueName, value);
-}
 
 bool RegisterUrlScheme(const Text& keyPath, const Text& programPath) {
     const Text program = u"\"" + programPath + u"\"";

@@ -25,8 +25,6 @@ bool DeleteUninstallEntry(const Text& parentKeyPath, const Text& name);
 bool RegisterUrlScheme(const Text& keyPath, const Text& programPath);
 // Deletes a key of the current user with everything below it; a missing key is no error.
 bool DeleteCurrentUserKeyTree(const Text& keyPath);
-// One string value of a key under HKEY_CURRENT_USER (an empty name: the key's default value).
-bool ReadUserString(const Text& keyPath, const Text& valueName, Text& value);
 // One string value of a key under HKEY_LOCAL_MACHINE, or false.
 bool ReadMachineString(const Text& keyPath, const Text& valueName, Text& value);
 

@@ -4,18 +4,17 @@ with their reasons in a column of their own beside the name, the mail address no
 failures then go to review in a new Inbox panel with one click, and Ctrl+Z in the list takes that
 back."""
 import http.server
-import threading
 
 from run import wait_until
 from test_items import type_text, window_up
-from test_update import dead_port
+from test_update import LocalServer, dead_port
 from test_workspace import focus_program, xdo
 
 TITLE = "Quarnel Labs Linkcellar"
 IDC_FD_RESULT = 2029
 
 
-class Server:
+class Server(LocalServer):
     def __init__(self):
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
@@ -32,14 +31,7 @@ class Server:
             def log_message(self, *args):
                 pass
 
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.httpd.daemon_threads = True
-        self.port = self.httpd.server_address[1]
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        super().__init__(Handler)
 
 
 def open_find_on(e2e, name, page):

@@ -22,7 +22,21 @@ SETTINGS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings"
 QUESTION = "New Linkcellar version is available!"
 
 
-class UpdateServer:
+class LocalServer:
+    """An HTTP server of the test on a free port of 127.0.0.1, each request on a thread of its own."""
+
+    def __init__(self, handler):
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd.daemon_threads = True
+        self.port = self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class UpdateServer(LocalServer):
     """Answers every request with the status and body it is set to; `hold` keeps the connection open
     without an answer until the server stops."""
 
@@ -48,15 +62,11 @@ class UpdateServer:
         self.requests = []
         self.status, self.body, self.hold = 200, "1.0", False
         self.released = threading.Event()
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.httpd.daemon_threads = True
-        self.port = self.httpd.server_address[1]
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+        super().__init__(Handler)
 
     def stop(self):
         self.released.set()
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        super().stop()
 
 
 def use_proxy(port):
