@@ -11,13 +11,6 @@ constexpr size_t kMaxSenderName = 260;
 // The longest name a message shows of an address; longer ones are cut with "...".
 constexpr size_t kShownAddress = 100;
 
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 bool IsControl(char16_t c) {
     // C0, DEL and C1, and the two Unicode line breaks.
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
@@ -104,7 +97,7 @@ bool PercentDecodeUtf8(TextView encoded, Text& decoded) {
         const char16_t c = encoded[i];
         if (c == u'%') {
             if (i + 2 >= encoded.size()) return false;
-            const int high = HexValue(encoded[i + 1]), low = HexValue(encoded[i + 2]);
+            const int high = HexDigitValue(encoded[i + 1]), low = HexDigitValue(encoded[i + 2]);
             if (high < 0 || low < 0) return false;
             bytes.push_back(char(high * 16 + low));
             i += 2;

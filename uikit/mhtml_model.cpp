@@ -133,13 +133,6 @@ std::vector<Part> SplitParts(std::string_view body, const std::string& boundary)
     return parts;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 Text DecodeCharset(const std::string& bytes, const std::string& charset) {
     const std::string lower = Lower(charset);
     if (lower == "utf-8" || lower == "utf8") return Utf8ToUtf16Lenient(bytes);
@@ -167,8 +160,8 @@ std::string DecodeQuotedPrintable(std::string_view s) {
             continue;
         }
         if (j >= s.size()) break;
-        const int high = i + 1 < s.size() ? HexValue(s[i + 1]) : -1;
-        const int low = i + 2 < s.size() ? HexValue(s[i + 2]) : -1;
+        const int high = i + 1 < s.size() ? HexDigitValue(s[i + 1]) : -1;
+        const int low = i + 2 < s.size() ? HexDigitValue(s[i + 2]) : -1;
         if (high < 0 || low < 0) {
             out += c;  // not an escape: kept as it stands
             continue;

@@ -43,6 +43,14 @@ Text LowerAZ(TextView s);
 bool EqualsNoCaseAZ(TextView a, TextView b);
 bool EqualsNoCaseAZ(std::string_view a, std::string_view b);
 
+// The value of one hexadecimal digit (either case), or -1 when `c` is none.
+constexpr int HexDigitValue(char32_t c) {
+    if (c >= U'0' && c <= U'9') return int(c - U'0');
+    if (c >= U'a' && c <= U'f') return int(c - U'a' + 10);
+    if (c >= U'A' && c <= U'F') return int(c - U'A' + 10);
+    return -1;
+}
+
 // Decimal integer as the standard conversions write and read it: leading blanks skipped, an optional
 // sign, digits up to the first non-digit; no digits gives 0. Overflow wraps like a 32-bit integer.
 int ToInt(TextView s);

@@ -21,12 +21,6 @@ struct Blob {
     }
 };
 
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 Text ProtectForUser(const Text& clear) {
@@ -51,7 +45,7 @@ bool UnprotectForUser(const Text& stored, Text& clear) {
     if (stored.empty() || stored.size() % 2 != 0) return false;
     std::string bytes(stored.size() / 2, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) {
-        const int high = HexValue(stored[2 * i]), low = HexValue(stored[2 * i + 1]);
+        const int high = HexDigitValue(stored[2 * i]), low = HexDigitValue(stored[2 * i + 1]);
         if (high < 0 || low < 0) return false;
         bytes[i] = char(high * 16 + low);
     }
