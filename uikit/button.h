@@ -49,6 +49,8 @@ public:
     // A button that switches something on and off: readers hear it pressed while on.
     void SetToggled(bool on);
     bool toggled() const { return toggled_; }
+    // A button that stands for a page of a dialog: readers hear a page tab, selected while toggled.
+    void SetReadAsPageTab(bool on) { pageTab_ = on; }
 
     int drawState() const;
     bool hot() const { return hot_; }
@@ -94,6 +96,7 @@ private:
     DrawFunction customDraw_;
     Text accessibleName_;
     bool toggled_ = false;
+    bool pageTab_ = false;
     CXAccessibility access_{*this};
 };
 

@@ -34,17 +34,20 @@ void CXButton::SetToggled(bool on) {
 
 bool CXButton::AccDescribe(int child, CXAccElement& out) {
     if (!hwnd() || child != kAccSelf) return false;
-    out.role = ROLE_SYSTEM_PUSHBUTTON;
+    out.role = pageTab_ ? ROLE_SYSTEM_PAGETAB : ROLE_SYSTEM_PUSHBUTTON;
     SplitMnemonic(text(), out.name, out.shortcut);
     if (!accessibleName_.empty()) out.name = accessibleName_;
     long state = 0;
     if (disabled_) state |= STATE_SYSTEM_UNAVAILABLE;
-    if (latched_ || toggled_ || (hot_ && pressed_)) state |= STATE_SYSTEM_PRESSED;
+    if (pageTab_)
+        state |= STATE_SYSTEM_SELECTABLE | (toggled_ ? STATE_SYSTEM_SELECTED : 0);
+    else if (latched_ || toggled_ || (hot_ && pressed_))
+        state |= STATE_SYSTEM_PRESSED;
     if (hot_) state |= STATE_SYSTEM_HOTTRACKED;
     if (takesFocus_) state |= STATE_SYSTEM_FOCUSABLE;
     if (GetFocus() == hwnd()) state |= STATE_SYSTEM_FOCUSED;
     out.state = state;
-    if (!disabled_) out.defaultAction = u"Press";
+    if (!disabled_) out.defaultAction = pageTab_ ? u"Switch" : u"Press";
     out.screen = ScreenRect(hwnd());
     return true;
 }

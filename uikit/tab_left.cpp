@@ -30,6 +30,7 @@ int CXTabLeft::AddTab(const std::string& text, CXDialogBase* page) {
     const RECT r{0, kTabHeight * index + kTabTop, columnWidth_, kTabHeight * index + kTabTop + kTabHeight};
     entry.button->Create(hwnd(), r, kFirstButtonId + index, Widen(text), WS_CHILD | WS_VISIBLE);
     entry.button->SetTextColor(CColor::kText);
+    entry.button->SetReadAsPageTab(true);
     entry.button->SetCustomDrawing(
         [this, index](CXButton& b, HDC dc, const RECT& client) { DrawTab(b, dc, client, index); });
     if (page) {
@@ -56,10 +57,12 @@ void CXTabLeft::Select(int index) {
     if (current_ >= 0) {
         Entry& old = entries_[size_t(current_)];
         old.button->SetTextColor(CColor::kText);
+        old.button->SetToggled(false);
         if (old.page && old.page->hwnd()) ShowWindow(old.page->hwnd(), SW_HIDE);
     }
     Entry& now = entries_[size_t(index)];
     now.button->SetTextColor(CColor::kSelectedText);
+    now.button->SetToggled(true);
     current_ = index;
     for (const Entry& e : entries_) e.button->Invalidate();
     if (now.page && now.page->hwnd()) {

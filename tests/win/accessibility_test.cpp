@@ -16,6 +16,7 @@
 #include "uikit/list_ctrl.h"
 #include "uikit/look.h"
 #include "uikit/tab_header.h"
+#include "uikit/tab_left.h"
 #include "uikit/web_browser.h"
 #include "win/com.h"
 #include "win/message_loop.h"
@@ -369,6 +370,28 @@ TEST_F(Accessibility, AButtonHasItsTipAsNameAndItsPressedState) {
     ASSERT_TRUE(ObjectOf(labelled.hwnd(), b));
     EXPECT_EQ(Name(b.p, CHILDID_SELF), u"Duplicates");
     EXPECT_EQ(TextOf(b.p, CHILDID_SELF, &IAccessible::get_accKeyboardShortcut), u"Alt+D");
+}
+
+// The settings dialog's column of pages reads as page tabs, the shown one selected, not as buttons.
+TEST_F(Accessibility, TheSettingsPagesReadAsPageTabs) {
+    CXTabLeft tabs;
+    ASSERT_TRUE(tabs.Create(host.hwnd(), RECT{0, 0, 120, 200}));
+    tabs.AddTab("General", nullptr);
+    tabs.AddTab("Sync", nullptr);
+    tabs.Select(1);
+    Com<IAccessible> general, sync;
+    ASSERT_TRUE(ObjectOf(tabs.button(0).hwnd(), general));
+    ASSERT_TRUE(ObjectOf(tabs.button(1).hwnd(), sync));
+    EXPECT_EQ(Role(sync.p, CHILDID_SELF), ROLE_SYSTEM_PAGETAB);
+    EXPECT_EQ(Name(sync.p, CHILDID_SELF), u"Sync");
+    EXPECT_EQ(State(sync.p, CHILDID_SELF) & (STATE_SYSTEM_SELECTED | STATE_SYSTEM_PRESSED), STATE_SYSTEM_SELECTED);
+    EXPECT_EQ(State(general.p, CHILDID_SELF) & STATE_SYSTEM_SELECTED, 0);
+    EXPECT_EQ(Action(general.p, CHILDID_SELF), u"Switch");
+    // Its default action shows that page, as a click does.
+    ASSERT_EQ(general->accDoDefaultAction(Child(CHILDID_SELF)), S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return tabs.current() == 0; }));
+    EXPECT_EQ(State(general.p, CHILDID_SELF) & STATE_SYSTEM_SELECTED, STATE_SYSTEM_SELECTED);
+    EXPECT_EQ(State(sync.p, CHILDID_SELF) & STATE_SYSTEM_SELECTED, 0);
 }
 
 // ---- the find dialog's list
