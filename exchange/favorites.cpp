@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exchange/outside_link.h"
 #include "model/item.h"
 #include "util/file.h"
 
@@ -44,23 +45,7 @@ std::optional<std::string_view> UrlLine(std::string_view head, std::string_view 
     return head.substr(start, end - start);
 }
 
-// An address is one line of visible text: control characters (a line feed kept inside the line,
-// C1 controls), the marks and controls that reorder text for display (which can show an address
-// other than the one opened) and halves of surrogate pairs make none.
-bool IsPlainAddress(TextView address) {
-    for (size_t i = 0; i < address.size(); ++i) {
-        const char16_t c = address[i];
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
-        if (c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
-            return false;
-        if (c >= 0xDC00 && c <= 0xDFFF) return false;  // a low half without its high half
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 == address.size() || address[i + 1] < 0xDC00 || address[i + 1] > 0xDFFF) return false;
-            ++i;
-        }
-    }
-    return true;
-}
+bool IsPlainAddress(TextView address) { return FirstTextFault(address) == TextFault::kNone; }
 
 }  // namespace
 

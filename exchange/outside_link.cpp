@@ -159,11 +159,27 @@ bool ParseAddRequest(TextView request, Text& url, Text& title) {
     return true;
 }
 
+TextFault FirstTextFault(TextView text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsControl(c)) return TextFault::kControl;
+        if (IsDirectionChange(c)) return TextFault::kDirectionChange;
+        if (c >= 0xDC00 && c <= 0xDFFF) return TextFault::kHalfPair;  // a low half without its high half
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return TextFault::kHalfPair;
+            ++i;
+        }
+    }
+    return TextFault::kNone;
+}
+
 Text OutsideTextProblem(TextView text, size_t maxLength) {
     if (text.size() > maxLength) return u"is longer than " + FromInt(static_cast<long long>(maxLength)) + u" characters";
-    for (char16_t c : text) {
-        if (IsControl(c)) return u"holds a line break or another control character";
-        if (IsDirectionChange(c)) return u"holds a character that changes the direction of the text";
+    switch (FirstTextFault(text)) {
+    case TextFault::kNone: break;
+    case TextFault::kControl: return u"holds a line break or another control character";
+    case TextFault::kDirectionChange: return u"holds a character that changes the direction of the text";
+    case TextFault::kHalfPair: return u"holds half of a character that needs two";
     }
     return Text();
 }

@@ -34,8 +34,14 @@ bool PercentDecodeUtf8(TextView encoded, Text& decoded);
 // the scheme and the word add in either case. False when the text is not that form.
 bool ParseAddRequest(TextView request, Text& url, Text& title);
 
-// Why the text cannot be taken from outside (empty when it can): longer than the bound, holding a
-// control character (line breaks included) or a character that changes the text's direction.
+// What keeps a text from being one line of plain, visible text, as links that come from outside (a
+// command line, a .url file, a second start) must be: control characters (line breaks included),
+// the marks and controls that reorder text for display (which can show an address other than the
+// one opened) and halves of surrogate pairs.
+enum class TextFault { kNone, kControl, kDirectionChange, kHalfPair };
+TextFault FirstTextFault(TextView text);
+// Why the text cannot be taken from outside (empty when it can): longer than the bound, or one of
+// the faults above.
 Text OutsideTextProblem(TextView text, size_t maxLength);
 // Whether the address is one an import takes: http, https, ftp or file, with something after it.
 bool IsOutsideWebAddress(TextView address);

@@ -56,6 +56,8 @@ TEST(UrlFile, Target) {
         {unicode("http://a+3AA-.example/"), u"http://ansi.example/"},            // lone low surrogate
         {unicode("http://a.example/+2AA-"), u"http://ansi.example/"},            // high surrogate at the end
         {unicode("http://a+AIU-.example/"), u"http://ansi.example/"},            // C1 control
+        {unicode("http://a+ICg-.example/"), u"http://ansi.example/"},            // line separator
+        {unicode("http://a+Bhw-.example/"), u"http://ansi.example/"},            // Arabic letter mark
         {UrlFile("http://a.example/\nsecond line"), nullptr},                    // ANSI line feed
         {UrlFile("http://a.example/\tx"), nullptr},                              // ANSI tab
         {UrlFile("http://a.example/\x7F"), nullptr},                             // ANSI delete

@@ -44,6 +44,11 @@ TEST(OutsideLink, RequestsAreReadAndCheckedAsAnImportChecksItsLinks) {
         {{u"linkcellar:add?url=https%3A%2F%2Fa.example%2F&title=gnp.%E2%80%AEexe"}, OutsideRequest::kRefused,
          "the name holds a character that changes the direction of the text", ""},
         {{u"/add", u"https://a.example/\u2066x"}, OutsideRequest::kRefused, "changes the direction", ""},
+        // Half of a surrogate pair, in either place.
+        {{u"/add", Text(u"https://a.example/") + char16_t(0xD800)}, OutsideRequest::kRefused,
+         "the address holds half of a character that needs two", ""},
+        {{u"/add", u"https://a.example/", Text(u"x") + char16_t(0xDC00) + u"y"}, OutsideRequest::kRefused,
+         "the name holds half of a character", ""},
         {{u"/add", longAddress}, OutsideRequest::kRefused, "the address is longer than 4096 characters", ""},
         // Requests that are not well-formed.
         {{u"linkcellar:add?url=https%3A%2F%2Fa.example%2F%E9"}, OutsideRequest::kRefused, "not of the form", ""},
