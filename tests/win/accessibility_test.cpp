@@ -16,7 +16,7 @@
 #include "uikit/list_ctrl.h"
 #include "uikit/look.h"
 #include "uikit/tab_header.h"
-#include "uikit/web_browser.h"
+#include "webview/web_browser.h"
 #include "win/com.h"
 #include "win/message_loop.h"
 #include "win/wtext.h"

@@ -1,12 +1,12 @@
-#include "uikit/web_page_model.h"
+#include "webview/web_page_model.h"
 
 #include <algorithm>
 
 #include "exchange/html_entities.h"
 #include "exchange/html_parser.h"
-#include "uikit/look_model.h"
-#include "uikit/mhtml_model.h"
-#include "uikit/web_style_sheet_model.h"
+#include "util/color.h"
+#include "webview/mhtml_model.h"
+#include "webview/web_style_sheet_model.h"
 
 namespace lc {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "uikit/png_model.h"
+#include "webview/png_model.h"
 #include "util/text.h"
 
 namespace lc {
