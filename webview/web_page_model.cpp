@@ -176,8 +176,10 @@ bool ParseLength(TextView s, int em, WebLength& out) {
     }
     if (!digits) return false;
     if (negative) value = -value;
-    // Held within the bounds before any unit scales it: "2e9px", a run of a thousand digits.
-    value = float(ClampedPx(value));
+    // Held within the bounds before any unit scales it ("2e9px", a run of a thousand digits) and
+    // after; fractions stay, as "line-height: 1.5" and "0.5em" need them.
+    const float limit = float(kMaxWebLength);
+    value = std::clamp(value, -limit, limit);
     const Text unit = LowerAZ(Trim(s.substr(i)));
     if (unit.empty() || unit == u"px") out = WebLength{value, WebLength::kPx};
     else if (unit == u"%") out = WebLength{value, WebLength::kPercent};
@@ -185,7 +187,7 @@ bool ParseLength(TextView s, int em, WebLength& out) {
     else if (unit == u"em") out = WebLength{value * float(em), WebLength::kPx};
     else if (unit == u"ex") out = WebLength{value * float(em) / 2, WebLength::kPx};
     else return false;
-    out.value = float(ClampedPx(out.value));
+    out.value = std::clamp(out.value, -limit, limit);
     return true;
 }
 

@@ -276,6 +276,23 @@ TEST(WebDocument, StylesCascadeByWeightThenOrder) {
     EXPECT_EQ(font.face, u"Courier New");
 }
 
+TEST(WebDocument, FractionsOfLengthsAreKept) {
+    WebDom dom;
+    ParseHtml(u"<p style='font-size: 1.5em; line-height: 1.25; margin-top: 0.5em; padding-left: 7.6px'>x"
+              u"<p style='width: 12.5%; text-indent: 2.5px; margin-left: 7pt'>y",
+              dom);
+    ApplyStyles(dom);
+    const WebStyle& first = Child(*dom.root, 0)->style;
+    EXPECT_FLOAT_EQ(first.lineFactor, 1.25f);
+    EXPECT_EQ(first.fontSize, 18);
+    EXPECT_EQ(first.margin[kTop].Resolve(0), 9) << "half of the new 18 px font";
+    EXPECT_EQ(first.padding[kLeft], 8);
+    const WebStyle& second = Child(*dom.root, 1)->style;
+    EXPECT_EQ(second.width.Resolve(400), 50);
+    EXPECT_EQ(second.textIndent, 3);
+    EXPECT_EQ(second.margin[kLeft].Resolve(0), 9);
+}
+
 TEST(WebDocument, ProgramPictureAddresses) {
     Text path;
     int number = 0;
