@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "uikit/mhtml_model.h"
-#include "uikit/png_model.h"
-#include "uikit/web_layout_model.h"
+#include "webview/mhtml_model.h"
+#include "webview/png_model.h"
+#include "webview/web_layout_model.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "uikit/button.h"
 #include "uikit/dialog_base.h"
-#include "uikit/web_browser.h"
+#include "webview/web_browser.h"
 
 namespace lc {
 

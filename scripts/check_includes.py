@@ -20,11 +20,12 @@ ALLOWED = {
     "model": {"util"},
     "exchange": {"util", "model"},
     "win": {"util"},
-    "uikit": PORTABLE | {"win", "resources"},
-    "workspace": PORTABLE | {"win", "uikit", "resources"},
-    "dialogs": PORTABLE | {"win", "uikit", "workspace", "resources"},
-    "setup": PORTABLE | {"win", "uikit", "workspace", "dialogs", "resources"},
-    "app": PORTABLE | {"win", "uikit", "workspace", "dialogs", "setup", "resources"},
+    "webview": PORTABLE | {"win"},
+    "uikit": PORTABLE | {"win", "webview", "resources"},
+    "workspace": PORTABLE | {"win", "webview", "uikit", "resources"},
+    "dialogs": PORTABLE | {"win", "webview", "uikit", "workspace", "resources"},
+    "setup": PORTABLE | {"win", "webview", "uikit", "workspace", "dialogs", "resources"},
+    "app": PORTABLE | {"win", "webview", "uikit", "workspace", "dialogs", "setup", "resources"},
     "uninstaller": {"util", "win", "resources"},
 }
 

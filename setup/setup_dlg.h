@@ -12,7 +12,7 @@
 #include "setup/install_platform.h"
 #include "uikit/button.h"
 #include "uikit/dialog_base.h"
-#include "uikit/web_browser.h"
+#include "webview/web_browser.h"
 #include "win/gdi.h"
 
 namespace lc {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "uikit/mhtml_model.h"
-#include "uikit/png_model.h"
-#include "uikit/web_layout_model.h"
-#include "uikit/web_selection_model.h"
+#include "webview/mhtml_model.h"
+#include "webview/png_model.h"
+#include "webview/web_layout_model.h"
+#include "webview/web_selection_model.h"
 
 namespace {
 

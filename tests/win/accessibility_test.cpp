@@ -17,7 +17,7 @@
 #include "uikit/look.h"
 #include "uikit/tab_header.h"
 #include "uikit/tab_left.h"
-#include "uikit/web_browser.h"
+#include "webview/web_browser.h"
 #include "win/com.h"
 #include "win/message_loop.h"
 #include "win/wtext.h"

@@ -1,4 +1,4 @@
-#include "uikit/web_browser.h"
+#include "webview/web_browser.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "dialogs/hotkey_model.h"
-#include "uikit/mhtml_model.h"
+#include "webview/mhtml_model.h"
 
 namespace lc {
 namespace {

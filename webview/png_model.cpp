@@ -1,4 +1,4 @@
-#include "uikit/png_model.h"
+#include "webview/png_model.h"
 
 #include <zlib.h>
 

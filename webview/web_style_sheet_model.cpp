@@ -1,4 +1,4 @@
-#include "uikit/web_style_sheet_model.h"
+#include "webview/web_style_sheet_model.h"
 
 #include <algorithm>
 

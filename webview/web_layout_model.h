@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "uikit/web_page_model.h"
+#include "webview/web_page_model.h"
 
 namespace lc {
 

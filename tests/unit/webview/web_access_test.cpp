@@ -1,8 +1,8 @@
 // A laid-out page as a screen reader reads it.
 #include <gtest/gtest.h>
 
-#include "tests/unit/uikit/half_width.h"
-#include "uikit/web_access_model.h"
+#include "tests/unit/webview/half_width.h"
+#include "webview/web_access_model.h"
 
 namespace lc {
 namespace {

@@ -1,12 +1,13 @@
-#include "uikit/web_page_model.h"
+#include "webview/web_page_model.h"
 
 #include <algorithm>
 
 #include "exchange/html_entities.h"
 #include "exchange/html_parser.h"
-#include "uikit/look_model.h"
-#include "uikit/mhtml_model.h"
-#include "uikit/web_style_sheet_model.h"
+#include "util/color.h"
+#include "webview/mhtml_model.h"
+#include "webview/web_css_properties_model.h"
+#include "webview/web_style_sheet_model.h"
 
 namespace lc {
 namespace {
@@ -145,62 +146,6 @@ private:
     bool inStyle_ = false;
 };
 
-// ---- Values ------------------------------------------------------------------------------------
-
-// A length: px (or no unit), pt, em (of `em`), %; "auto".
-bool ParseLength(TextView s, int em, WebLength& out) {
-    s = Trim(s);
-    if (EqualsNoCaseAZ(s, u"auto")) {
-        out = WebLength{0, WebLength::kAuto};
-        return true;
-    }
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
-    float value = 0, scale = 0;
-    bool digits = false;
-    for (; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        if (c >= u'0' && c <= u'9') {
-            digits = true;
-            if (scale == 0) value = value * 10 + float(c - u'0');
-            else {
-                value += float(c - u'0') * scale;
-                scale /= 10;
-            }
-        } else if (c == u'.' && scale == 0) {
-            scale = 0.1f;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return false;
-    if (negative) value = -value;
-    // Held within the bounds before any unit scales it: "2e9px", a run of a thousand digits.
-    value = float(ClampedPx(value));
-    const Text unit = LowerAZ(Trim(s.substr(i)));
-    if (unit.empty() || unit == u"px") out = WebLength{value, WebLength::kPx};
-    else if (unit == u"%") out = WebLength{value, WebLength::kPercent};
-    else if (unit == u"pt") out = WebLength{value * 4 / 3, WebLength::kPx};
-    else if (unit == u"em") out = WebLength{value * float(em), WebLength::kPx};
-    else if (unit == u"ex") out = WebLength{value * float(em) / 2, WebLength::kPx};
-    else return false;
-    out.value = float(ClampedPx(out.value));
-    return true;
-}
-
-int Px(TextView s, int em, int fallback = 0) {
-    WebLength l;
-    if (!ParseLength(s, em, l) || l.unit != WebLength::kPx) return fallback;
-    return ClampedPx(l.value + (l.value < 0 ? -0.5f : 0.5f));
-}
-
-// A font size in pixels from a length: a percentage of the parent's, within 1 and kMaxFontSize.
-int FontPx(const WebLength& length, int parentSize) {
-    const float px = length.unit == WebLength::kPercent ? float(parentSize) * length.value / 100 : length.value;
-    return std::max(1, ClampedPx(px, kMaxFontSize));
-}
-
 }  // namespace
 
 int AttributePx(TextView value) {
@@ -208,241 +153,6 @@ int AttributePx(TextView value) {
 }
 
 namespace {
-
-std::vector<TextView> Words(TextView s) {
-    std::vector<TextView> out;
-    size_t pos = 0;
-    while (pos < s.size()) {
-        while (pos < s.size() && IsWhite(s[pos])) ++pos;
-        const size_t start = pos;
-        if (pos < s.size() && (s[pos] == u'"' || s[pos] == u'\'')) {
-            const char16_t quote = s[pos];
-            const size_t end = s.find(quote, pos + 1);
-            pos = end == TextView::npos ? s.size() : end + 1;
-        } else {
-            while (pos < s.size() && !IsWhite(s[pos])) ++pos;
-        }
-        if (pos > start) out.push_back(s.substr(start, pos - start));
-    }
-    return out;
-}
-
-// One to four lengths for the four sides, as margin and padding take them.
-template <class Set>
-void FourSides(TextView value, Set set) {
-    const std::vector<TextView> w = Words(value);
-    if (w.empty() || w.size() > 4) return;
-    const TextView top = w[0], right = w.size() > 1 ? w[1] : top, bottom = w.size() > 2 ? w[2] : top,
-                   left = w.size() > 3 ? w[3] : right;
-    set(kTop, top);
-    set(kRight, right);
-    set(kBottom, bottom);
-    set(kLeft, left);
-}
-
-int BorderWidth(TextView word, int em) {
-    if (EqualsNoCaseAZ(word, u"thin")) return 1;
-    if (EqualsNoCaseAZ(word, u"medium")) return 3;
-    if (EqualsNoCaseAZ(word, u"thick")) return 5;
-    return Px(word, em, -1);
-}
-
-// "1px solid #7c9fc1" in any order; a style of none or hidden takes the border away.
-void ApplyBorder(WebStyle& s, int side, TextView value) {
-    int width = 3;
-    bool none = false;
-    std::uint32_t colour = s.color;
-    for (const TextView word : Words(value)) {
-        std::uint32_t c;
-        const int w = BorderWidth(word, s.fontSize);
-        if (w >= 0) width = w;
-        else if (ParseColor(word, c)) colour = c;
-        else if (EqualsNoCaseAZ(word, u"none") || EqualsNoCaseAZ(word, u"hidden")) none = true;
-    }
-    s.border[side] = none ? 0 : width;
-    s.borderColor[side] = colour;
-}
-
-const Text kGenericSans = u"Arial";
-
-void ApplyFontFamily(WebStyle& s, TextView value) {
-    // Every family is kept: the layout takes the first one the system has, and the others for
-    // characters it lacks.
-    std::vector<Text> faces;
-    size_t pos = 0;
-    while (pos <= value.size()) {
-        size_t comma = value.find(u',', pos);
-        if (comma == TextView::npos) comma = value.size();
-        TextView family = Trim(value.substr(pos, comma - pos));
-        pos = comma + 1;
-        if (family.size() >= 2 && (family.front() == u'"' || family.front() == u'\'')) family = family.substr(1, family.size() - 2);
-        if (family.empty()) continue;
-        const Text lower = LowerAZ(family);
-        if (lower == u"sans-serif") faces.push_back(kGenericSans);
-        else if (lower == u"serif") faces.push_back(u"Times New Roman");
-        else if (lower == u"monospace") faces.push_back(u"Courier New");
-        else faces.push_back(Text(family));
-    }
-    if (faces.empty()) return;
-    s.face = faces.front();
-    s.faces = std::make_shared<const std::vector<Text>>(std::move(faces));
-}
-
-void ApplyDeclaration(WebStyle& s, const WebStyle& parent, const Text& name, TextView value) {
-    const int em = s.fontSize;
-    std::uint32_t colour;
-    WebLength length;
-    if (name == u"color") {
-        if (ParseColor(value, colour)) s.color = colour;
-    } else if (name == u"background-color" || name == u"background") {
-        for (const TextView word : Words(value)) {
-            if (ParseColor(word, colour)) {
-                s.hasBackground = true;
-                s.background = colour;
-            } else if (EqualsNoCaseAZ(word, u"transparent") || EqualsNoCaseAZ(word, u"none")) {
-                s.hasBackground = false;
-            }
-        }
-    } else if (name == u"font-size") {
-        const Text lower = LowerAZ(Trim(value));
-        static const std::pair<const char16_t*, int> kKeywords[] = {
-            {u"xx-small", 9}, {u"x-small", 10}, {u"small", 13}, {u"medium", 16}, {u"large", 18}, {u"x-large", 24},
-            {u"xx-large", 32}};
-        bool done = false;
-        for (const auto& [word, px] : kKeywords) {
-            if (lower == word) {
-                s.fontSize = px;
-                done = true;
-            }
-        }
-        if (lower == u"smaller") s.fontSize = parent.fontSize * 5 / 6, done = true;
-        if (lower == u"larger") s.fontSize = std::min(kMaxFontSize, parent.fontSize * 6 / 5), done = true;
-        if (!done && ParseLength(value, parent.fontSize, length) && length.unit != WebLength::kAuto &&
-            (length.unit == WebLength::kPercent || length.value >= 1))
-            s.fontSize = FontPx(length, parent.fontSize);
-        if (s.fontSize < 1) s.fontSize = 1;
-    } else if (name == u"font-weight") {
-        const Text lower = LowerAZ(Trim(value));
-        s.bold = lower == u"bold" || lower == u"bolder" || ToInt(lower) >= 600;
-    } else if (name == u"font-style") {
-        const Text lower = LowerAZ(Trim(value));
-        s.italic = lower == u"italic" || lower == u"oblique";
-    } else if (name == u"font-family") {
-        ApplyFontFamily(s, value);
-    } else if (name == u"font") {
-        // "bold 12px Tahoma, sans-serif": weight and style words, the size, then the families.
-        const std::vector<TextView> words = Words(value);
-        for (size_t i = 0; i < words.size(); ++i) {
-            const Text lower = LowerAZ(words[i]);
-            if (lower == u"bold") s.bold = true;
-            else if (lower == u"italic") s.italic = true;
-            else if (ParseLength(words[i].substr(0, words[i].find(u'/')), parent.fontSize, length)) {
-                s.fontSize = length.unit == WebLength::kAuto ? parent.fontSize : FontPx(length, parent.fontSize);
-                const size_t rest = value.find(words[i]) + words[i].size();
-                ApplyFontFamily(s, value.substr(std::min(rest, value.size())));
-                break;
-            }
-        }
-    } else if (name == u"text-decoration") {
-        s.underline = LowerAZ(value).find(u"underline") != Text::npos;
-    } else if (name == u"text-align") {
-        const Text lower = LowerAZ(Trim(value));
-        s.align = lower == u"center" ? 1 : lower == u"right" ? 2 : lower == u"justify" ? 3 : 0;
-    } else if (name == u"vertical-align") {
-        const Text lower = LowerAZ(Trim(value));
-        s.valignPx = 0;
-        if (lower == u"top" || lower == u"text-top") s.valign = 1;
-        else if (lower == u"middle") s.valign = 2;
-        else if (lower == u"bottom" || lower == u"text-bottom") s.valign = 3;
-        else if (ParseLength(value, em, length) && length.unit == WebLength::kPx) {
-            s.valign = 0;
-            s.valignPx = ClampedPx(length.value);
-        } else {
-            s.valign = 0;
-        }
-    } else if (name == u"white-space") {
-        const Text lower = LowerAZ(Trim(value));
-        s.nowrap = lower == u"nowrap" || lower == u"pre";
-        s.pre = lower == u"pre" || lower == u"pre-wrap";
-    } else if (name == u"margin") {
-        FourSides(value, [&](int side, TextView v) {
-            if (ParseLength(v, em, length)) s.margin[side] = length;
-        });
-    } else if (name.size() > 7 && name.substr(0, 7) == u"margin-") {
-        const Text side = name.substr(7);
-        const int i = side == u"top" ? kTop : side == u"right" ? kRight : side == u"bottom" ? kBottom : side == u"left" ? kLeft : -1;
-        if (i >= 0 && ParseLength(value, em, length)) s.margin[i] = length;
-    } else if (name == u"padding") {
-        FourSides(value, [&](int side, TextView v) { s.padding[side] = std::max(0, Px(v, em)); });
-    } else if (name.size() > 8 && name.substr(0, 8) == u"padding-") {
-        const Text side = name.substr(8);
-        const int i = side == u"top" ? kTop : side == u"right" ? kRight : side == u"bottom" ? kBottom : side == u"left" ? kLeft : -1;
-        if (i >= 0) s.padding[i] = std::max(0, Px(value, em));
-    } else if (name == u"border") {
-        for (int side = 0; side < 4; ++side) ApplyBorder(s, side, value);
-    } else if (name == u"border-width") {
-        FourSides(value, [&](int side, TextView v) { s.border[side] = std::max(0, BorderWidth(v, em)); });
-    } else if (name == u"border-color") {
-        FourSides(value, [&](int side, TextView v) {
-            if (ParseColor(v, colour)) s.borderColor[side] = colour;
-        });
-    } else if (name == u"border-style") {
-        FourSides(value, [&](int side, TextView v) {
-            if (EqualsNoCaseAZ(v, u"none") || EqualsNoCaseAZ(v, u"hidden")) s.border[side] = 0;
-        });
-    } else if (name == u"border-collapse") {
-        s.collapse = EqualsNoCaseAZ(Trim(value), u"collapse");
-    } else if (name == u"border-spacing") {
-        s.spacing = std::max(0, Px(value, em));
-    } else if (name.size() > 7 && name.substr(0, 7) == u"border-") {
-        // border-top, border-top-width, border-bottom-color ...
-        const TextView rest = TextView(name).substr(7);
-        const size_t dash = rest.find(u'-');
-        const TextView sideName = rest.substr(0, dash);
-        const int i = sideName == u"top" ? kTop : sideName == u"right" ? kRight : sideName == u"bottom" ? kBottom
-                    : sideName == u"left" ? kLeft : -1;
-        if (i < 0) return;
-        const TextView what = dash == TextView::npos ? TextView() : rest.substr(dash + 1);
-        if (what.empty()) ApplyBorder(s, i, value);
-        else if (what == u"width") s.border[i] = std::max(0, BorderWidth(Trim(value), em));
-        else if (what == u"color" && ParseColor(value, colour)) s.borderColor[i] = colour;
-        else if (what == u"style" && (EqualsNoCaseAZ(Trim(value), u"none") || EqualsNoCaseAZ(Trim(value), u"hidden")))
-            s.border[i] = 0;
-    } else if (name == u"width") {
-        if (ParseLength(value, em, length)) s.width = length;
-    } else if (name == u"height") {
-        if (ParseLength(value, em, length)) s.height = length;
-    } else if (name == u"max-width") {
-        if (ParseLength(value, em, length)) s.maxWidth = length;
-    } else if (name == u"min-height") {
-        s.minHeight = std::max(0, Px(value, em));
-    } else if (name == u"line-height") {
-        const Text lower = LowerAZ(Trim(value));
-        s.lineFactor = 0;
-        s.linePx = 0;
-        if (lower == u"normal") return;
-        if (ParseLength(value, em, length)) {
-            if (length.unit == WebLength::kPercent) s.lineFactor = length.value / 100;
-            else if (lower.find_first_not_of(u"0123456789.") == Text::npos) s.lineFactor = length.value;
-            else s.linePx = ClampedPx(length.value);
-        }
-    } else if (name == u"text-indent") {
-        s.textIndent = Px(value, em);
-    } else if (name == u"display") {
-        const Text lower = LowerAZ(Trim(value));
-        if (lower == u"none") s.display = WebDisplay::kNone;
-        else if (lower == u"block") s.display = WebDisplay::kBlock;
-        else if (lower == u"inline" || lower == u"inline-block") s.display = WebDisplay::kInline;
-        else if (lower == u"list-item") s.display = WebDisplay::kListItem;
-        else if (lower == u"table") s.display = WebDisplay::kTable;
-        else if (lower == u"table-row") s.display = WebDisplay::kRow;
-        else if (lower == u"table-cell") s.display = WebDisplay::kCell;
-    } else if (name == u"list-style" || name == u"list-style-type") {
-        s.listNone = LowerAZ(value).find(u"none") != Text::npos;
-    } else if (name == u"overflow") {
-        s.overflowHidden = EqualsNoCaseAZ(Trim(value), u"hidden");
-    }
-}
 
 // The style every tag has before the page's own rules.
 void ApplyTagDefaults(WebNode& node, const WebStyle& parent) {
@@ -604,22 +314,8 @@ void ApplyAttributes(WebNode& node) {
 void StyleTree(WebNode& node, const WebStyle& parent, const std::vector<StyleRule>& rules) {
     WebStyle& s = node.style;
     // Inherited values come from the parent; the rest start over.
-    WebStyle fresh;
-    fresh.color = parent.color;
-    fresh.face = parent.face;
-    fresh.faces = parent.faces;
-    fresh.fontSize = parent.fontSize;
-    fresh.bold = parent.bold;
-    fresh.italic = parent.italic;
-    fresh.underline = parent.underline;
-    fresh.align = parent.align;
-    fresh.nowrap = parent.nowrap;
-    fresh.pre = parent.pre;
-    fresh.lineFactor = parent.lineFactor;
-    fresh.linePx = parent.linePx;
-    fresh.textIndent = parent.textIndent;
-    fresh.listNone = parent.listNone;
-    s = fresh;
+    s = WebStyle();
+    static_cast<WebInheritedStyle&>(s) = parent;
     if (!node.IsText()) {
         ApplyTagDefaults(node, parent);
         ApplyAttributes(node);

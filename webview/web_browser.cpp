@@ -1,4 +1,4 @@
-#include "uikit/web_browser.h"
+#include "webview/web_browser.h"
 
 #include <wincodec.h>
 
@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "exchange/html_parser.h"
-#include "uikit/mhtml_model.h"
-#include "uikit/web_layout_model.h"
+#include "webview/mhtml_model.h"
+#include "webview/web_layout_model.h"
 #include "util/file.h"
 #include "win/clipboard.h"
 #include "win/gdi.h"

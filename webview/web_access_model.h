@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "uikit/web_layout_model.h"
+#include "webview/web_layout_model.h"
 
 namespace lc {
 

@@ -1,9 +1,9 @@
-#include "uikit/web_layout_model.h"
+#include "webview/web_layout_model.h"
 
 #include <algorithm>
 
-#include "uikit/look_model.h"
-#include "uikit/web_layouter_model.h"
+#include "util/color.h"
+#include "webview/web_layouter_model.h"
 
 namespace lc {
 namespace web_layout {

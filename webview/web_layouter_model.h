@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "uikit/web_layout_model.h"
+#include "webview/web_layout_model.h"
 
 namespace lc::web_layout {
 

@@ -1,7 +1,7 @@
 // Table layout: the grid of cells, the columns' widths from their contents, rows and cell boxes.
 #include <algorithm>
 
-#include "uikit/web_layouter_model.h"
+#include "webview/web_layouter_model.h"
 
 namespace lc::web_layout {
 

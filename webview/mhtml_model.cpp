@@ -1,4 +1,4 @@
-#include "uikit/mhtml_model.h"
+#include "webview/mhtml_model.h"
 
 #include <vector>
 

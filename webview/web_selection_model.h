@@ -6,7 +6,7 @@
 #include <compare>
 #include <vector>
 
-#include "uikit/web_layout_model.h"
+#include "webview/web_layout_model.h"
 
 namespace lc {
 

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "uikit/mhtml_model.h"
-#include "uikit/png_model.h"
-#include "uikit/web_page_model.h"
+#include "webview/mhtml_model.h"
+#include "webview/png_model.h"
+#include "webview/web_css_properties_model.h"
+#include "webview/web_page_model.h"
 
 namespace lc {
 namespace {
@@ -276,6 +278,180 @@ TEST(WebDocument, StylesCascadeByWeightThenOrder) {
     EXPECT_EQ(font.face, u"Courier New");
 }
 
+TEST(WebDocument, FractionsOfLengthsAreKept) {
+    WebDom dom;
+    ParseHtml(u"<p style='font-size: 1.5em; line-height: 1.25; margin-top: 0.5em; padding-left: 7.6px'>x"
+              u"<p style='width: 12.5%; text-indent: 2.5px; margin-left: 7pt'>y",
+              dom);
+    ApplyStyles(dom);
+    const WebStyle& first = Child(*dom.root, 0)->style;
+    EXPECT_FLOAT_EQ(first.lineFactor, 1.25f);
+    EXPECT_EQ(first.fontSize, 18);
+    EXPECT_EQ(first.margin[kTop].Resolve(0), 9) << "half of the new 18 px font";
+    EXPECT_EQ(first.padding[kLeft], 8);
+    const WebStyle& second = Child(*dom.root, 1)->style;
+    EXPECT_EQ(second.width.Resolve(400), 50);
+    EXPECT_EQ(second.textIndent, 3);
+    EXPECT_EQ(second.margin[kLeft].Resolve(0), 9);
+}
+
+// Every property the view reads, each into its field, and reaching a child exactly when the
+// property table says it is inherited.
+TEST(WebDocument, EachPropertySetsItsFieldAndIsInheritedAsItsTableRowSays) {
+    struct Case {
+        const char16_t* property;
+        const char16_t* declarations;  // on a div with a span inside
+        bool (*holds)(const WebStyle& s);
+    };
+    static const Case cases[] = {
+        {u"color", u"color: #123456", [](const WebStyle& s) { return s.color == 0x563412u; }},
+        {u"background-color", u"background-color: #010203",
+         [](const WebStyle& s) { return s.hasBackground && s.background == 0x030201u; }},
+        {u"background", u"background: url(x.png) #0a0b0c",
+         [](const WebStyle& s) { return s.hasBackground && s.background == 0x0c0b0au; }},
+        {u"background", u"background: red; background: transparent",
+         [](const WebStyle& s) { return !s.hasBackground && s.background == 0xffu; }},
+        {u"font-size", u"font-size: x-large", [](const WebStyle& s) { return s.fontSize == 24; }},
+        {u"font-size", u"font-size: 150%", [](const WebStyle& s) { return s.fontSize == 18; }},
+        {u"font-size", u"font-size: 2em", [](const WebStyle& s) { return s.fontSize == 24; }},
+        {u"font-size", u"font-size: smaller", [](const WebStyle& s) { return s.fontSize == 10; }},
+        {u"font-size", u"font-size: larger", [](const WebStyle& s) { return s.fontSize == 14; }},
+        {u"font-size", u"font-size: 30px; font-size: 0.5px",
+         [](const WebStyle& s) { return s.fontSize == 30; }},
+        {u"font-weight", u"font-weight: 700", [](const WebStyle& s) { return s.bold; }},
+        {u"font-style", u"font-style: oblique", [](const WebStyle& s) { return s.italic; }},
+        {u"font-family", u"font-family: 'Lucida Console', monospace",
+         [](const WebStyle& s) {
+             return s.face == u"Lucida Console" && s.faces && s.faces->size() == 2 &&
+                    (*s.faces)[1] == u"Courier New";
+         }},
+        {u"font", u"font: bold 20px/30px Verdana, sans-serif",
+         [](const WebStyle& s) {
+             return s.bold && s.fontSize == 20 && s.face == u"Verdana" && s.faces &&
+                    (*s.faces)[1] == u"Arial";
+         }},
+        {u"text-decoration", u"text-decoration: overline underline",
+         [](const WebStyle& s) { return s.underline; }},
+        {u"text-align", u"text-align: justify", [](const WebStyle& s) { return s.align == 3; }},
+        {u"vertical-align", u"vertical-align: text-bottom", [](const WebStyle& s) { return s.valign == 3; }},
+        {u"vertical-align", u"vertical-align: -3px",
+         [](const WebStyle& s) { return s.valign == 0 && s.valignPx == -3; }},
+        {u"white-space", u"white-space: pre", [](const WebStyle& s) { return s.pre && s.nowrap; }},
+        {u"white-space", u"white-space: pre-wrap", [](const WebStyle& s) { return s.pre && !s.nowrap; }},
+        {u"margin", u"margin: 1px 2px 3px",
+         [](const WebStyle& s) {
+             return s.margin[kTop].value == 1 && s.margin[kLeft].value == 2 && s.margin[kBottom].value == 3;
+         }},
+        {u"margin-top", u"margin-top: 2em", [](const WebStyle& s) { return s.margin[kTop].value == 24; }},
+        {u"margin-right", u"margin-right: 7pt",
+         [](const WebStyle& s) { return s.margin[kRight].Resolve(0) == 9; }},
+        {u"margin-bottom", u"margin-bottom: 10%",
+         [](const WebStyle& s) {
+             return s.margin[kBottom].unit == WebLength::kPercent && s.margin[kBottom].value == 10;
+         }},
+        {u"margin-left", u"margin-left: auto",
+         [](const WebStyle& s) { return s.margin[kLeft].unit == WebLength::kAuto; }},
+        {u"padding", u"padding: 1px 2px 3px 4px",
+         [](const WebStyle& s) {
+             return s.padding[kTop] == 1 && s.padding[kBottom] == 3 && s.padding[kLeft] == 4;
+         }},
+        {u"padding-top", u"padding-top: 5px", [](const WebStyle& s) { return s.padding[kTop] == 5; }},
+        {u"padding-right", u"padding-right: 6px", [](const WebStyle& s) { return s.padding[kRight] == 6; }},
+        {u"padding-bottom", u"padding-bottom: 1em",
+         [](const WebStyle& s) { return s.padding[kBottom] == 12; }},
+        {u"padding-left", u"padding-left: 7.6px", [](const WebStyle& s) { return s.padding[kLeft] == 8; }},
+        {u"border", u"border: 2px dashed red",
+         [](const WebStyle& s) {
+             return s.border[kTop] == 2 && s.border[kLeft] == 2 && s.borderColor[kBottom] == 0xffu;
+         }},
+        {u"border", u"color: blue; border: solid",
+         [](const WebStyle& s) { return s.border[kRight] == 3 && s.borderColor[kRight] == 0xff0000u; }},
+        {u"border-width", u"border-width: thin thick",
+         [](const WebStyle& s) {
+             return s.border[kTop] == 1 && s.border[kRight] == 5 && s.border[kLeft] == 5;
+         }},
+        {u"border-color", u"border-color: red blue",
+         [](const WebStyle& s) { return s.borderColor[kTop] == 0xffu && s.borderColor[kLeft] == 0xff0000u; }},
+        {u"border-style", u"border: 1px solid; border-style: none hidden solid",
+         [](const WebStyle& s) {
+             return s.border[kTop] == 0 && s.border[kRight] == 0 && s.border[kBottom] == 1;
+         }},
+        {u"border-collapse", u"border-collapse: collapse", [](const WebStyle& s) { return s.collapse; }},
+        {u"border-spacing", u"border-spacing: 5px", [](const WebStyle& s) { return s.spacing == 5; }},
+        {u"border-top", u"border-top: 4px solid #000001",
+         [](const WebStyle& s) {
+             return s.border[kTop] == 4 && s.borderColor[kTop] == 0x010000u && s.border[kRight] == 0;
+         }},
+        {u"border-right", u"border-right: 1px solid",
+         [](const WebStyle& s) { return s.border[kRight] == 1 && s.border[kTop] == 0; }},
+        {u"border-bottom", u"border-bottom: 2px",
+         [](const WebStyle& s) { return s.border[kBottom] == 2 && s.border[kTop] == 0; }},
+        {u"border-left", u"border: 1px solid; border-left: hidden",
+         [](const WebStyle& s) { return s.border[kLeft] == 0 && s.border[kTop] == 1; }},
+        {u"border-top-width", u"border-top-width: medium",
+         [](const WebStyle& s) { return s.border[kTop] == 3; }},
+        {u"border-right-width", u"border-right-width: 2px",
+         [](const WebStyle& s) { return s.border[kRight] == 2; }},
+        {u"border-bottom-width", u"border: 4px solid; border-bottom-width: 1px 2px",
+         [](const WebStyle& s) { return s.border[kBottom] == 0 && s.border[kTop] == 4; }},
+        {u"border-left-width", u"border-left-width: thick",
+         [](const WebStyle& s) { return s.border[kLeft] == 5; }},
+        {u"border-top-color", u"border-top-color: #00ff00",
+         [](const WebStyle& s) { return s.borderColor[kTop] == 0xff00u; }},
+        {u"border-right-color", u"border-right-color: navy",
+         [](const WebStyle& s) { return s.borderColor[kRight] == 0x800000u; }},
+        {u"border-bottom-color", u"border-bottom-color: #010101",
+         [](const WebStyle& s) { return s.borderColor[kBottom] == 0x010101u; }},
+        {u"border-left-color", u"border-left-color: #020202",
+         [](const WebStyle& s) { return s.borderColor[kLeft] == 0x020202u; }},
+        {u"border-top-style", u"border: 1px solid; border-top-style: none",
+         [](const WebStyle& s) { return s.border[kTop] == 0 && s.border[kRight] == 1; }},
+        {u"border-right-style", u"border: 1px solid; border-right-style: hidden",
+         [](const WebStyle& s) { return s.border[kRight] == 0 && s.border[kBottom] == 1; }},
+        {u"border-bottom-style", u"border: 1px solid; border-bottom-style: NONE",
+         [](const WebStyle& s) { return s.border[kBottom] == 0 && s.border[kLeft] == 1; }},
+        {u"border-left-style", u"border: 1px solid; border-left-style: none",
+         [](const WebStyle& s) { return s.border[kLeft] == 0 && s.border[kTop] == 1; }},
+        {u"width", u"width: 50%",
+         [](const WebStyle& s) { return s.width.unit == WebLength::kPercent && s.width.value == 50; }},
+        {u"height", u"height: 3em",
+         [](const WebStyle& s) { return s.height.unit == WebLength::kPx && s.height.value == 36; }},
+        {u"max-width", u"max-width: 200px", [](const WebStyle& s) { return s.maxWidth.Resolve(0) == 200; }},
+        {u"min-height", u"min-height: 2em", [](const WebStyle& s) { return s.minHeight == 24; }},
+        {u"line-height", u"line-height: 1.25",
+         [](const WebStyle& s) { return s.lineFactor == 1.25f && s.linePx == 0; }},
+        {u"line-height", u"line-height: 120%", [](const WebStyle& s) { return s.lineFactor == 1.2f; }},
+        {u"line-height", u"line-height: 18px",
+         [](const WebStyle& s) { return s.linePx == 18 && s.lineFactor == 0; }},
+        {u"text-indent", u"text-indent: -2em", [](const WebStyle& s) { return s.textIndent == -24; }},
+        {u"display", u"display: table-cell",
+         [](const WebStyle& s) { return s.display == WebDisplay::kCell; }},
+        {u"display", u"display: none", [](const WebStyle& s) { return s.display == WebDisplay::kNone; }},
+        {u"display", u"display: flex", [](const WebStyle& s) { return s.display == WebDisplay::kBlock; }},
+        {u"list-style", u"list-style: square none", [](const WebStyle& s) { return s.listNone; }},
+        {u"list-style-type", u"list-style-type: none", [](const WebStyle& s) { return s.listNone; }},
+        {u"overflow", u"overflow: hidden", [](const WebStyle& s) { return s.overflowHidden; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.declarations));
+        WebDom dom;
+        ParseHtml(u"<div style=\"" + Text(c.declarations) + u"\"><span>x</span></div>", dom);
+        ApplyStyles(dom);
+        const WebNode& div = *Child(*dom.root, 0);
+        EXPECT_TRUE(c.holds(div.style));
+        const CssProperty* property = FindCssProperty(c.property);
+        ASSERT_NE(property, nullptr);
+        EXPECT_EQ(c.holds(Child(div, 0)->style), property->inherited);
+    }
+    // Each row found by its own name, and each tried above, so that its flag is checked.
+    for (const CssProperty& property : CssProperties()) {
+        SCOPED_TRACE(Narrow(property.name));
+        EXPECT_EQ(FindCssProperty(property.name), &property);
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                [&](const Case& c) { return c.property == property.name; }));
+    }
+    EXPECT_EQ(FindCssProperty(u"colour"), nullptr);
+}
 TEST(WebDocument, ProgramPictureAddresses) {
     Text path;
     int number = 0;

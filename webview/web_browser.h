@@ -28,9 +28,9 @@
 #include <string>
 #include <string_view>
 
-#include "uikit/web_selection_model.h"
+#include "webview/web_selection_model.h"
 #include "util/serialized_access.h"
-#include "uikit/web_access_model.h"
+#include "webview/web_access_model.h"
 #include "util/text.h"
 #include "win/accessible.h"
 #include "win/window.h"

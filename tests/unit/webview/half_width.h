@@ -2,7 +2,7 @@
 // picture known, "pic.png", is 16 x 16.
 #pragma once
 
-#include "uikit/web_layout_model.h"
+#include "webview/web_layout_model.h"
 
 namespace lc::test {
 

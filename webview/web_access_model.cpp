@@ -1,4 +1,4 @@
-#include "uikit/web_access_model.h"
+#include "webview/web_access_model.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "uikit/web_page_model.h"
+#include "webview/web_page_model.h"
 #include "util/text.h"
 
 namespace lc {

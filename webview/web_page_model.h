@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "uikit/png_model.h"
+#include "webview/png_model.h"
 #include "util/text.h"
 
 namespace lc {
@@ -44,9 +44,9 @@ enum class WebDisplay : std::uint8_t { kInline, kBlock, kListItem, kTable, kRowG
 
 enum WebSide { kTop, kRight, kBottom, kLeft };
 
-struct WebStyle {
-    WebDisplay display = WebDisplay::kInline;
-    // Inherited.
+// What an element takes over from its parent, whole (the properties marked inherited in
+// web_css_properties_model.cpp set these fields and no others).
+struct WebInheritedStyle {
     std::uint32_t color = 0;  // red in the lowest byte
     Text face = u"Tahoma";
     // The whole font-family list, generic names mapped; null: `face` alone. Shared, as every
@@ -63,7 +63,11 @@ struct WebStyle {
     int linePx = 0;
     int textIndent = 0;
     bool listNone = false;
-    // Not inherited.
+};
+
+// An element's style: the inherited part and what each element starts afresh.
+struct WebStyle : WebInheritedStyle {
+    WebDisplay display = WebDisplay::kInline;
     bool hasBackground = false;
     std::uint32_t background = 0;
     int valign = 0;  // 0 baseline, 1 top, 2 middle, 3 bottom

@@ -1,4 +1,4 @@
-#include "uikit/web_selection_model.h"
+#include "webview/web_selection_model.h"
 
 #include <algorithm>
 #include <climits>

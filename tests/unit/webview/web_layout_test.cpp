@@ -1,9 +1,9 @@
 // Layout of web view documents with a font whose every character is half its size wide.
 #include <gtest/gtest.h>
 
-#include "tests/unit/uikit/half_width.h"
-#include "uikit/web_layout_model.h"
-#include "uikit/web_selection_model.h"
+#include "tests/unit/webview/half_width.h"
+#include "webview/web_layout_model.h"
+#include "webview/web_selection_model.h"
 
 namespace lc {
 namespace {
