@@ -315,6 +315,7 @@ void CXOrganizerDlg::CreateWorkspace() {
     pages.SetToolbarActions(this);
     pages.SetSyncCommand([] { return App().settings().sync.kind != SyncSettings::kNone; },
                          [this] { StartSync(); });
+    pages.SetStopSyncCommand([this] { return SyncRunning(); }, [this] { StopSync(); });
     SetToolbarWindow(pages.toolbar().hwnd());
     // The modes read from config.ini, so that loaded panels take them.
     SetEditMode(App().settings().editMode != 0);
@@ -506,7 +507,10 @@ Text CXOrganizerDlg::BuildTrayMenu(CXMenu& menu) const {
     const bool shown = IsWindowVisible(hwnd()) && !IsIconic(hwnd());
     menu.AddItem(shown ? "Hide Window" : "Show Window", kTrayToggle, true, kImageWindow);
     menu.AddItem("Settings", kTraySettings, true, kImageSettings);
-    if (App().settings().sync.kind != SyncSettings::kNone) menu.AddItem("Sync now", kTraySync, true, -1);
+    if (SyncRunning())
+        menu.AddItem("Stop sync", kTrayStopSync, true, -1);
+    else if (App().settings().sync.kind != SyncSettings::kNone)
+        menu.AddItem("Sync now", kTraySync, true, -1);
     menu.AddSeparator();
     menu.AddItem("Exit", kTrayExit, true, kImageCross);
     return u"Options";
@@ -522,6 +526,7 @@ void CXOrganizerDlg::OnTrayCommand(int id) {
             break;
         case kTrayExit: OnCancel(); break;
         case kTraySync: StartSync(); break;
+        case kTrayStopSync: StopSync(); break;
     }
 }
 

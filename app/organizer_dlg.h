@@ -40,7 +40,8 @@ public:
     static constexpr int kCommandAddPanel = 2028;  // Ctrl+W
     static constexpr int kCommandSettings = 2007;  // the toolbar's Settings button
     // The tray menu.
-    static constexpr int kTrayToggle = 8, kTraySettings = 9, kTrayExit = 10, kTraySync = 11;
+    static constexpr int kTrayToggle = 8, kTraySettings = 9, kTrayExit = 10, kTraySync = 11,
+                         kTrayStopSync = 12;
     static constexpr UINT_PTR kFocusTimer = 2;  // 10 ms, once: take the keyboard focus
     static constexpr UINT_PTR kSaveTimer = 5;   // every minute: save when something changed
     static constexpr UINT kFocusDelay = 10;
@@ -115,6 +116,9 @@ public:
     // merged with what was edited meanwhile, and saved at once. True when one started.
     bool StartSync(LostCopy lostCopy = LostCopy::kAsk);
     bool SyncRunning() const { return syncJob_ != nullptr; }
+    // Stops a running sync at its next step, cutting off a request under way: nothing is written
+    // or merged in, and the status bar says so once the worker is through.
+    void StopSync();
     // Waits at most `ms` for a running sync and takes its result in when it came.
     void WaitForSync(unsigned ms);
     // The periodic sync follows the settings.

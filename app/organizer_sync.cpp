@@ -21,9 +21,10 @@ namespace lc {
 // `result` only once `done` is set.
 struct OrganizerSyncJob {
     SyncInput input;
-    std::unique_ptr<CXHttpClient> http;
+    std::unique_ptr<CXWinInetHttp> http;
     std::unique_ptr<CXSyncPlace> place;
     SyncResult result;
+    std::atomic<bool> stop{false};  // set by the window; the worker looks at it between its steps
     std::atomic<bool> done{false};
     HWND window = nullptr;
     KernelHandle thread;
@@ -85,16 +86,17 @@ bool CXOrganizerDlg::StartSync(LostCopy lostCopy) {
     if (!MakePlace(sync, *job, error)) {
         const Text outcome = u"Cannot sync: " + Utf8ToUtf16(error);
         sync.last = LocalTime() + u" " + outcome;
-        SetStatusText(outcome);
+        statusBar.SetStandingText(outcome);
         NoteConfigChanged();
         return false;
     }
     job->input.local = document_.PageTexts();
     job->input.machine = MachineName(sync);
     job->input.lostCopy = lostCopy;
+    job->input.stop = &job->stop;
     ReadSyncBase(dataFolder_, job->input);
     job->window = hwnd();
-    SetStatusText(u"Syncing with " + job->place->Name() + u"...");
+    statusBar.SetStandingText(u"Syncing with " + job->place->Name() + u"...");
     syncJob_ = job;
     auto* hold = new std::shared_ptr<OrganizerSyncJob>(job);
     job->thread.Reset(CreateThread(nullptr, 0, SyncThread, hold, 0, nullptr));
@@ -106,6 +108,12 @@ bool CXOrganizerDlg::StartSync(LostCopy lostCopy) {
         FinishSync();
     }
     return true;
+}
+
+void CXOrganizerDlg::StopSync() {
+    if (!syncJob_ || syncJob_->stop.exchange(true)) return;
+    if (syncJob_->http) syncJob_->http->Cancel();
+    statusBar.SetStandingText(u"Stopping the sync...");
 }
 
 void CXOrganizerDlg::WaitForSync(unsigned ms) {
@@ -153,15 +161,18 @@ void CXOrganizerDlg::FinishSync() {
     // The base follows the page files, never runs ahead of them.
     if (applied && SaveAll()) WriteSyncBase(dataFolder_, result.merged, job->input.machine);
     sync.last = LocalTime() + u" " + outcome;
-    SetStatusText(outcome);
+    statusBar.SetStandingText(outcome);
     NoteConfigChanged();
 
     if (result.status == SyncResult::Status::kAsk && !closing_) {
-        const Text question = Utf8ToUtf16(result.message) + u"\nApply it? No keeps this machine's workspace";
-        StartSync(CXMessageBox::Show(question, kBoxYesNo, kIconWarning) == kResultYes ? LostCopy::kApply
-                                                                                       : LostCopy::kKeepLocal);
+        // Only a button is an answer: a box closed otherwise leaves the question for the next sync.
+        const int answer = CXMessageBox::Ask(Utf8ToUtf16(result.message), u"Keep this machine's", u"Apply");
+        if (answer == kResultYes) StartSync(LostCopy::kKeepLocal);
+        if (answer == kResultNo) StartSync(LostCopy::kApply);
         return;
     }
+    // Stopping is the user's own doing, not a failure.
+    if (result.status == SyncResult::Status::kStopped) return;
     // Without a network the sync waits silently for the next time; a third failure in a row is told.
     syncFailures_ = result.status == SyncResult::Status::kDone ? 0 : syncFailures_ + 1;
     if (syncFailures_ == kFailuresTold)

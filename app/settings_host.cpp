@@ -51,6 +51,14 @@ Text CXOrganizerSettingsHost::SyncNow() {
     return Text();
 }
 
+bool CXOrganizerSettingsHost::SyncRunning() const {
+    return main_.SyncRunning();
+}
+
+void CXOrganizerSettingsHost::StopSync() {
+    main_.StopSync();
+}
+
 void CXOrganizerSettingsHost::SetGridSize(int size) {
     App().settings().gridSize = size;
 }

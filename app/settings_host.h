@@ -18,6 +18,8 @@ public:
     void FinishDailyBackup() override;
     void SetSync(const SyncSettings& sync) override;
     Text SyncNow() override;
+    bool SyncRunning() const override;
+    void StopSync() override;
     // CXGeneralSettingsTarget
     void SetGridSize(int size) override;
     void SetEditMode(bool on) override;

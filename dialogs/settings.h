@@ -45,6 +45,9 @@ public:
     // Syncs now with the place set; what to tell once the dialog is gone (nothing when the sync
     // tells its own progress).
     virtual Text SyncNow() { return Text(); }
+    // While a sync runs, the Sync page offers to stop it.
+    virtual bool SyncRunning() const { return false; }
+    virtual void StopSync() {}
 };
 
 class CDlgSettings;

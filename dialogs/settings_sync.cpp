@@ -42,6 +42,8 @@ bool CDlgSettingsSync::OnInitDialog() {
     every_.SelectByValue(now.every);
     AttachButton(browse_, IDC_SS_BROWSE, -1);
     AttachButton(syncNow_, IDC_SS_SYNC_NOW, -1);
+    ShowSyncState();
+    StartTimer(kSyncStateTimer, kSyncStateCheck);
     SetDlgItemTextW(hwnd(), IDC_SS_LAST,
                     W(now.last.empty() ? Text(u"Not synced yet") : u"Last sync: " + now.last));
     ShowHttpWarning();
@@ -73,13 +75,28 @@ SyncSettings CDlgSettingsSync::Values() {
     return values;
 }
 
+void CDlgSettingsSync::ShowSyncState() {
+    const Text text = host().SyncRunning() ? u"Stop sync" : u"Sync now";
+    if (syncNow_.text() != text) syncNow_.SetText(text);
+}
+
 void CDlgSettingsSync::SyncNow() {
+    if (host().SyncRunning()) {
+        // The page stays; its button reads "Sync now" again once the sync is through.
+        host().StopSync();
+        return;
+    }
     // The values as they stand now, then the sync; what it says shows when the dialog is gone.
     host().SetSync(Values());
     CloseSettings(host().SyncNow(), kIconInfo);
 }
 
 LRESULT CDlgSettingsSync::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_TIMER && wp == kSyncStateTimer) {
+        ShowSyncState();
+        return 0;
+    }
+    if (msg == WM_DESTROY) StopTimer(kSyncStateTimer);
     if (msg == WM_COMMAND) {
         switch (LOWORD(wp)) {
             case IDC_SS_BROWSE: {

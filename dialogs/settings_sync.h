@@ -12,6 +12,9 @@ class CDlgSettingsSync : public CXSettingsPage {
 public:
     // The choices of how often, in the list's order (minutes; 0: only by hand).
     static constexpr int kIntervals[] = {5, 15, 60, SyncSettings::kByHandOnly};
+    // How often the page looks whether a sync runs, for its button's "Sync now" or "Stop sync".
+    static constexpr UINT_PTR kSyncStateTimer = 1;
+    static constexpr UINT kSyncStateCheck = 250;
 
     explicit CDlgSettingsSync(CDlgSettings& owner);
     // The page's values; a password typed here is protected, an untouched one kept as stored.
@@ -24,6 +27,7 @@ protected:
 private:
     void ShowHttpWarning();
     void SyncNow();
+    void ShowSyncState();
 
     CXRadio kind_;
     CXEdit address_, user_, password_, folder_, machine_;

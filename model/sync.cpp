@@ -103,6 +103,21 @@ SyncResult Fail(SyncResult result, SyncResult::Status status, std::string messag
     return result;
 }
 
+bool Stopped(const SyncInput& input) {
+    return input.stop && input.stop->load(std::memory_order_acquire);
+}
+
+SyncResult StopResult(SyncResult result) {
+    return Fail(std::move(result), SyncResult::Status::kStopped, kSyncStoppedText);
+}
+
+// A step that failed because the sync was stopped (a request cut off) is the stop, not a failure.
+SyncResult FailOrStop(SyncResult result, const SyncInput& input, SyncResult::Status status,
+                      std::string message) {
+    if (Stopped(input)) return StopResult(std::move(result));
+    return Fail(std::move(result), status, std::move(message));
+}
+
 }  // namespace
 
 SyncResult RunSync(CXSyncPlace& place, const SyncInput& input) {
@@ -113,11 +128,13 @@ SyncResult RunSync(CXSyncPlace& place, const SyncInput& input) {
         const std::vector<Text> localPages = Normalised(input.local, local);
         if (input.hasBase) ReadSyncTree(input.base, base);
         for (result.attempts = 1; result.attempts <= input.maxAttempts; ++result.attempts) {
+            if (Stopped(input)) return StopResult(result);
             std::string bytes, version, error;
             const CXSyncPlace::Status read = place.Read(bytes, version, error);
             if (read == CXSyncPlace::Status::kFailed)
-                return Fail(result, SyncResult::Status::kFailed,
-                            "Cannot read the copy in " + placeName + ": " + error);
+                return FailOrStop(result, input, SyncResult::Status::kFailed,
+                                  "Cannot read the copy in " + placeName + ": " + error);
+            if (Stopped(input)) return StopResult(result);
             std::vector<Text> remotePages;
             if (read == CXSyncPlace::Status::kMissing) {
                 // Nothing there yet (or it was removed): this machine's workspace is the copy.
@@ -156,6 +173,7 @@ SyncResult RunSync(CXSyncPlace& place, const SyncInput& input) {
             std::string copy;
             if (!BuildSyncCopy(result.merged, input.machine, copy))
                 return Fail(result, SyncResult::Status::kFailed, "Cannot build the copy");
+            if (Stopped(input)) return StopResult(result);
             const CXSyncPlace::Status written = place.Write(copy, version, error);
             if (written == CXSyncPlace::Status::kOk) {
                 result.placeWritten = true;
@@ -163,8 +181,8 @@ SyncResult RunSync(CXSyncPlace& place, const SyncInput& input) {
                 return result;
             }
             if (written == CXSyncPlace::Status::kFailed)
-                return Fail(result, SyncResult::Status::kFailed,
-                            "Cannot write the copy in " + placeName + ": " + error);
+                return FailOrStop(result, input, SyncResult::Status::kFailed,
+                                  "Cannot write the copy in " + placeName + ": " + error);
             // Changed under us: read, merge and write again.
         }
     } catch (const std::bad_alloc&) {

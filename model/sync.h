@@ -6,6 +6,7 @@
 // block names the machine that wrote it.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,8 @@ struct SyncInput {
     LostCopy lostCopy = LostCopy::kAsk;
     // Reads, merges and writes when the copy keeps changing under the sync.
     int maxAttempts = 5;
+    // Set from another thread to stop the sync at its next step; nothing is written after it.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 struct SyncResult {
@@ -96,6 +99,7 @@ struct SyncResult {
         kAsk,         // the copy lost more than half of the base's links: `message` is the question
         kUnreadable,  // the copy cannot be read; nothing was merged or written
         kFailed,      // the place failed (or kept changing); nothing was written
+        kStopped,     // stopped before it wrote the copy; nothing was written or merged in
     };
     Status status = Status::kFailed;
     std::string message;
@@ -105,6 +109,9 @@ struct SyncResult {
     bool placeWritten = false;
     int attempts = 0;
 };
+
+// What a stopped sync says.
+inline constexpr char kSyncStoppedText[] = "The sync was stopped";
 
 // The text of the question when the copy has lost most of the base's links.
 std::string LostCopyQuestion(TextView place, int lost, int of);

@@ -37,10 +37,21 @@ CXMessageBox::CXMessageBox(const Text& text, unsigned type, int icon)
 
 int CXMessageBox::Show(const Text& text, unsigned type, int icon) {
     CXMessageBox box(text, type, icon);
+    return box.RunBox();
+}
+
+int CXMessageBox::Ask(const Text& text, const Text& first, const Text& second, int icon) {
+    CXMessageBox box(text, kBoxYesNo, icon);
+    box.ownTexts_[0] = first;
+    box.ownTexts_[1] = second;
+    return box.RunBox();
+}
+
+int CXMessageBox::RunBox() {
     const HWND active = GetActiveWindow();
     const HWND owner = active ? GetAncestor(active, GA_ROOT) : nullptr;
-    if (owner) return box.RunOwned(owner);
-    const int result = box.RunModal(nullptr);
+    if (owner) return RunOwned(owner);
+    const int result = RunModal(nullptr);
     return result == -1 ? kResultCancel : result;
 }
 
@@ -115,15 +126,21 @@ void CXMessageBox::Finish(int result) {
 void CXMessageBox::LayOut() {
     const std::vector<Text> lines = MessageLines(text_);
     int widest = 0;
+    int widths[2] = {kMessageButtonWidth, kMessageButtonWidth};
     {
         ClientDC dc(hwnd());
-        Select font(dc.dc(), TextFont());
+        Select font(dc.dc(), TextFont());  // the buttons' font too
         for (const Text& line : lines) {
             const DWORD extent = GetTabbedTextExtentW(dc.dc(), W(line), int(line.size()), 0, nullptr);
             if (int(LOWORD(extent)) > widest) widest = int(LOWORD(extent));
         }
+        for (int i = 0; i < 2 && !ownTexts_[0].empty(); ++i) {
+            SIZE extent{};
+            GetTextExtentPoint32W(dc.dc(), W(ownTexts_[i]), int(ownTexts_[i].size()), &extent);
+            widths[i] = MessageButtonWidth(int(extent.cx));
+        }
     }
-    const MessageBoxLayout layout = LayOutMessageBox(widest, int(lines.size()), type_);
+    const MessageBoxLayout layout = LayOutMessageBox(widest, int(lines.size()), type_, widths[0], widths[1]);
     const HWND text = GetDlgItem(hwnd(), IDC_MB_TEXT);
     SendMessageW(text, WM_SETFONT, WPARAM(TextFont()), FALSE);
     MoveWindow(text, layout.text.left, layout.text.top, layout.text.Width(), layout.text.Height(), FALSE);
@@ -164,8 +181,14 @@ bool CXMessageBox::OnInitDialog() {
             }
             break;
         case kBoxYesNo:
-            look(buttons_[0], u"Yes", kImageTick);
-            look(buttons_[1], u"No", kImageCross);
+            if (ownTexts_[0].empty()) {
+                look(buttons_[0], u"Yes", kImageTick);
+                look(buttons_[1], u"No", kImageCross);
+            } else {
+                // A tick or a cross would say yes or no where the answers say more.
+                look(buttons_[0], ownTexts_[0].c_str(), -1);
+                look(buttons_[1], ownTexts_[1].c_str(), -1);
+            }
             ShowWindow(buttons_[2].hwnd(), SW_HIDE);
             break;
         default:

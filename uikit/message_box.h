@@ -1,6 +1,7 @@
 // The program's message box, in place of the system's: a text of one or more lines ("\n"), an
 // icon that also gives the title, and "Ok", "Yes"/"No" or "Yes"/"No"/"Cancel" as the kit's image
-// buttons; it sizes itself to the text. Results as the system's: 1 Ok, 6 Yes, 7 No, 2 Cancel (also
+// buttons, or a question's two buttons with texts of its own; it sizes itself to the text and its
+// buttons to theirs. Results as the system's: 1 Ok, 6 Yes, 7 No, 2 Cancel (also
 // Escape and the close box). While it is up, the window that was active is disabled and the
 // thread's other messages go on being handled.
 #pragma once
@@ -25,6 +26,9 @@ public:
     static int Show(const Text& text, unsigned type = kBoxOk, int icon = kIconWarning);
     static int Show(std::string_view text8, unsigned type = kBoxOk, int icon = kIconWarning);
     static int Error(std::string_view text8);
+    // A question with two answers of its own: kResultYes for the first (the default), kResultNo
+    // for the second, kResultCancel when the box is closed otherwise (Escape, the close box).
+    static int Ask(const Text& text, const Text& first, const Text& second, int icon = kIconWarning);
 
     int result() const { return result_; }
 
@@ -39,8 +43,10 @@ private:
     int RunOwned(HWND owner);
     void Finish(int result);
     void LayOut();
+    int RunBox();
 
     Text text_;
+    Text ownTexts_[2];  // a question's own button texts, or none
     unsigned type_;
     int icon_;
     int result_ = -1;

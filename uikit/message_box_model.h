@@ -29,8 +29,16 @@ struct MessageBoxLayout {
     Rect buttons[3];  // first, second, third (all three placed; the set decides which are shown)
 };
 
-// Pixels, from the widest line and the number of lines.
-MessageBoxLayout LayOutMessageBox(int widestLine, int lineCount, unsigned type);
+constexpr int kMessageButtonWidth = 70;
+
+// The width of a button with its own text: the usual width, or wider for a long text.
+int MessageButtonWidth(int textWidth);
+
+// Pixels, from the widest line and the number of lines; the two buttons of a question may be
+// wider than the usual width (their own texts), and the box widens to hold them.
+MessageBoxLayout LayOutMessageBox(int widestLine, int lineCount, unsigned type,
+                                  int firstWidth = kMessageButtonWidth,
+                                  int secondWidth = kMessageButtonWidth);
 
 // The result of the first button: Yes for the question sets, Ok otherwise.
 int FirstButtonResult(unsigned type);

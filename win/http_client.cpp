@@ -123,8 +123,23 @@ DWORD WINAPI RequestThread(void* param) {
 
 }  // namespace
 
+CXWinInetHttp::CXWinInetHttp(unsigned timeoutMs)
+    : timeoutMs_(timeoutMs), cancel_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+void CXWinInetHttp::Cancel() {
+    if (cancel_) SetEvent(cancel_.get());
+}
+
+bool CXWinInetHttp::Cancelled() const {
+    return cancel_ && WaitForSingleObject(cancel_.get(), 0) == WAIT_OBJECT_0;
+}
+
 void CXWinInetHttp::Send(const HttpRequest& request, HttpResponse& response) {
     response = HttpResponse();
+    if (Cancelled()) {
+        response.error = kCancelledError;
+        return;
+    }
     RequestJob* job = new RequestJob;
     job->request = request;
     job->body.assign(request.body);
@@ -149,12 +164,15 @@ void CXWinInetHttp::Send(const HttpRequest& request, HttpResponse& response) {
         response.error = "no thread for the request";
         return;
     }
-    const bool finished = WaitForSingleObject(thread.get(), timeoutMs_) == WAIT_OBJECT_0;
+    const HANDLE waits[2] = {thread.get(), cancel_.get()};
+    const DWORD woke = WaitForMultipleObjects(cancel_ ? 2 : 1, waits, FALSE, timeoutMs_);
     thread.Reset();
     // Closing the session ends whatever is still pending on it; the thread then lets go of the job.
     session.Reset();
-    if (finished)
+    if (woke == WAIT_OBJECT_0)
         response = std::move(job->response);
+    else if (woke == WAIT_OBJECT_0 + 1)
+        response.error = kCancelledError;
     else
         response.error = "no answer from the server within " + std::to_string(timeoutMs_ / 1000) + " seconds";
     job->Release();

@@ -262,7 +262,10 @@ Text CXPageArrayCtrl::BuildTabMenu(int index, CXMenu& menu) const {
     menu.AddItem("Edit Properties", kMenuProperties, onPage, kImageEdit);
     menu.AddItem("Add Page\tCtrl+T", kMenuAddPage, true, kImageAddPage);
     menu.AddItem("Delete Page", kMenuDeletePage, onPage && doc_.PageCount() > 1, kImageDelete);
-    if (syncAvailable_ && syncAvailable_()) {
+    if (syncRunning_ && syncRunning_()) {
+        menu.AddSeparator();
+        menu.AddItem("Stop sync", kMenuStopSync, true, -1);
+    } else if (syncAvailable_ && syncAvailable_()) {
         menu.AddSeparator();
         menu.AddItem("Sync now", kMenuSyncNow, true, -1);
     }
@@ -288,6 +291,9 @@ void CXPageArrayCtrl::RunTabCommand(int id, int index) {
         case kMenuDeletePage: AskDeletePage(index); break;
         case kMenuSyncNow:
             if (syncNow_) syncNow_();
+            break;
+        case kMenuStopSync:
+            if (stopSync_) stopSync_();
             break;
     }
 }

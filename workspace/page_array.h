@@ -86,6 +86,12 @@ public:
         syncNow_ = std::move(run);
     }
     static constexpr int kMenuSyncNow = 5;
+    // While `running` says a sync runs, the menu offers "Stop sync" in place of "Sync now".
+    void SetStopSyncCommand(std::function<bool()> running, std::function<void()> stop) {
+        syncRunning_ = std::move(running);
+        stopSync_ = std::move(stop);
+    }
+    static constexpr int kMenuStopSync = 6;
     void StepPage(bool forward);
     void UpdateScrollBars();
     void NormalizePanels(CXPageCtrl* page);
@@ -133,6 +139,8 @@ protected:
 private:
     std::function<bool()> syncAvailable_;
     std::function<void()> syncNow_;
+    std::function<bool()> syncRunning_;
+    std::function<void()> stopSync_;
     // CXToolbarActions: the collection's own modes.
     bool IsEditMode() override { return editMode_; }
     bool IsGridSnapping() override { return gridSnap_; }

@@ -18,9 +18,19 @@ bool CXStatusBar::Create(HWND parent, const RECT& rect, int id) {
 }
 
 void CXStatusBar::SetStatusText(const Text& text) {
-    if (text == text_) return;
-    text_ = text;
-    if (!hwnd()) return;
+    const Text before = this->text();
+    hint_ = text;
+    Show(before);
+}
+
+void CXStatusBar::SetStandingText(const Text& text) {
+    const Text before = this->text();
+    standing_ = text;
+    Show(before);
+}
+
+void CXStatusBar::Show(const Text& before) {
+    if (text() == before || !hwnd()) return;
     Invalidate();
     CXAccessibility::Notify(EVENT_OBJECT_NAMECHANGE, hwnd(), kAccSelf);
 }
@@ -28,7 +38,7 @@ void CXStatusBar::SetStatusText(const Text& text) {
 bool CXStatusBar::AccDescribe(int child, CXAccElement& out) {
     if (!hwnd() || child != kAccSelf) return false;
     DescribeFocusableSelf(hwnd(), ROLE_SYSTEM_STATUSBAR, out);
-    out.name = text_;
+    out.name = text();
     return true;
 }
 
@@ -39,13 +49,14 @@ void CXStatusBar::Paint(HDC dc, const RECT& client) const {
         RECT focus{client.left + 1, client.top + 2, client.right - 1, client.bottom - 1};
         DrawFocusRect(dc, &focus);
     }
-    if (text_.empty()) return;
+    const Text& shown = text();
+    if (shown.empty()) return;
     DcState state(dc);
     SelectObject(dc, NormalFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kTextColor);
     RECT area{client.left + kTextLeft, client.top, client.right, client.bottom};
-    DrawTextW(dc, W(text_), int(text_.size()), &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    DrawTextW(dc, W(shown), int(shown.size()), &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
 }
 
 LRESULT CXStatusBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -1,5 +1,7 @@
-// The strip along the bottom of the main window that shows one line of hint text. F6 takes the
-// keyboard focus to it too, so that a screen reader reads the line (its accessible name).
+// The strip along the bottom of the main window that shows one line of text: a passing hint (what
+// the mouse is over, what a drag would do) or, while there is none, the standing text (how the
+// last sync went), which a hint only covers for as long as it shows. F6 takes the keyboard focus
+// to it too, so that a screen reader reads the line (its accessible name).
 #pragma once
 
 #include "util/text.h"
@@ -19,9 +21,12 @@ public:
     // A visible child window at `rect` in the parent's client coordinates.
     bool Create(HWND parent, const RECT& rect, int id);
 
-    // Shows the text; the bar is redrawn only when the text differs from the one shown.
+    // The hint; empty gives the line back to the standing text. The bar is redrawn only when what
+    // it shows changes.
     void SetStatusText(const Text& text);
-    const Text& text() const { return text_; }
+    void SetStandingText(const Text& text);
+    // What the bar shows.
+    const Text& text() const { return hint_.empty() ? standing_ : hint_; }
 
     // Paints the bar for a client rectangle (also used for printing it).
     void Paint(HDC dc, const RECT& client) const;
@@ -34,7 +39,9 @@ private:
     bool AccDescribe(int child, CXAccElement& out) override;
     int AccFocus() override { return hwnd() && GetFocus() == hwnd() ? kAccSelf : kAccNone; }
 
-    Text text_;
+    void Show(const Text& before);
+
+    Text hint_, standing_;
     CXAccessibility access_{*this};
 };
 

@@ -2,10 +2,12 @@
 A adds a link and renames a panel and syncs by the page menu's "Sync now"; B, whose start found the
 place away, deletes a link and moves another and syncs as it closes; A syncs again as it starts;
 after a restart each shows all four changes. Then a copy on the place emptied elsewhere asks before
-it applies, and No keeps the workspace."""
+it applies, and "Keep this machine's" keeps the workspace. A sync that waits on a server that never
+answers is stopped from the page menu."""
 import shutil
 import subprocess
 import sys
+import time
 
 from run import ROOT, wait_until
 from test_items import context_menu, menus_up, shoot, start, type_text, window_gone, window_up
@@ -14,6 +16,7 @@ from test_workspace import PAGE, drag, xdo
 
 sys.path.insert(0, str(ROOT / "tests" / "tool"))
 from lc_files import backup_pages, utf16  # noqa: E402
+from silent_server import SilentServer  # noqa: E402
 
 TITLE = "Quarnel Labs Linkcellar"
 BOX = (30, 30, 300, 300)
@@ -60,8 +63,7 @@ def synced(e2e, folder, words="Synced"):
 
 def start_machine(e2e, folder, name, screen=None):
     forget_last_sync(e2e, folder)
-    # The pointer off the window: a move over the page clears the status bar, where the sync tells
-    # how it went.
+    # The pointer off the window, so that no hint covers what the status bar says of the sync.
     xdo("mousemove", 1270, 1010)
     return start(e2e, folder, name, screen, PAGE if screen else None)
 
@@ -86,6 +88,19 @@ def all_four(text):
     other = text.split("wnd=")[2]
     return ("https://added.example/" in box and other.startswith("Renamed\r\n") and "Beta" not in text
             and "Gamma" in other and "Gamma" not in box and text.count("web=") == 5)
+
+
+def page_menu_last_entry(e2e, screen, shot):
+    """Opens the page menu on the first tab and clicks its last entry ("Sync now" or "Stop sync",
+    below the separator)."""
+    tab = (screen.left + 22, screen.top + 16)
+    xdo("mousemove", *tab)
+    xdo("click", 3)
+    wait_until(lambda: menus_up(e2e), what="the page menu")
+    e2e.screenshot(shot)
+    # The menu opens at the pointer.
+    xdo("mousemove", tab[0] + 48, tab[1] + 115)
+    xdo("click", 1)
 
 
 def test_two_machines_sync_by_sync_now_and_on_close_and_an_emptied_copy_asks(e2e):
@@ -116,14 +131,7 @@ def test_two_machines_sync_by_sync_now_and_on_close_and_an_emptied_copy_asks(e2e
     xdo("click", "--repeat", 2, "--delay", 80, 1)
     type_text("Renamed")
     xdo("key", "Return")
-    tab = (screen.left + 22, screen.top + 16)
-    xdo("mousemove", *tab)
-    xdo("click", 3)
-    wait_until(lambda: menus_up(e2e), what="the page menu")
-    e2e.screenshot("sync-A-3-page-menu")
-    # The menu opens at the pointer; "Sync now" is its last entry, below the separator.
-    xdo("mousemove", tab[0] + 48, tab[1] + 115)
-    xdo("click", 1)
+    page_menu_last_entry(e2e, screen, "sync-A-3-page-menu")
     wait_until(lambda: "https://added.example/" in place_pages(place) and "wnd=Renamed" in place_pages(place),
                what="A's changes on the place")
     shoot(e2e, "sync-A-4-synced")
@@ -161,7 +169,8 @@ def test_two_machines_sync_by_sync_now_and_on_close_and_an_emptied_copy_asks(e2e
         assert all_four(page_of(e2e, folder)), (name, page_of(e2e, folder))
     assert page_of(e2e, a) == page_of(e2e, b)
 
-    # A copy emptied elsewhere (a valid backup with one link left): A asks, No keeps its workspace.
+    # A copy emptied elsewhere (a valid backup with one link left): A asks, "Keep this machine's"
+    # keeps its workspace and gives the place A's links back.
     kept = page_of(e2e, a)
     emptied = e2e.folder("sync-emptied")
     (emptied / "Backup").mkdir()
@@ -179,10 +188,42 @@ def test_two_machines_sync_by_sync_now_and_on_close_and_an_emptied_copy_asks(e2e
     question = e2e.driver("texts", "Warning")[1]
     assert "has lost 4 of 5 links since the last sync" in question, question
     e2e.screenshot("sync-A-9-question")
-    click_button(e2e, "Warning", "No")
+    click_button(e2e, "Warning", "Keep this machine's")
     window_gone(e2e, "Warning")
     synced(e2e, a)
     shoot(e2e, "sync-A-10-kept")
     e2e.close(TITLE, proc)
     assert page_of(e2e, a) == kept
     assert place_pages(place).count("web=") == 5, place_pages(place)
+
+
+def test_a_sync_waiting_on_a_silent_server_is_stopped_from_the_page_menu(e2e):
+    silent = SilentServer()
+    try:
+        folder = e2e.folder("sync-stop")
+        e2e.extract(3, folder / "config.ini")
+        config = e2e.read_utf16(folder / "config.ini")
+        config += "".join(f"{k}={v}\r\n" for k, v in (("syncKind", 1), ("syncAddress", f"http://127.0.0.1:{silent.port}/dav/"),
+                                                        ("syncMachine", "A"), ("syncEvery", 0)))
+        (folder / "config.ini").write_bytes(utf16(config))
+        (folder / "page01.ini").write_bytes(utf16(PAGE_FILE))
+        # The sync on start waits for the server's answer (10 s at most): stopped long before.
+        proc, screen = start_machine(e2e, folder, "sync-stop-1-start")
+        page_menu_last_entry(e2e, screen, "sync-stop-2-page-menu")
+        stopped_at = time.monotonic()
+        synced(e2e, folder, "The sync was stopped")
+        assert time.monotonic() - stopped_at < 6, "the stop waited for the request's time bound"
+        # The window answers: its page menu opens again, offering the sync once more.
+        xdo("mousemove", 1270, 1010)
+        shoot(e2e, "sync-stop-3-stopped")
+        xdo("mousemove", screen.left + 22, screen.top + 16)
+        xdo("click", 3)
+        wait_until(lambda: menus_up(e2e), what="the page menu after the stop")
+        e2e.screenshot("sync-stop-4-page-menu-again")
+        xdo("key", "Escape")
+        wait_until(lambda: not menus_up(e2e), what="the page menu closed")
+        e2e.close(TITLE, proc)
+        assert page_of(e2e, folder) == PAGE_FILE
+        assert not (folder / "sync-base.bkp").exists()
+    finally:
+        silent.close()

@@ -13,11 +13,11 @@ import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.request
 
 from lc_files import backup_pages, utf16
+from silent_server import SilentServer
 
 WINE, SYNC_TEST, TOOL = sys.argv[1:4]
 USER, PASSWORD = "alice", "s3cret-for-tests"
@@ -95,31 +95,6 @@ class Apache:
             time.sleep(0.05)
 
 
-class SilentServer:
-    """Accepts connections and never answers."""
-
-    def __init__(self):
-        self.sock = socket.socket()
-        self.sock.bind(("127.0.0.1", 0))
-        self.sock.listen(16)
-        self.port = self.sock.getsockname()[1]
-        self.held = []
-        threading.Thread(target=self.serve, daemon=True).start()
-
-    def serve(self):
-        while True:
-            try:
-                conn, _ = self.sock.accept()
-            except OSError:
-                return
-            self.held.append(conn)
-
-    def close(self):
-        self.sock.close()
-        for c in self.held:
-            c.close()
-
-
 def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
@@ -167,7 +142,7 @@ with tempfile.TemporaryDirectory() as tmp:
                    LINKCELLAR_SYNC_PASSWORD=PASSWORD)
         r = subprocess.run([WINE, SYNC_TEST], capture_output=True, env=env, timeout=240)
         out = r.stdout.decode("utf-8", "replace").replace("\r", "")
-        check("the WebDAV tests pass against Apache", r.returncode == 0 and "[  PASSED  ] 4 tests." in out
+        check("the WebDAV tests pass against Apache", r.returncode == 0 and "[  PASSED  ] 6 tests." in out
               and "SKIPPED" not in out, out[-3000:])
 
         # The tool: two machines' data folders sharing a folder on the server.

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/http_server.h"
 #include "support/win_test.h"
+#include "win/http_client.h"
 #include "win/inet.h"
 
 namespace lc {
@@ -99,6 +101,33 @@ TEST_F(InetTest, ServerThatNeverAnswersIsCutOffAtTheBound) {
     EXPECT_FALSE(FetchUrlText(T(server.Url("/last-ver?v=v1.0")), body, 1000));
     // The server would hold the connection for 30 seconds.
     EXPECT_LT(GetTickCount64() - start, 10000u);
+}
+
+// A sync being stopped cancels its request from the window's thread: the request under way ends
+// at once, long before its time bound, and so does every later one.
+TEST_F(InetTest, AHttpRequestCancelledFromAnotherThreadEndsAtOnceAndSoDoLaterOnes) {
+    TestServer server("", true);
+    CXWinInetHttp http(30000);
+    HttpRequest request;
+    request.method = "GET";
+    const std::wstring url = server.Url("/dav/linkcellar-sync.bkp");
+    request.url = Text(url.begin(), url.end());
+    // The user's stop comes from another thread a moment after the request went out.
+    std::thread stop([&] {
+        Sleep(300);
+        http.Cancel();
+    });
+    HttpResponse response;
+    const ULONGLONG start = GetTickCount64();
+    http.Send(request, response);
+    stop.join();
+    EXPECT_LT(GetTickCount64() - start, 5000u);
+    EXPECT_EQ(response.status, 0);
+    EXPECT_EQ(response.error, CXWinInetHttp::kCancelledError);
+    const ULONGLONG again = GetTickCount64();
+    http.Send(request, response);
+    EXPECT_EQ(response.error, CXWinInetHttp::kCancelledError);
+    EXPECT_LT(GetTickCount64() - again, 1000u);
 }
 
 }  // namespace

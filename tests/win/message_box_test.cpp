@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "kit_host.h"
@@ -23,6 +24,7 @@ struct Seen {
     RECT window{};
     RECT buttons[3]{};
     bool visible[3]{};
+    Text labels[3];
     bool ownerEnabled = true;
     HWND focus = nullptr;
     Text text;
@@ -42,6 +44,7 @@ public:
                   GetWindowRect(b, &seen.buttons[i]);
                   MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&seen.buttons[i]), 2);
                   seen.visible[i] = IsWindowVisible(b) != 0;
+                  seen.labels[i] = GetWindowTextOf(b);
               }
               seen.ownerEnabled = IsWindowEnabled(test::Host().hwnd()) != 0;
               seen.focus = GetFocus();
@@ -130,6 +133,47 @@ TEST_F(MessageBoxTest, YesAndTheCloseBox) {
     EXPECT_EQ(CXMessageBox::Show(u"Delete the page?", kBoxYesNo, kIconWarning), kResultYes);
     BoxScript close(L"Warning", [](HWND box) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); });
     EXPECT_EQ(CXMessageBox::Show(u"Delete the page?", kBoxYesNo, kIconWarning), kResultCancel);
+}
+
+// A question's own answers: buttons as wide as their texts need, never narrower than the usual
+// ones, side by side inside the box; the first is the default, Escape answers neither.
+TEST_F(MessageBoxTest, AQuestionWithItsOwnAnswersSizesItsButtonsToThem) {
+    const Text question = u"The copy in X has lost 4 of 5 links since the last sync";
+    const struct {
+        const char* name;
+        std::function<void(HWND)> act;
+        int result;
+    } answers[] = {
+        {"Enter", [](HWND box) { Key(box, VK_RETURN); }, kResultYes},
+        {"the first", [](HWND box) { Click(box, 0); }, kResultYes},
+        {"the second", [](HWND box) { Click(box, 1); }, kResultNo},
+        {"Escape", [](HWND box) { Key(box, VK_ESCAPE); }, kResultCancel},
+    };
+    for (const auto& a : answers) {
+        BoxScript script(L"Warning", a.act);
+        EXPECT_EQ(CXMessageBox::Ask(question, u"Keep this machine's", u"Apply"), a.result) << a.name;
+        ASSERT_TRUE(script.seen.found) << a.name;
+        const Seen& seen = script.seen;
+        EXPECT_EQ(seen.labels[0], u"Keep this machine's");
+        EXPECT_EQ(seen.labels[1], u"Apply");
+        EXPECT_GE(Width(seen.buttons[0]), WidestLine({L"Keep this machine's"}) + 20)
+            << "room around the text";
+        EXPECT_GT(Width(seen.buttons[0]), 70);
+        EXPECT_EQ(Width(seen.buttons[1]), 70);
+        EXPECT_LE(seen.buttons[0].right + 20, seen.buttons[1].left);
+        EXPECT_GE(seen.buttons[0].left, 15);
+        EXPECT_LE(seen.buttons[1].right, Width(seen.window) - 15);
+        EXPECT_EQ(Width(seen.window),
+                  WidestLine({L"The copy in X has lost 4 of 5 links since the last sync"}) + 100);
+        EXPECT_FALSE(seen.visible[2]);
+    }
+    // A short question widens to hold long answers.
+    BoxScript script(L"Info", [](HWND box) { Key(box, VK_ESCAPE); });
+    CXMessageBox::Ask(u"Keep?", u"Keep this machine's", u"Keep the other one's", kIconInfo);
+    ASSERT_TRUE(script.seen.found);
+    EXPECT_GE(Width(script.seen.window) - 15, script.seen.buttons[1].right);
+    EXPECT_GE(script.seen.buttons[0].left, 15);
+    EXPECT_GE(Width(script.seen.buttons[1]), WidestLine({L"Keep the other one's"}) + 20);
 }
 
 TEST_F(MessageBoxTest, ThreeButtonsWithTheThirdAsDefault) {

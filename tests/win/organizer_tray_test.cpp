@@ -1,7 +1,9 @@
 // The notification-area icon of the main window: the taskbar modes, the clicks on the icon, its
 // menu and the icon's return after the taskbar is made anew.
-#include <gtest/gtest.h>
+#include <winsock2.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <shellapi.h>
 
@@ -18,9 +20,12 @@
 #include "model/backup.h"
 #include "model/sync.h"
 #include "resources/dialogs_ids.h"
+#include "resources/uikit_ids.h"
 #include "resources/workspace_ids.h"
 #include "tests/win/dialog_script.h"
+#include "tests/win/support/http_server.h"
 #include "util/file.h"
+#include "win/wtext.h"
 #include "tests/win/organizer_fixture.h"
 
 namespace lc {
@@ -110,6 +115,129 @@ TEST(OrganizerTray, SyncNowFromTheTrayAndThePageMenu) {
         EXPECT_EQ(o.GetDocument().PageTexts()[0].find(u"From other"), Text::npos);
     };
     organizer.RunModal(nullptr);
+}
+
+// A sync that waits on a server that never answers, stopped from the tray menu and then from the
+// page menu (which offer "Stop sync" while it runs): it ends at once, long before the request's time
+// bound, takes nothing in, and the status bar says so and keeps saying it past a mouse move.
+TEST(OrganizerTray, AStopFromTheMenusEndsTheSyncAndTheStatusBarKeepsSayingIt) {
+    WSADATA wsa{};
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa), 0);
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    const std::string pageBefore = test::ReadBytes(PageFilePath(0, folder.path()));
+    ScriptedOrganizer organizer(folder.path());
+    organizer.script = [&](ScriptedOrganizer& o) {
+        const std::vector<Text> pagesBefore = o.GetDocument().PageTexts();
+        SyncSettings& sync = App().settings().sync;
+        sync.kind = SyncSettings::kWebDav;
+        for (const bool fromTray : {true, false}) {
+            test::TestServer silent("", true);
+            const std::wstring url = silent.Url("/dav/");
+            sync.address = Text(url.begin(), url.end());
+            ASSERT_TRUE(o.StartSync());
+            CXMenu tray, tab;
+            o.BuildTrayMenu(tray);
+            ASSERT_EQ(tray.entries().size(), 5u);
+            EXPECT_EQ(tray.entries()[2].text, "Stop sync");
+            o.GetPages().BuildTabMenu(0, tab);
+            EXPECT_EQ(tab.entries().back().text, "Stop sync");
+            const DWORD start = GetTickCount();
+            if (fromTray)
+                o.OnTrayCommand(CXOrganizerDlg::kTrayStopSync);
+            else
+                o.GetPages().RunTabCommand(CXPageArrayCtrl::kMenuStopSync, 0);
+            ASSERT_TRUE(test::PumpUntil([&] { return !o.SyncRunning(); }, 20000));
+            EXPECT_LT(GetTickCount() - start, 5000u) << "not the request's bound of 10 s";
+            EXPECT_EQ(o.GetStatusBar().text(), Widen(kSyncStoppedText));
+            EXPECT_NE(sync.last.find(Widen(kSyncStoppedText)), Text::npos) << Utf16ToUtf8(sync.last);
+            CXMenu after;
+            o.BuildTrayMenu(after);
+            EXPECT_EQ(after.entries()[2].text, "Sync now");
+        }
+        EXPECT_EQ(o.GetDocument().PageTexts(), pagesBefore);
+        EXPECT_FALSE(FileExists(folder.path() + kSyncBaseName));
+
+        // A hint from the mouse covers the result only while it shows.
+        o.SetStatusText(u"Drag the caption to move the panel");
+        EXPECT_EQ(o.GetStatusBar().text(), u"Drag the caption to move the panel");
+        SendMessageW(o.GetPages().CurrentPage()->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
+        EXPECT_EQ(o.GetStatusBar().text(), Widen(kSyncStoppedText));
+        sync.kind = SyncSettings::kNone;
+    };
+    organizer.RunModal(nullptr);
+    WSACleanup();
+    EXPECT_EQ(test::ReadBytes(PageFilePath(0, folder.path())), pageBefore);
+    EXPECT_FALSE(FileExists(folder.path() + u"Backup\\" + SyncBackupFileName()));
+}
+
+// A copy on the place that lost most of the links asks first: "Keep this machine's" keeps the pages
+// and gives them to the place, "Apply" takes the copy in, and a box closed otherwise (Escape, or
+// the program ending) does neither: place and pages stay as they were until the next sync asks.
+TEST(OrganizerTray, TheEmptiedCopyQuestionActsOnlyOnItsButtons) {
+    const Text panel =
+        u"pag=Main\r\ncol=b0cbe0\r\nwnd=Box\r\npos=0,0,200,300\r\ncol=ffffff\r\nweb=0,One\r\nhttp://one";
+    const Text full = panel + u"\r\nweb=0,Two\r\nhttp://two\r\nweb=0,Three\r\nhttp://three";
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM wp;
+        bool pagesKept, placeKept;
+    } answers[] = {
+        {"Escape", WM_KEYDOWN, VK_ESCAPE, true, true},
+        {"Keep this machine's", WM_COMMAND, IDC_MB_BUTTON1, true, false},
+        // The place holds what the merge gives already: nothing to write there.
+        {"Apply", WM_COMMAND, IDC_MB_BUTTON2, false, true},
+    };
+    for (const auto& a : answers) {
+        test::TempFolder folder, place;
+        WriteDefaultConfig(folder);
+        ASSERT_TRUE(WriteFileAtomic(PageFilePath(0, folder.path()), TextFileBytes(full)));
+        std::string emptied, placeAfter;
+        Text question, buttons;
+        std::vector<Text> pagesAfter;
+        ScriptedOrganizer organizer(folder.path());
+        organizer.script = [&](ScriptedOrganizer& o) {
+            SyncSettings& sync = App().settings().sync;
+            sync.kind = SyncSettings::kFolder;
+            sync.folder = place.path();
+            sync.machine = u"This";
+            ASSERT_TRUE(o.StartSync());
+            ASSERT_TRUE(test::PumpUntil([&] { return !o.SyncRunning(); }, 20000));
+            ASSERT_TRUE(BuildSyncCopy({panel}, u"Other", emptied));
+            ASSERT_TRUE(WriteFileAtomic(place.path() + kSyncCopyName, emptied));
+            bool answered = false;
+            test::ThreadTimer answer(30, [&] {
+                const HWND box = test::FindThreadWindow(L"Warning");
+                if (!box) return false;
+                question = test::StaticTexts(box);
+                buttons = GetWindowTextOf(GetDlgItem(box, IDC_MB_BUTTON1)) + u"|" +
+                          GetWindowTextOf(GetDlgItem(box, IDC_MB_BUTTON2));
+                PostMessageW(box, a.message, a.wp, 0);
+                answered = true;
+                return true;
+            });
+            ASSERT_TRUE(o.StartSync());
+            ASSERT_TRUE(test::PumpUntil([&] { return answered && !o.SyncRunning(); }, 20000));
+            pagesAfter = o.GetDocument().PageTexts();
+            ReadWholeFile(place.path() + kSyncCopyName, placeAfter);
+            sync.kind = SyncSettings::kNone;
+        };
+        organizer.RunModal(nullptr);
+        EXPECT_NE(question.find(u"has lost 2 of 3 links since the last sync"), Text::npos)
+            << Utf16ToUtf8(question);
+        EXPECT_EQ(buttons, u"Keep this machine's|Apply");
+        ASSERT_EQ(pagesAfter.size(), 1u) << a.name;
+        EXPECT_EQ(pagesAfter[0].find(u"web=0,Three") != Text::npos, a.pagesKept) << a.name;
+        EXPECT_EQ(placeAfter == emptied, a.placeKept) << a.name;
+        std::vector<Text> onPlace;
+        ASSERT_TRUE(ReadBackupTexts(placeAfter, onPlace)) << a.name;
+        ASSERT_EQ(onPlace.size(), 1u) << a.name;
+        // Once answered, the place holds what this machine shows.
+        if (a.message == WM_COMMAND) {
+            EXPECT_EQ(onPlace[0].find(u"web=0,Three") != Text::npos, a.pagesKept) << a.name;
+        }
+    }
 }
 
 // A place set in config.ini: the organizer syncs as it starts and again as it closes.

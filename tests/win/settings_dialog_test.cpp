@@ -1,10 +1,12 @@
 // The settings dialog in the running program, opened by the toolbar's Settings button and driven
 // with real clicks and typing: the general page applied by "Ok", the import into a new and an
 // existing page, the export with its replace question, and backup and restore.
+#include <winsock2.h>
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "exchange/outside_link.h"
-#include <windows.h>
 #include <zlib.h>
 
 #include <commctrl.h>
@@ -31,6 +33,7 @@
 #include "tests/unit/model_store/held_writer.h"
 #include "tests/win/dialog_script.h"
 #include "tests/win/organizer_fixture.h"
+#include "tests/win/support/http_server.h"
 #include "workspace/group_wnd.h"
 
 namespace lc {
@@ -270,6 +273,43 @@ TEST(SettingsDialog, SyncPageKeepsItsValuesAndSyncsNow) {
     EXPECT_EQ(pages, organizer.GetDocument().PageTexts());
     EXPECT_NE(test::ConfigValue(folder, u"syncLast").find(u"Synced"), Text::npos);
     EXPECT_EQ(test::ConfigValue(folder, u"syncKind"), u"2");
+}
+
+// While a sync runs, the Sync page's button reads "Stop sync" and stops it; the page stays open,
+// and its button reads "Sync now" again once the sync is through.
+TEST(SettingsDialog, SyncPageStopsARunningSyncAndStaysOpen) {
+    WSADATA wsa{};
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa), 0);
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    constexpr int kSync = CDlgSettings::kTabSync;
+    Text duringSync, afterStop;
+    bool stillOpen = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        test::TestServer silent("", true);
+        const std::wstring url = silent.Url("/dav/");
+        SyncSettings& sync = App().settings().sync;
+        sync.kind = SyncSettings::kWebDav;
+        sync.address = Text(url.begin(), url.end());
+        ASSERT_TRUE(o.StartSync());
+        Steps s(o);
+        const auto button = [] { return GetWindowTextOf(PageItem(kSync, IDC_SS_SYNC_NOW)); };
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kSync), Steps::Do([&] { duringSync = button(); }),
+                    Steps::Click(kSync, IDC_SS_SYNC_NOW), Step([&] { return !o.SyncRunning(); }),
+                    Step([&] { return button() == u"Sync now"; }), Steps::Do([&] {
+                        afterStop = button();
+                        stillOpen = SettingsDialog() != nullptr;
+                    }),
+                    Steps::ClickFrame(IDCANCEL), Steps::Closed()});
+        sync.kind = SyncSettings::kNone;
+    };
+    organizer.RunModal(nullptr);
+    WSACleanup();
+    EXPECT_EQ(duringSync, u"Stop sync");
+    EXPECT_EQ(afterStop, u"Sync now");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_NE(test::ConfigValue(folder, u"syncLast").find(Widen(kSyncStoppedText)), Text::npos);
 }
 
 std::string UrlFile(const std::string& url) {

@@ -66,6 +66,26 @@ TEST(StatusBar, TheSameTextDoesNotRedraw) {
     EXPECT_TRUE(GetUpdateRect(f.bar.hwnd(), &update, FALSE));
 }
 
+// The standing text (how the last sync went) shows while no hint does: a hint covers it, and an
+// empty hint, as a mouse move over the page gives, brings it back, redrawn.
+TEST(StatusBar, AHintCoversTheStandingTextOnlyWhileItShows) {
+    Fixture f;
+    f.bar.SetStandingText(u"Synced: 1 added, 0 removed, 0 changed");
+    EXPECT_EQ(f.bar.text(), u"Synced: 1 added, 0 removed, 0 changed");
+    f.bar.SetStatusText(u"Drop here");
+    EXPECT_EQ(f.bar.text(), u"Drop here");
+    f.bar.SetStandingText(u"Syncing with X...");
+    EXPECT_EQ(f.bar.text(), u"Drop here") << "the hint still shows";
+    UpdateWindow(f.bar.hwnd());
+    f.bar.SetStatusText(Text());
+    EXPECT_EQ(f.bar.text(), u"Syncing with X...");
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(f.bar.hwnd(), &update, FALSE));
+    ValidateRect(f.bar.hwnd(), nullptr);
+    f.bar.SetStatusText(Text());
+    EXPECT_FALSE(GetUpdateRect(f.bar.hwnd(), &update, FALSE)) << "nothing changed on the bar";
+}
+
 TEST(StatusBar, PaintsOnScreenWithoutErasing) {
     Fixture f;
     f.bar.SetStatusText(u"on screen");

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "model/sync.h"
@@ -59,6 +61,14 @@ protected:
         HttpResponse response;
         http_.Send(request, response);
         ASSERT_EQ(response.status, 201) << response.error;
+    }
+    // The server that never answers, which the script names in LC_SILENT_URL; false without one.
+    bool UseSilentServer() {
+        const Text silent = Env(L"LC_SILENT_URL");
+        if (silent.empty()) return false;
+        std::string error;
+        EXPECT_TRUE(ParseWebDavAddress(silent, address_, error)) << error;
+        return true;
     }
     CXWebDavSyncPlace Place() { return CXWebDavSyncPlace(http_, address_, Env(L"LINKCELLAR_SYNC_PASSWORD")); }
     SyncInput Input(const std::string& links, bool withBase, const char* machine) {
@@ -154,10 +164,7 @@ TEST_F(WebDavTest, AWrongPasswordAndAServerErrorStopTheSyncWithTheirReason) {
 }
 
 TEST_F(WebDavTest, AServerThatNeverAnswersCostsTheTimeBoundAndNoMore) {
-    const Text silent = Env(L"LC_SILENT_URL");
-    if (silent.empty()) GTEST_SKIP() << "no silent server given (LC_SILENT_URL)";
-    std::string error;
-    ASSERT_TRUE(ParseWebDavAddress(silent, address_, error)) << error;
+    if (!UseSilentServer()) GTEST_SKIP() << "no silent server given (LC_SILENT_URL)";
     CXWinInetHttp bounded(2000);
     CXWebDavSyncPlace place(bounded, address_, u"pw");
     const DWORD start = GetTickCount();
@@ -166,6 +173,70 @@ TEST_F(WebDavTest, AServerThatNeverAnswersCostsTheTimeBoundAndNoMore) {
     EXPECT_EQ(r.status, SyncResult::Status::kFailed);
     EXPECT_NE(r.message.find("no answer"), std::string::npos) << r.message;
     EXPECT_LT(took, 8000u);
+}
+
+// The user stops the sync between its read of the server's copy and its write: nothing is put,
+// the copy on the server stays as it was, and nothing comes back to merge in.
+TEST_F(WebDavTest, AStopBetweenTheReadAndTheWriteLeavesTheServersCopy) {
+    MakeFolder("stopped");
+    CXWebDavSyncPlace place = Place();
+    const std::string b = std::string(kBase) + "\r\nweb=0,FromB\r\nhttp://b";
+    ASSERT_EQ(RunSync(place, Input(b, false, "B")).status, SyncResult::Status::kDone);
+    std::string before, version, error;
+    ASSERT_EQ(place.Read(before, version, error), CXSyncPlace::Status::kOk) << error;
+
+    std::atomic<bool> stop{false};
+    class StopAfterRead : public CXSyncPlace {
+    public:
+        StopAfterRead(CXSyncPlace& inner, std::atomic<bool>& stop) : inner_(inner), stop_(stop) {}
+        Text Name() const override { return inner_.Name(); }
+        Status Read(std::string& bytes, std::string& version, std::string& error) override {
+            const Status status = inner_.Read(bytes, version, error);
+            stop_ = true;
+            return status;
+        }
+        Status Write(std::string_view bytes, const std::string& version, std::string& error) override {
+            ++writes;
+            return inner_.Write(bytes, version, error);
+        }
+        int writes = 0;
+
+    private:
+        CXSyncPlace& inner_;
+        std::atomic<bool>& stop_;
+    } stopped(place, stop);
+    SyncInput in = Input(std::string(kBase) + "\r\nweb=0,FromA\r\nhttp://a", true, "A");
+    in.stop = &stop;
+    const SyncResult r = RunSync(stopped, in);
+    EXPECT_EQ(r.status, SyncResult::Status::kStopped) << r.message;
+    EXPECT_TRUE(r.merged.empty());
+    EXPECT_EQ(stopped.writes, 0);
+    std::string after;
+    ASSERT_EQ(place.Read(after, version, error), CXSyncPlace::Status::kOk) << error;
+    EXPECT_EQ(after, before);
+}
+
+// A stop while a request waits on a server that never answers ends the sync at once, not at the
+// request's time bound.
+TEST_F(WebDavTest, AStopCutsOffARequestThatWaitsForTheServer) {
+    if (!UseSilentServer()) GTEST_SKIP() << "no silent server given (LC_SILENT_URL)";
+    CXWinInetHttp http(30000);
+    CXWebDavSyncPlace place(http, address_, u"pw");
+    std::atomic<bool> stop{false};
+    SyncInput in = Input(kBase, false, "A");
+    in.stop = &stop;
+    std::thread user([&] {
+        Sleep(300);
+        stop = true;
+        http.Cancel();
+    });
+    const DWORD start = GetTickCount();
+    const SyncResult r = RunSync(place, in);
+    const DWORD took = GetTickCount() - start;
+    user.join();
+    EXPECT_EQ(r.status, SyncResult::Status::kStopped) << r.message;
+    EXPECT_EQ(r.message, kSyncStoppedText);
+    EXPECT_LT(took, 5000u);
 }
 
 }  // namespace

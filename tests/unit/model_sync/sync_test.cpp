@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 #include "model/backup.h"
@@ -173,6 +174,74 @@ TEST(Sync, ACopyThatLostMostLinksWaitsForTheUsersWord) {
     r = RunSync(folder, Input(emptied, &base, "A"));
     ASSERT_EQ(r.status, SyncResult::Status::kDone) << r.message;
     EXPECT_EQ(Dump(r.merged), Dump(Pages(emptied)));
+}
+
+// A folder place where the user stops the sync at a chosen moment.
+class StoppedPlace : public CXSyncPlace {
+public:
+    enum When { kBeforeStart, kAfterRead, kDuringWrite };
+    StoppedPlace(CXSyncPlace& inner, When when, std::atomic<bool>& stop)
+        : inner_(inner), when_(when), stop_(stop) {
+        if (when_ == kBeforeStart) stop_ = true;
+    }
+    Text Name() const override { return inner_.Name(); }
+    Status Read(std::string& bytes, std::string& version, std::string& error) override {
+        ++reads;
+        const Status status = inner_.Read(bytes, version, error);
+        if (when_ == kAfterRead) stop_ = true;
+        return status;
+    }
+    Status Write(std::string_view, const std::string&, std::string& error) override {
+        ++writes;
+        // The request under way cut off by the stop, as the Internet layer does it.
+        stop_ = true;
+        error = "the request was cancelled";
+        return Status::kFailed;
+    }
+    int reads = 0, writes = 0;
+
+private:
+    CXSyncPlace& inner_;
+    When when_;
+    std::atomic<bool>& stop_;
+};
+
+TEST(Sync, AStopEndsTheSyncAtItsNextStepAndLeavesThePlaceAsItWas) {
+    test::TestFolder place;
+    CXFolderSyncPlace folder(place.Path());
+    const std::string base = kStart;
+    std::string other = kStart;
+    other += "  web:FromB|http://b\n";
+    std::string copy;
+    ASSERT_TRUE(BuildSyncCopy(Pages(other), u"B", copy));
+    std::string mine = kStart;
+    mine.replace(mine.find("News|"), 4, "Headlines");
+    const struct {
+        const char* name;
+        StoppedPlace::When when;
+        int reads, writes;
+    } cases[] = {
+        {"before it starts", StoppedPlace::kBeforeStart, 0, 0},
+        {"between the read and the write", StoppedPlace::kAfterRead, 1, 0},
+        {"while the copy is written", StoppedPlace::kDuringWrite, 1, 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileAtomic(place.Path() + kSyncCopyName, copy));
+        std::atomic<bool> stop{false};
+        StoppedPlace stopped(folder, c.when, stop);
+        SyncInput in = Input(mine, &base, "A");
+        in.stop = &stop;
+        const SyncResult r = RunSync(stopped, in);
+        EXPECT_EQ(r.status, SyncResult::Status::kStopped) << c.name << ": " << r.message;
+        EXPECT_EQ(r.message, kSyncStoppedText) << c.name;
+        EXPECT_TRUE(r.merged.empty()) << c.name << ": nothing to merge in";
+        EXPECT_FALSE(r.placeWritten) << c.name;
+        EXPECT_EQ(stopped.reads, c.reads) << c.name;
+        EXPECT_EQ(stopped.writes, c.writes) << c.name;
+        std::string after;
+        ASSERT_TRUE(ReadWholeFile(place.Path() + kSyncCopyName, after));
+        EXPECT_EQ(after, copy) << c.name;
+    }
 }
 
 // A WebDAV server as the tests script it: answers in turn, requests kept.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace lc {
 namespace {
 
@@ -32,6 +34,32 @@ TEST(MessageBoxModel, LayoutBySet) {
     EXPECT_EQ(three.buttons[0].left, 9);
     EXPECT_EQ(three.buttons[2].left, 169);
     EXPECT_EQ(three.buttons[2].top, 95);
+}
+
+TEST(MessageBoxModel, AQuestionsOwnButtonsTakeTheirWidthAndTheBoxGrowsForThem) {
+    EXPECT_EQ(MessageButtonWidth(20), kMessageButtonWidth);
+    EXPECT_EQ(MessageButtonWidth(100), 128);
+    // The usual widths give the usual layout.
+    const MessageBoxLayout usual = LayOutMessageBox(300, 1, kBoxYesNo, 70, 70);
+    EXPECT_EQ(usual.buttons[0], LayOutMessageBox(300, 1, kBoxYesNo).buttons[0]);
+    EXPECT_EQ(usual.buttons[1], LayOutMessageBox(300, 1, kBoxYesNo).buttons[1]);
+
+    const struct {
+        int widest, first, second, width;
+    } cases[] = {{300, 128, 70, 400}, {20, 128, 70, 248}, {20, 150, 150, 350}};
+    for (const auto& c : cases) {
+        const MessageBoxLayout l = LayOutMessageBox(c.widest, 1, kBoxYesNo, c.first, c.second);
+        EXPECT_EQ(l.width, c.width) << c.widest << " " << c.first;
+        EXPECT_EQ(l.buttons[0].Width(), c.first);
+        EXPECT_EQ(l.buttons[1].Width(), c.second);
+        EXPECT_EQ(l.buttons[1].left - l.buttons[0].right, 20);
+        EXPECT_GE(l.buttons[0].left, 15);
+        EXPECT_LE(l.buttons[1].right, l.width - 15);
+        // Centred: as much room left of the pair as right of it, give or take the rounding.
+        EXPECT_LE(std::abs(l.buttons[0].left - (l.width - l.buttons[1].right)), 1);
+    }
+    // Other sets keep their buttons' width.
+    EXPECT_EQ(LayOutMessageBox(300, 1, kBoxOk, 150, 150).buttons[0].Width(), kMessageButtonWidth);
 }
 
 TEST(MessageBoxModel, TitlesAndFirstResult) {
