@@ -25,6 +25,7 @@
 #include "uikit/tooltip.h"
 #include "util/file.h"
 #include "util/save_set.h"
+#include "win/folder_claim.h"
 #include "win/known_folders.h"
 #include "win/shell.h"
 #include "win/wtext.h"
@@ -86,25 +87,9 @@ Text CXOrganizerDlg::PageFile(int index) const {
 bool CXOrganizerDlg::ClaimDataFolder(HWND& running) {
     running = nullptr;
     // One organizer per data folder: two of them would overwrite each other's files every minute.
-    // The folder is named by what the file system knows it by, so that another spelling of the same
-    // folder or a link to it finds the same claim.
-    wchar_t name[80];
-    BY_HANDLE_FILE_INFORMATION info{};
-    const KernelHandle folder(CreateFileW(dataFolder_.empty() ? L"." : W(dataFolder_), 0,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (folder && GetFileInformationByHandle(folder.get(), &info)) {
-        wsprintfW(name, L"Local\\Linkcellar-%08lx-%08lx%08lx", info.dwVolumeSerialNumber, info.nFileIndexHigh,
-                  info.nFileIndexLow);
-    } else {
-        uint32_t hash = 2166136261u;
-        for (char16_t c : LowerAZ(dataFolder_)) hash = (hash ^ c) * 16777619u;
-        wsprintfW(name, L"Local\\Linkcellar-%08lx", static_cast<unsigned long>(hash));
-    }
-    folderClaim_.Reset(
-        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HWND), name));
+    bool first = true;
+    folderClaim_ = ClaimDataFolderMapping(dataFolder_, first);
     if (!folderClaim_) return true;
-    const bool first = GetLastError() != ERROR_ALREADY_EXISTS;
     const MappedView view(MapViewOfFile(folderClaim_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(HWND)));
     if (auto* shared = static_cast<HWND*>(view.get())) {
         if (first)

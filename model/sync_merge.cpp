@@ -1,15 +1,18 @@
 #include "model/sync_merge.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 
 namespace lc {
 namespace {
 
 uint64_t HashText(uint64_t h, TextView text) {
-    for (char16_t c : text) h = (h ^ uint64_t(c)) * 1099511628211ull;
-    return (h ^ 0xFFFFu) * 1099511628211ull;
+    // The library's hash takes several characters a step; a key is hashed for most nodes a merge
+    // sees once an edit breaks the step-by-step match of a panel.
+    return (h ^ std::hash<TextView>{}(text)) * 1099511628211ull;
 }
 
 // What a thing is, apart from where it is: a container by its name, a link or note by everything.
@@ -20,9 +23,19 @@ uint64_t KeyHash(const SyncNode& n) {
     return h;
 }
 
+// Texts compared as blocks of memory: the library compares char16_t texts a character at a time,
+// and a merge compares most fields of most things.
+bool Equal(const Text& a, const Text& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+template <class T>
+bool Equal(const T& a, const T& b) {
+    return a == b;
+}
+
 bool SameKey(const SyncNode& a, const SyncNode& b) {
-    if (a.kind != b.kind || a.tag != b.tag || a.name != b.name) return false;
-    return a.kind != SyncKind::kItem || (a.payload == b.payload && a.size == b.size);
+    if (a.kind != b.kind || a.tag != b.tag || !Equal(a.name, b.name)) return false;
+    return a.kind != SyncKind::kItem || (Equal(a.payload, b.payload) && a.size == b.size);
 }
 
 bool IsLeaf(const SyncNode& n) {
@@ -163,11 +176,11 @@ private:
             int chosen = -1;
             for (int b : B(bp).children) {
                 if (fromBase_[size_t(b)] >= 0 || !IsLeaf(B(b)) || B(b).tag != X(x).tag) continue;
-                if (B(b).name == X(x).name) {
+                if (Equal(B(b).name, X(x).name)) {
                     chosen = b;
                     break;
                 }
-                if (byPayload < 0 && !X(x).payload.empty() && B(b).payload == X(x).payload) byPayload = b;
+                if (byPayload < 0 && !X(x).payload.empty() && Equal(B(b).payload, X(x).payload)) byPayload = b;
             }
             if (chosen < 0) chosen = byPayload;
             if (chosen >= 0) Pair(x, chosen);
@@ -327,7 +340,7 @@ private:
     bool ChangedOn(const Entity& e, const SyncNode* side, int sideParent) const {
         const SyncNode* base = BaseNode(e);
         if (!base || !side) return side != nullptr;
-        return side->name != base->name || side->payload != base->payload || side->size != base->size ||
+        return !Equal(side->name, base->name) || !Equal(side->payload, base->payload) || side->size != base->size ||
                side->rect != base->rect || side->colour != base->colour || sideParent != BaseParent(e);
     }
 
@@ -422,7 +435,7 @@ private:
     };
     template <class T>
     static bool Clean3(const T* base, const T& local, const T& remote) {
-        return local == remote || (base && (local == *base || remote == *base));
+        return Equal(local, remote) || (base && (Equal(local, *base) || Equal(remote, *base)));
     }
     Clean Cleanness(const Entity& e) const {
         const SyncNode* base = BaseNode(e);
@@ -437,7 +450,7 @@ private:
     // The merged value of one field: the side that changed it, this machine's when both did.
     template <class T>
     static const T& Pick3(const T* base, const T& local, const T& remote) {
-        return (base && local == *base) ? remote : local;
+        return (base && Equal(local, *base)) ? remote : local;
     }
     // The merged node without its children.
     void MergeFields(const Entity& e, SyncNode& out) const {
@@ -458,7 +471,7 @@ private:
         const SyncNode& l = *LocalNode(e);
         const SyncNode& r = *RemoteNode(e);
         const auto differs = [&](const auto& bf, const auto& lf, const auto& rf) {
-            return !(base && lf == bf) ? false : !(rf == lf);
+            return !(base && Equal(lf, bf)) ? false : !Equal(rf, lf);
         };
         return differs(base ? base->name : l.name, l.name, r.name) ||
                differs(base ? base->payload : l.payload, l.payload, r.payload) ||
@@ -583,6 +596,8 @@ private:
             }
         };
         out.nodes[0].kind = SyncKind::kRoot;
+        // Every entity at most once, and a copy beside each changed two ways.
+        out.nodes.reserve(ents_.size() + report_.keptTwice.size());
         pushChildren(0, 0);
         while (!stack.empty()) {
             const Step s = stack.back();

@@ -116,7 +116,7 @@ public:
         Rect rect;
         Colour colour;
         ReadPanelRecord(record, rect, colour);
-        page_->panels.push_back(doc_.MakePanel(*page_, Text(name), rect, colour, settings_));
+        page_->panels.push_back(doc_.MakePanel(Text(name), rect, colour, settings_));
         return &page_->panels.back()->tree();
     }
 
@@ -472,22 +472,27 @@ void CXWorkspaceDoc::SelectPage(int index) {
     TellStructure([index](CXWorkspaceObserver& o) { o.OnPageSelected(index); });
 }
 
-std::unique_ptr<CXDocPanel> CXWorkspaceDoc::MakePanel(const CXDocPage& page, const Text& name,
-                                                      const Rect& rect, Colour colour,
+std::unique_ptr<CXDocPanel> CXWorkspaceDoc::MakePanel(const Text& name, const Rect& rect, Colour colour,
                                                       const PanelSettings& settings) {
     // Reads nothing of the document, so page loads may call it at the same time. The panel
     // reaches the document only when one of its nodes is deleted, which loading never does.
     auto panel = std::make_unique<CXDocPanel>(*this, settings.fontHeight);
     panel->name = name;
     panel->colour = colour & 0xFFFFFF;
-    panel->rect = settings.grid >= 1 ? SnappedOnPage(rect, page, settings.grid) : rect;
+    panel->rect = rect;
     return panel;
 }
 
 CXDocPanel* CXWorkspaceDoc::AddPanel(int page, const Text& name, const Rect& rect, Colour colour) {
+    const CXDocPage* p = Page(page);
+    if (!p) return nullptr;
+    return AddPanelAt(page, name, grid_ >= 1 ? SnappedOnPage(rect, *p, grid_) : rect, colour);
+}
+
+CXDocPanel* CXWorkspaceDoc::AddPanelAt(int page, const Text& name, const Rect& rect, Colour colour) {
     CXDocPage* p = Page(page);
     if (!p) return nullptr;
-    p->panels.push_back(MakePanel(*p, name, rect, colour, panelSettings()));
+    p->panels.push_back(MakePanel(name, rect, colour, panelSettings()));
     CXDocPanel* panel = p->panels.back().get();
     PanelEntered(*panel, *p);
     TellStructure([page](CXWorkspaceObserver& o) { o.OnPanelsChanged(page); });
@@ -767,7 +772,8 @@ CXTreeDoc* CXWorkspaceDoc::AddPanelFromData(const CXArchive& record, TextView na
     Rect rect;
     Colour colour;
     ReadPanelRecord(record, rect, colour);
-    CXDocPanel* panel = AddPanel(PageCount() - 1, Text(name), rect, colour);
+    // A stored place was chosen where it was made (maybe on another machine's grid): kept as it is.
+    CXDocPanel* panel = AddPanelAt(PageCount() - 1, Text(name), rect, colour);
     return panel ? &panel->tree() : nullptr;
 }
 

@@ -134,8 +134,9 @@ public:
 
     // The text height of the trees' rows (the tree font's); trees made later take it.
     void SetFontHeight(int height) { fontHeight_ = height > 0 ? height : CXTreeModel::kDefaultFontHeight; }
-    // The grid panels snap to (none below 1). Panels added later snap to it; SnapPanels snaps every
-    // panel now and tells whether one moved.
+    // The grid panels snap to (none below 1). Panels added later snap to it; panels read from page
+    // files, backups or a sync keep the place they were stored with (another machine's grid is the
+    // user's choice there). SnapPanels snaps every panel now and tells whether one moved.
     void SetGrid(int grid) { grid_ = grid < 1 ? -1 : grid; }
     int grid() const { return grid_; }
     bool SnapPanels();
@@ -157,6 +158,7 @@ public:
     void SetPageColour(int index, Colour colour);
 
     // ---- panels
+    // A new panel: snapped to the grid.
     CXDocPanel* AddPanel(int page, const Text& name, const Rect& rect, Colour colour);
     bool RemovePanel(CXDocPanel* panel);
     // The panel moves to the end of another page's panels, keeping its tree.
@@ -226,12 +228,13 @@ private:
     // What a new panel takes from the document.
     struct PanelSettings {
         int fontHeight;
-        int grid;
     };
-    PanelSettings panelSettings() const { return PanelSettings{fontHeight_, grid_}; }
-    // A panel for the page, not added to it yet: snapped to the grid, with the tree font's height.
-    std::unique_ptr<CXDocPanel> MakePanel(const CXDocPage& page, const Text& name, const Rect& rect,
-                                          Colour colour, const PanelSettings& settings);
+    PanelSettings panelSettings() const { return PanelSettings{fontHeight_}; }
+    // A panel not added to a page yet, at the place given, with the tree font's height.
+    std::unique_ptr<CXDocPanel> MakePanel(const Text& name, const Rect& rect, Colour colour,
+                                          const PanelSettings& settings);
+    // AddPanel without the snapping: for a place that was stored.
+    CXDocPanel* AddPanelAt(int page, const Text& name, const Rect& rect, Colour colour);
     // Appends a page made outside the document, telling what AppendPage and AddPanel would have;
     // `report`: as a change (not when the page was read from its file).
     int AdoptPage(std::unique_ptr<CXDocPage> page, bool report);

@@ -367,6 +367,7 @@ void CXPageArrayCtrl::SetEditMode(bool on) {
 }
 
 void CXPageArrayCtrl::SetGridSnapping(bool on, int size) {
+    const int before = grid();
     gridSnap_ = on;
     gridSize_ = size;
     const int g = grid();
@@ -374,7 +375,9 @@ void CXPageArrayCtrl::SetGridSnapping(bool on, int size) {
     ForEachView([g](CXPageCtrl& page) {
         for (int i = 0; i < page.PanelCount(); ++i) page.Panel(i)->SetGrid(g);
     });
-    if (doc_.SnapPanels()) {
+    // Only a new grid moves panels: the settings' Ok applies the same one again, and a place that
+    // came by sync from a machine with another grid stays where it came until the user moves it.
+    if (g != before && doc_.SnapPanels()) {
         ForEachView([](CXPageCtrl& page) { page.PlacePanels(); });
     }
     RefreshToolbar();

@@ -428,6 +428,10 @@ TEST(PageArray, EditModeAndGridReachEveryPanelOfEveryPage) {
     EXPECT_EQ(ws->CurrentPage()->PanelRect(bw).left, 40);
     EXPECT_EQ(ws->CurrentPage()->PanelRect(bw).right, 340);
     EXPECT_EQ(ws.doc.Panel(0, 0).rect.left, 20) << "a page not on screen snaps too";
+    // The same grid again (the settings' Ok) leaves a place from another machine's grid alone.
+    ws.doc.SetPanelRect(*b, Rect{50, 50, 350, 250});
+    ws->SetGridSnapping(true, 20);
+    EXPECT_EQ(ws.doc.Panel(1, 0).rect, (Rect{50, 50, 350, 250}));
     ws->SetGridSnapping(true, 0);
     EXPECT_EQ(bw->grid(), -1) << "a grid of 0 snaps nothing";
 }

@@ -31,6 +31,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include "win/folder_claim.h"
 #include "win/http_client.h"
 #endif
 
@@ -41,6 +42,7 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kNeedsWord = 3;
+constexpr int kFolderBusy = 4;
 
 const char kUsageText[] =
     "usage: linkcellar-tool COMMAND ARGS\n"
@@ -57,7 +59,9 @@ const char kUsageText[] =
     "                              or a WebDAV address (https://user@host/path/, the password in the\n"
     "                              environment variable LINKCELLAR_SYNC_PASSWORD); NAME is this\n"
     "                              machine's name in the copy (default: the computer's name). Exit\n"
-    "                              status 3: the copy lost most of its links and nothing was applied\n"
+    "                              status 3: the copy lost most of its links and nothing was applied;\n"
+    "                              4: Linkcellar has FOLDER open, nothing was synced (the Windows\n"
+    "                              build sees it; the native one cannot see a program under Wine)\n"
     "  install-data FOLDER PROGRAM ENTRIES PROFILE\n"
     "                              FOLDER as installing PROGRAM there leaves it for the user of the\n"
     "                              profile folder PROFILE: the program without its setup marker, the\n"
@@ -217,6 +221,20 @@ int Sync(const std::vector<Text>& args) {
     Text folder = plain[0];
     EnsureTrailingSeparator(folder);
     if (!FolderExists(folder)) return Fail("no data folder " + Quoted(plain[0]));
+#ifdef _WIN32
+    // An organizer on the folder would save its pages over the merged ones, and a sync base ahead
+    // of the page files reads as deletions at the next sync. Held until the sync is through, so an
+    // organizer or another sync cannot start on the folder meanwhile.
+    bool first = true;
+    const KernelHandle claim = ClaimDataFolderMapping(folder, first);
+    if (!first) {
+        std::fprintf(stderr,
+                     "linkcellar-tool: %s is open in Linkcellar (or being synced): nothing was synced; close "
+                     "Linkcellar first, or use its Sync now\n",
+                     Quoted(plain[0]).c_str());
+        return kFolderBusy;
+    }
+#endif
     std::unique_ptr<CXHttpClient> http;
     std::unique_ptr<CXSyncPlace> place;
     std::string error;

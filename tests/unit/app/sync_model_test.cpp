@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "app/paths_model.h"
 #include "model/backup.h"
+#include "model/page_file.h"
+#include "model/workspace_doc.h"
 #include "tests/unit/exchange/test_folder.h"
 #include "util/file.h"
 
@@ -68,6 +73,45 @@ TEST(SyncDataFolder, APageThatCannotBeReadStopsItBeforeThePlaceIsTouched) {
     EXPECT_NE(r.error.find("page02.ini"), std::string::npos) << r.error;
     EXPECT_FALSE(place.Exists("linkcellar-sync.bkp"));
     EXPECT_FALSE(a.Exists("sync-base.bkp"));
+}
+
+// An organizer's sync: its start reads the pages into its document with its own grid, and the
+// sync takes the pages as the document holds them.
+FolderSyncOutcome SyncWithGrid(const test::TestFolder& f, int grid, CXSyncPlace& place, const Text& machine) {
+    CXWorkspaceDoc doc;
+    doc.SetGrid(grid);
+    const auto pathOf = [&f](int i) { return PageFilePath(i, f.Path()); };
+    EXPECT_EQ(doc.LoadPages(1, PageFilesPresent(f.Path()), pathOf).failures, 0);
+    for (int i = 0; i < doc.PageCount(); ++i) EXPECT_TRUE(SavePage(doc, i, pathOf(i)));
+    return SyncDataFolder(f.Path(), place, machine);
+}
+
+TEST(SyncDataFolder, MachinesWithDifferentGridsLeaveEachOthersPanelPlacesAlone) {
+    // "Fifteen" stands on A's grid of 15 only, "Twenty" on B's grid of 20 only.
+    const std::string page =
+        "pag=Main\r\ncol=b0cbe0\r\nwnd=Fifteen\r\npos=45,45,300,195\r\ncol=ffffff\r\nweb=0,News\r\nhttp://news\r\n"
+        "wnd=Twenty\r\npos=20,260,200,100\r\ncol=ffffff\r\nweb=0,Mail\r\nhttp://mail";
+    const std::string added = page + "\r\nweb=0,Added\r\nhttp://added";
+    test::TestFolder a, b, place;
+    MakeDataFolder(a, page);
+    MakeDataFolder(b, page);
+    CXFolderSyncPlace folder(place.Path());
+    ASSERT_TRUE(SyncWithGrid(a, 15, folder, u"A").ok());
+    ASSERT_TRUE(SyncWithGrid(b, 20, folder, u"B").ok());
+    // A link added on A travels to B; then each syncs twice more and nothing changes on either.
+    a.Write("page01.ini", Utf16File(added));
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [f, grid, machine] : {std::tuple(&a, 15, u"A"), std::tuple(&b, 20, u"B")}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", grid " << grid);
+            const FolderSyncOutcome r = SyncWithGrid(*f, grid, folder, machine);
+            ASSERT_TRUE(r.ok()) << r.error << r.sync.message;
+            EXPECT_EQ(f->Read("page01.ini"), Utf16File(added));
+            if (round > 0) {
+                EXPECT_FALSE(r.sync.localChanged);
+                EXPECT_FALSE(r.sync.placeWritten);
+            }
+        }
+    }
 }
 
 }  // namespace

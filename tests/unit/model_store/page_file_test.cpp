@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
 
+#include "model/backup.h"
 #include "model/page_file_map.h"
 #include "model/tree_node.h"
 #include "tests/unit/model_store/workspace_fixture.h"
@@ -588,6 +590,34 @@ TEST_F(PageFiles, ASaveWritesOnlyWhatChangedAndTheFilesAreWhatWritingEveryPageGi
     while (ws.undo().Redo()) {
     }
     save();
+}
+
+TEST_F(PageFiles, AStoredPanelPlaceOffTheGridIsKeptWhereverItIsReadFrom) {
+    // Another machine's grid, or none: snapping it here would be a change of its own, synced back.
+    const Text text = u"pag=P\r\ncol=b0cbe0\r\nwnd=W\r\npos=7,22,296,196\r\ncol=ffffff\r\nweb=0,w\r\nhttp://x";
+    ASSERT_TRUE(WriteFileAtomic(PathOf("page01.ini"), TextFileBytes(text)));
+    TestWorkspace source;
+    ReadText(source, text);
+    std::string backup;
+    ASSERT_TRUE(BuildBackup(source, nullptr, backup));
+    const std::function<Text(int)> pathOf = [this](int) { return PathOf("page01.ini"); };
+    const struct {
+        const char* from;
+        std::function<bool(TestWorkspace&)> read;
+    } cases[] = {
+        {"a page file", [&](TestWorkspace& ws) { return LoadPage(ws, PathOf("page01.ini")); }},
+        {"the page files at start", [&](TestWorkspace& ws) { return ws.LoadPages(1, 1, pathOf).failures == 0; }},
+        {"a backup or a sync", [&](TestWorkspace& ws) { return RestoreBackupBytes(ws, backup); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        TestWorkspace ws;
+        ws.SetGrid(15);
+        ASSERT_TRUE(c.read(ws));
+        EXPECT_EQ(WrittenPage(ws, ws.PageCount() - 1), text);
+        // What the user places still snaps.
+        EXPECT_EQ(ws.AddPanel(ws.PageCount() - 1, u"New", {31, 31, 331, 231}, kWhite)->rect, (Rect{30, 30, 330, 225}));
+    }
 }
 
 }  // namespace
