@@ -11,6 +11,7 @@
 #include "model/backup.h"
 #include "model/sync_webdav.h"
 #include "uikit/message_box.h"
+#include "util/file.h"
 #include "util/machine.h"
 #include "win/http_client.h"
 #include "win/protect.h"
@@ -24,6 +25,12 @@ struct OrganizerSyncJob {
     std::unique_ptr<CXWinInetHttp> http;
     std::unique_ptr<CXSyncPlace> place;
     SyncResult result;
+    // Packed by the worker once the merge is through, so that the window only writes them: the
+    // backup of `input.local` (with config.ini as it was at the start) when the sync changes the
+    // pages, and the new base.
+    Text configText;
+    std::string localBackup;
+    std::string baseCopy;
     std::atomic<bool> stop{false};  // set by the window; the worker looks at it between its steps
     std::atomic<bool> done{false};
     HWND window = nullptr;
@@ -66,10 +73,27 @@ bool MakePlace(const SyncSettings& sync, OrganizerSyncJob& job, std::string& err
     return true;
 }
 
+// Packing a workspace costs about as much as the merge: it is done here rather than on the window's
+// thread. What cannot be packed for lack of memory is left empty and packed by the window instead.
+void PackSyncResult(OrganizerSyncJob& job) {
+    if (job.result.status != SyncResult::Status::kDone) return;
+    try {
+        if (job.result.localChanged) {
+            const std::string config = TextFileBytes(job.configText);
+            if (!BuildBackup(job.input.local, &config, job.localBackup)) job.localBackup.clear();
+        }
+        if (!BuildSyncCopy(job.result.merged, job.input.machine, job.baseCopy)) job.baseCopy.clear();
+    } catch (const std::bad_alloc&) {
+        job.localBackup.clear();
+        job.baseCopy.clear();
+    }
+}
+
 DWORD WINAPI SyncThread(void* param) {
     const std::unique_ptr<std::shared_ptr<OrganizerSyncJob>> hold(static_cast<std::shared_ptr<OrganizerSyncJob>*>(param));
     OrganizerSyncJob& job = **hold;
     job.result = RunSync(*job.place, job.input);
+    PackSyncResult(job);
     job.done.store(true, std::memory_order_release);
     // A window already gone simply misses the news.
     PostMessageW(job.window, CXOrganizerDlg::kSyncDone, 0, 0);
@@ -95,6 +119,7 @@ bool CXOrganizerDlg::StartSync(LostCopy lostCopy) {
     job->input.lostCopy = lostCopy;
     job->input.stop = &job->stop;
     ReadSyncBase(dataFolder_, job->input);
+    if (!ReadTextFile(ConfigFilePath(dataFolder_), job->configText)) job->configText.clear();
     job->window = hwnd();
     statusBar.SetStandingText(u"Syncing with " + job->place->Name() + u"...");
     syncJob_ = job;
@@ -104,6 +129,7 @@ bool CXOrganizerDlg::StartSync(LostCopy lostCopy) {
         // No thread to be had: synced here and now.
         delete hold;
         job->result = RunSync(*job->place, job->input);
+        PackSyncResult(*job);
         job->done = true;
         FinishSync();
     }
@@ -142,16 +168,17 @@ void CXOrganizerDlg::FinishSync() {
             const SyncMachines machines{job->input.machine, job->input.machine};
             pagesAfter = WriteSyncTree(MergeSyncTrees(before, edited, merged, machines, report));
         }
-        Text configText, backupName;
-        if (!ReadTextFile(ConfigFilePath(dataFolder_), configText)) configText.clear();
-        std::string bytes;
-        applied = WriteSyncBackup(dataFolder_, now, configText, App().settings().autoBackup, backupName) &&
-                  BuildBackup(pagesAfter, nullptr, bytes);
+        // The backup the worker packed holds the pages as the sync took them; edits made meanwhile
+        // need one of the pages as they are now.
+        const bool packed = now == job->input.local && !job->localBackup.empty();
+        Text backupName;
+        applied = WriteSyncBackup(dataFolder_, now, job->configText, App().settings().autoBackup, backupName,
+                                  packed ? &job->localBackup : nullptr);
         if (applied) {
             // The whole sync is one step the user can take back.
             CXUndoStep step(document_.undo());
             const int shown = document_.current();
-            applied = RestoreBackupBytes(document_, bytes);
+            applied = RestorePageTexts(document_, pagesAfter);
             // The page on screen stays on screen where it still is.
             if (applied && shown > 0 && shown < document_.PageCount()) document_.SelectPage(shown);
             pages.UpdateScrollBars();
@@ -159,7 +186,8 @@ void CXOrganizerDlg::FinishSync() {
         if (!applied) outcome = u"Cannot write the backup before the sync changes the pages";
     }
     // The base follows the page files, never runs ahead of them.
-    if (applied && SaveAll()) WriteSyncBase(dataFolder_, result.merged, job->input.machine);
+    if (applied && SaveAll())
+        WriteSyncBase(dataFolder_, result.merged, job->input.machine, job->baseCopy.empty() ? nullptr : &job->baseCopy);
     sync.last = LocalTime() + u" " + outcome;
     statusBar.SetStandingText(outcome);
     NoteConfigChanged();

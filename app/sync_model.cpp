@@ -28,14 +28,18 @@ bool ReadPages(const Text& folder, int count, std::vector<Text>& pages, std::str
 }  // namespace
 
 bool WriteSyncBackup(const Text& folder, const std::vector<Text>& pages, const Text& configText,
-                     std::vector<Text>& autoBackup, Text& name) {
+                     std::vector<Text>& autoBackup, Text& name, const std::string* built) {
     const Text backups = BackupFolderPath(folder);
     if (!FolderExists(backups) && !CreateOneFolder(backups)) return false;
     name = SyncBackupFileName();
     if (FileExists(backups + name)) return true;  // one a day: the first of the day is kept
-    const std::string config = TextFileBytes(configText);
     std::string bytes;
-    if (!BuildBackup(pages, &config, bytes) || !WriteFileAtomic(backups + name, bytes)) return false;
+    if (!built) {
+        const std::string config = TextFileBytes(configText);
+        if (!BuildBackup(pages, &config, bytes)) return false;
+        built = &bytes;
+    }
+    if (!WriteFileAtomic(backups + name, *built)) return false;
     RecordAutoBackup(autoBackup, backups, name);
     return true;
 }
@@ -51,9 +55,14 @@ void ReadSyncBase(const Text& folder, SyncInput& input) {
     input.hasBase = ReadSyncCopy(bytes, input.base, writer, why);
 }
 
-bool WriteSyncBase(const Text& folder, const std::vector<Text>& merged, const Text& machine) {
+bool WriteSyncBase(const Text& folder, const std::vector<Text>& merged, const Text& machine,
+                   const std::string* built) {
     std::string base;
-    return BuildSyncCopy(merged, machine, base) && WriteFileAtomic(folder + kSyncBaseName, base);
+    if (!built) {
+        if (!BuildSyncCopy(merged, machine, base)) return false;
+        built = &base;
+    }
+    return WriteFileAtomic(folder + kSyncBaseName, *built);
 }
 
 Text SyncResultText(const SyncResult& result) {

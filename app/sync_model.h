@@ -31,11 +31,14 @@ FolderSyncOutcome SyncDataFolder(const Text& folder, CXSyncPlace& place, const T
 // The base of the last sync in the data folder; none (a first sync) when it is missing or damaged.
 void ReadSyncBase(const Text& folder, SyncInput& input);
 // Only once the merged pages are saved: a base ahead of the page files would read as deletions.
-bool WriteSyncBase(const Text& folder, const std::vector<Text>& merged, const Text& machine);
+// `built`, when given, is the base already packed (off the window's thread) from `merged`.
+bool WriteSyncBase(const Text& folder, const std::vector<Text>& merged, const Text& machine,
+                   const std::string* built = nullptr);
 // The day's sync backup of the pages (with the configuration's bytes), named in `autoBackup` as the
-// daily ones are; true when it is there (written now or earlier today).
+// daily ones are; true when it is there (written now or earlier today). `built`, when given, is that
+// backup already packed.
 bool WriteSyncBackup(const Text& folder, const std::vector<Text>& pages, const Text& configText,
-                     std::vector<Text>& autoBackup, Text& name);
+                     std::vector<Text>& autoBackup, Text& name, const std::string* built = nullptr);
 // What the Sync page shows of a sync: "Synced: 2 added, 1 removed, 3 changed", or why it stopped.
 Text SyncResultText(const SyncResult& result);
 

@@ -214,6 +214,17 @@ void CopyUtf16(const std::string& data, char16_t* text) {
         text[k] = char16_t(uint8_t(data[2 * k]) | (uint8_t(data[2 * k + 1]) << 8));
 }
 
+// Parses a page's record stream filled into `archive`; its item records count against the budget.
+bool TakeArchive(std::unique_ptr<CXArchive> archive, std::vector<std::unique_ptr<CXArchive>>& restored,
+                 CXReadBudget& budget) {
+    archive->LoadText();
+    size_t items = 0;
+    for (size_t k = 0; k < archive->EntryCount(); ++k) items += IsItemRecordKey(archive->EntryAt(k).key);
+    if (!budget.TakeEntries(items)) return false;
+    restored.push_back(std::move(archive));
+    return true;
+}
+
 // Every page of the backup as a parsed record stream; their item records count against the budget.
 bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchive>>& restored,
                      CXReadBudget& budget) {
@@ -222,34 +233,15 @@ bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchiv
         [&](const std::string& data) {
             auto archive = std::make_unique<CXArchive>();
             CopyUtf16(data, archive->Allocate(data.size()));
-            archive->LoadText();
-            size_t items = 0;
-            for (size_t k = 0; k < archive->EntryCount(); ++k) items += IsItemRecordKey(archive->EntryAt(k).key);
-            if (!budget.TakeEntries(items)) return false;
-            restored.push_back(std::move(archive));
-            return true;
+            return TakeArchive(std::move(archive), restored, budget);
         },
         [](const std::string&) {});
 }
 
-}  // namespace
-
-bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file, Text* why) {
-    if (why) why->clear();
-    const auto failed = [why](Text reason) {
-        if (why) *why = std::move(reason);
-        return false;
-    };
-    // Everything is read and checked before the first page goes.
-    std::vector<std::unique_ptr<CXArchive>> restored;
-    CXReadBudget budget(kBackupCaps);
-    try {
-        if (!ReadBackupPages(file, restored, budget)) return failed(TooLargeText(budget.passed(), kBackupCaps));
-    } catch (const std::bad_alloc&) {
-        return failed(u"not enough memory");
-    }
-    // The restored pages are built after the current ones, which go only once all are there: when
-    // memory runs out on the way, the pages built so far go again and the workspace is as it was.
+// Puts the pages read in place of the collection's. They are built after the current ones, which
+// go only once all are there: when memory runs out on the way, the pages built so far go again and
+// the workspace is as it was.
+bool ReplacePages(CXPageCollection& pages, std::vector<std::unique_ptr<CXArchive>>& restored, Text* why) {
     const int before = pages.PageCount();
     try {
         for (auto& archive : restored) {
@@ -258,11 +250,56 @@ bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file, Text* wh
         }
     } catch (const std::bad_alloc&) {
         for (int i = pages.PageCount() - 1; i >= before; --i) pages.DeletePage(i);
-        return failed(u"not enough memory");
+        if (why) *why = u"not enough memory";
+        return false;
     }
     for (int i = before - 1; i >= 0; --i) pages.DeletePage(i);
     pages.SelectPage(0);
     return true;
+}
+
+}  // namespace
+
+bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file, Text* why) {
+    if (why) why->clear();
+    // Everything is read and checked before the first page goes.
+    std::vector<std::unique_ptr<CXArchive>> restored;
+    CXReadBudget budget(kBackupCaps);
+    try {
+        if (!ReadBackupPages(file, restored, budget)) {
+            if (why) *why = TooLargeText(budget.passed(), kBackupCaps);
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        if (why) *why = u"not enough memory";
+        return false;
+    }
+    return ReplacePages(pages, restored, why);
+}
+
+bool RestorePageTexts(CXPageCollection& pages, const std::vector<Text>& texts, Text* why) {
+    if (why) why->clear();
+    if (texts.empty()) return false;
+    std::vector<std::unique_ptr<CXArchive>> restored;
+    CXReadBudget budget(kBackupCaps);
+    try {
+        for (const Text& text : texts) {
+            if (!budget.TakeBytes(text.size() * 2)) {
+                if (why) *why = TooLargeText(budget.passed(), kBackupCaps);
+                return false;
+            }
+            auto archive = std::make_unique<CXArchive>();
+            std::copy(text.begin(), text.end(), archive->Allocate(text.size() * 2));
+            if (!TakeArchive(std::move(archive), restored, budget)) {
+                if (why) *why = TooLargeText(budget.passed(), kBackupCaps);
+                return false;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        if (why) *why = u"not enough memory";
+        return false;
+    }
+    return ReplacePages(pages, restored, why);
 }
 
 bool ReadBackupTexts(std::string_view bytes, std::vector<Text>& pages, std::string* config) {

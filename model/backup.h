@@ -59,6 +59,8 @@ bool WriteBackup(const CXPageSource& pages, const Text& path, const Text& config
 // large: ...", "not enough memory"; empty for a damaged file).
 bool RestoreBackup(CXPageCollection& pages, const Text& path, Text* why = nullptr);
 bool RestoreBackupBytes(CXPageCollection& pages, std::string_view bytes, Text* why = nullptr);
+// The same from the pages' record streams (a sync's result, checked against the same caps).
+bool RestorePageTexts(CXPageCollection& pages, const std::vector<Text>& texts, Text* why = nullptr);
 // The pages' record streams of a backup, checked as a restore checks it; false (and nothing in
 // `pages`) when it is damaged, cut short, not a backup or holds no page. `config` gets the
 // configuration block when there is one (else it is emptied).

@@ -216,16 +216,19 @@ TEST(ReadLimits, ARestoreThatRunsOutOfMemoryKeepsTheCurrentPages) {
         return std::string(reinterpret_cast<const char*>(t.data()), t.size() * 2);
     };
     const std::string file = BackupOf({bytes(page0), bytes(page1)});
-    FailingWorkspace ws(4);  // two pages of its own, then the second restored page fails
-    ws.AddPage(u"Mine", 0x102030);
-    ws.NewPanel(u"P");
-    ws.AddPage(u"Mine too", 0x102030);
-    const std::vector<Text> before = ws.PageTexts();
-    Text why;
-    EXPECT_FALSE(RestoreBackupBytes(ws, file, &why));
-    EXPECT_EQ(why, u"not enough memory");
-    EXPECT_EQ(ws.PageTexts(), before);
-    EXPECT_EQ(ws.deletes, 1);  // only the restored page that was built
+    // From a backup file and from a sync's record streams alike.
+    for (const bool fromTexts : {false, true}) {
+        FailingWorkspace ws(4);  // two pages of its own, then the second restored page fails
+        ws.AddPage(u"Mine", 0x102030);
+        ws.NewPanel(u"P");
+        ws.AddPage(u"Mine too", 0x102030);
+        const std::vector<Text> before = ws.PageTexts();
+        Text why;
+        EXPECT_FALSE(fromTexts ? RestorePageTexts(ws, {page0, page1}, &why) : RestoreBackupBytes(ws, file, &why));
+        EXPECT_EQ(why, u"not enough memory");
+        EXPECT_EQ(ws.PageTexts(), before);
+        EXPECT_EQ(ws.deletes, 1);  // only the restored page that was built
+    }
 }
 
 }  // namespace

@@ -111,6 +111,29 @@ TEST(Backup, RestoreReplacesEveryPage) {
     EXPECT_EQ(ws.PageTexts(), source.PageTexts());
 }
 
+// A sync's result is restored from its record streams as a backup of them would be.
+TEST(Backup, RestoringPageTextsEqualsRestoringTheirBackup) {
+    TestWorkspace source;
+    FillTwoPages(source);
+    const std::vector<Text> texts = source.PageTexts();
+    std::string b;
+    ASSERT_TRUE(BuildBackup(texts, nullptr, b));
+    TestWorkspace fromBytes, fromTexts;
+    for (TestWorkspace* ws : {&fromBytes, &fromTexts}) {
+        ws->AddPage(u"old", kWhite);
+        AddNode(ws->NewPanel(u"W").tree(), nullptr, u"x", std::make_unique<CXObjGroup>());
+    }
+    ASSERT_TRUE(RestoreBackupBytes(fromBytes, b));
+    ASSERT_TRUE(RestorePageTexts(fromTexts, texts));
+    EXPECT_EQ(fromTexts.PageTexts(), fromBytes.PageTexts());
+    EXPECT_EQ(fromTexts.PageTexts(), texts);
+    EXPECT_EQ(fromTexts.deletes, 1);
+    EXPECT_EQ(fromTexts.selected, 0);
+    // Nothing to restore changes nothing.
+    EXPECT_FALSE(RestorePageTexts(fromTexts, {}));
+    EXPECT_EQ(fromTexts.PageTexts(), texts);
+}
+
 TEST(Backup, RestoresAFileMadeByAnotherWriterOfTheLayout) {
     // Written by a separate script straight from the layout (it is also a fuzzing seed).
     std::string bytes;
