@@ -258,10 +258,10 @@ void CXWorkspaceDoc::StepEnded() {
     Tell([](CXWorkspaceObserver& o) { o.OnWorkspaceChanged(); });
 }
 
-bool CXWorkspaceDoc::Report(CXUndoEntry entry, const CXChange& change) {
+bool CXWorkspaceDoc::Report(CXUndoEntry entry, const CXChange& change, Record record) {
     if (entry.page) entry.page->unsaved = true;
     if (entry.other) entry.other->unsaved = true;
-    const bool kept = undo_.Note(std::move(entry));
+    const bool kept = record == Record::kUndoable && undo_.Note(std::move(entry));
     Tell([&change](CXWorkspaceObserver& o) { o.OnChange(change); });
     summaryPending_ = true;
     if (undo_.depth() == 0 && !undo_.applying()) StepEnded();
@@ -276,8 +276,10 @@ bool CXWorkspaceDoc::TreeChanged(CXDocPanel& panel, const CXTreeChange& change) 
     entry.node = change.node;
     entry.parent = change.parent;
     entry.after = change.after;
+    Record record = Record::kUndoable;
     try {
         if (change.before) {
+            undo_.WillAllocate();
             entry.content = std::make_unique<CXNodeContent>(*change.before);
             entry.bytes = entry.content->Bytes();
         }
@@ -287,11 +289,12 @@ bool CXWorkspaceDoc::TreeChanged(CXDocPanel& panel, const CXTreeChange& change) 
                 entry.bytes += sizeof(CXTreeNode) + CXNodeStore::TextBytes(n);
         }
     } catch (const std::bad_alloc&) {
-        // No memory to keep the node's old content: the history goes, the change stays.
+        // No memory to keep the node's old content: the history goes, the change stays, and it
+        // is no step of its own either (a step without the old content could not be taken back).
         undo_.Drop();
-        entry.content.reset();
+        record = Record::kUnrecorded;
     }
-    return Report(std::move(entry), CXChange{kind, IndexOf(panel.page()), &panel, change.node});
+    return Report(std::move(entry), CXChange{kind, IndexOf(panel.page()), &panel, change.node}, record);
 }
 
 void CXWorkspaceDoc::PanelEntered(CXDocPanel& panel, CXDocPage& page) {

@@ -237,9 +237,10 @@ private:
     int AdoptPage(std::unique_ptr<CXDocPage> page, bool report);
     void NodeDeleting(CXTreeNode* node);
     bool TreeChanged(CXDocPanel& panel, const CXTreeChange& change);
-    // Every change ends here: the page is marked for saving, undo records the entry, observers
-    // hear the record. True when undo keeps the entry.
-    bool Report(CXUndoEntry entry, const CXChange& change);
+    // Every change ends here: the page is marked for saving, undo records the entry (unless the
+    // change is `unrecorded`), observers hear the record. True when undo keeps the entry.
+    enum class Record : uint8_t { kUndoable, kUnrecorded };
+    bool Report(CXUndoEntry entry, const CXChange& change, Record record = Record::kUndoable);
     void PanelEntered(CXDocPanel& panel, CXDocPage& page);
     // The page and panel out of the document, told to the views (their nodes as going too).
     std::unique_ptr<CXDocPage> UnlinkPage(int index);

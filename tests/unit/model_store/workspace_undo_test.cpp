@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <string>
 
 #include "model/backup.h"
 #include "model/workspace_commands.h"
@@ -252,6 +254,61 @@ TEST_F(Undo, AChangeMadeOutsideAStepIsAStepOfItsOwn) {
     ASSERT_TRUE(undo().Undo());
     EXPECT_EQ(ws.PageTexts(), before);
     EXPECT_EQ(P().tree().Root()->firstChild->firstChild, web);
+}
+
+// Running out of memory while a step is recorded, at each allocation the history makes for it in
+// turn: the change stays in the document and is saved, the history goes (undo does nothing), and
+// the next change is recorded again.
+TEST(UndoOutOfMemory, AStepThatCannotBeRecordedDropsTheHistoryNeverTheChange) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"item renamed", [](Scene& t) { t.commands.RenameItem(t.P(), t.web, TK_NAME, u"Renamed"); }},
+        {"item renamed outside a step", [](Scene& t) { t.P().tree().SetNodeText(t.web, TK_NAME, u"Renamed"); }},
+        {"group deleted with its items", [](Scene& t) { t.commands.DeleteNode(t.P(), t.group); }},
+        {"item deleted outside a step", [](Scene& t) { t.P().tree().DeleteNode(t.note); }},
+        {"group added", [](Scene& t) { t.commands.AddGroup(t.P(), t.group); }},
+        {"panel deleted", [](Scene& t) { t.commands.DeletePanel(t.Q(), false); }},
+        {"page deleted", [](Scene& t) { t.commands.DeletePage(1); }},
+        {"restore", [](Scene& t) { t.RestoreOnePage(); }},
+    };
+    for (const Case& c : cases) {
+        Scene expected;
+        expected.undo().Clear();
+        expected.commands.RenamePage(0, u"Earlier");
+        c.change(expected);
+        int allocations = 0;
+        for (int failAt = 1;; ++failAt) {
+            SCOPED_TRACE(std::string(c.what) + ", allocation " + std::to_string(failAt));
+            Scene t;
+            t.undo().Clear();
+            t.commands.RenamePage(0, u"Earlier");  // a step of the history that goes
+            int calls = 0;
+            t.undo().SetAllocationProbe([&] {
+                if (++calls == failAt) throw std::bad_alloc();
+            });
+            const int changes = t.count.changes;
+            c.change(t);
+            t.undo().SetAllocationProbe(nullptr);
+            if (calls < failAt) break;  // each allocation of the step has failed once
+            allocations = failAt;
+
+            EXPECT_EQ(t.ws.PageTexts(), expected.ws.PageTexts());
+            EXPECT_GT(t.count.changes, changes);  // saved
+            EXPECT_EQ(t.undo().StepCount(), 0u);
+            EXPECT_FALSE(t.undo().Undo());
+            EXPECT_EQ(t.ws.PageTexts(), expected.ws.PageTexts());
+
+            const std::vector<Text> before = t.ws.PageTexts();
+            t.commands.RenamePage(0, u"Later");
+            ASSERT_EQ(t.undo().StepCount(), 1u);
+            ASSERT_TRUE(t.undo().Undo());
+            EXPECT_EQ(t.ws.PageTexts(), before);
+        }
+        EXPECT_GT(allocations, 0) << c.what;
+    }
 }
 
 }  // namespace
