@@ -631,6 +631,24 @@ void CXWorkspaceDoc::ShiftPanels(int page, int dx, int dy) {
     Tell([page](CXWorkspaceObserver& o) { o.OnPanelsMoved(page); });
 }
 
+bool CXWorkspaceDoc::ResetScroll(CXDocPage& page, bool horizontal, bool vertical) {
+    const int dx = horizontal ? page.horizontalOffset : 0, dy = vertical ? page.verticalOffset : 0;
+    if (horizontal) page.horizontalOffset = 0;
+    if (vertical) page.verticalOffset = 0;
+    if (dx == 0 && dy == 0) return false;
+    // Shown at rect - offset before, at rect' - 0 after: the same place. One summary for all.
+    const int index = IndexOf(&page);
+    CXUndoStep step(undo_);
+    for (const auto& panel : page.panels) {
+        const Rect& r = panel->rect;
+        CXUndoEntry entry = PanelEntry(CXChangeKind::kPanelRect, *panel);
+        panel->rect = Rect{r.left - dx, r.top - dy, r.right - dx, r.bottom - dy};
+        Report(std::move(entry), CXChange{CXChangeKind::kPanelRect, index, panel.get()}, Record::kUnrecorded);
+    }
+    undo_.ShiftPlaces(page, -dx, -dy);
+    return !page.panels.empty();
+}
+
 void CXWorkspaceDoc::ForEachPanel(const std::function<void(CXDocPanel&)>& f) {
     for (const auto& page : pages_) {
         for (const auto& panel : page->panels) f(*panel);

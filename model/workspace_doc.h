@@ -166,6 +166,11 @@ public:
     void SetPanelRect(CXDocPanel& panel, const Rect& rect);
     void SetPanelName(CXDocPanel& panel, const Text& name);
     void SetPanelColour(CXDocPanel& panel, Colour colour);
+    // The page's view no longer scrolls one way or both (its bar went): those offsets go to 0 and
+    // every panel keeps the place it shows at, so its stored place takes in the offset. Not the
+    // user's change: saved when a place changed, never a step to undo; the steps' places on the
+    // page follow. True when a place changed.
+    bool ResetScroll(CXDocPage& page, bool horizontal, bool vertical);
 
     // ---- what undo puts back and takes out again (each reported like any change)
     std::unique_ptr<CXDocPage> TakePage(int index);

@@ -171,6 +171,20 @@ void CXWorkspaceUndo::Forget() {
     added_.clear();
 }
 
+void CXWorkspaceUndo::ShiftPlaces(const CXDocPage& page, int dx, int dy) {
+    const auto shift = [dx, dy](Rect& r) { r = Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; };
+    const auto follow = [&](Step& step) {
+        for (CXUndoEntry& e : step.entries) {
+            if (!e.panel || e.panel->page() != &page) continue;
+            if (e.kind == CXChangeKind::kPanelRect) shift(e.rect);
+            // A panel the step keeps out of the document comes back into the page as it is now.
+            if (e.heldPanel) shift(e.heldPanel->rect);
+        }
+    };
+    for (Step& step : steps_) follow(step);
+    follow(open_);
+}
+
 void CXWorkspaceUndo::Clear() {
     Forget();
     started_ = true;

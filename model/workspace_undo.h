@@ -95,6 +95,10 @@ public:
         if (allocationProbe_) allocationProbe_();
     }
     void SetAllocationProbe(std::function<void()> probe) { allocationProbe_ = std::move(probe); }
+    // The page's origin moved by (dx, dy) under its panels (its view stopped being scrolled): the
+    // places the steps keep for panels of that page move with it, so that a step taken back puts a
+    // panel where it was among the others.
+    void ShiftPlaces(const CXDocPage& page, int dx, int dy);
     // Whether anything was recorded since the outermost Begin, for the document's summary.
     int depth() const { return depth_; }
 

@@ -311,5 +311,53 @@ TEST(UndoOutOfMemory, AStepThatCannotBeRecordedDropsTheHistoryNeverTheChange) {
     }
 }
 
+// A page whose view stopped scrolling: its panels keep the places they show at and are saved
+// there, without a step of their own; the steps kept follow, so that a panel moved or deleted
+// before comes back where it was among the others.
+TEST_F(Undo, AScrollOffsetThatGoesIsSavedButIsNoStep) {
+    undo().Clear();
+    CXDocPage& page = *ws.Page(0);
+    page.horizontalOffset = 30;
+    page.verticalOffset = 100;
+    CXDocPanel* p = &P();
+    CXDocPanel* q = &Q();
+    commands.PlacePanel(*q, Rect{310, 250, 610, 450});
+    commands.DeletePanel(*p, false);
+    page.unsaved = false;
+    const int changes = count.changes;
+
+    // Only the way that no longer scrolls.
+    EXPECT_TRUE(ws.ResetScroll(page, false, true));
+    EXPECT_EQ(page.verticalOffset, 0);
+    EXPECT_EQ(page.horizontalOffset, 30);
+    EXPECT_EQ(q->rect, (Rect{310, 150, 610, 350}));
+    EXPECT_EQ(count.changes, changes + 1);
+    EXPECT_TRUE(page.unsaved);
+    EXPECT_EQ(undo().StepCount(), 2u);
+
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(p->rect, (Rect{0, -100, 300, 100}));
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(q->rect, (Rect{310, -100, 610, 100}));
+    ASSERT_TRUE(undo().Redo());
+    EXPECT_EQ(q->rect, (Rect{310, 150, 610, 350}));
+
+    EXPECT_TRUE(ws.ResetScroll(page, true, true));
+    EXPECT_EQ(q->rect, (Rect{280, 150, 580, 350}));
+
+    // Nothing to take in (no offset left, or no panel): nothing changes, nothing is told.
+    CXDocPage& empty = *ws.Page(ws.AppendPage(u"Empty", kWhite));
+    empty.verticalOffset = 50;
+    const size_t steps = undo().StepCount();
+    const int quiet = count.changes;
+    page.unsaved = empty.unsaved = false;
+    EXPECT_FALSE(ws.ResetScroll(page, true, true));
+    EXPECT_FALSE(ws.ResetScroll(empty, true, true));
+    EXPECT_EQ(empty.verticalOffset, 0);
+    EXPECT_EQ(count.changes, quiet);
+    EXPECT_FALSE(page.unsaved || empty.unsaved);
+    EXPECT_EQ(undo().StepCount(), steps);
+}
+
 }  // namespace
 }  // namespace lc
