@@ -258,10 +258,10 @@ void CXWorkspaceDoc::StepEnded() {
     Tell([](CXWorkspaceObserver& o) { o.OnWorkspaceChanged(); });
 }
 
-bool CXWorkspaceDoc::Report(CXUndoEntry entry, const CXChange& change) {
+bool CXWorkspaceDoc::Report(CXUndoEntry entry, const CXChange& change, Record record) {
     if (entry.page) entry.page->unsaved = true;
     if (entry.other) entry.other->unsaved = true;
-    const bool kept = undo_.Note(std::move(entry));
+    const bool kept = record == Record::kUndoable && undo_.Note(std::move(entry));
     Tell([&change](CXWorkspaceObserver& o) { o.OnChange(change); });
     summaryPending_ = true;
     if (undo_.depth() == 0 && !undo_.applying()) StepEnded();
@@ -276,8 +276,10 @@ bool CXWorkspaceDoc::TreeChanged(CXDocPanel& panel, const CXTreeChange& change) 
     entry.node = change.node;
     entry.parent = change.parent;
     entry.after = change.after;
+    Record record = Record::kUndoable;
     try {
         if (change.before) {
+            undo_.WillAllocate();
             entry.content = std::make_unique<CXNodeContent>(*change.before);
             entry.bytes = entry.content->Bytes();
         }
@@ -287,11 +289,12 @@ bool CXWorkspaceDoc::TreeChanged(CXDocPanel& panel, const CXTreeChange& change) 
                 entry.bytes += sizeof(CXTreeNode) + CXNodeStore::TextBytes(n);
         }
     } catch (const std::bad_alloc&) {
-        // No memory to keep the node's old content: the history goes, the change stays.
+        // No memory to keep the node's old content: the history goes, the change stays, and it
+        // is no step of its own either (a step without the old content could not be taken back).
         undo_.Drop();
-        entry.content.reset();
+        record = Record::kUnrecorded;
     }
-    return Report(std::move(entry), CXChange{kind, IndexOf(panel.page()), &panel, change.node});
+    return Report(std::move(entry), CXChange{kind, IndexOf(panel.page()), &panel, change.node}, record);
 }
 
 void CXWorkspaceDoc::PanelEntered(CXDocPanel& panel, CXDocPage& page) {
@@ -631,6 +634,24 @@ void CXWorkspaceDoc::ShiftPanels(int page, int dx, int dy) {
         SetPanelRect(*panel, moved);
     }
     Tell([page](CXWorkspaceObserver& o) { o.OnPanelsMoved(page); });
+}
+
+bool CXWorkspaceDoc::ResetScroll(CXDocPage& page, bool horizontal, bool vertical) {
+    const int dx = horizontal ? page.horizontalOffset : 0, dy = vertical ? page.verticalOffset : 0;
+    if (horizontal) page.horizontalOffset = 0;
+    if (vertical) page.verticalOffset = 0;
+    if (dx == 0 && dy == 0) return false;
+    // Shown at rect - offset before, at rect' - 0 after: the same place. One summary for all.
+    const int index = IndexOf(&page);
+    CXUndoStep step(undo_);
+    for (const auto& panel : page.panels) {
+        const Rect& r = panel->rect;
+        CXUndoEntry entry = PanelEntry(CXChangeKind::kPanelRect, *panel);
+        panel->rect = Rect{r.left - dx, r.top - dy, r.right - dx, r.bottom - dy};
+        Report(std::move(entry), CXChange{CXChangeKind::kPanelRect, index, panel.get()}, Record::kUnrecorded);
+    }
+    undo_.ShiftPlaces(page, -dx, -dy);
+    return !page.panels.empty();
 }
 
 void CXWorkspaceDoc::ForEachPanel(const std::function<void(CXDocPanel&)>& f) {

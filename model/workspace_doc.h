@@ -168,6 +168,11 @@ public:
     void SetPanelRect(CXDocPanel& panel, const Rect& rect);
     void SetPanelName(CXDocPanel& panel, const Text& name);
     void SetPanelColour(CXDocPanel& panel, Colour colour);
+    // The page's view no longer scrolls one way or both (its bar went): those offsets go to 0 and
+    // every panel keeps the place it shows at, so its stored place takes in the offset. Not the
+    // user's change: saved when a place changed, never a step to undo; the steps' places on the
+    // page follow. True when a place changed.
+    bool ResetScroll(CXDocPage& page, bool horizontal, bool vertical);
 
     // ---- what undo puts back and takes out again (each reported like any change)
     std::unique_ptr<CXDocPage> TakePage(int index);
@@ -240,9 +245,10 @@ private:
     int AdoptPage(std::unique_ptr<CXDocPage> page, bool report);
     void NodeDeleting(CXTreeNode* node);
     bool TreeChanged(CXDocPanel& panel, const CXTreeChange& change);
-    // Every change ends here: the page is marked for saving, undo records the entry, observers
-    // hear the record. True when undo keeps the entry.
-    bool Report(CXUndoEntry entry, const CXChange& change);
+    // Every change ends here: the page is marked for saving, undo records the entry (unless the
+    // change is `unrecorded`), observers hear the record. True when undo keeps the entry.
+    enum class Record : uint8_t { kUndoable, kUnrecorded };
+    bool Report(CXUndoEntry entry, const CXChange& change, Record record = Record::kUndoable);
     void PanelEntered(CXDocPanel& panel, CXDocPage& page);
     // The page and panel out of the document, told to the views (their nodes as going too).
     std::unique_ptr<CXDocPage> UnlinkPage(int index);

@@ -40,7 +40,12 @@ void CXWorkspaceUndo::Open() {
 void CXWorkspaceUndo::Close() {
     if (recording_ && !open_.entries.empty()) {
         open_.currentAfter = doc_.Page(doc_.current());
-        Push(std::move(open_));
+        try {
+            Push(std::move(open_));
+        } catch (const std::bad_alloc&) {
+            // The step ends in a destructor: nothing may leave here. The step goes with the rest.
+            Drop();
+        }
     }
     open_ = Step();
     added_.clear();
@@ -85,6 +90,7 @@ bool CXWorkspaceUndo::Note(CXUndoEntry entry) {
     bool kept = false;
     if (recording_) {
         try {
+            WillAllocate();
             // What the open step added covers what happens inside it: taking the addition back
             // takes all of that with it.
             const void* came = entry.kind == CXChangeKind::kNodesAdded   ? static_cast<const void*>(entry.node)
@@ -116,12 +122,14 @@ bool CXWorkspaceUndo::Note(CXUndoEntry entry) {
     return kept;
 }
 
-void CXWorkspaceUndo::Push(Step step) {
+void CXWorkspaceUndo::Push(Step&& step) {
     // A new step drops the steps that were taken back, the newest first.
     while (steps_.size() > done_) {
         Release(steps_.back(), false);
         steps_.pop_back();
     }
+    WillAllocate();
+    // Takes the step only once there is room for it; until then it stays the open one.
     steps_.push_back(std::move(step));
     // The newest step is always kept, however large.
     while (steps_.size() > kMaxSteps || (steps_.size() > 1 && bytes_ > kMaxBytes)) DropOldest();
@@ -161,6 +169,20 @@ void CXWorkspaceUndo::Forget() {
     done_ = 0;
     bytes_ = 0;
     added_.clear();
+}
+
+void CXWorkspaceUndo::ShiftPlaces(const CXDocPage& page, int dx, int dy) {
+    const auto shift = [dx, dy](Rect& r) { r = Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; };
+    const auto follow = [&](Step& step) {
+        for (CXUndoEntry& e : step.entries) {
+            if (!e.panel || e.panel->page() != &page) continue;
+            if (e.kind == CXChangeKind::kPanelRect) shift(e.rect);
+            // A panel the step keeps out of the document comes back into the page as it is now.
+            if (e.heldPanel) shift(e.heldPanel->rect);
+        }
+    };
+    for (Step& step : steps_) follow(step);
+    follow(open_);
 }
 
 void CXWorkspaceUndo::Clear() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -88,6 +89,16 @@ public:
         Forget();
         recording_ = false;
     }
+    // Before each allocation the history makes for a change: the probe a test set may throw
+    // std::bad_alloc there, as running out of memory would.
+    void WillAllocate() const {
+        if (allocationProbe_) allocationProbe_();
+    }
+    void SetAllocationProbe(std::function<void()> probe) { allocationProbe_ = std::move(probe); }
+    // The page's origin moved by (dx, dy) under its panels (its view stopped being scrolled): the
+    // places the steps keep for panels of that page move with it, so that a step taken back puts a
+    // panel where it was among the others.
+    void ShiftPlaces(const CXDocPage& page, int dx, int dy);
     // Whether anything was recorded since the outermost Begin, for the document's summary.
     int depth() const { return depth_; }
 
@@ -109,7 +120,8 @@ private:
     // The outermost step opens and closes; a closed step with entries is pushed.
     void Open();
     void Close();
-    void Push(Step step);
+    // The step joins the history; on no memory for that, the history goes.
+    void Push(Step&& step);
     void DropOldest();
     void Forget();
 
@@ -126,6 +138,7 @@ private:
     CXTreeNode* restored_ = nullptr;          // the node the last step applied brought back
     CXDocPanel* restoredPanel_ = nullptr;
     std::vector<CXDocPanel*> touched_;  // trees whose nodes the step applied took out or put back
+    std::function<void()> allocationProbe_;
 };
 
 // One change of the user's, as a scope.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the native tree in release mode and runs every benchmark; with the Windows build there,
-# also the start-up of the real program, the find dialog at 200,000 items (bench/wine/), the soak
-# run (LC_SOAK_SECONDS, LC_SOAK_SEED) and the memory per item under Wine.
+# also the start-up of the real program, the find dialog and one edit at 200,000 items
+# (bench/wine/), the soak run (LC_SOAK_SECONDS, LC_SOAK_SEED) and the memory per item under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 B=$(realpath -m "${BUILD:-build}")
@@ -28,6 +28,10 @@ if [ -x "$B/win/Linkcellar.exe" ] || [ -f "$B/win/Linkcellar.exe" ]; then
     if [ -f "$B/win/bench-find_typing.exe" ]; then
         echo "=== first letter typed into find under Wine"
         wine "$B/win/bench-find_typing.exe" </dev/null 2>&1 | tr -d '\r'
+    fi
+    if [ -f "$B/win/bench-edit.exe" ]; then
+        echo "=== one edit and its undo at 200,000 items under Wine"
+        wine "$B/win/bench-edit.exe" </dev/null 2>&1 | tr -d '\r'
     fi
     echo "=== server requests under Wine"
     python3 bench/server_requests_wine.py "$B/win" "$B/bench/requests"

@@ -420,10 +420,6 @@ void CXPageArrayCtrl::UpdateScrollBars() {
         horizontalBar_.SetRange(std::max<int>(b.right, cx) - std::min<int>(b.left, 0) + kRangeMargin, cx,
                                 kLineStep);
     } else {
-        if (doc.horizontalOffset != 0) {
-            doc.horizontalOffset = 0;
-            page->StorePanelRects();
-        }
         horizontalBar_.SetPos(0);
     }
     if (needV) {
@@ -432,12 +428,10 @@ void CXPageArrayCtrl::UpdateScrollBars() {
         verticalBar_.SetRange(std::max<int>(b.bottom, cy) - std::min<int>(b.top, 0) + kRangeMargin, cy,
                               kLineStep);
     } else {
-        if (doc.verticalOffset != 0) {
-            doc.verticalOffset = 0;
-            page->StorePanelRects();
-        }
         verticalBar_.SetPos(0);
     }
+    // Not the user's change: no step to undo, and saved only when a place changed.
+    doc_.ResetScroll(doc, !needH, !needV);
     ShowWindow(horizontalBar_.hwnd(), needH ? SW_SHOWNA : SW_HIDE);
     ShowWindow(verticalBar_.hwnd(), needV ? SW_SHOWNA : SW_HIDE);
     MoveWindow(page->hwnd(), 0, headerHeight_, areaWidth, std::max(areaHeight, 0), TRUE);

@@ -196,7 +196,9 @@ void CXPageCtrl::ShowPanelChange(const CXDocPanel& panel) {
         if (&window->panel() != &panel) continue;
         const RECT r = ShownRect(panel);
         const RECT now = PanelRect(window.get());
-        if (!EqualRect(&r, &now)) MoveWindow(window->hwnd(), r.left, r.top, Width(r), Height(r), TRUE);
+        // A window under a drag stays where the drag has it; the drag's end stores that place.
+        const bool dragged = window->dragState() == 1;
+        if (!dragged && !EqualRect(&r, &now)) MoveWindow(window->hwnd(), r.left, r.top, Width(r), Height(r), TRUE);
         window->Refresh();
     }
 }

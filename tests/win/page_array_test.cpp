@@ -325,6 +325,46 @@ TEST(PageArray, TheWheelScrollsThePageOnlyWhenTheCollectionHasTheFocus) {
     EXPECT_EQ(ws.doc.Panel(0, 0).rect.bottom, 1500);
 }
 
+// A page scrolled down, then a panel dragged up until no bar is needed: the offset goes, the
+// panels stay where they show and are saved there, and that is no step of its own: Ctrl+Z takes
+// back the drag alone, the panel showing where it was before it and the other one staying.
+TEST(PageArray, AScrollOffsetThatGoesDuringADragIsSavedButIsNoStep) {
+    Workspace ws(false);
+    AddPages(*ws, {u"A"});
+    CXPageCtrl* page = ws->CurrentPage();
+    CXGroupWnd* low = page->AddPanel(0x808080, u"Low", RECT{100, 500, 400, 700});
+    CXGroupWnd* top = page->AddPanel(0x808080, u"Top", RECT{500, 100, 800, 300});
+    ws.doc.undo().Clear();
+    ASSERT_TRUE(IsWindowVisible(ws->verticalBar().hwnd()));
+    ws->verticalBar().ScrollBy(100);
+    Pump();
+    ASSERT_EQ(page->doc().verticalOffset, 100);
+    ASSERT_EQ(page->PanelRect(low).top, 400);
+    page->doc().unsaved = false;
+    const int changes = ws.changes();
+
+    const RECT caption = test::ScreenRect(low->hwnd());
+    const POINT press{caption.left + 50, caption.top + 10};
+    test::MouseAt(low->hwnd(), WM_LBUTTONDOWN, press, MK_LBUTTON);
+    test::MouseAt(low->hwnd(), WM_MOUSEMOVE, POINT{press.x, press.y - 60}, MK_LBUTTON);
+    EXPECT_FALSE(IsWindowVisible(ws->verticalBar().hwnd()));
+    EXPECT_EQ(page->doc().verticalOffset, 0);
+    EXPECT_EQ(page->PanelRect(low).top, 340) << "the drag goes on where it is";
+    EXPECT_EQ(page->PanelRect(top).top, 0);
+    test::MouseAt(low->hwnd(), WM_LBUTTONUP, POINT{press.x, press.y - 60});
+    Pump();
+    EXPECT_EQ(ws.doc.Panel(0, 0).rect, (Rect{100, 340, 400, 540}));
+    EXPECT_EQ(ws.doc.Panel(0, 1).rect, (Rect{500, 0, 800, 200}));
+    EXPECT_GT(ws.changes(), changes);
+    EXPECT_TRUE(page->doc().unsaved);
+
+    ASSERT_EQ(ws.doc.undo().StepCount(), 1u);
+    ASSERT_TRUE(ws.doc.undo().Undo());
+    EXPECT_EQ(page->PanelRect(low).top, 400);
+    EXPECT_EQ(page->PanelRect(top).top, 0);
+    EXPECT_FALSE(ws.doc.undo().CanUndo());
+}
+
 TEST(PageArray, APanelDraggedLeftOfTheOriginPushesEveryPanelBack) {
     Workspace ws;
     AddPages(*ws, {u"A"});

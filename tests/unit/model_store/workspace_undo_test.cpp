@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <string>
 
 #include "model/backup.h"
 #include "model/workspace_commands.h"
@@ -252,6 +254,109 @@ TEST_F(Undo, AChangeMadeOutsideAStepIsAStepOfItsOwn) {
     ASSERT_TRUE(undo().Undo());
     EXPECT_EQ(ws.PageTexts(), before);
     EXPECT_EQ(P().tree().Root()->firstChild->firstChild, web);
+}
+
+// Running out of memory while a step is recorded, at each allocation the history makes for it in
+// turn: the change stays in the document and is saved, the history goes (undo does nothing), and
+// the next change is recorded again.
+TEST(UndoOutOfMemory, AStepThatCannotBeRecordedDropsTheHistoryNeverTheChange) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"item renamed", [](Scene& t) { t.commands.RenameItem(t.P(), t.web, TK_NAME, u"Renamed"); }},
+        {"item renamed outside a step", [](Scene& t) { t.P().tree().SetNodeText(t.web, TK_NAME, u"Renamed"); }},
+        {"group deleted with its items", [](Scene& t) { t.commands.DeleteNode(t.P(), t.group); }},
+        {"item deleted outside a step", [](Scene& t) { t.P().tree().DeleteNode(t.note); }},
+        {"group added", [](Scene& t) { t.commands.AddGroup(t.P(), t.group); }},
+        {"panel deleted", [](Scene& t) { t.commands.DeletePanel(t.Q(), false); }},
+        {"page deleted", [](Scene& t) { t.commands.DeletePage(1); }},
+        {"restore", [](Scene& t) { t.RestoreOnePage(); }},
+    };
+    for (const Case& c : cases) {
+        Scene expected;
+        expected.undo().Clear();
+        expected.commands.RenamePage(0, u"Earlier");
+        c.change(expected);
+        int allocations = 0;
+        for (int failAt = 1;; ++failAt) {
+            SCOPED_TRACE(std::string(c.what) + ", allocation " + std::to_string(failAt));
+            Scene t;
+            t.undo().Clear();
+            t.commands.RenamePage(0, u"Earlier");  // a step of the history that goes
+            int calls = 0;
+            t.undo().SetAllocationProbe([&] {
+                if (++calls == failAt) throw std::bad_alloc();
+            });
+            const int changes = t.count.changes;
+            c.change(t);
+            t.undo().SetAllocationProbe(nullptr);
+            if (calls < failAt) break;  // each allocation of the step has failed once
+            allocations = failAt;
+
+            EXPECT_EQ(t.ws.PageTexts(), expected.ws.PageTexts());
+            EXPECT_GT(t.count.changes, changes);  // saved
+            EXPECT_EQ(t.undo().StepCount(), 0u);
+            EXPECT_FALSE(t.undo().Undo());
+            EXPECT_EQ(t.ws.PageTexts(), expected.ws.PageTexts());
+
+            const std::vector<Text> before = t.ws.PageTexts();
+            t.commands.RenamePage(0, u"Later");
+            ASSERT_EQ(t.undo().StepCount(), 1u);
+            ASSERT_TRUE(t.undo().Undo());
+            EXPECT_EQ(t.ws.PageTexts(), before);
+        }
+        EXPECT_GT(allocations, 0) << c.what;
+    }
+}
+
+// A page whose view stopped scrolling: its panels keep the places they show at and are saved
+// there, without a step of their own; the steps kept follow, so that a panel moved or deleted
+// before comes back where it was among the others.
+TEST_F(Undo, AScrollOffsetThatGoesIsSavedButIsNoStep) {
+    undo().Clear();
+    CXDocPage& page = *ws.Page(0);
+    page.horizontalOffset = 30;
+    page.verticalOffset = 100;
+    CXDocPanel* p = &P();
+    CXDocPanel* q = &Q();
+    commands.PlacePanel(*q, Rect{310, 250, 610, 450});
+    commands.DeletePanel(*p, false);
+    page.unsaved = false;
+    const int changes = count.changes;
+
+    // Only the way that no longer scrolls.
+    EXPECT_TRUE(ws.ResetScroll(page, false, true));
+    EXPECT_EQ(page.verticalOffset, 0);
+    EXPECT_EQ(page.horizontalOffset, 30);
+    EXPECT_EQ(q->rect, (Rect{310, 150, 610, 350}));
+    EXPECT_EQ(count.changes, changes + 1);
+    EXPECT_TRUE(page.unsaved);
+    EXPECT_EQ(undo().StepCount(), 2u);
+
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(p->rect, (Rect{0, -100, 300, 100}));
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(q->rect, (Rect{310, -100, 610, 100}));
+    ASSERT_TRUE(undo().Redo());
+    EXPECT_EQ(q->rect, (Rect{310, 150, 610, 350}));
+
+    EXPECT_TRUE(ws.ResetScroll(page, true, true));
+    EXPECT_EQ(q->rect, (Rect{280, 150, 580, 350}));
+
+    // Nothing to take in (no offset left, or no panel): nothing changes, nothing is told.
+    CXDocPage& empty = *ws.Page(ws.AppendPage(u"Empty", kWhite));
+    empty.verticalOffset = 50;
+    const size_t steps = undo().StepCount();
+    const int quiet = count.changes;
+    page.unsaved = empty.unsaved = false;
+    EXPECT_FALSE(ws.ResetScroll(page, true, true));
+    EXPECT_FALSE(ws.ResetScroll(empty, true, true));
+    EXPECT_EQ(empty.verticalOffset, 0);
+    EXPECT_EQ(count.changes, quiet);
+    EXPECT_FALSE(page.unsaved || empty.unsaved);
+    EXPECT_EQ(undo().StepCount(), steps);
 }
 
 }  // namespace
