@@ -40,6 +40,7 @@ std::vector<WebAccessElement> WebAccessElements(const WebLayout& layout) {
         links[i].kind = WebAccessElement::kLink;
         links[i].href = layout.links[i].href;
         links[i].rect = layout.links[i].rect;
+        links[i].link = layout.links[i].index;
     }
     WebAccessElement line;
     auto endLine = [&] {

@@ -13,6 +13,7 @@ struct WebAccessElement {
     Kind kind = kText;
     Text name;  // the line's words, or the link's
     Text href;  // links: the address as the page gives it
+    int link = -1;  // links: the link's number in reading order (WebLink::index)
     WebRect rect;
 };
 

@@ -537,6 +537,9 @@ void CXWebBrowser::FocusLink(int index) {
         }
     }
     Invalidate();
+    // A reader follows the keyboard from link to link.
+    const int child = AccLinkChild(index);
+    if (child != kAccNone && GetFocus() == hwnd()) CXAccessibility::Notify(EVENT_OBJECT_FOCUS, hwnd(), child);
 }
 
 void CXWebBrowser::FollowLink(int index) {
@@ -744,6 +747,7 @@ bool CXWebBrowser::AccDescribe(int child, CXAccElement& out) {
         out.role = ROLE_SYSTEM_LINK;
         out.value = document_ ? ResolveAddress(document_->page.location, e.href) : e.href;
         out.state = STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE;
+        if (child == AccFocus()) out.state |= STATE_SYSTEM_FOCUSED;
         out.defaultAction = u"Jump";
     } else {
         out.role = ROLE_SYSTEM_STATICTEXT;
@@ -753,8 +757,18 @@ bool CXWebBrowser::AccDescribe(int child, CXAccElement& out) {
     return true;
 }
 
+int CXWebBrowser::AccLinkChild(int index) const {
+    if (index < 0) return kAccNone;
+    // The first piece of a link broken over lines stands for the link.
+    for (size_t i = 0; i < accessElements_.size(); ++i)
+        if (accessElements_[i].kind == WebAccessElement::kLink && accessElements_[i].link == index) return int(i + 1);
+    return kAccNone;
+}
+
 int CXWebBrowser::AccFocus() {
-    return hwnd() && GetFocus() == hwnd() ? kAccSelf : kAccNone;
+    if (!hwnd() || GetFocus() != hwnd()) return kAccNone;
+    const int link = AccLinkChild(focusLink_);
+    return link != kAccNone ? link : kAccSelf;
 }
 
 bool CXWebBrowser::AccDoDefaultAction(int child) {

@@ -119,6 +119,8 @@ private:
     int AccChildCount() override { return hwnd() ? int(accessElements_.size()) : 0; }
     bool AccDescribe(int child, CXAccElement& out) override;
     int AccFocus() override;
+    // The reader's child id of link `index` (WebLink::index), or kAccNone.
+    int AccLinkChild(int index) const;
     bool AccDoDefaultAction(int child) override;
     void FollowAccessibleLink(int child);
 

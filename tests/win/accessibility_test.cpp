@@ -487,6 +487,19 @@ TEST_F(Accessibility, TheWebViewReadsAsADocumentWhoseLinksAreFollowed) {
     EXPECT_EQ(Value(a.p, link), u"https://site.test/keys");
     EXPECT_EQ(State(a.p, link) & STATE_SYSTEM_LINKED, STATE_SYSTEM_LINKED);
     EXPECT_EQ(Action(a.p, link), u"Jump");
+    // Tab takes the keyboard to the link, and the reader hears the focus go there.
+    {
+        EventHook hook;
+        SetFocus(view.hwnd());
+        MSG tab{view.hwnd(), WM_KEYDOWN, VK_TAB, 1, 0, {}};
+        DispatchThreadMessage(tab);
+        EXPECT_TRUE(hook.Saw(EVENT_OBJECT_FOCUS, view.hwnd(), link));
+        EXPECT_EQ(State(a.p, link) & STATE_SYSTEM_FOCUSED, STATE_SYSTEM_FOCUSED);
+        VARIANT focus;
+        ASSERT_EQ(a->get_accFocus(&focus), S_OK);
+        EXPECT_EQ(focus.vt, VT_I4);
+        EXPECT_EQ(focus.lVal, link);
+    }
     EXPECT_NE(a->accDoDefaultAction(Child(1)), S_OK) << "text is no link";
     ASSERT_EQ(a->accDoDefaultAction(Child(link)), S_OK);
     EXPECT_TRUE(PumpUntil([&] { return OpenedAddresses().size() == 1; }));
