@@ -28,6 +28,8 @@ class IncludeCheck(unittest.TestCase):
         ("win names exchange", {"win/a.cpp": ["exchange/e.h"], "exchange/e.h": []}, 1),
         ("dialogs name app", {"dialogs/d.h": ["app/c.h"], "app/c.h": []}, 1),
         ("model names uikit", {"model/m.cpp": ["uikit/k.h"], "uikit/k.h": []}, 1),
+        ("a panel names a bar in dialogs", {"workspace/group_wnd.h": ["dialogs/filter_bar.h"],
+                                            "dialogs/filter_bar.h": []}, 1),
         ("a header outside the tree", {"util/t.cpp": ["zlib.h", "gtest/gtest.h"]}, 0),
         ("panel includes its page", {"workspace/group_wnd.cpp": ["workspace/page_ctrl.h"],
                                      "workspace/page_ctrl.h": []}, 1),

@@ -1,4 +1,4 @@
-#include "dialogs/toolbar.h"
+#include "workspace/toolbar_dlg.h"
 
 #include "resources/workspace_ids.h"
 #include "uikit/edit_float.h"
