@@ -38,11 +38,7 @@ NO_PARENT = [
 ]
 
 # Known includes that point up, each to go when its reason does: (file pattern, header pattern).
-# The panel and the page collection own the quick filter bar and the toolbar.
-EXCEPTIONS = [
-    ("workspace/group_wnd.h", "dialogs/filter_bar.h"),
-    ("workspace/page_array.h", "dialogs/toolbar.h"),
-]
+EXCEPTIONS = []
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = (".h", ".cpp")

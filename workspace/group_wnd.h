@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "dialogs/filter_bar.h"
 #include "model/item.h"
 #include "model/key_place.h"
 #include "model/workspace_commands.h"
 #include "uikit/menu.h"
 #include "workspace/drag_wnd.h"
 #include "workspace/tree_grid.h"
+#include "workspace/wnd_filter_dlg.h"
 
 namespace lc {
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/toolbar.h"
 #include "model/workspace_commands.h"
 #include "model/workspace_undo.h"
 #include "uikit/menu.h"
@@ -16,6 +15,7 @@
 #include "workspace/ole_drag.h"
 #include "workspace/page_ctrl.h"
 #include "workspace/scroll_ctrl.h"
+#include "workspace/toolbar_dlg.h"
 
 namespace lc {
 

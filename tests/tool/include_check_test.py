@@ -31,6 +31,8 @@ class IncludeCheck(unittest.TestCase):
         ("the web view names the kit", {"webview/w.cpp": ["uikit/k.h"], "uikit/k.h": []}, 1),
         ("the kit names the web view", {"uikit/k.cpp": ["webview/w.h", "exchange/e.h"], "webview/w.h": ["win/a.h"],
                                         "exchange/e.h": [], "win/a.h": []}, 0),
+        ("a panel names a bar in dialogs", {"workspace/group_wnd.h": ["dialogs/filter_bar.h"],
+                                            "dialogs/filter_bar.h": []}, 1),
         ("a header outside the tree", {"util/t.cpp": ["zlib.h", "gtest/gtest.h"]}, 0),
         ("panel includes its page", {"workspace/group_wnd.cpp": ["workspace/page_ctrl.h"],
                                      "workspace/page_ctrl.h": []}, 1),

@@ -1,4 +1,4 @@
-#include "dialogs/filter_bar.h"
+#include "workspace/wnd_filter_dlg.h"
 
 #include "resources/workspace_ids.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/toolbar.h"
+#include "workspace/toolbar_dlg.h"
 
 #include "resources/workspace_ids.h"
 #include "uikit/edit_float.h"
@@ -125,15 +125,6 @@ void CDlgToolbar::OnButton(int id) {
         default: return;
     }
     RefreshButtons();
-}
-
-void CDlgToolbar::ShowHelpWindow() {
-    if (!help_) {
-        auto help = std::make_unique<CDlgHelp>();
-        if (!help->Create(hwnd())) return;
-        help_ = std::move(help);
-    }
-    help_->Show();
 }
 
 const CDlgToolbar::Region* CDlgToolbar::RegionAt(POINT client) const {

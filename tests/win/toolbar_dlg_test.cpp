@@ -2,10 +2,10 @@
 // box, the tooltips and the painting.
 #include <gtest/gtest.h>
 
-#include "dialogs/toolbar.h"
 #include "resources/workspace_ids.h"
 #include "tests/win/workspace_fixture.h"
 #include "uikit/kit.h"
+#include "workspace/toolbar_dlg.h"
 
 namespace lc {
 namespace {
