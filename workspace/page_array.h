@@ -76,8 +76,9 @@ public:
     void AskDeletePage(int index);
     void RenamePageInPlace(int index);
     void ShowTabMenu(int index);
-    // The entries of the tab menu for a tab (-2: the "+" tab); returns the title.
-    Text BuildTabMenu(int index, CXMenu& menu) const;
+    // The entries of the tab menu for a tab (-2: the "+" tab), from the tab commands' table
+    // (workspace/command_table.cpp); returns the title.
+    Text BuildTabMenu(int index, CXMenu& menu);
     // What a tab menu entry does for the tab.
     void RunTabCommand(int id, int index);
     // The tab menu's "Sync now", shown while `available` says a place is set.
@@ -85,7 +86,8 @@ public:
         syncAvailable_ = std::move(available);
         syncNow_ = std::move(run);
     }
-    static constexpr int kMenuSyncNow = 5;
+    bool SyncAvailable() const;
+    void SyncNow();
     void StepPage(bool forward);
     void UpdateScrollBars();
     void NormalizePanels(CXPageCtrl* page);

@@ -96,7 +96,7 @@ TEST(OrganizerTray, SyncNowFromTheTrayAndThePageMenu) {
         CXMenu tab;
         o.GetPages().BuildTabMenu(0, tab);
         EXPECT_EQ(tab.entries().back().text, "Sync now");
-        o.GetPages().RunTabCommand(CXPageArrayCtrl::kMenuSyncNow, 0);
+        o.GetPages().RunTabCommand(kCommandSyncNow, 0);
         o.GetDocument().SetPageName(0, u"Renamed meanwhile");
         ASSERT_TRUE(test::PumpUntil([&] { return !o.SyncRunning(); }, 20000));
         const std::vector<Text> after = o.GetDocument().PageTexts();
