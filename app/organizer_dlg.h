@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/config_model.h"
 #include "app/find_host.h"
+#include "app/help_about.h"
 #include "app/hotkey.h"
 #include "dialogs/command_ui.h"
 #include "app/tray_icon.h"
@@ -27,6 +28,15 @@ namespace lc {
 
 struct OrganizerSyncJob;
 
+// One class over several files, one for each concern:
+//   organizer_dlg.cpp    the window: creation, layout, painting, closing, the message switch
+//   organizer_start.cpp  start-up: the data folder claim, config.ini and placement, page loading,
+//                        the recovery copy, the update check
+//   organizer_save.cpp   saving: SaveAll, the save policy and its timer, the daily backup
+//   organizer_shell.cpp  the shell side: tray icon, taskbar button, hot key, hand-over from a
+//                        second start, links from outside
+//   organizer_keys.cpp   the main window's own keys and the commands they post
+//   organizer_sync.cpp   the sync with a shared place
 class CXOrganizerDlg : public CXDialogBase,
                        private CXToolbarActions,
                        private CXWorkspaceObserver,
@@ -34,8 +44,6 @@ class CXOrganizerDlg : public CXDialogBase,
 public:
     // System-menu entry, commands and timers of the main window.
     static constexpr UINT kAboutSysCommand = 16;
-    static constexpr int kCommandHelp = 2009;
-    static constexpr int kCommandAbout = 2010;
     static constexpr int kCommandAddPage = 2027;   // Ctrl+T
     static constexpr int kCommandAddPanel = 2028;  // Ctrl+W
     static constexpr int kCommandSettings = 2007;  // the toolbar's Settings button
@@ -71,13 +79,25 @@ public:
     explicit CXOrganizerDlg(Text dataFolder = Text());
     ~CXOrganizerDlg() override;
 
-    // The arguments of the command line: a link to keep ("/add ADDRESS [NAME]", "linkcellar:add?...").
-    // A second start for the same data folder hands them to the running organizer and ends.
-    void SetStartArguments(std::vector<Text> arguments) { startArguments_ = std::move(arguments); }
-    // Checks and keeps a link from outside: into the inbox, then the window comes forward or, hidden
-    // in the tray, the icon says "Kept: NAME"; a refused one is told, naming `sender` when known.
-    void KeepFromOutside(const Text& sender, const std::vector<Text>& arguments);
+    // The window.
+    // Every panel of every page follows, and the toolbar shows it.
+    void SetEditMode(bool on) override;
+    void SetGridSnapping(bool on) override;
+    void SetStatusText(const Text& text);
+    CXStatusBar& GetStatusBar() { return statusBar; }
+    CDlgFind& GetFindDialog() { return findDialog; }
+    CXPageArrayCtrl& GetPages() { return pages; }
+    CXWorkspaceDoc& GetDocument() { return document_; }
+    CXDialogUi& GetCommandUi() { return commandUi_; }
+    CXHelpAbout& helpAbout() { return helpAbout_; }
+    const RECT& NormalRect() const { return normalRect; }
+    bool PreTranslateMessage(MSG& msg) override;
 
+    // Start-up.
+    bool startupDone() const { return startupDone_; }
+    const Text& dataFolder() const { return dataFolder_; }
+
+    // Saving.
     // config.ini, then every page. Writes nothing before start-up has finished loading. False when
     // a page could not be written.
     bool SaveAll();
@@ -85,16 +105,19 @@ public:
     // still being written, is finished: the program is about to end, and what is typed there is
     // kept like everything else.
     bool SaveAllForEnd();
-
     // The first start of a day writes its backup in the background; finishing waits for it and
     // names the file in config.ini's list when it was written whole.
     bool DailyBackupWriting() const { return dailyBackup_.Writing(); }
     void FinishDailyBackup();
     CXDailyBackup& dailyBackup() { return dailyBackup_; }
 
-    // Every panel of every page follows, and the toolbar shows it.
-    void SetEditMode(bool on) override;
-    void SetGridSnapping(bool on) override;
+    // The shell side.
+    // The arguments of the command line: a link to keep ("/add ADDRESS [NAME]", "linkcellar:add?...").
+    // A second start for the same data folder hands them to the running organizer and ends.
+    void SetStartArguments(std::vector<Text> arguments) { startArguments_ = std::move(arguments); }
+    // Checks and keeps a link from outside: into the inbox, then the window comes forward or, hidden
+    // in the tray, the icon says "Kept: NAME"; a refused one is told, naming `sender` when known.
+    void KeepFromOutside(const Text& sender, const std::vector<Text>& arguments);
     // 1: taskbar button only, 2: notification-area icon only, 3: both; others change nothing on
     // screen. The value is kept in every case. Mode 2 keeps the button while the icon cannot be
     // shown, so the window is never left without either.
@@ -109,6 +132,12 @@ public:
     // program holds is told once.
     void ApplyHotKey();
     const CXGlobalHotKey& hotKey() const { return hotKey_; }
+    // The tray menu's entries; returns its title.
+    Text BuildTrayMenu(CXMenu& menu) const;
+    // What a tray menu entry does.
+    void OnTrayCommand(int id);
+
+    // The sync.
     // Starts a sync with the place the Sync page set on a worker thread (nothing when one runs or no
     // place is set); the window goes on answering, the status bar tells the progress, and the result
     // is taken in on this thread: a change to the pages is one undo step after the day's sync backup,
@@ -119,24 +148,6 @@ public:
     void WaitForSync(unsigned ms);
     // The periodic sync follows the settings.
     void ApplySyncTimer();
-    // The tray menu's entries; returns its title.
-    Text BuildTrayMenu(CXMenu& menu) const;
-    // What a tray menu entry does.
-    void OnTrayCommand(int id);
-    void SetStatusText(const Text& text);
-    // The toolbar window, which answers the system menu's About entry and F1.
-    void SetToolbarWindow(HWND toolbar) { toolbarWindow_ = toolbar; }
-
-    CXStatusBar& GetStatusBar() { return statusBar; }
-    CDlgFind& GetFindDialog() { return findDialog; }
-    CXPageArrayCtrl& GetPages() { return pages; }
-    CXWorkspaceDoc& GetDocument() { return document_; }
-    CXDialogUi& GetCommandUi() { return commandUi_; }
-    const RECT& NormalRect() const { return normalRect; }
-    bool startupDone() const { return startupDone_; }
-    const Text& dataFolder() const { return dataFolder_; }
-
-    bool PreTranslateMessage(MSG& msg) override;
 
 protected:
     bool OnInitDialog() override;
@@ -145,40 +156,14 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // The window.
     void AddAboutEntry();
-    void LoadConfig();
-    void PlaceWindow();
     void CreateLayout();
-    void Layout(int width, int height);
-    void ShowTaskbarButton(bool on);
-    void CheckDataFolder();
-    void PaintMinimised();
     void CreateWorkspace();
-    // The page files start loading on workers as soon as the look and the configuration are
-    // there; LoadPages makes the shown page's windows meanwhile and then takes the pages.
-    void StartLoadingPages();
-    void LoadPages();
-    // What a handler that threw leaves: the pages as they are go to a recovery copy beside the page
-    // files (until the next save), the user is told, and the program goes on.
-    static void OnFault(bool outOfMemory, void* organizer);
-    bool WriteRecoveryCopy();
-    // A recovery copy that a session ending before its next save left is offered once, then kept
-    // among the backups.
-    void OfferRecoveryCopy();
-    int PageShownLast() const { return std::max(windowConfig_.pagCurrent, 0); }
-    void StartUpdateCheck();
-    void StartDailyBackup();
-    // The main window's own keys; true when the key was one of them (it is then not typed too).
-    bool OnGlobalKey(int key);
-    // True when this is the data folder's first organizer; otherwise `running` is the window of
-    // the one that is.
-    bool ClaimDataFolder(HWND& running);
-    // A WM_COPYDATA from a second start; true when taken.
-    bool OnHandOver(WPARAM wp, LPARAM lp);
-    void TakeOutsideRequests();
-    // Shows a hidden or minimised window and brings it (or the dialog open over it) to the front.
-    void BringToFront();
-    Text PageFile(int index) const;
+    void Layout(int width, int height);
+    void PaintMinimised();
+    // The program's end once nothing is open over the window any more.
+    void EndWhenDialogsClosed();
     // CXToolbarActions
     bool IsEditMode() override { return App().settings().editMode != 0; }
     bool IsGridSnapping() override { return App().settings().gridSnap != 0; }
@@ -186,22 +171,75 @@ private:
     void ShowFind(bool on) override { findDialog.ShowFind(on); }
     void SetFindText(const Text& text) override { findDialog.SetSearchText(text, CDlgFind::kSourceToolbar); }
     void FindBoxEnter(const Text& text) override;
+    void ShowHelp() override { helpAbout_.ShowHelp(hwnd()); }
+    void ShowAbout() override;
+    void ShowSettings() override;
     // CXWorkspaceObserver
     void OnWorkspaceChanged() override;
     void OnNodeDeleting(CXTreeNode* node) override { findDialog.OnNodeDeleting(node); }
     // The find results follow every change as they follow a delete.
     void OnPagesChanged() override { findDialog.OnWorkspaceChanged(); }
     void OnPanelsChanged(int) override { findDialog.OnWorkspaceChanged(); }
-    // A change to config.ini alone (a mode, the find dialog's place) after start-up.
-    void NoteConfigChanged();
     // CXFindHostOwner
     void OnFindPlaceChanged() override { NoteConfigChanged(); }
-    void ShowHelp() override { pages.toolbar().ShowHelpWindow(); }
-    void ShowAbout() override;
-    void ShowSettings() override;
+
+    // Start-up.
+    // True when this is the data folder's first organizer; otherwise `running` is the window of
+    // the one that is.
+    bool ClaimDataFolder(HWND& running);
+    void LoadConfig();
+    void PlaceWindow();
+    void CheckDataFolder();
+    // The page files start loading on workers as soon as the look and the configuration are
+    // there; LoadPages makes the shown page's windows meanwhile and then takes the pages.
+    void StartLoadingPages();
+    void LoadPages();
+    int PageShownLast() const { return std::max(windowConfig_.pagCurrent, 0); }
+    Text PageFile(int index) const;
+    // What a handler that threw leaves: the pages as they are go to a recovery copy beside the page
+    // files (until the next save), the user is told, and the program goes on.
+    static void OnFault(bool outOfMemory, void* organizer);
+    bool WriteRecoveryCopy();
+    // A recovery copy that a session ending before its next save left is offered once, then kept
+    // among the backups.
+    void OfferRecoveryCopy();
+    void StartUpdateCheck();
+    // The site's answer; `newer` when it names another version.
+    void OnUpdateAnswer(bool newer);
+
+    // Saving.
+    // A change to config.ini alone (a mode, the find dialog's place) after start-up.
+    void NoteConfigChanged();
+    // The minute timer: a save when something changed since the last good one.
+    void OnSaveTimer();
+    void StartDailyBackup();
+
+    // The shell side.
+    // A start that found another organizer on its data folder: its link is handed over, or that
+    // one is shown.
+    void HandOverToRunning(HWND running);
+    // A WM_COPYDATA from a second start; true when taken.
+    bool OnHandOver(WPARAM wp, LPARAM lp);
+    void TakeOutsideRequests();
+    // Shows a hidden or minimised window and brings it (or the dialog open over it) to the front.
+    void BringToFront();
+    void ShowTaskbarButton(bool on);
+    // Minimising, which tray-only mode turns into hiding.
+    LRESULT OnMinimise(WPARAM wp, LPARAM lp);
     void OnTrayNotify(UINT mouseMessage);
-    // The program's end once nothing is open over the window any more.
-    void EndWhenDialogsClosed();
+    // The shell started again.
+    void OnTaskbarCreated();
+    void OnHotKey(int id);
+    void TellHotKeyTaken();
+
+    // The keys.
+    // The main window's own keys; true when the key was one of them (it is then not typed too).
+    bool OnGlobalKey(int key);
+    // A command the keys posted; false for any other.
+    bool OnKeyCommand(int id);
+
+    // The sync.
+    void FinishSync();
 
     Text dataFolder_;
     CXStatusBar statusBar;
@@ -228,7 +266,7 @@ private:
     CXWorkspaceFindHost findHost{pages, this};
     CDlgFind findDialog;
     UINT taskbarCreatedMessage_ = 0;
-    HWND toolbarWindow_ = nullptr;  // the toolbar, which serves About and Help
+    CXHelpAbout helpAbout_;
     bool startupDone_ = false;
     bool endPending_ = false;     // the program ends as soon as the dialogs open over it are closed
     bool statusSinkSet_ = false;  // the kit's hints come here
@@ -238,7 +276,6 @@ private:
     std::shared_ptr<OrganizerSyncJob> syncJob_;
     int syncFailures_ = 0;  // in a row; the third is told once
     bool closing_ = false;  // no question on the way out
-    void FinishSync();
     // Between StartLoadingPages and LoadPages; released before the document it loads into.
     std::unique_ptr<CXPageLoading> loading_;
     std::vector<Text> startArguments_;

@@ -8,6 +8,14 @@
 
 namespace lc {
 
+// The entries the main window reads by number.
+inline constexpr int kVersionEntry = 6;
+inline constexpr int kTitleCompanyEntry = 12;
+inline constexpr int kTitleProductEntry = 13;
+inline constexpr int kUpdateUrlEntry = 22;
+inline constexpr int kHomePageEntry = 23;
+inline constexpr int kNewVersionQuestionEntry = 24;
+
 // Pointer to the first byte of entry index (0 to 27); every entry is followed by a NUL byte.
 // A damaged pack shows "The program file is damaged" and ends the program.
 const char* Entry(int index);

@@ -143,15 +143,6 @@ void CDlgToolbar::ShowSettingsOnce() {
     settingsBusy_ = false;
 }
 
-void CDlgToolbar::ShowHelpWindow() {
-    if (!help_) {
-        auto help = std::make_unique<CDlgHelp>();
-        if (!help->Create(hwnd())) return;
-        help_ = std::move(help);
-    }
-    help_->Show();
-}
-
 const CDlgToolbar::Region* CDlgToolbar::RegionAt(POINT client) const {
     for (const Region& region : regions_) {
         if (PtInRect(&region.rect, client)) return &region;

@@ -4,10 +4,8 @@
 // the owner installs, so the bar itself knows nothing of the windows above it.
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "dialogs/help_dlg.h"
 #include "uikit/button.h"
 #include "uikit/dialog_base.h"
 #include "uikit/edit.h"
@@ -75,11 +73,8 @@ public:
     Text TipTextAt(POINT client);
     const CXTipRequest& tipRequest() const { return tipRequest_; }
 
-    // The help window, made hidden the first time and shown every time.
-    void ShowHelpWindow();
     // The settings dialog through the actions; a second request while it runs is ignored.
     void ShowSettingsOnce();
-    CDlgHelp* helpWindow() { return help_.get(); }
 
     bool PreTranslateMessage(MSG& msg) override;
 
@@ -110,7 +105,6 @@ private:
     CXTipRequest tipRequest_;
     CXToolbarActions* actions_ = nullptr;
     bool settingsBusy_ = false;
-    std::unique_ptr<CDlgHelp> help_;
 };
 
 }  // namespace lc

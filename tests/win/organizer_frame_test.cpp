@@ -1,5 +1,5 @@
 // The main window's frame: placement from config.ini, the status bar, the system menu, saving on
-// close, minimise, session end and the minute timer, and the taskbar-button switch.
+// close, minimise, session end and the minute timer, the taskbar-button switch, Help and About.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +14,13 @@
 #include "app/pack.h"
 #include "app/paths_model.h"
 #include "app/startup.h"
+#include "dialogs/help_dlg.h"
 #include "model/archive.h"
 #include "model/backup.h"
 #include "model/page_file.h"
 #include "model/workspace_doc.h"
 #include "resources/resource.h"
+#include "resources/workspace_ids.h"
 #include "tests/unit/model_store/held_writer.h"
 #include "tests/win/organizer_fixture.h"
 #include "tests/win/support/win_test.h"
@@ -81,6 +83,48 @@ TEST(OrganizerFrame, DefaultConfigPlacesTheWindowAndCloseRewritesTheFile) {
     EXPECT_EQ(ConfigValue(folder, u"written-by-test"), u"(none)");
     EXPECT_EQ(ConfigValue(folder, u"pagCount"), u"1");
     EXPECT_EQ(ConfigValue(folder, u"findPos"), u"365,260,550,250");
+}
+
+// F1 and the toolbar's Help button show the one help window of the main window; the system menu's
+// About entry and the toolbar's About button open the About box over it.
+TEST(OrganizerFrame, HelpAndAboutAreTheMainWindowsFromKeyMenuAndToolbarAlike) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ScriptedOrganizer organizer(folder.path());
+    std::vector<HWND> aboutOwners;
+    test::ThreadTimer closeAbout(20, [&] {
+        if (const HWND about = test::FindThreadWindow(L"About Linkcellar")) {
+            aboutOwners.push_back(GetWindow(about, GW_OWNER));
+            PostMessageW(about, WM_COMMAND, IDCANCEL, 0);
+        }
+        return false;
+    });
+    HWND main = nullptr, owner = nullptr;
+    CDlgHelp* byKey = nullptr;
+    CDlgHelp* byButton = nullptr;
+    bool shownByKey = false, shownByButton = false;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        main = o.hwnd();
+        const HWND toolbar = o.GetPages().toolbar().hwnd();
+        o.Send(WM_HELP);
+        byKey = o.helpAbout().helpWindow();
+        if (!byKey) return;
+        shownByKey = IsWindowVisible(byKey->hwnd());
+        owner = GetWindow(byKey->hwnd(), GW_OWNER);
+        byKey->Send(WM_COMMAND, IDCANCEL, 0);
+        SendMessageW(toolbar, WM_COMMAND, MAKEWPARAM(IDC_TB_HELP, BN_CLICKED), 0);
+        byButton = o.helpAbout().helpWindow();
+        shownByButton = byButton && IsWindowVisible(byButton->hwnd());
+        o.Send(WM_SYSCOMMAND, CXOrganizerDlg::kAboutSysCommand);
+        SendMessageW(toolbar, WM_COMMAND, MAKEWPARAM(IDC_TB_ABOUT, BN_CLICKED), 0);
+    };
+    organizer.RunModal(nullptr);
+    ASSERT_NE(byKey, nullptr);
+    EXPECT_TRUE(shownByKey);
+    EXPECT_EQ(owner, main);
+    EXPECT_EQ(byButton, byKey) << "one help window, kept where the user left it";
+    EXPECT_TRUE(shownByButton);
+    EXPECT_EQ(aboutOwners, (std::vector<HWND>{main, main}));
 }
 
 TEST(OrganizerFrame, WithoutConfigTheWindowStartsMaximised) {
