@@ -40,6 +40,7 @@ const CXCommand<CXMainTarget> kMainCommands[] = {
     {kCommandSettings,      "Settings",       nullptr, {},                                -1,    nullptr, nullptr,   nullptr, [](const CXMainTarget& t) { t.main.OpenSettings(); }},
 };
 
+// The tray's callback can be the shell's sent message: the settings dialog opens from the loop.
 const CXCommand<CXMainTarget> kTrayCommands[] = {
 //   id                     text           gesture  key  image           shown    enabled  checked  run
     {kCommandToggleWindow,  "Hide Window", nullptr, {},  kImageWindow,   Shown,   nullptr, nullptr, [](const CXMainTarget& t) { t.main.ToggleWindow(); }},

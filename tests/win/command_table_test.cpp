@@ -52,23 +52,9 @@ void ExpectRows(const CXMenu& menu, CXCommandTable<T> table, const T& target, co
     }
 }
 
-struct Panel {
-    Workspace ws;
-    CXPageCtrl* page = nullptr;
-    CXGroupWnd* panel = nullptr;
-    Panel() {
-        ws->AppendPage(u"Main", CXPageArrayCtrl::kDefaultColour);
-        ws->AppendPage(u"Other", CXPageArrayCtrl::kDefaultColour);
-        page = ws->CurrentPage();
-        panel = page->AddPanel(Rgb(100, 200, 50), u"Links", RECT{60, 30, 360, 330});
-        SetFocus(panel->tree().hwnd());
-    }
-    CXTreeModel& m() { return panel->tree().model(); }
-    CXTreeNode* Add(const char16_t* name, std::unique_ptr<CXObject> item) {
-        CXTreeNode* n = m().AppendNode(m().Root(), name);
-        m().BindItem(n, std::move(item));
-        return n;
-    }
+// With a second page, so that the tab menu can delete one.
+struct Panel : test::OnePanel {
+    Panel() { ws->AppendPage(u"Other", CXPageArrayCtrl::kDefaultColour); }
 };
 
 TEST(CommandTable, EveryRowShowsInItsMenuOrOnItsButtonAsTheRowSays) {
@@ -113,7 +99,9 @@ TEST(CommandTable, EveryRowShowsInItsMenuOrOnItsButtonAsTheRowSays) {
         const RECT r = ChildRect(bar.hwnd(), row.id);
         EXPECT_GT(r.left, left) << row.text;
         left = r.left;
-        if (*row.text) EXPECT_EQ(bar.TipTextAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}), Widen(row.text));
+        if (*row.text) {
+            EXPECT_EQ(bar.TipTextAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}), Widen(row.text));
+        }
     }
 }
 
@@ -137,7 +125,9 @@ TEST(CommandTable, AKeyShownInAMenuRunsTheSameCommand) {
     // No key of the main window does two things.
     std::map<std::string, int> keys;
     for (const auto& row : MainCommands()) {
-        if (row.key.vk) EXPECT_EQ(++keys[KeyName(row.key)], 1) << KeyName(row.key);
+        if (row.key.vk) {
+            EXPECT_EQ(++keys[KeyName(row.key)], 1) << KeyName(row.key);
+        }
     }
 
     // An id names one command wherever it stands.
@@ -225,7 +215,7 @@ TEST(CommandTable, TheManualsTablesOfKeysListWhatTheTablesBind) {
     // The main window: every key of its table, and besides them only the menu keys, which open
     // the menu of whatever has the focus.
     std::set<Text> main = ManualKeys(manual, u"Anywhere in the main window");
-    for (const Text& menuKey : {u"Shift+F10", u"Menu key", u"Alt+Hyphen"}) EXPECT_EQ(main.erase(menuKey), 1u);
+    for (const char16_t* menuKey : {u"Shift+F10", u"Menu key", u"Alt+Hyphen"}) EXPECT_EQ(main.erase(menuKey), 1u);
     EXPECT_EQ(main, TableKeys(MainCommands()));
     // The tree: every key of the item commands (the manual lists its moving keys too).
     const std::set<Text> tree = ManualKeys(manual, u"In a window's tree");
