@@ -3,7 +3,8 @@
 // when it is in the menu, when it is enabled (and checked) and what it does on its target. The
 // menus of the pages, tabs, panels and items, the main window's keys, the tray menu and the
 // toolbar's buttons are all built and answered from such tables, so that what a menu shows is what
-// its key does. The workspace's tables are here; the application adds its own of the same row type.
+// its key does. The workspace's menus are here, the toolbar's buttons beside the toolbar
+// (ToolbarCommands), the main window's keys and the tray menu in app/main_commands.h.
 #pragma once
 
 #include <windows.h>
