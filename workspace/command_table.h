@@ -3,8 +3,9 @@
 // when it is in the menu, when it is enabled (and checked) and what it does on its target. The
 // menus of the pages, tabs, panels and items, the main window's keys, the tray menu and the
 // toolbar's buttons are all built and answered from such tables, so that what a menu shows is what
-// its key does. The workspace's menus are here, the toolbar's buttons beside the toolbar
-// (ToolbarCommands), the main window's keys and the tray menu in app/main_commands.h.
+// its key does. The workspace's menus are here, the toolbar's buttons and the find list's menu
+// beside their windows (ToolbarCommands, FoundCommands), the main window's keys and the tray menu
+// in app/main_commands.h.
 #pragma once
 
 #include <windows.h>
@@ -74,6 +75,10 @@ enum CommandId : int {
     kCommandAddFolderLink,
     kCommandRenameItem,
     kCommandDeleteItems,
+    // A row of the find window's list.
+    kCommandOpenFound = 2170,
+    kCommandLocateFound,
+    kCommandDeleteFound,
 };
 
 // A key with its modifiers as a table binds it; vk 0 is no key.

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/main_commands.h"
+#include "dialogs/find_dlg.h"
 #include "tests/win/workspace_fixture.h"
 #include "uikit/kit.h"
 
@@ -17,6 +18,15 @@ namespace lc {
 namespace {
 
 using test::Workspace;
+
+}  // namespace
+
+// Keys in failure messages as the menus name them.
+void PrintTo(const CXKey& key, std::ostream* out) {
+    *out << (key.vk ? KeyName(key) : std::string("no key"));
+}
+
+namespace {
 
 // The ids of a menu's entries, separators left out.
 std::set<int> Ids(const CXMenu& menu) {
@@ -141,6 +151,8 @@ TEST(CommandTable, AKeyShownInAMenuRunsTheSameCommand) {
     for (const auto& row : TabCommands()) note(row.id, row.text);
     for (const auto& row : TrayCommands()) note(row.id, row.text);
     for (const auto& row : MainCommands()) note(row.id, row.text);
+    for (const auto& row : ToolbarCommands()) note(row.id, row.text);
+    for (const auto& row : FoundCommands()) note(row.id, row.text);
     for (const auto& [id, names] : texts) EXPECT_EQ(names.size(), 1u) << "id " << id;
 }
 
@@ -220,6 +232,9 @@ TEST(CommandTable, TheManualsTablesOfKeysListWhatTheTablesBind) {
     // The tree: every key of the item commands (the manual lists its moving keys too).
     const std::set<Text> tree = ManualKeys(manual, u"In a window's tree");
     for (const Text& key : TableKeys(ItemCommands())) EXPECT_TRUE(tree.count(key)) << Narrow(key);
+    // The find window's list: every key of its row menu.
+    const std::set<Text> found = ManualKeys(manual, u"In the Find window");
+    for (const Text& key : TableKeys(FoundCommands())) EXPECT_TRUE(found.count(key)) << Narrow(key);
 }
 
 }  // namespace
