@@ -97,11 +97,11 @@ CXKey KeyPressed(unsigned vk);
 // One command on a target T (the window, and what the command is for).
 template <class T>
 struct CXCommand {
-    int id;               // 0: a separator
-    const char* text;     // in the menu, or the button's tip
-    const char* gesture;  // the mouse's way to the same, shown before the key ("Double Click")
-    CXKey key;            // the key that runs it
-    int image;            // in the shared image strip; -1: none
+    int id;                     // 0: a separator
+    const char* text;           // in the menu, or the button's tip
+    const char* gesture;        // the mouse's way to the same, shown before the key ("Double Click")
+    CXKey key;                  // the key that runs it
+    int image;                  // in the shared image strip; -1: none
     bool (*shown)(const T&);    // in the menu at this moment; nullptr: always
     bool (*enabled)(const T&);  // nullptr: always
     bool (*checked)(const T&);  // a switch that is on; nullptr: never

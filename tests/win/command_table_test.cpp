@@ -227,7 +227,8 @@ TEST(CommandTable, TheManualsTablesOfKeysListWhatTheTablesBind) {
     // The main window: every key of its table, and besides them only the menu keys, which open
     // the menu of whatever has the focus.
     std::set<Text> main = ManualKeys(manual, u"Anywhere in the main window");
-    for (const char16_t* menuKey : {u"Shift+F10", u"Menu key", u"Alt+Hyphen"}) EXPECT_EQ(main.erase(menuKey), 1u);
+    for (const char16_t* menuKey : {u"Shift+F10", u"Menu key", u"Alt+Hyphen"})
+        EXPECT_EQ(main.erase(menuKey), 1u);
     EXPECT_EQ(main, TableKeys(MainCommands()));
     // The tree: every key of the item commands (the manual lists its moving keys too).
     const std::set<Text> tree = ManualKeys(manual, u"In a window's tree");

@@ -142,7 +142,8 @@ TEST(MainCommands, EveryIdAndKeyIsAnsweredOnlyAsTheTablesSay) {
         calls.typing = false;
         // Keys near the table's that it does not bind.
         calls.done.clear();
-        for (CXKey key : {CXKey{'T', kKeyCtrl | kKeyShift}, CXKey{'T'}, CXKey{VK_F6, kKeyCtrl}, CXKey{'Q', kKeyCtrl}})
+        for (CXKey key :
+             {CXKey{'T', kKeyCtrl | kKeyShift}, CXKey{'T'}, CXKey{VK_F6, kKeyCtrl}, CXKey{'Q', kKeyCtrl}})
             PressKey(tree, key);
         unbound = calls.done;
     };
