@@ -218,12 +218,12 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_SYSCOMMAND:
             if ((wp & 0xFFF0) == kAboutSysCommand) {
-                ShowAbout();
+                OnCommand(kCommandAbout);
                 return 0;
             }
             if ((wp & 0xFFF0) == SC_MINIMIZE) return OnMinimise(wp, lp);
             break;
-        case WM_HELP: ShowHelp(); return TRUE;
+        case WM_HELP: OnCommand(kCommandHelp); return TRUE;
         case WM_SIZE: {
             const LRESULT result = CXDialogBase::OnMessage(msg, wp, lp);
             const int width = LOWORD(lp), height = HIWORD(lp);
@@ -250,7 +250,7 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(programIcon.get());
         case kUpdateAnswer: OnUpdateAnswer(wp != 0); return 0;
         case WM_COMMAND:
-            if (OnKeyCommand(LOWORD(wp))) return 0;
+            if (OnCommand(LOWORD(wp))) return 0;
             break;
         case WM_TIMER:
             if (wp == kFocusTimer) {

@@ -11,6 +11,7 @@
 #include "app/find_host.h"
 #include "app/help_about.h"
 #include "app/hotkey.h"
+#include "app/main_commands.h"
 #include "dialogs/command_ui.h"
 #include "app/tray_icon.h"
 #include "dialogs/find_dlg.h"
@@ -35,21 +36,17 @@ struct OrganizerSyncJob;
 //   organizer_save.cpp   saving: SaveAll, the save policy and its timer, the daily backup
 //   organizer_shell.cpp  the shell side: tray icon, taskbar button, hot key, hand-over from a
 //                        second start, links from outside
-//   organizer_keys.cpp   the main window's own keys and the commands they post
+//   organizer_keys.cpp   the main window's own keys and commands, answered from its tables
+//                        (app/main_commands.cpp)
 //   organizer_sync.cpp   the sync with a shared place
 class CXOrganizerDlg : public CXDialogBase,
                        private CXToolbarActions,
                        private CXWorkspaceObserver,
-                       private CXFindHostOwner {
+                       private CXFindHostOwner,
+                       private CXMainActions {
 public:
-    // System-menu entry, commands and timers of the main window.
+    // System-menu entry and timers of the main window (its commands: workspace/command_table.h).
     static constexpr UINT kAboutSysCommand = 16;
-    static constexpr int kCommandAddPage = 2027;   // Ctrl+T
-    static constexpr int kCommandAddPanel = 2028;  // Ctrl+W
-    static constexpr int kCommandSettings = 2007;  // the toolbar's Settings button
-    // The tray menu.
-    static constexpr int kTrayToggle = 8, kTraySettings = 9, kTrayExit = 10, kTraySync = 11,
-                         kTrayStopSync = 12;
     static constexpr UINT_PTR kFocusTimer = 2;  // 10 ms, once: take the keyboard focus
     static constexpr UINT_PTR kSaveTimer = 5;   // every minute: save when something changed
     static constexpr UINT kFocusDelay = 10;
@@ -133,8 +130,8 @@ public:
     // program holds is told once.
     void ApplyHotKey();
     const CXGlobalHotKey& hotKey() const { return hotKey_; }
-    // The tray menu's entries; returns its title.
-    Text BuildTrayMenu(CXMenu& menu) const;
+    // The tray menu's entries, from its table; returns its title.
+    Text BuildTrayMenu(CXMenu& menu);
     // What a tray menu entry does.
     void OnTrayCommand(int id);
 
@@ -144,10 +141,10 @@ public:
     // is taken in on this thread: a change to the pages is one undo step after the day's sync backup,
     // merged with what was edited meanwhile, and saved at once. True when one started.
     bool StartSync(LostCopy lostCopy = LostCopy::kAsk);
-    bool SyncRunning() const { return syncJob_ != nullptr; }
+    bool SyncRunning() const override { return syncJob_ != nullptr; }
     // Stops a running sync at its next step, cutting off a request under way: nothing is written
     // or merged in, and the status bar says so once the worker is through.
-    void StopSync();
+    void StopSync() override;
     // Waits at most `ms` for a running sync and takes its result in when it came.
     void WaitForSync(unsigned ms);
     // The periodic sync follows the settings.
@@ -236,11 +233,29 @@ private:
     void OnHotKey(int id);
     void TellHotKeyTaken();
 
-    // The keys.
+    // The keys and commands (organizer_keys.cpp).
     // The main window's own keys; true when the key was one of them (it is then not typed too).
     bool OnGlobalKey(int key);
-    // A command the keys posted; false for any other.
-    bool OnKeyCommand(int id);
+    // A command sent or posted to the window; false for one its table does not have.
+    bool OnCommand(int id);
+    // CXMainActions
+    void AddPage() override { pages.AddPageWithDialog(); }
+    void AddPanel() override { pages.AddPanelAtCursor(); }
+    void ShowFindWindow() override { findDialog.SetSearchText(nullptr, CDlgFind::kSourceShow); }
+    void StepWithTab(bool page, bool back) override { pages.HandleKey(VK_TAB, page, back); }
+    void StepPane(bool back) override;
+    void Undo() override;
+    void Redo() override;
+    bool TypingInEdit() const override;
+    void OpenHelp() override { ShowHelp(); }
+    void OpenAbout() override { ShowAbout(); }
+    void OpenSettings() override { pages.toolbar().ShowSettingsOnce(); }
+    void Later(int command) override { Post(WM_COMMAND, WPARAM(command)); }
+    bool WindowShown() const override;
+    void ToggleWindow() override { ToggleMainWindow(); }
+    bool SyncSet() const override;
+    void SyncNow() override { StartSync(); }
+    void Exit() override { OnCancel(); }
 
     // The sync.
     void FinishSync();

@@ -148,31 +148,21 @@ LRESULT CXOrganizerDlg::OnMinimise(WPARAM wp, LPARAM lp) {
     return result;
 }
 
-Text CXOrganizerDlg::BuildTrayMenu(CXMenu& menu) const {
-    const bool shown = IsWindowVisible(hwnd()) && !IsIconic(hwnd());
-    menu.AddItem(shown ? "Hide Window" : "Show Window", kTrayToggle, true, kImageWindow);
-    menu.AddItem("Settings", kTraySettings, true, kImageSettings);
-    if (SyncRunning())
-        menu.AddItem("Stop sync", kTrayStopSync, true, -1);
-    else if (App().settings().sync.kind != SyncSettings::kNone)
-        menu.AddItem("Sync now", kTraySync, true, -1);
-    menu.AddSeparator();
-    menu.AddItem("Exit", kTrayExit, true, kImageCross);
+Text CXOrganizerDlg::BuildTrayMenu(CXMenu& menu) {
+    AddCommands(TrayCommands(), CXMainTarget{*this}, menu);
     return u"Options";
 }
 
 void CXOrganizerDlg::OnTrayCommand(int id) {
-    switch (id) {
-        case kTrayToggle: ToggleMainWindow(); break;
-        case kTraySettings:
-            // As the toolbar's button, which keeps a second dialog from opening.
-            if (const HWND toolbar = pages.toolbar().hwnd())
-                PostMessageW(toolbar, WM_COMMAND, MAKEWPARAM(kCommandSettings, BN_CLICKED), 0);
-            break;
-        case kTrayExit: OnCancel(); break;
-        case kTraySync: StartSync(); break;
-        case kTrayStopSync: StopSync(); break;
-    }
+    RunCommand(TrayCommands(), id, CXMainTarget{*this});
+}
+
+bool CXOrganizerDlg::WindowShown() const {
+    return IsWindowVisible(hwnd()) && !IsIconic(hwnd());
+}
+
+bool CXOrganizerDlg::SyncSet() const {
+    return App().settings().sync.kind != SyncSettings::kNone;
 }
 
 void CXOrganizerDlg::OnTrayNotify(UINT mouseMessage) {

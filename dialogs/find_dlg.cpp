@@ -472,7 +472,24 @@ bool CDlgFind::LocateSelected() {
     return true;
 }
 
-void CDlgFind::BuildRowMenu(CXMenu& menu, Text& title) const {
+namespace {
+
+// clang-format off
+const CXCommand<CXFindTarget> kFoundCommands[] = {
+//   id                   text           gesture         key                    image            shown    enabled  checked  run
+    {kCommandOpenFound,   "Open",        "Double Click", {VK_RETURN},           kImageOpen,      nullptr, nullptr, nullptr, [](const CXFindTarget& t) { t.find.OpenSelected(); }},
+    {kCommandLocateFound, "Locate Item", nullptr,        {VK_RETURN, kKeyCtrl}, kImageFindShown, nullptr, nullptr, nullptr, [](const CXFindTarget& t) { t.find.LocateSelected(); }},
+    {kCommandDeleteFound, "Delete",      nullptr,        {VK_DELETE},           kImageDelete,    nullptr, nullptr, nullptr, [](const CXFindTarget& t) { t.find.DeleteSelected(); }},
+};
+// clang-format on
+
+}  // namespace
+
+CXCommandTable<CXFindTarget> FoundCommands() {
+    return kFoundCommands;
+}
+
+void CDlgFind::BuildRowMenu(CXMenu& menu, Text& title) {
     const int row = list_.SelectedRow();
     title.clear();
     if (row >= 0) {
@@ -483,9 +500,7 @@ void CDlgFind::BuildRowMenu(CXMenu& menu, Text& title) const {
         title = CutMenuTitle(title);
     }
     menu.LoadImages();
-    menu.AddItem("Open\tDouble Click, Enter", kMenuOpen, true, kImageOpen);
-    menu.AddItem("Locate Item\tCtrl+Enter", kMenuLocate, true, kImageFindShown);
-    menu.AddItem("Delete\tDel", kMenuDelete, true, kImageDelete);
+    AddCommands(FoundCommands(), CXFindTarget{*this}, menu);
 }
 
 void CDlgFind::ShowRowMenu(bool fromKey) {
@@ -512,11 +527,7 @@ void CDlgFind::ShowRowMenu(bool fromKey) {
     const int chosen = ShowContextMenu(title, menu, hwnd());
     // The menu switches the item tips back on; they stay off while the dialog is up.
     if (shown_) Kit().toolTip().SetEnabled(false);
-    switch (chosen) {
-        case kMenuOpen: OpenSelected(); break;
-        case kMenuLocate: LocateSelected(); break;
-        case kMenuDelete: DeleteSelected(); break;
-    }
+    RunCommand(FoundCommands(), chosen, CXFindTarget{*this});
 }
 
 bool CDlgFind::OnListNotify(const NMHDR& header) {
@@ -528,21 +539,13 @@ bool CDlgFind::OnListNotify(const NMHDR& header) {
 }
 
 bool CDlgFind::PreTranslateMessage(MSG& msg) {
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && list_.hwnd() && msg.hwnd == list_.hwnd()) {
-        if (ControlHeld())
-            LocateSelected();
-        else
-            OpenSelected();
+    if (msg.message == WM_KEYDOWN && list_.hwnd() && msg.hwnd == list_.hwnd() &&
+        RunKey(FoundCommands(), KeyPressed(unsigned(msg.wParam)), CXFindTarget{*this}))
         return true;
-    }
     // Enter in the edit launches a keyword, as in the toolbar's box; other texts are left alone.
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && edit_.hwnd() && msg.hwnd == edit_.hwnd() &&
         !ControlHeld() && LaunchKeyword(edit_.GetText()))
         return true;
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_DELETE && list_.hwnd() && msg.hwnd == list_.hwnd()) {
-        DeleteSelected();
-        return true;
-    }
     // The edit takes back its own typing; elsewhere in the dialog the keys are the workspace's.
     if (msg.message == WM_KEYDOWN && (msg.wParam == 'Z' || msg.wParam == 'Y') && ControlHeld() && host_ &&
         msg.hwnd != edit_.hwnd()) {

@@ -44,16 +44,22 @@
 #include "uikit/edit.h"
 #include "uikit/list_ctrl.h"
 #include "util/text.h"
+#include "workspace/command_table.h"
 
 namespace lc {
 
 class CXMenu;
+class CDlgFind;
+
+// The list's row menu and its keys in the list: Open, Locate Item, Delete on the selected row.
+struct CXFindTarget {
+    CDlgFind& find;
+};
+CXCommandTable<CXFindTarget> FoundCommands();
 
 class CDlgFind : public CXDialogBase {
 public:
     enum Source { kSourceShow, kSourceToolbar, kSourceDialog };
-    // Context menu commands.
-    enum : int { kMenuOpen = 1, kMenuLocate = 2, kMenuDelete = 3 };
     // What the list shows.
     enum Mode { kModeSearch, kModeDuplicates, kModeLinkCheck };
     static constexpr int kFirstColumnMinimum = 300;
@@ -132,8 +138,8 @@ public:
     Mode mode() const { return mode_; }
     Text ResultText() const;
 
-    // The row menu's entries for the first selected row, titled with its name.
-    void BuildRowMenu(CXMenu& menu, Text& title) const;
+    // The row menu's entries for the first selected row (FoundCommands), titled with its name.
+    void BuildRowMenu(CXMenu& menu, Text& title);
 
     const Text& lastSearch() const { return lastSearch_; }
     Text EditText() const { return edit_.GetText(); }

@@ -21,16 +21,6 @@ constexpr int kTextLeft = 8;
 constexpr int kGradientStep = 3, kGradientStart = -20;
 constexpr int kDarkShift = -32;
 
-enum PanelMenu {
-    kMenuRename = 1,
-    kMenuProperties = 2,
-    kMenuDelete = 3,
-    kMenuUndo = 4,
-    kMenuRedo = 5,
-    kMenuMove = 6,
-    kMenuSize = 7
-};
-
 void HLine(HDC dc, int x0, int x1, int y, COLORREF c) {
     FillSolid(dc, RECT{x0, y, x1, y + 1}, c);
 }
@@ -225,15 +215,8 @@ void CXGroupWnd::OnRenameDone(const CXEditRequest& request) {
     Activate();
 }
 
-Text CXGroupWnd::BuildPanelMenu(CXMenu& menu) const {
-    menu.AddItem("Rename\tDouble Click", kMenuRename, true, kImageRename);
-    menu.AddItem("Edit Properties", kMenuProperties, true, kImageEdit);
-    menu.AddItem("Delete Window", kMenuDelete, true, kImageDelete);
-    // Moving and sizing from the keyboard, where the mouse drags the caption and the frame.
-    menu.AddSeparator();
-    menu.AddItem("Move", kMenuMove, editMode_);
-    menu.AddItem("Size", kMenuSize, editMode_);
-    AddUndoEntries(menu, panel_->document(), kMenuUndo, kMenuRedo);
+Text CXGroupWnd::BuildPanelMenu(CXMenu& menu) {
+    AddCommands(PanelCommands(), CXPanelTarget{*this}, menu);
     return u"Window " + panel_->name;
 }
 
@@ -242,23 +225,11 @@ void CXGroupWnd::ShowPanelMenu() {
     CXMenu menu;
     menu.LoadImages();
     const Text title = BuildPanelMenu(menu);
-    switch (ShowContextMenu(title, menu, hwnd())) {
-        case kMenuRename: BeginRename(); break;
-        case kMenuProperties:
-            if (Commands().EditPanel(*panel_)) Refresh();
-            break;
-        case kMenuDelete: RequestDelete(true); break;
-        case kMenuMove: PlaceByKeyboard(false); break;
-        case kMenuSize: PlaceByKeyboard(true); break;
-        case kMenuUndo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandUndo, 0); break;
-        case kMenuRedo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandRedo, 0); break;
-    }
+    RunCommand(PanelCommands(), ShowContextMenu(title, menu, hwnd()), CXPanelTarget{*this});
 }
 
-void AddUndoEntries(CXMenu& menu, CXWorkspaceDoc& doc, int undoId, int redoId) {
-    menu.AddSeparator();
-    menu.AddItem("Undo\tCtrl+Z", undoId, doc.undo().CanUndo());
-    menu.AddItem("Redo\tCtrl+Y", redoId, doc.undo().CanRedo());
+void CXGroupWnd::EditProperties() {
+    if (Commands().EditPanel(*panel_)) Refresh();
 }
 
 // ---- the tree's questions and requests

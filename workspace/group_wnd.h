@@ -9,6 +9,7 @@
 #include "model/item.h"
 #include "model/key_place.h"
 #include "model/workspace_commands.h"
+#include "workspace/command_table.h"
 #include "uikit/menu.h"
 #include "workspace/drag_wnd.h"
 #include "workspace/tree_grid.h"
@@ -19,11 +20,6 @@ namespace lc {
 class CXGroupWnd;
 
 constexpr UINT XWM_DELETEWINDOW = 0x723;
-// Posted to the main window (WM_COMMAND) by the page's and the panel's menus: a step of the
-// document's taken back or done again there, where no page or panel window is inside its handler.
-constexpr int kCommandUndo = 2101, kCommandRedo = 2102;
-// The menus' entries for the two, enabled as the document's steps allow.
-void AddUndoEntries(CXMenu& menu, CXWorkspaceDoc& doc, int undoId, int redoId);
 // XWM_DELETEWINDOW codes (wParam; lParam is the panel's window).
 enum : int { DW_ASK = 2, DW_NOW = 3 };
 
@@ -83,8 +79,10 @@ public:
     // what it keeps is one step to undo, as a drag with the mouse.
     void PlaceByKeyboard(bool size);
     bool placingByKeyboard() const { return keyPlacing_; }
-    // The caption menu's entries; returns its title.
-    Text BuildPanelMenu(CXMenu& menu) const;
+    // The caption menu's entries (workspace/command_table.cpp); returns its title.
+    Text BuildPanelMenu(CXMenu& menu);
+    // The panel's name and colour in the properties dialog.
+    void EditProperties();
     void SetEditMode(bool on);
     void ApplyFilterFromBar();
 
@@ -112,27 +110,12 @@ public:
     RECT FilterBarRect() const;
 
     // ---- item commands (group_wnd_items.cpp), on the tree's requests and the item menu
-    // Item menu commands.
-    enum : int {
-        kItemOpen = 1,
-        kItemOpenAll,
-        kItemProperties,
-        kItemEditParam,
-        kItemEditText,
-        kItemAddGroup,
-        kItemAddText,
-        kItemAddWebLink,
-        kItemAddFileLink,
-        kItemAddFolderLink,
-        kItemRename,
-        kItemDelete,
-    };
     static constexpr int kNewNoteHeight = CXWorkspaceCommands::kNewNoteHeight;
 
-    // The item menu's entries for a node (none: empty space); returns its title.
+    // The item menu's entries for a node (none: empty space), from the item commands' table;
+    // returns its title.
     Text BuildItemMenu(CXTreeNode* node, CXMenu& menu);
     void ShowItemMenu(CXTreeNode* node);
-    void RunItemCommand(int command, CXTreeNode* node);
     // A web, file or folder shortcut through the shell; other items open nothing.
     void OpenItem(CXTreeNode* node);
     // Every selected top node, one second apart, without waiting in between.
@@ -147,6 +130,7 @@ public:
     void DeleteSelected();
     // `point`: where the double click was, in the tree's client coordinates.
     void OnItemDoubleClick(CXTreeNode* node, POINT point);
+    // A key the tree hands on (TN_KEY): what the item commands' table binds to it.
     void OnItemKey(int key);
 
     void Paint(HDC dc);

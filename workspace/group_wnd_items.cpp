@@ -7,43 +7,9 @@
 #include "workspace/group_wnd.h"
 
 namespace lc {
-namespace {
-
-bool IsLinkItem(const CXTreeNode* node) {
-    if (!node || !node->HasItem()) return false;
-    const uint32_t tag = node->ItemTag();
-    return tag != TAG_GRP && tag != TAG_TXT;
-}
-
-bool IsNote(const CXTreeNode* node) {
-    return node && node->ItemTag() == TAG_TXT;
-}
-
-}  // namespace
 
 Text CXGroupWnd::BuildItemMenu(CXTreeNode* node, CXMenu& menu) {
-    if (IsLinkItem(node)) {
-        std::vector<CXTreeNode*> tops;
-        tree_.model().GetSelectedTops(tops);
-        menu.AddItem("Open\tDouble Click, Enter", kItemOpen, true, kImageOpen);
-        if (tops.size() > 1) menu.AddItem("Open All", kItemOpenAll, true, kImageOpenAll);
-        menu.AddItem("Edit Properties\tAlt+Enter", kItemProperties, true, kImageEdit);
-        if (node->Has(NF_PARAM)) menu.AddItem("Edit Param\tF3", kItemEditParam, true, kImageRename);
-        menu.AddSeparator();
-    } else if (IsNote(node)) {
-        menu.AddItem("Edit Text\tF3", kItemEditText, true, kImageRename);
-        menu.AddSeparator();
-    }
-    menu.AddItem("Add Group", kItemAddGroup, true, kImageFolder);
-    menu.AddItem("Add Text", kItemAddText, true, kImageText);
-    menu.AddItem("Add Internet Shortcut", kItemAddWebLink, true, kImageWebShortcut);
-    menu.AddItem("Add File Shortcut", kItemAddFileLink, true, kImageFileShortcut);
-    menu.AddItem("Add Folder Shortcut", kItemAddFolderLink, true, kImageFolderShortcut);
-    if (node) {
-        menu.AddSeparator();
-        menu.AddItem("Rename\tF2", kItemRename, true, kImageRename);
-        menu.AddItem("Delete Selected Item(s)\tDel", kItemDelete, true, kImageDelete);
-    }
+    AddCommands(ItemCommands(), CXItemTarget{*this, node}, menu);
     return CutMenuTitle(node ? tree_.model().GetNodeText(node, TK_NAME) : panel_->name);
 }
 
@@ -54,24 +20,7 @@ void CXGroupWnd::ShowItemMenu(CXTreeNode* node) {
     const int command = ShowContextMenu(title, menu, hwnd());
     // The menu ran the program's messages: a node deleted meanwhile is not followed.
     if (command == 0 || (node && !TreeHoldsNode(tree_.model(), node))) return;
-    RunItemCommand(command, node);
-}
-
-void CXGroupWnd::RunItemCommand(int command, CXTreeNode* node) {
-    switch (command) {
-        case kItemOpen: OpenItem(node); break;
-        case kItemOpenAll: OpenSelected(); break;
-        case kItemProperties: EditItemProperties(node); break;
-        case kItemEditParam: tree_.BeginEdit(node, true, EK_PARAM); break;
-        case kItemEditText: tree_.BeginEdit(node, false, EK_BODY); break;
-        case kItemAddGroup: AddGroup(node); break;
-        case kItemAddText: AddText(node); break;
-        case kItemAddWebLink: AddWebLink(node); break;
-        case kItemAddFileLink: AddFileLink(node, false); break;
-        case kItemAddFolderLink: AddFileLink(node, true); break;
-        case kItemRename: tree_.BeginEdit(node, true, EK_NAME); break;
-        case kItemDelete: DeleteSelected(); break;
-    }
+    RunCommand(ItemCommands(), command, CXItemTarget{*this, node});
 }
 
 void CXGroupWnd::OpenItem(CXTreeNode* node) {
@@ -114,7 +63,7 @@ void CXGroupWnd::DeleteSelected() {
 
 void CXGroupWnd::OnItemDoubleClick(CXTreeNode* node, POINT point) {
     if (!node || !node->HasItem()) return;
-    if (!IsNote(node)) {
+    if (node->ItemTag() != TAG_TXT) {
         OpenItem(node);
         return;
     }
@@ -124,14 +73,8 @@ void CXGroupWnd::OnItemDoubleClick(CXTreeNode* node, POINT point) {
 }
 
 void CXGroupWnd::OnItemKey(int key) {
-    CXTreeNode* current = tree_.model().CurrentNode();
-    if (key == VK_RETURN) {
-        OpenItem(current);
-    } else if (key == (VK_RETURN | kTreeKeyAlt)) {
-        EditItemProperties(current);
-    } else if (key == VK_DELETE) {
-        DeleteSelected();
-    }
+    const CXKey pressed{unsigned(key & ~kTreeKeyAlt), (key & kTreeKeyAlt) ? unsigned(kKeyAlt) : 0u};
+    RunKey(ItemCommands(), pressed, CXItemTarget{*this, tree_.model().CurrentNode()});
 }
 
 }  // namespace lc

@@ -7,11 +7,11 @@
 #include "uikit/menu.h"
 #include "uikit/message_box.h"
 #include "win/paint_buffer.h"
+#include "workspace/command_table.h"
 
 namespace lc {
 namespace {
 
-enum TabMenu { kMenuRename = 1, kMenuProperties = 2, kMenuAddPage = 3, kMenuDeletePage = 4 };
 constexpr int kAddTabIndex = -2;
 
 bool IsWithin(HWND window, HWND ancestor) {
@@ -256,20 +256,9 @@ void CXPageArrayCtrl::OnRenameDone(const CXEditRequest& request) {
     tabs_.Invalidate();
 }
 
-Text CXPageArrayCtrl::BuildTabMenu(int index, CXMenu& menu) const {
-    const bool onPage = index >= 0 && doc_.Page(index);
-    menu.AddItem("Rename Page\tDouble Click", kMenuRename, onPage, kImageRename);
-    menu.AddItem("Edit Properties", kMenuProperties, onPage, kImageEdit);
-    menu.AddItem("Add Page\tCtrl+T", kMenuAddPage, true, kImageAddPage);
-    menu.AddItem("Delete Page", kMenuDeletePage, onPage && doc_.PageCount() > 1, kImageDelete);
-    if (syncRunning_ && syncRunning_()) {
-        menu.AddSeparator();
-        menu.AddItem("Stop sync", kMenuStopSync, true, -1);
-    } else if (syncAvailable_ && syncAvailable_()) {
-        menu.AddSeparator();
-        menu.AddItem("Sync now", kMenuSyncNow, true, -1);
-    }
-    return onPage ? u"Page " + doc_.PageName(index) : Text(u"Options");
+Text CXPageArrayCtrl::BuildTabMenu(int index, CXMenu& menu) {
+    AddCommands(TabCommands(), CXTabTarget{*this, index}, menu);
+    return index >= 0 && doc_.Page(index) ? u"Page " + doc_.PageName(index) : Text(u"Options");
 }
 
 void CXPageArrayCtrl::ShowTabMenu(int index) {
@@ -281,21 +270,23 @@ void CXPageArrayCtrl::ShowTabMenu(int index) {
 }
 
 void CXPageArrayCtrl::RunTabCommand(int id, int index) {
-    switch (id) {
-        case kMenuRename:
-            SelectPage(index);
-            RenamePageInPlace(index);
-            break;
-        case kMenuProperties: EditPage(index); break;
-        case kMenuAddPage: AddPageWithDialog(); break;
-        case kMenuDeletePage: AskDeletePage(index); break;
-        case kMenuSyncNow:
-            if (syncNow_) syncNow_();
-            break;
-        case kMenuStopSync:
-            if (stopSync_) stopSync_();
-            break;
-    }
+    RunCommand(TabCommands(), id, CXTabTarget{*this, index});
+}
+
+bool CXPageArrayCtrl::SyncAvailable() const {
+    return syncAvailable_ && syncAvailable_();
+}
+
+void CXPageArrayCtrl::SyncNow() {
+    if (syncNow_) syncNow_();
+}
+
+bool CXPageArrayCtrl::SyncRunning() const {
+    return syncRunning_ && syncRunning_();
+}
+
+void CXPageArrayCtrl::StopSync() {
+    if (stopSync_) stopSync_();
 }
 
 void CXPageArrayCtrl::OnTabEvent(int event, int index) {

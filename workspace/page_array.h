@@ -76,8 +76,9 @@ public:
     void AskDeletePage(int index);
     void RenamePageInPlace(int index);
     void ShowTabMenu(int index);
-    // The entries of the tab menu for a tab (-2: the "+" tab); returns the title.
-    Text BuildTabMenu(int index, CXMenu& menu) const;
+    // The entries of the tab menu for a tab (-2: the "+" tab), from the tab commands' table
+    // (workspace/command_table.cpp); returns the title.
+    Text BuildTabMenu(int index, CXMenu& menu);
     // What a tab menu entry does for the tab.
     void RunTabCommand(int id, int index);
     // The tab menu's "Sync now", shown while `available` says a place is set.
@@ -85,13 +86,15 @@ public:
         syncAvailable_ = std::move(available);
         syncNow_ = std::move(run);
     }
-    static constexpr int kMenuSyncNow = 5;
     // While `running` says a sync runs, the menu offers "Stop sync" in place of "Sync now".
     void SetStopSyncCommand(std::function<bool()> running, std::function<void()> stop) {
         syncRunning_ = std::move(running);
         stopSync_ = std::move(stop);
     }
-    static constexpr int kMenuStopSync = 6;
+    bool SyncAvailable() const;
+    void SyncNow();
+    bool SyncRunning() const;
+    void StopSync();
     void StepPage(bool forward);
     void UpdateScrollBars();
     void NormalizePanels(CXPageCtrl* page);

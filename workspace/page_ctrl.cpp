@@ -6,11 +6,10 @@
 #include "uikit/look.h"
 #include "uikit/menu.h"
 #include "win/gdi.h"
+#include "workspace/command_table.h"
 
 namespace lc {
 namespace {
-
-enum PageMenu { kMenuAddWindow = 1, kMenuProperties = 2, kMenuUndo = 3, kMenuRedo = 4 };
 
 int g_nextPanelId = CXPageCtrl::kFirstPanelId;
 
@@ -255,25 +254,20 @@ void CXPageCtrl::FocusNextPanel(bool forward) {
     panels_[size_t(target)]->Activate();
 }
 
-Text CXPageCtrl::BuildPageMenu(CXMenu& menu) const {
-    menu.AddItem("Add Window\tCtrl+W", kMenuAddWindow, EditMode(), kImageWindow);
-    menu.AddItem("Page Properties", kMenuProperties, true, kImageEdit);
-    if (owner_) AddUndoEntries(menu, owner_->Commands().document(), kMenuUndo, kMenuRedo);
+Text CXPageCtrl::BuildPageMenu(CXMenu& menu, POINT point) {
+    AddCommands(PageCommands(), CXPageTarget{*this, point}, menu);
     return u"Page " + GetPageName();
 }
 
 void CXPageCtrl::ShowPageMenu(POINT point) {
     CXMenu menu;
     menu.LoadImages();
-    const Text title = BuildPageMenu(menu);
-    switch (ShowContextMenu(title, menu, hwnd())) {
-        case kMenuAddWindow: AddPanelWithDialog(point); break;
-        case kMenuProperties:
-            if (owner_ && page_) owner_->EditPageProperties(*page_);
-            break;
-        case kMenuUndo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandUndo, 0); break;
-        case kMenuRedo: PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, kCommandRedo, 0); break;
-    }
+    const Text title = BuildPageMenu(menu, point);
+    RunCommand(PageCommands(), ShowContextMenu(title, menu, hwnd()), CXPageTarget{*this, point});
+}
+
+void CXPageCtrl::EditProperties() {
+    if (owner_ && page_) owner_->EditPageProperties(*page_);
 }
 
 bool CXPageCtrl::AccDescribe(int child, CXAccElement& out) {

@@ -68,8 +68,11 @@ public:
     void FocusNextPanel(bool forward);
     Text GetPageName() const;
     void ShowPageMenu(POINT point);
-    // The page menu's entries; returns its title.
-    Text BuildPageMenu(CXMenu& menu) const;
+    // The page menu's entries (workspace/command_table.cpp) for a point of the page; returns its title.
+    Text BuildPageMenu(CXMenu& menu, POINT point = POINT{});
+    // The page's name and colour in the properties dialog.
+    void EditProperties();
+    bool EditMode() const;
 
     int PanelCount() const { return int(panels_.size()); }
     CXGroupWnd* Panel(int index) const { return panels_[size_t(index)].get(); }
@@ -131,7 +134,6 @@ private:
     std::unique_ptr<CXGroupWnd> MakeWindow(CXDocPanel& panel);
     int IndexInDocument() const;
     void OnDeleteWindow(int code, CXGroupWnd* panel);
-    bool EditMode() const;
     int Grid() const;
 
     std::vector<std::unique_ptr<CXGroupWnd>> panels_;

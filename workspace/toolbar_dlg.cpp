@@ -12,24 +12,47 @@ constexpr int kTipRight = 4;  // the tip sits below the button, a little to the 
 constexpr int kTipDown = 30;
 constexpr int kTipRaise = 5;
 
-// Tooltip regions in the order edit mode, Find, snap to grid, Help, About, Settings; the edit mode
-// button's text follows the mode.
-constexpr struct {
-    int id;
-    const char16_t* text;
-} kTips[] = {{IDC_TB_EDIT_MODE, u""}, {IDC_TB_FIND, u"Find"},   {IDC_TB_GRID, u"Snap to grid"},
-             {IDC_TB_HELP, u"Help"},  {IDC_TB_ABOUT, u"About"}, {IDC_TB_SETTINGS, u"Settings"}};
 constexpr const char16_t* kEditModeOffTip = u"Disable Edit Mode";
 constexpr const char16_t* kEditModeOnTip = u"Enable Edit Mode";
 
+bool EditModeOn(const CXToolbarTarget& t) {
+    return t.actions.IsEditMode();
+}
+
+bool FindShown(const CXToolbarTarget& t) {
+    return t.actions.IsFindVisible();
+}
+
+bool GridOn(const CXToolbarTarget& t) {
+    return t.actions.IsGridSnapping();
+}
+
+// The edit mode button's tip follows the mode; its image, the Find and the grid button's too.
+// clang-format off
+const CXCommand<CXToolbarTarget> kToolbarCommands[] = {
+//   id                text            gesture  key  image           shown    enabled     checked    run
+    {kCommandFind,     "Find",         nullptr, {},  kImageFind,     nullptr, nullptr,    FindShown, [](const CXToolbarTarget& t) { t.actions.ShowFind(!t.actions.IsFindVisible()); }},
+    {kCommandEditMode, "",             nullptr, {},  kImageLocked,   nullptr, nullptr,    nullptr,   [](const CXToolbarTarget& t) { t.actions.SetEditMode(!t.actions.IsEditMode()); }},
+    {kCommandGrid,     "Snap to grid", nullptr, {},  kImageGridOff,  nullptr, EditModeOn, GridOn,    [](const CXToolbarTarget& t) { t.actions.SetGridSnapping(!t.actions.IsGridSnapping()); }},
+    {kCommandHelp,     "Help",         nullptr, {},  kImageHelp,     nullptr, nullptr,    nullptr,   [](const CXToolbarTarget& t) { t.actions.ShowHelp(); }},
+    {kCommandAbout,    "About",        nullptr, {},  kImageAbout,    nullptr, nullptr,    nullptr,   [](const CXToolbarTarget& t) { Kit().toolTip().Hide(); t.actions.ShowAbout(); }},
+    {kCommandSettings, "Settings",     nullptr, {},  kImageSettings, nullptr, nullptr,    nullptr,   [](const CXToolbarTarget& t) { t.bar.ShowSettingsOnce(); }},
+};
+// clang-format on
+static_assert(std::size(kToolbarCommands) == CDlgToolbar::kButtonCount);
+
 int IndexOf(int id) {
-    for (int i = 0; i < 6; ++i) {
-        if (CDlgToolbar::kButtonIds[i] == id) return i;
+    for (int i = 0; i < CDlgToolbar::kButtonCount; ++i) {
+        if (kToolbarCommands[i].id == id) return i;
     }
     return -1;
 }
 
 }  // namespace
+
+CXCommandTable<CXToolbarTarget> ToolbarCommands() {
+    return kToolbarCommands;
+}
 
 CDlgToolbar::CDlgToolbar() : CXDialogBase(IDD_TOOLBAR) {}
 
@@ -45,13 +68,11 @@ CXButton& CDlgToolbar::button(int id) {
 bool CDlgToolbar::OnInitDialog() {
     CXDialogBase::OnInitDialog();
     findBox_.AttachItem(hwnd(), IDC_TB_FIND_BOX);
-    for (int i = 0; i < 6; ++i) {
-        buttons_[i].AttachItem(hwnd(), kButtonIds[i]);
+    for (int i = 0; i < kButtonCount; ++i) {
+        buttons_[i].AttachItem(hwnd(), kToolbarCommands[i].id);
         buttons_[i].SetTakesFocus(false);
+        buttons_[i].SetLook(&ButtonImages(), kToolbarCommands[i].image, DefaultButtonSkin());
     }
-    button(IDC_TB_HELP).SetLook(&ButtonImages(), kImageHelp, DefaultButtonSkin());
-    button(IDC_TB_ABOUT).SetLook(&ButtonImages(), kImageAbout, DefaultButtonSkin());
-    button(IDC_TB_SETTINGS).SetLook(&ButtonImages(), kImageSettings, DefaultButtonSkin());
     Layout();
     tipRequest_.window = hwnd();
     tipRequest_.callback = [this](CXTipRequest& request) { OnTip(request); };
@@ -66,13 +87,14 @@ void CDlgToolbar::Layout() {
     OffsetRect(&r, box.right + kFindGap - r.left, 0);
     findRect_ = r;
     regions_.clear();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kButtonCount; ++i) {
         if (i == 1) OffsetRect(&r, w + kEditModeGap, 0);
         if (i > 1) OffsetRect(&r, w + kButtonGap, 0);
         MoveWindow(buttons_[i].hwnd(), r.left, r.top, w, Height(r), TRUE);
     }
     buttonsEnd_ = r.left + w + kButtonGap;
-    for (const auto& tip : kTips) regions_.push_back(Region{ChildRect(hwnd(), tip.id), tip.text});
+    for (const CXCommand<CXToolbarTarget>& row : kToolbarCommands)
+        regions_.push_back(Region{ChildRect(hwnd(), row.id), Widen(row.text)});
 }
 
 void CDlgToolbar::RefreshButtons() {
@@ -84,12 +106,17 @@ void CDlgToolbar::RefreshButtons() {
     button(IDC_TB_EDIT_MODE)
         .SetLook(&ButtonImages(), edit ? kImageUnlocked : kImageLocked, DefaultButtonSkin());
     button(IDC_TB_GRID).SetLook(&ButtonImages(), grid ? kImageGridOn : kImageGridOff, DefaultButtonSkin());
-    button(IDC_TB_GRID).Enable(edit);
     // Readers hear each button by its tooltip text, the switches pressed while on.
-    for (const auto& tip : kTips) button(tip.id).SetAccessibleName(tip.text);
+    for (int i = 0; i < kButtonCount; ++i) {
+        const CXCommand<CXToolbarTarget>& row = kToolbarCommands[i];
+        buttons_[i].SetAccessibleName(Widen(row.text));
+        if (!actions_) continue;
+        const CXToolbarTarget target{*this, *actions_};
+        buttons_[i].Enable(IsEnabled(row, target));
+        buttons_[i].SetToggled(IsChecked(row, target));
+    }
+    if (!actions_) button(IDC_TB_GRID).Enable(false);
     button(IDC_TB_EDIT_MODE).SetAccessibleName(edit ? kEditModeOffTip : kEditModeOnTip);
-    button(IDC_TB_FIND).SetToggled(find);
-    button(IDC_TB_GRID).SetToggled(grid);
 }
 
 void CDlgToolbar::SetFindBoxText(const Text& text) {
@@ -104,27 +131,16 @@ void CDlgToolbar::FocusFindBox() {
 }
 
 void CDlgToolbar::OnButton(int id) {
-    if (!actions_) return;
-    switch (id) {
-        case IDC_TB_FIND: actions_->ShowFind(!actions_->IsFindVisible()); break;
-        case IDC_TB_EDIT_MODE: actions_->SetEditMode(!actions_->IsEditMode()); break;
-        case IDC_TB_GRID: actions_->SetGridSnapping(!actions_->IsGridSnapping()); break;
-        case IDC_TB_HELP: actions_->ShowHelp(); break;
-        case IDC_TB_ABOUT:
-            Kit().toolTip().Hide();
-            actions_->ShowAbout();
-            break;
-        case IDC_TB_SETTINGS:
-            Kit().toolTip().Hide();
-            // A second request while the dialog runs is ignored.
-            if (settingsBusy_) break;
-            settingsBusy_ = true;
-            actions_->ShowSettings();
-            settingsBusy_ = false;
-            break;
-        default: return;
-    }
+    if (!actions_ || !RunCommand(ToolbarCommands(), id, CXToolbarTarget{*this, *actions_})) return;
     RefreshButtons();
+}
+
+void CDlgToolbar::ShowSettingsOnce() {
+    Kit().toolTip().Hide();
+    if (settingsBusy_ || !actions_) return;
+    settingsBusy_ = true;
+    actions_->ShowSettings();
+    settingsBusy_ = false;
 }
 
 const CDlgToolbar::Region* CDlgToolbar::RegionAt(POINT client) const {

@@ -10,6 +10,7 @@
 #include "uikit/dialog_base.h"
 #include "uikit/edit.h"
 #include "uikit/tooltip.h"
+#include "workspace/command_table.h"
 
 namespace lc {
 
@@ -32,10 +33,20 @@ public:
     virtual void ShowSettings() {}
 };
 
+class CDlgToolbar;
+
+// What a toolbar button works on.
+struct CXToolbarTarget {
+    CDlgToolbar& bar;
+    CXToolbarActions& actions;
+};
+// The buttons in their order on screen after the find box: id, tip, image, enabled, pressed, and
+// what a click does.
+CXCommandTable<CXToolbarTarget> ToolbarCommands();
+
 class CDlgToolbar : public CXDialogBase {
 public:
-    // The buttons in their order on screen after the find box.
-    static constexpr int kButtonIds[6] = {2008, 2005, 2006, 2009, 2010, 2007};
+    static constexpr int kButtonCount = 6;
     static constexpr int kFindGap = 3;      // find box to Find button
     static constexpr int kEditModeGap = 9;  // Find button to the edit mode button
     static constexpr int kButtonGap = 3;    // between the others
@@ -62,6 +73,9 @@ public:
     Text TipTextAt(POINT client);
     const CXTipRequest& tipRequest() const { return tipRequest_; }
 
+    // The settings dialog through the actions; a second request while it runs is ignored.
+    void ShowSettingsOnce();
+
     bool PreTranslateMessage(MSG& msg) override;
 
 protected:
@@ -84,7 +98,7 @@ private:
     void Paint(HDC dc);
 
     CXEdit findBox_;
-    CXButton buttons_[6];
+    CXButton buttons_[kButtonCount];
     RECT findRect_{};
     int buttonsEnd_ = 0;
     std::vector<Region> regions_;

@@ -26,26 +26,13 @@ void RecordOpen(const Text& target) {
     Opened().push_back(target);
 }
 
-struct Items {
-    Workspace ws;
-    CXPageCtrl* page = nullptr;
-    CXGroupWnd* panel = nullptr;
+struct Items : test::OnePanel {
     Items() {
-        ws->AppendPage(u"Main", CXPageArrayCtrl::kDefaultColour);
-        page = ws->CurrentPage();
-        panel = page->AddPanel(Rgb(100, 200, 50), u"Links", RECT{60, 30, 360, 330});
         ws.ui.shellOpen = &RecordOpen;
         Opened().clear();
         ws.changes() = 0;
-        SetFocus(panel->tree().hwnd());
     }
     int changes() { return ws.changes(); }
-    CXTreeModel& m() { return panel->tree().model(); }
-    CXTreeNode* Add(const char16_t* name, std::unique_ptr<CXObject> item, CXTreeNode* parent = nullptr) {
-        CXTreeNode* n = m().AppendNode(parent ? parent : m().Root(), name);
-        m().BindItem(n, std::move(item));
-        return n;
-    }
     // A key pressed in the tree, and what the panel then does with the tree's request.
     void Key(UINT msg, WPARAM key, LPARAM flags = 0) {
         PostMessageW(panel->tree().hwnd(), msg, key, flags);

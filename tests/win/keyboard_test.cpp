@@ -152,7 +152,7 @@ TEST(Keyboard, TabGoesAlongTheToolbarsButtonsAndOnToThePanels) {
     std::vector<HWND> want, got;
     organizer.script = [&](ScriptedOrganizer& o) {
         CDlgToolbar& bar = o.GetPages().toolbar();
-        for (int id : CDlgToolbar::kButtonIds) want.push_back(bar.button(id).hwnd());
+        for (const auto& row : ToolbarCommands()) want.push_back(bar.button(row.id).hwnd());
         want.push_back(o.GetPages().CurrentPage()->Panel(0)->tree().hwnd());
         SetFocus(bar.findBox().hwnd());
         for (size_t i = 0; i < want.size(); ++i) {

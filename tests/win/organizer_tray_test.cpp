@@ -83,7 +83,7 @@ TEST(OrganizerTray, SyncNowFromTheTrayAndThePageMenu) {
         o.BuildTrayMenu(menu);
         ASSERT_EQ(menu.entries().size(), 5u);
         EXPECT_EQ(menu.entries()[2].text, "Sync now");
-        o.OnTrayCommand(CXOrganizerDlg::kTraySync);
+        o.OnTrayCommand(kCommandSyncNow);
         EXPECT_TRUE(o.SyncRunning());
         ASSERT_TRUE(test::PumpUntil([&] { return !o.SyncRunning(); }, 20000));
         std::string copy;
@@ -101,7 +101,7 @@ TEST(OrganizerTray, SyncNowFromTheTrayAndThePageMenu) {
         CXMenu tab;
         o.GetPages().BuildTabMenu(0, tab);
         EXPECT_EQ(tab.entries().back().text, "Sync now");
-        o.GetPages().RunTabCommand(CXPageArrayCtrl::kMenuSyncNow, 0);
+        o.GetPages().RunTabCommand(kCommandSyncNow, 0);
         o.GetDocument().SetPageName(0, u"Renamed meanwhile");
         ASSERT_TRUE(test::PumpUntil([&] { return !o.SyncRunning(); }, 20000));
         const std::vector<Text> after = o.GetDocument().PageTexts();
@@ -144,9 +144,9 @@ TEST(OrganizerTray, AStopFromTheMenusEndsTheSyncAndTheStatusBarKeepsSayingIt) {
             EXPECT_EQ(tab.entries().back().text, "Stop sync");
             const DWORD start = GetTickCount();
             if (fromTray)
-                o.OnTrayCommand(CXOrganizerDlg::kTrayStopSync);
+                o.OnTrayCommand(kCommandStopSync);
             else
-                o.GetPages().RunTabCommand(CXPageArrayCtrl::kMenuStopSync, 0);
+                o.GetPages().RunTabCommand(kCommandStopSync, 0);
             ASSERT_TRUE(test::PumpUntil([&] { return !o.SyncRunning(); }, 20000));
             EXPECT_LT(GetTickCount() - start, 5000u) << "not the request's bound of 10 s";
             EXPECT_EQ(o.GetStatusBar().text(), Widen(kSyncStoppedText));
@@ -254,7 +254,7 @@ TEST(OrganizerTray, SyncsOnStartAndOnClose) {
         syncedOnStart = test::PumpUntil(
             [&] { return !o.SyncRunning() && FileExists(place.path() + kSyncCopyName); }, 20000);
         o.GetDocument().AppendPage(u"Made before closing", 0xFFFFFF);
-        o.OnTrayCommand(CXOrganizerDlg::kTrayExit);
+        o.OnTrayCommand(kCommandExit);
     };
     organizer.RunModal(nullptr);
     EXPECT_TRUE(syncedOnStart);
@@ -329,9 +329,9 @@ TEST(OrganizerTray, ClicksOnTheIconHideAndSaveThenShow) {
         EXPECT_TRUE(IsWindowVisible(o.hwnd()));
 
         // The menu's first entry toggles as the click does.
-        o.OnTrayCommand(CXOrganizerDlg::kTrayToggle);
+        o.OnTrayCommand(kCommandToggleWindow);
         EXPECT_FALSE(IsWindowVisible(o.hwnd()));
-        o.OnTrayCommand(CXOrganizerDlg::kTrayToggle);
+        o.OnTrayCommand(kCommandToggleWindow);
         EXPECT_TRUE(IsWindowVisible(o.hwnd()));
 
         // A window that covers a corner only brings the main window to the front.
@@ -358,7 +358,7 @@ TEST(OrganizerTray, ExitFromTheMenuSavesAndEndsTheProgram) {
         iconBefore = IconShown(o.hwnd());
         window = o.hwnd();
         DeleteOneFile(config);
-        o.OnTrayCommand(CXOrganizerDlg::kTrayExit);
+        o.OnTrayCommand(kCommandExit);
     };
     EXPECT_EQ(organizer.RunModal(nullptr), IDCANCEL);
     EXPECT_TRUE(iconBefore);
@@ -435,7 +435,7 @@ void ExpectExitClosesThemAndEnds(const OpenDialogs& c) {
     std::vector<Step> steps = c.open(organizer, first, second);
     steps.push_back([&] {
         exitAt = GetTickCount();
-        organizer.OnTrayCommand(CXOrganizerDlg::kTrayExit);
+        organizer.OnTrayCommand(kCommandExit);
         return true;
     });
     Script script(std::move(steps), 20000);
@@ -523,7 +523,7 @@ TEST(OrganizerTray, ExitWithDialogsOpenClosesThemAsCancelAndEndsAtOnce) {
         [](CXOrganizerDlg& main, HWND& first, HWND& over) {
             return std::vector<Step>{
                 [&main, &first] {
-                    if (!first) main.Post(WM_COMMAND, CXOrganizerDlg::kCommandAddPage);
+                    if (!first) main.Post(WM_COMMAND, kCommandAddPage);
                     first = GetActiveWindow();
                     return dynamic_cast<CDlgEditPage*>(Window::FromHandle(first)) != nullptr;
                 },

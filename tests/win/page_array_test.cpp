@@ -725,8 +725,7 @@ TEST(MainWindowPages, TheDefaultFilesGiveMainWithItsPanelsAndTheModesReachThem) 
         SetKeyboardState(keys);
         shownAfterKey = pages.current();
         // The toolbar's edit mode button goes through the main window to every panel.
-        SendMessageW(pages.toolbar().hwnd(), WM_COMMAND, MAKEWPARAM(CDlgToolbar::kButtonIds[1], BN_CLICKED),
-                     0);
+        SendMessageW(pages.toolbar().hwnd(), WM_COMMAND, MAKEWPARAM(kCommandEditMode, BN_CLICKED), 0);
         editOffEverywhere = App().settings().editMode == 0;
         // The first page, shown again, has its panels in the mode of the moment.
         pages.SelectPage(0);
@@ -734,8 +733,7 @@ TEST(MainWindowPages, TheDefaultFilesGiveMainWithItsPanelsAndTheModesReachThem) 
         for (int i = 0; i < pages.CurrentPage()->PanelCount(); ++i)
             editOffEverywhere &= !pages.CurrentPage()->Panel(i)->editMode();
         pages.SelectPage(1);
-        SendMessageW(pages.toolbar().hwnd(), WM_COMMAND, MAKEWPARAM(CDlgToolbar::kButtonIds[1], BN_CLICKED),
-                     0);
+        SendMessageW(pages.toolbar().hwnd(), WM_COMMAND, MAKEWPARAM(kCommandEditMode, BN_CLICKED), 0);
         toolbarNamed = true;
         // A change sets the modified flag, which the minute timer saves on.
         App().modified().Set(0);

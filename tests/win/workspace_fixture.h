@@ -76,6 +76,25 @@ struct Workspace {
     CXPageArrayCtrl* operator->() { return pages.get(); }
 };
 
+// A page "Main" with one panel "Links" whose tree has the keyboard, and items added to its tree.
+struct OnePanel {
+    Workspace ws;
+    CXPageCtrl* page = nullptr;
+    CXGroupWnd* panel = nullptr;
+    OnePanel() {
+        ws->AppendPage(u"Main", CXPageArrayCtrl::kDefaultColour);
+        page = ws->CurrentPage();
+        panel = page->AddPanel(Rgb(100, 200, 50), u"Links", RECT{60, 30, 360, 330});
+        SetFocus(panel->tree().hwnd());
+    }
+    CXTreeModel& m() { return panel->tree().model(); }
+    CXTreeNode* Add(const char16_t* name, std::unique_ptr<CXObject> item, CXTreeNode* parent = nullptr) {
+        CXTreeNode* n = m().AppendNode(parent ? parent : m().Root(), name);
+        m().BindItem(n, std::move(item));
+        return n;
+    }
+};
+
 // A mouse message at a point of the screen, as the window would receive it.
 inline void MouseAt(HWND hwnd, UINT msg, POINT screen, WPARAM keys = 0) {
     ScreenToClient(hwnd, &screen);
