@@ -96,11 +96,22 @@ TEST(CommandTable, EveryRowShowsInItsMenuOrOnItsButtonAsTheRowSays) {
     ExpectRows(pageMenu, PageCommands(), CXPageTarget{*f.page, POINT{}}, "page menu");
     EXPECT_EQ(Ids(pageMenu), Ids(PageCommands()));
 
+    // "Sync now" while no sync runs, "Stop sync" while one does: between them, every row.
     f.ws->SetSyncCommand([] { return true; }, [] {});
-    CXMenu tabMenu;
-    f.ws->BuildTabMenu(0, tabMenu);
-    ExpectRows(tabMenu, TabCommands(), CXTabTarget{*f.ws, 0}, "tab menu");
-    EXPECT_EQ(Ids(tabMenu), Ids(TabCommands()));
+    bool running = false;
+    f.ws->SetStopSyncCommand([&] { return running; }, [] {});
+    std::set<int> tabIds;
+    for (const bool runs : {false, true}) {
+        running = runs;
+        CXMenu tabMenu;
+        f.ws->BuildTabMenu(0, tabMenu);
+        ExpectRows(tabMenu, TabCommands(), CXTabTarget{*f.ws, 0}, "tab menu");
+        const std::set<int> ids = Ids(tabMenu);
+        EXPECT_EQ(ids.count(kCommandSyncNow), runs ? 0u : 1u);
+        EXPECT_EQ(ids.count(kCommandStopSync), runs ? 1u : 0u);
+        tabIds.insert(ids.begin(), ids.end());
+    }
+    EXPECT_EQ(tabIds, Ids(TabCommands()));
 
     // The toolbar's buttons in the table's order after the find box, each with its row's tip.
     CDlgToolbar& bar = f.ws->toolbar();

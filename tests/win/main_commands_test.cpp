@@ -43,6 +43,8 @@ public:
     void ToggleWindow() override { calls_.Note("ToggleWindow"); }
     bool SyncSet() const override { return true; }
     void SyncNow() override { calls_.Note("SyncNow"); }
+    bool SyncRunning() const override { return false; }
+    void StopSync() override { calls_.Note("StopSync"); }
     void Exit() override { calls_.Note("Exit"); }
 
 private:
@@ -71,6 +73,7 @@ private:
     void Later(int command) override { record_.Later(command); }
     void ToggleWindow() override { record_.ToggleWindow(); }
     void SyncNow() override { record_.SyncNow(); }
+    void StopSync() override { record_.StopSync(); }
     void Exit() override { record_.Exit(); }
 };
 
