@@ -258,7 +258,13 @@ LRESULT CXOrganizerDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 // Shown without activation by the taskbar switch, the window takes the foreground here;
                 // a question already up over it (the update check's) keeps the front and the focus.
                 SetForegroundWindow(GetLastActivePopup(hwnd()));
-                if (IsWindowEnabled(hwnd())) SetFocus(hwnd());
+                if (IsWindowEnabled(hwnd())) {
+                    SetFocus(hwnd());
+                    // With no control focused yet, the dialog manager picks its first child, the
+                    // status bar: the keyboard starts in the page instead.
+                    const HWND focus = GetFocus();
+                    if (!focus || focus == hwnd() || focus == statusBar.hwnd()) FocusWorkspace(pages);
+                }
                 return 0;
             }
             if (wp == kEndTimer) {

@@ -114,7 +114,8 @@ void CXOrganizerDlg::CheckDataFolder() {
 }
 
 void CXOrganizerDlg::StartLoadingPages() {
-    // What the loaded panels take: the tree font's height and the grid of the configuration.
+    // What the loaded panels take: the tree font's height. The grid is for panels added later; a
+    // stored place stays as it was stored.
     document_.SetFontHeight(Kit().fonts().Height(kFontNormal));
     const Settings& settings = App().settings();
     document_.SetGrid(settings.gridSnap != 0 ? settings.gridSize : -1);

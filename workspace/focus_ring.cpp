@@ -11,26 +11,37 @@ bool Holds(HWND stop, HWND focus) {
     return stop && focus && (stop == focus || IsChild(stop, focus));
 }
 
-}  // namespace
-
-void CycleFocus(CXPageArrayCtrl& pages, HWND statusBar, bool forward) {
-    // The stops: the tab strip, the toolbar, the panels in reading order, the status bar.
-    std::vector<HWND> stops;
+std::vector<CXGroupWnd*> PanelsInReadingOrder(CXPageArrayCtrl& pages) {
     std::vector<CXGroupWnd*> panels;
-    if (pages.tabs().hwnd()) stops.push_back(pages.tabs().hwnd());
-    if (pages.toolbar().hwnd()) stops.push_back(pages.toolbar().hwnd());
-    const size_t firstPanel = stops.size();
     if (CXPageCtrl* page = pages.CurrentPage()) {
         std::vector<Rect> rects;
         for (int i = 0; i < page->PanelCount(); ++i) {
             const RECT r = page->PanelRect(page->Panel(i));
             rects.push_back(Rect{r.left, r.top, r.right, r.bottom});
         }
-        for (int i : ReadingOrder(rects)) {
-            panels.push_back(page->Panel(i));
-            stops.push_back(page->Panel(i)->hwnd());
-        }
+        for (int i : ReadingOrder(rects)) panels.push_back(page->Panel(i));
     }
+    return panels;
+}
+
+}  // namespace
+
+void FocusWorkspace(CXPageArrayCtrl& pages) {
+    const std::vector<CXGroupWnd*> panels = PanelsInReadingOrder(pages);
+    if (!panels.empty())
+        panels.front()->Activate();
+    else if (pages.hwnd())
+        SetFocus(pages.hwnd());
+}
+
+void CycleFocus(CXPageArrayCtrl& pages, HWND statusBar, bool forward) {
+    // The stops: the tab strip, the toolbar, the panels in reading order, the status bar.
+    std::vector<HWND> stops;
+    if (pages.tabs().hwnd()) stops.push_back(pages.tabs().hwnd());
+    if (pages.toolbar().hwnd()) stops.push_back(pages.toolbar().hwnd());
+    const size_t firstPanel = stops.size();
+    const std::vector<CXGroupWnd*> panels = PanelsInReadingOrder(pages);
+    for (CXGroupWnd* panel : panels) stops.push_back(panel->hwnd());
     if (statusBar && IsWindowVisible(statusBar)) stops.push_back(statusBar);
 
     const HWND focus = GetFocus();

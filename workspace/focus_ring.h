@@ -11,6 +11,8 @@ namespace lc {
 
 // Moves the focus to the next (or previous) part; the status bar is a stop when there is one.
 void CycleFocus(CXPageArrayCtrl& pages, HWND statusBar, bool forward);
+// Where the keyboard starts: the first panel of the shown page in reading order, else the page.
+void FocusWorkspace(CXPageArrayCtrl& pages);
 
 // While the page collection itself has the focus (after a press on the page's background): the
 // page menu, at the page's top left corner. False when the focus is elsewhere.

@@ -16,9 +16,7 @@ def test_f6_goes_round_and_shift_f10_opens_the_item_menu_at_its_row(e2e):
     (folder / "page01.ini").write_bytes(b"\xff\xfe" + PAGE_FILE.encode("utf-16-le"))
     proc, _ = start(e2e, folder, "keys-1-start")
     focus_program()
-    xdo("key", "F6")
-    shoot(e2e, "keys-2-tabs")
-    xdo("key", "F6", "F6")  # the find box, then the panel's tree
+    # The keyboard starts in the panel's tree.
     xdo("key", "Down", "Down")  # "Second"
     xdo("key", "shift+F10")
     wait_until(lambda: menus_up(e2e), what="the item menu")
@@ -27,4 +25,13 @@ def test_f6_goes_round_and_shift_f10_opens_the_item_menu_at_its_row(e2e):
     wait_until(lambda: not menus_up(e2e), what="the menu closed")
     xdo("key", "F6")
     shoot(e2e, "keys-4-status-bar")
+    xdo("key", "F6")
+    shoot(e2e, "keys-2-tabs")
+    xdo("key", "F6", "F6")  # the find box, then the panel's tree again
+    xdo("key", "Up")  # "Keep"
+    xdo("key", "shift+F10")
+    wait_until(lambda: menus_up(e2e), what="the item menu again")
+    shoot(e2e, "keys-5-item-menu-again")
+    xdo("key", "Escape")
+    wait_until(lambda: not menus_up(e2e), what="the menu closed again")
     e2e.close(TITLE, proc)

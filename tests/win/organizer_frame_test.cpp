@@ -426,6 +426,28 @@ TEST(OrganizerFrame, TheFindDialogStaysAboveTheMainWindowAndCtrlFBringsItBack) {
     EXPECT_EQ(textAfter, u"kept");
 }
 
+// The keyboard starts in the page's first panel in reading order, not in the status bar.
+TEST(OrganizerFrame, TheKeyboardStartsInTheFirstPanel) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    ASSERT_TRUE(WriteTextFile(PageFilePath(0, folder.path()),
+                              u"pag=Main\r\ncol=b0cbe0\r\nwnd=Lower\r\npos=10,200,300,400\r\ncol=b6d7a8\r\n"
+                              u"grp=0,One\r\nwnd=Upper\r\npos=400,10,700,180\r\ncol=b6d7a8\r\ngrp=0,Two"));
+    ScriptedOrganizer organizer(folder.path());
+    bool inUpper = false, inStatusBar = true;
+    organizer.script = [&](ScriptedOrganizer& o) {
+        CXPageCtrl* page = o.GetPages().CurrentPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->PanelCount(), 2);
+        const HWND upper = page->Panel(1)->tree().hwnd();
+        inUpper = test::PumpUntil([&] { return GetFocus() == upper; });
+        inStatusBar = GetFocus() == o.GetStatusBar().hwnd();
+    };
+    organizer.RunModal(nullptr);
+    EXPECT_TRUE(inUpper);
+    EXPECT_FALSE(inStatusBar);
+}
+
 TEST(OrganizerFrame, NothingIsWrittenBeforeStartupHasLoaded) {
     test::TempFolder folder;
     ScriptedOrganizer organizer(folder.path());
