@@ -33,7 +33,7 @@ CXOrganizerDlg::~CXOrganizerDlg() {
 bool CXOrganizerDlg::OnInitDialog() {
     CXDialogBase::OnInitDialog();
     HWND running = nullptr;
-    if (!ClaimDataFolder(running)) {
+    if (!WaitForDataFolder(running)) {
         HandOverToRunning(running);
         EndModal(IDCANCEL);
         return false;

@@ -67,6 +67,8 @@ public:
     // At most this many hand-overs wait at once; more are turned away until they are taken.
     static constexpr size_t kMaxPendingRequests = 16;
     static constexpr UINT kEndRetry = 50;
+    // How long a start waits for a sync of the command-line tool to give the data folder back.
+    static constexpr unsigned kClaimWaitMs = 5000;
     // Posted by the sync's worker once it is through.
     static constexpr UINT kSyncDone = WM_APP + 0x45;
     static constexpr UINT_PTR kSyncTimer = 7;
@@ -188,6 +190,9 @@ private:
     // True when this is the data folder's first organizer; otherwise `running` is the window of
     // the one that is.
     bool ClaimDataFolder(HWND& running);
+    // The same, waiting a little while the claim is held with no window to hand over to: the
+    // command-line tool syncing the folder. When it stays held the user is told and it is false.
+    bool WaitForDataFolder(HWND& running);
     void LoadConfig();
     void PlaceWindow();
     void CheckDataFolder();

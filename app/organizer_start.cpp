@@ -108,6 +108,24 @@ void CXOrganizerDlg::PlaceWindow() {
     if (config.posState == 2) ShowWindow(hwnd(), SW_SHOWMINIMIZED);
 }
 
+bool CXOrganizerDlg::WaitForDataFolder(HWND& running) {
+    const DWORD start = GetTickCount();
+    while (!ClaimDataFolder(running)) {
+        if (running) return false;
+        // Our own handle keeps the claim alive: it goes before each look.
+        folderClaim_.Reset();
+        if (GetTickCount() - start >= kClaimWaitMs) {
+            const bool asks = ReadOutsideRequest(startArguments_).request != OutsideRequest::kNone;
+            ShowError(u"The data folder [" + dataFolder_ +
+                      u"] is being synced by linkcellar-tool: start Linkcellar again once that is through" +
+                      (asks ? u"; the link was not kept" : u""));
+            return false;
+        }
+        Sleep(100);
+    }
+    return true;
+}
+
 void CXOrganizerDlg::CheckDataFolder() {
     if (CanWriteToFolder(dataFolder_)) return;
     ShowError(u"Cannot write to folder [" + dataFolder_ + u"]");

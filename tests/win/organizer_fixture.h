@@ -47,6 +47,22 @@ protected:
     }
 };
 
+// Answers every message box of the title with Ok while it lives, counting them and keeping the text.
+struct AnsweredBoxes {
+    explicit AnsweredBoxes(const wchar_t* title)
+        : timer(20, [this, title] {
+              const HWND box = test::FindThreadWindow(title);
+              if (!box) return false;
+              ++count;
+              message = test::StaticTexts(box);
+              PostMessageW(box, WM_COMMAND, IDOK, 0);
+              return false;
+          }) {}
+    int count = 0;
+    Text message;
+    test::ThreadTimer timer;
+};
+
 inline Text ConfigText(const TempFolder& folder) {
     Text text;
     ReadTextFile(ConfigFilePath(folder.path()), text);

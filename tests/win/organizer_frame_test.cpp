@@ -27,6 +27,7 @@
 #include "uikit/edit_float.h"
 #include "uikit/kit.h"
 #include "util/file.h"
+#include "win/folder_claim.h"
 #include "win/message_loop.h"
 #include "win/wtext.h"
 
@@ -446,6 +447,38 @@ TEST(OrganizerFrame, TheKeyboardStartsInTheFirstPanel) {
     organizer.RunModal(nullptr);
     EXPECT_TRUE(inUpper);
     EXPECT_FALSE(inStatusBar);
+}
+
+// The command-line tool holds the folder while it syncs: a start waits for it, and says so when
+// the folder stays held.
+TEST(OrganizerFrame, AStartWaitsForTheToolsSyncOfItsFolder) {
+    test::TempFolder folder;
+    WriteDefaultConfig(folder);
+    for (const bool released : {true, false}) {
+        bool first = false;
+        KernelHandle claim = ClaimDataFolderMapping(folder.path(), first);
+        ASSERT_TRUE(first);
+        // The tool's sync ends a moment after the start.
+        std::thread tool([&] {
+            if (!released) return;
+            Sleep(300);
+            claim.Reset();
+        });
+        test::AnsweredBoxes boxes(L"Error");
+        ScriptedOrganizer organizer(folder.path());
+        bool ran = false;
+        organizer.script = [&](ScriptedOrganizer&) { ran = true; };
+        const DWORD start = GetTickCount();
+        organizer.RunModal(nullptr);
+        tool.join();
+        EXPECT_EQ(ran, released);
+        EXPECT_EQ(boxes.count, released ? 0 : 1);
+        if (!released) {
+            EXPECT_NE(boxes.message.find(u"is being synced by linkcellar-tool"), Text::npos)
+                << Utf16ToUtf8(boxes.message);
+            EXPECT_GE(GetTickCount() - start, CXOrganizerDlg::kClaimWaitMs);
+        }
+    }
 }
 
 TEST(OrganizerFrame, NothingIsWrittenBeforeStartupHasLoaded) {

@@ -646,6 +646,7 @@ TEST(PageArrayFiles, EveryChangeToPagesIsNoted) {
 #include "app/paths_model.h"
 #include "app/startup.h"
 #include "model/tree_node.h"
+#include "tests/win/organizer_fixture.h"
 
 namespace lc {
 namespace {
@@ -671,21 +672,7 @@ protected:
     }
 };
 
-// Answers every message box of the title with Ok while it lives, counting them and keeping the text.
-struct AnsweredBoxes {
-    explicit AnsweredBoxes(const wchar_t* title)
-        : timer(20, [this, title] {
-              const HWND box = test::FindThreadWindow(title);
-              if (!box) return false;
-              ++count;
-              message = test::StaticTexts(box);
-              PostMessageW(box, WM_COMMAND, IDOK, 0);
-              return false;
-          }) {}
-    int count = 0;
-    Text message;
-    test::ThreadTimer timer;
-};
+using test::AnsweredBoxes;
 
 void WriteDefaultFiles(const test::TempFolder& folder, int pages = 1) {
     test::WriteBytes(ConfigFilePath(folder.path()), std::string(Entry(3), EntrySize(3)));
