@@ -17,6 +17,7 @@
 #include "uikit/image_list.h"
 #include "uikit/tab_header_model.h"
 #include "win/accessible.h"
+#include "win/gdi.h"
 #include "win/window.h"
 
 namespace lc {
@@ -47,7 +48,7 @@ public:
     // Where the in-place editor goes to rename the tab.
     RECT TabEditRect(int index) const;
 
-    void SetFont(HFONT font);
+    void SetFont(FontRef font);
     void SetImageList(const CXImageList* images);
     void SetDragEnabled(bool on) { dragEnabled_ = on; }
     void SetEventCallback(EventFunction callback) { callback_ = std::move(callback); }
@@ -86,7 +87,7 @@ private:
     CXTabStripModel model_;
     CXButton scrollLeft_;
     CXButton scrollRight_;
-    HFONT font_ = nullptr;
+    FontRef font_;
     const CXImageList* images_ = nullptr;
     bool dragging_ = false;
     bool dragEnabled_ = true;
