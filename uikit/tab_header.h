@@ -55,7 +55,7 @@ public:
 
     // The records, for owners that change them directly; Layout afterwards.
     std::vector<CXTabRecord>& tabs() { return model_.tabs; }
-    const CXTabStripModel& model() const { return model_; }
+    const CXTabHeaderModel& model() const { return model_; }
     void Layout();
     bool dragging() const { return dragging_; }
 
@@ -84,7 +84,7 @@ private:
     bool AccSelect(int child, long flags) override;
     void OnTabAction(int index);
 
-    CXTabStripModel model_;
+    CXTabHeaderModel model_;
     CXButton scrollLeft_;
     CXButton scrollRight_;
     FontRef font_;
