@@ -24,7 +24,8 @@ bool CXImageList::Load(int bitmapId, int imageWidth) {
 bool CXImageList::Create(BitmapRef strip, int imageWidth) {
     Free();
     BITMAP info{};
-    if (!strip || imageWidth <= 0 || !GetObjectW(strip.get(), sizeof(info), &info) || info.bmWidth < imageWidth) {
+    if (!strip || imageWidth <= 0 || !GetObjectW(strip.get(), sizeof(info), &info) ||
+        info.bmWidth < imageWidth) {
         return false;
     }
     {

@@ -11,9 +11,9 @@ namespace lc {
 namespace {
 
 template <class Owner>
-constexpr bool kMoveOnly = !std::is_copy_constructible_v<Owner> && !std::is_copy_assignable_v<Owner> &&
-                           std::is_nothrow_move_constructible_v<Owner> &&
-                           std::is_nothrow_move_assignable_v<Owner>;
+constexpr bool kMoveOnly =
+    !std::is_copy_constructible_v<Owner> && !std::is_copy_assignable_v<Owner> &&
+    std::is_nothrow_move_constructible_v<Owner> && std::is_nothrow_move_assignable_v<Owner>;
 static_assert(kMoveOnly<Pen> && kMoveOnly<Brush> && kMoveOnly<Font> && kMoveOnly<Bitmap> &&
               kMoveOnly<Region> && kMoveOnly<Icon>);
 static_assert(kMoveOnly<MemoryDC> && kMoveOnly<ClientDC> && kMoveOnly<WindowDC>);
@@ -23,14 +23,20 @@ static_assert(sizeof(FontRef) == sizeof(HFONT) && std::is_trivially_copyable_v<F
 // An owner lends only by borrow(); a borrowed handle never goes into an owner.
 static_assert(!std::is_constructible_v<FontRef, const Font&> && !std::is_convertible_v<Font, FontRef>);
 template <class Owner, class Handle>
-constexpr bool kResetTakes = requires(Owner owner, Handle handle) { owner.Reset(handle); };
-static_assert(!std::is_constructible_v<Font, FontRef> && !kResetTakes<Font, FontRef> && kResetTakes<Font, HFONT>);
-static_assert(!std::is_constructible_v<Bitmap, BitmapRef> && !std::is_constructible_v<BitmapRef, const Bitmap&>);
+constexpr bool kResetTakes = requires(Owner owner, Handle handle) {
+    owner.Reset(handle);
+};
+static_assert(!std::is_constructible_v<Font, FontRef> && !kResetTakes<Font, FontRef> &&
+              kResetTakes<Font, HFONT>);
+static_assert(!std::is_constructible_v<Bitmap, BitmapRef> &&
+              !std::is_constructible_v<BitmapRef, const Bitmap&>);
 // A raw handle becomes a borrowed one only when the code says so, and the two kinds do not mix.
 static_assert(std::is_constructible_v<FontRef, HFONT> && !std::is_convertible_v<HFONT, FontRef>);
 static_assert(!std::is_convertible_v<FontRef, HFONT> && !std::is_constructible_v<BitmapRef, FontRef>);
 template <class Picture>
-constexpr bool kSelectable = requires(MemoryDC dc, Picture bitmap) { dc.SelectBitmap(bitmap); };
+constexpr bool kSelectable = requires(MemoryDC dc, Picture bitmap) {
+    dc.SelectBitmap(bitmap);
+};
 static_assert(kSelectable<BitmapRef> && !kSelectable<const Bitmap&> && !kSelectable<HBITMAP>);
 
 bool GdiAlive(HGDIOBJ object) {
@@ -76,9 +82,9 @@ void ExpectLetGoOnce(Make make, Alive alive) {
 TEST(GdiOwners, EachKindLetsGoOnceWhereverItWent) {
     ExpectLetGoOnce<Pen>([] { return CreatePen(PS_SOLID, 1, RGB(1, 2, 3)); }, GdiAlive);
     ExpectLetGoOnce<Brush>([] { return CreateSolidBrush(RGB(1, 2, 3)); }, GdiAlive);
-    ExpectLetGoOnce<Font>([] { return CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                                                  L"Tahoma"); },
-                          GdiAlive);
+    ExpectLetGoOnce<Font>(
+        [] { return CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"); },
+        GdiAlive);
     ExpectLetGoOnce<Bitmap>([] { return CreateBitmap(1, 1, 1, 32, nullptr); }, GdiAlive);
     ExpectLetGoOnce<Region>([] { return CreateRectRgn(0, 0, 2, 2); }, GdiAlive);
     ExpectLetGoOnce<Icon>(MakeIcon, IconAlive);
