@@ -4,7 +4,7 @@
 #include <commctrl.h>
 
 #include "app/application.h"
-#include "app/host_dlg.h"
+#include "app/dialog_main.h"
 #include "app/startup.h"
 #include "win/com.h"
 

@@ -35,7 +35,7 @@ void Place(HWND dialog, int id, const RECT& r) {
 void Blit(HDC dc, const DibSection& image, int x, int y) {
     if (!image.bitmap) return;
     MemoryDC memory(dc);
-    memory.SelectBitmap(image.bitmap.get());
+    memory.SelectBitmap(image.bitmap.borrow());
     BitBlt(dc, x, y, image.width, image.height, memory.dc(), 0, 0, SRCCOPY);
 }
 

@@ -27,8 +27,7 @@ bool CXSettingsPage::CreatePage(HWND tabs) {
 bool CXSettingsPage::OnInitDialog() {
     CXDialogBase::OnInitDialog();
     if (const HWND heading = GetDlgItem(hwnd(), IDC_SET_HEADING)) {
-        if (const HFONT bold = Kit().fonts().Get(kFontActiveCaption))
-            SendMessageW(heading, WM_SETFONT, reinterpret_cast<WPARAM>(bold), FALSE);
+        if (const FontRef bold = Kit().fonts().Get(kFontActiveCaption)) SetWindowFont(heading, bold);
     }
     return false;
 }

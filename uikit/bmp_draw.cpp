@@ -1,24 +1,25 @@
 #include "uikit/bmp_draw.h"
 
 #include <memory>
+#include <utility>
 
 namespace lc {
 
 bool CXBmpDraw::Load(int bitmapId, bool hasTransparent, COLORREF transparent) {
     const HANDLE image = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0,
                                     LR_CREATEDIBSECTION);
-    return Attach(static_cast<HBITMAP>(image), hasTransparent, transparent);
+    return Attach(Bitmap(static_cast<HBITMAP>(image)), hasTransparent, transparent);
 }
 
-bool CXBmpDraw::Attach(HBITMAP bitmap, bool hasTransparent, COLORREF transparent) {
-    bitmap_.Reset(bitmap);
+bool CXBmpDraw::Attach(Bitmap bitmap, bool hasTransparent, COLORREF transparent) {
+    bitmap_ = std::move(bitmap);
     hasTransparent_ = hasTransparent;
     transparent_ = transparent;
     BITMAP info{};
-    height_ = bitmap && GetObjectW(bitmap, sizeof(info), &info) ? info.bmHeight : 0;
+    height_ = bitmap_ && GetObjectW(bitmap_.get(), sizeof(info), &info) ? info.bmHeight : 0;
     keyed_.Reset();
-    if (bitmap && hasTransparent) keyed_.Create(bitmap, transparent);
-    return bitmap != nullptr;
+    if (bitmap_ && hasTransparent) keyed_.Create(bitmap_.borrow(), transparent);
+    return bool(bitmap_);
 }
 
 void CXBmpDraw::SetSegments(std::initializer_list<int> widths) {
@@ -61,7 +62,7 @@ bool CXBmpDraw::Draw(int state, int width, HDC dc, int y) const {
     std::unique_ptr<MemoryDC> source;
     if (!keyed_.ready()) {
         source = std::make_unique<MemoryDC>(dc);
-        source->SelectBitmap(bitmap_.get());
+        source->SelectBitmap(bitmap_.borrow());
     }
     const HDC from = source ? source->dc() : nullptr;
     DcState state_(dc);

@@ -18,7 +18,7 @@ public:
     // A bitmap resource of the program; `transparent` is left out of every copy when given.
     bool Load(int bitmapId, bool hasTransparent, COLORREF transparent = RGB(255, 0, 255));
     // The same with a bitmap handed over (it is deleted with this object).
-    bool Attach(HBITMAP bitmap, bool hasTransparent, COLORREF transparent = RGB(255, 0, 255));
+    bool Attach(Bitmap bitmap, bool hasTransparent, COLORREF transparent = RGB(255, 0, 255));
 
     // Segments side by side from the left, in order, by their widths.
     void SetSegments(std::initializer_list<int> widths);

@@ -8,16 +8,16 @@
 namespace lc {
 namespace {
 
-HFONT ButtonFont(bool bold) {
-    const HFONT normal = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+FontRef ButtonFont(bool bold) {
+    const FontRef normal = StockFont(ANSI_VAR_FONT);
     if (!bold) return normal;
     static const Font heavy = [normal] {
         LOGFONTW lf{};
-        GetObjectW(normal, sizeof(lf), &lf);
+        GetObjectW(normal.get(), sizeof(lf), &lf);
         lf.lfWeight = 900;
         return Font(CreateFontIndirectW(&lf));
     }();
-    return heavy ? heavy.get() : normal;
+    return heavy ? heavy.borrow() : normal;
 }
 
 // The brush the parent paints behind its buttons, so the skin's rounded corners sit on it.
@@ -150,7 +150,7 @@ void CXButton::Paint(HDC dc) {
     if (imageShown) textRect.left += 16;
     if (state == kPressed) textRect.left += 2, textRect.top += 2;
     if (!label.empty()) {
-        SelectObject(dc, ButtonFont(bold_));
+        SelectObject(dc, ButtonFont(bold_).get());
         SetBkMode(dc, TRANSPARENT);
         COLORREF colour = CColor::kButtonText;
         if (skinColors_) {
@@ -287,7 +287,7 @@ LRESULT CXButton::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 bool CXCheckBox::Create(HWND parent, const RECT& rect, int id, const Text& text, DWORD style) {
     if (!CreateControl(L"BUTTON", 0, style | WS_CHILD | BS_AUTOCHECKBOX, rect, parent, id, W(text)))
         return false;
-    SendMessageW(hwnd(), WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SetWindowFont(hwnd(), StockFont(DEFAULT_GUI_FONT));
     SetCheck();
     return true;
 }

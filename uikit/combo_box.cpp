@@ -8,7 +8,7 @@ namespace lc {
 
 bool CXComboBox::Create(HWND parent, const RECT& rect, int id, DWORD style) {
     if (!CreateControl(L"COMBOBOX", 0, style | WS_CHILD, rect, parent, id)) return false;
-    Send(WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SetWindowFont(hwnd(), StockFont(DEFAULT_GUI_FONT));
     return true;
 }
 

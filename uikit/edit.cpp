@@ -12,7 +12,7 @@ bool CXEdit::Create(HWND parent, const RECT& rect, int id, DWORD style) {
                        parent, id)) {
         return false;
     }
-    SendMessageW(hwnd(), WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SetWindowFont(hwnd(), StockFont(DEFAULT_GUI_FONT));
     SendMessageW(hwnd(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(2, 2));
     ApplyFrameStyle();
     PutPendingText();

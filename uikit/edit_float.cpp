@@ -8,9 +8,9 @@
 namespace lc {
 namespace {
 
-int LineHeightOf(HWND hwnd, HFONT font) {
+int LineHeightOf(HWND hwnd, FontRef font) {
     ClientDC dc(hwnd);
-    Select selected(dc.dc(), font ? font : GetStockObject(SYSTEM_FONT));
+    Select selected(dc.dc(), font ? font : StockFont(SYSTEM_FONT));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc.dc(), &tm);
     return int(tm.tmHeight);
@@ -36,7 +36,7 @@ bool CXEditFloat::Open(const CXEditRequest& request) {
         return false;
     }
     active_ = true;
-    if (request.font) Send(WM_SETFONT, WPARAM(request.font), FALSE);
+    if (request.font) SetWindowFont(hwnd(), request.font);
     // A single line sits in the middle of a taller editor.
     const RECT client = ClientRect();
     const int lineHeight = LineHeightOf(hwnd(), request.font);

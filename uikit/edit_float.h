@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "uikit/edit.h"
+#include "win/gdi.h"
 
 namespace lc {
 
@@ -15,7 +16,7 @@ struct CXEditRequest {
     RECT rect{};             // in the parent's client pixels
     HWND parent = nullptr;   // the window the editor is placed in
     Text text;               // the initial text; on closing, the edited text
-    HFONT font = nullptr;    // none: the system font
+    FontRef font;            // none: the system font
     int committed = 0;       // set on closing: 1 accepted, 0 discarded
     bool selectAll = false;  // select the whole text on opening
     bool multiLine = false;  // accepts line breaks; Enter does not close it

@@ -67,7 +67,7 @@ void CXHeaderCtrl::DrawItem(HDC dc, int index, RECT r, bool pressed) const {
     UINT align = DT_LEFT;
     if ((info.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT) align = DT_RIGHT;
     if ((info.fmt & HDF_JUSTIFYMASK) == HDF_CENTER) align = DT_CENTER;
-    SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+    SelectObject(dc, WindowFont(hwnd()).get());
     SetTextColor(dc, CColor::kHeaderText);
     DrawTextW(dc, title, -1, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 

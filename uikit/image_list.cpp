@@ -18,13 +18,14 @@ void CXImageList::Free() {
 bool CXImageList::Load(int bitmapId, int imageWidth) {
     Bitmap strip(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(bitmapId),
                                                  IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    return strip && Create(strip.get(), imageWidth);
+    return strip && Create(strip.borrow(), imageWidth);
 }
 
-bool CXImageList::Create(HBITMAP strip, int imageWidth) {
+bool CXImageList::Create(BitmapRef strip, int imageWidth) {
     Free();
     BITMAP info{};
-    if (!strip || imageWidth <= 0 || !GetObjectW(strip, sizeof(info), &info) || info.bmWidth < imageWidth) {
+    if (!strip || imageWidth <= 0 || !GetObjectW(strip.get(), sizeof(info), &info) ||
+        info.bmWidth < imageWidth) {
         return false;
     }
     {
@@ -36,7 +37,7 @@ bool CXImageList::Create(HBITMAP strip, int imageWidth) {
     height_ = info.bmHeight;
     const int count = info.bmWidth / imageWidth;
     // Adding with a mask blackens the keyed pixels of the bitmap it is given: give it a copy.
-    Bitmap copy(static_cast<HBITMAP>(CopyImage(strip, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    Bitmap copy(static_cast<HBITMAP>(CopyImage(strip.get(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     list_ = ImageList_Create(width_, height_, ILC_COLOR24 | ILC_MASK, count, 0);
     if (!list_ || !copy || ImageList_AddMasked(list_, copy.get(), transparent_) < 0) {
         Free();
@@ -70,7 +71,7 @@ bool CXImageList::DrawGreyed(int index, HDC dc, int x, int y) const {
     DibSection image = CreateDibSection(width_, height_);
     if (!image.bits) return false;
     MemoryDC memory(dc);
-    memory.SelectBitmap(image.bitmap.get());
+    memory.SelectBitmap(image.bitmap.borrow());
     const RECT all{0, 0, width_, height_};
     FillSolid(memory.dc(), all, transparent_);
     ImageList_Draw(list_, index, memory.dc(), 0, 0, ILD_TRANSPARENT);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "win/gdi.h"
 #include "win/keyed_bitmap.h"
 
 namespace lc {
@@ -22,7 +23,7 @@ public:
     // the colour of its top-left pixel is the transparent colour.
     bool Load(int bitmapId, int imageWidth = 16);
     // The same from a bitmap the caller keeps.
-    bool Create(HBITMAP strip, int imageWidth);
+    bool Create(BitmapRef strip, int imageWidth);
 
     // Draws image `index` with its top-left corner at (x, y), leaving the transparent colour out.
     bool Draw(int index, HDC dc, int x, int y) const;

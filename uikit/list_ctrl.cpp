@@ -26,7 +26,7 @@ bool CXListCtrlU::Create(HWND parent, const RECT& rect, int id) {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
                         LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
     if (!CreateControl(WC_LISTVIEWW, WS_EX_CLIENTEDGE, style, rect, parent, id)) return false;
-    Send(WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SetWindowFont(hwnd(), StockFont(DEFAULT_GUI_FONT));
     Bind();
     return true;
 }

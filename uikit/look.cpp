@@ -20,7 +20,7 @@ int FontTable::Add(const wchar_t* face, int points, int weight) {
     entry.font.Reset(CreateFontIndirectW(&lf));
     if (!entry.font) return -1;
     {
-        Select font(screen.dc(), entry.font.get());
+        Select font(screen.dc(), entry.font.borrow());
         SIZE size{};
         GetTextExtentPoint32W(screen.dc(), L"Mg", 2, &size);
         entry.height = size.cy;
@@ -29,17 +29,17 @@ int FontTable::Add(const wchar_t* face, int points, int weight) {
     return int(fonts_.size()) - 1;
 }
 
-HFONT FontTable::Get(int index) const {
-    return index >= 0 && index < int(fonts_.size()) ? fonts_[size_t(index)].font.get() : nullptr;
+FontRef FontTable::Get(int index) const {
+    return index >= 0 && index < int(fonts_.size()) ? fonts_[size_t(index)].font.borrow() : FontRef();
 }
 
 int FontTable::Height(int index) const {
     return index >= 0 && index < int(fonts_.size()) ? fonts_[size_t(index)].height : 0;
 }
 
-HFONT NormalFont() {
-    const HFONT font = Kit().fonts().Get(kFontNormal);
-    return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+FontRef NormalFont() {
+    const FontRef font = Kit().fonts().Get(kFontNormal);
+    return font ? font : StockFont(DEFAULT_GUI_FONT);
 }
 
 CXImageList& SmallImages() {

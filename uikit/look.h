@@ -63,7 +63,7 @@ public:
     // Face, size in points (pixels from the screen's vertical resolution) and weight; the index of
     // the new entry, or -1 when the font cannot be made.
     int Add(const wchar_t* face, int points, int weight);
-    HFONT Get(int index) const;  // null for an index that is not in the table
+    FontRef Get(int index) const;  // null for an index that is not in the table
     int Height(int index) const;
     int Count() const { return int(fonts_.size()); }
     void Clear() { fonts_.clear(); }
@@ -81,7 +81,7 @@ constexpr int kFontNormal = 0;           // tabs, tree rows, status bar, tooltip
 constexpr int kFontActiveCaption = 1;    // caption of the active panel (bold)
 constexpr int kFontInactiveCaption = 2;  // caption of the other panels
 // Font 0 of the current kit's table, or the system's GUI font before the shared look is set up.
-HFONT NormalFont();
+FontRef NormalFont();
 
 // Images of the small strip (bitmap 129).
 enum SmallImage {

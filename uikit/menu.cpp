@@ -15,8 +15,8 @@ bool g_menuOpen = false;
 const POINT* g_anchor = nullptr;  // the innermost CXMenuAnchor's point
 constexpr ULONG_PTR kTitleData = ULONG_PTR(-1);
 
-HFONT MenuFont() {
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+FontRef MenuFont() {
+    return StockFont(DEFAULT_GUI_FONT);
 }
 
 bool IsSeparator(const CXMenuEntry& e) {
@@ -134,7 +134,7 @@ bool CXMenu::OnDrawItem(const DRAWITEMSTRUCT& item) {
     if (item.CtlType != ODT_MENU) return false;
     const HDC dc = item.hDC;
     DcState state(dc);
-    SelectObject(dc, MenuFont());
+    SelectObject(dc, MenuFont().get());
     SetBkMode(dc, TRANSPARENT);
     RECT r = item.rcItem;
     if (item.itemData == kTitleData) {

@@ -12,8 +12,8 @@
 namespace lc {
 namespace {
 
-HFONT TextFont() {
-    return static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+FontRef TextFont() {
+    return StockFont(ANSI_VAR_FONT);
 }
 
 void CentreOn(HWND box, HWND over) {
@@ -142,7 +142,7 @@ void CXMessageBox::LayOut() {
     }
     const MessageBoxLayout layout = LayOutMessageBox(widest, int(lines.size()), type_, widths[0], widths[1]);
     const HWND text = GetDlgItem(hwnd(), IDC_MB_TEXT);
-    SendMessageW(text, WM_SETFONT, WPARAM(TextFont()), FALSE);
+    SetWindowFont(text, TextFont());
     MoveWindow(text, layout.text.left, layout.text.top, layout.text.Width(), layout.text.Height(), FALSE);
     for (int i = 0; i < 3; ++i) {
         const Rect& b = layout.buttons[i];

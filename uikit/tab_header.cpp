@@ -83,7 +83,7 @@ RECT CXTabHeader::TabEditRect(int index) const {
     return ToRECT(model_.EditRect(index));
 }
 
-void CXTabHeader::SetFont(HFONT font) {
+void CXTabHeader::SetFont(FontRef font) {
     font_ = font;
     Layout();
 }
@@ -167,10 +167,10 @@ void CXTabHeader::DrawTab(HDC dc, int index) const {
 void CXTabHeader::Paint(HDC dc, const RECT& client) const {
     DcState state(dc);
     FillSolid(dc, client, CColor::kDialogBackground);
-    if (font_) SelectObject(dc, font_);
+    if (font_) SelectObject(dc, font_.get());
     if (model_.Count() == 0) return;
     const Rect& area = model_.area();
-    const int leadEnd = area.left + (model_.first == 0 ? CXTabStripModel::kLeadIn : 0);
+    const int leadEnd = area.left + (model_.first == 0 ? CXTabHeaderModel::kLeadIn : 0);
     if (model_.first == 0) BaseLine(dc, area.left, leadEnd);
     // Right to left, so that each tab overlaps its right neighbour; the current one on top.
     for (int i = std::min(model_.last, model_.Count() - 1); i >= model_.first; --i) DrawTab(dc, i);

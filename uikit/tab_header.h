@@ -17,6 +17,7 @@
 #include "uikit/image_list.h"
 #include "uikit/tab_header_model.h"
 #include "win/accessible.h"
+#include "win/gdi.h"
 #include "win/window.h"
 
 namespace lc {
@@ -47,14 +48,14 @@ public:
     // Where the in-place editor goes to rename the tab.
     RECT TabEditRect(int index) const;
 
-    void SetFont(HFONT font);
+    void SetFont(FontRef font);
     void SetImageList(const CXImageList* images);
     void SetDragEnabled(bool on) { dragEnabled_ = on; }
     void SetEventCallback(EventFunction callback) { callback_ = std::move(callback); }
 
     // The records, for owners that change them directly; Layout afterwards.
     std::vector<CXTabRecord>& tabs() { return model_.tabs; }
-    const CXTabStripModel& model() const { return model_; }
+    const CXTabHeaderModel& model() const { return model_; }
     void Layout();
     bool dragging() const { return dragging_; }
 
@@ -83,10 +84,10 @@ private:
     bool AccSelect(int child, long flags) override;
     void OnTabAction(int index);
 
-    CXTabStripModel model_;
+    CXTabHeaderModel model_;
     CXButton scrollLeft_;
     CXButton scrollRight_;
-    HFONT font_ = nullptr;
+    FontRef font_;
     const CXImageList* images_ = nullptr;
     bool dragging_ = false;
     bool dragEnabled_ = true;

@@ -4,7 +4,7 @@
 
 namespace lc {
 
-int CXTabStripModel::Add(const Text& text, std::uint32_t colour, bool isAddTab) {
+int CXTabHeaderModel::Add(const Text& text, std::uint32_t colour, bool isAddTab) {
     CXTabRecord tab;
     tab.text = isAddTab ? Text(u"+") : text;
     tab.colour = colour;
@@ -19,7 +19,7 @@ int CXTabStripModel::Add(const Text& text, std::uint32_t colour, bool isAddTab) 
     return index;
 }
 
-void CXTabStripModel::ClampRange() {
+void CXTabHeaderModel::ClampRange() {
     const int n = Count();
     if (last > n - 1) last = n - 1;
     if (first > last) first = last < 0 ? 0 : last;
@@ -27,7 +27,7 @@ void CXTabStripModel::ClampRange() {
     if (current > n - 1) current = n > 0 ? n - 1 : 0;
 }
 
-void CXTabStripModel::Layout(int clientWidth, int clientHeight) {
+void CXTabHeaderModel::Layout(int clientWidth, int clientHeight) {
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
     ClampRange();
@@ -58,7 +58,7 @@ void CXTabStripModel::Layout(int clientWidth, int clientHeight) {
     }
 }
 
-int CXTabStripModel::HitTest(int x) const {
+int CXTabHeaderModel::HitTest(int x) const {
     if (first == 0) x -= kLeadIn;
     int left = area_.left;
     for (int i = first; i <= last && i < Count(); ++i) {
@@ -69,21 +69,21 @@ int CXTabStripModel::HitTest(int x) const {
     return -1;
 }
 
-bool CXTabStripModel::ScrollLeft() {
+bool CXTabHeaderModel::ScrollLeft() {
     if (first <= 0) return false;
     --first;
     Relayout();
     return true;
 }
 
-bool CXTabStripModel::ScrollRight() {
+bool CXTabHeaderModel::ScrollRight() {
     if (first >= Count() - 1) return false;
     ++first;
     Relayout();
     return true;
 }
 
-bool CXTabStripModel::Select(int index) {
+bool CXTabHeaderModel::Select(int index) {
     if (index < 0 || index >= Count() || IsAddTab(index)) return false;
     if (index < first) first = index;
     if (index > last) last = index;
@@ -97,7 +97,7 @@ bool CXTabStripModel::Select(int index) {
     return true;
 }
 
-Rect CXTabStripModel::EditRect(int index) const {
+Rect CXTabHeaderModel::EditRect(int index) const {
     if (index < 0 || index >= Count()) return Rect{};
     Rect r = tabs[size_t(index)].rect;
     if (buttonsShown_ && r.right > rightButton_.left + 3) r.right = rightButton_.left + 3;
@@ -108,7 +108,7 @@ Rect CXTabStripModel::EditRect(int index) const {
     return r;
 }
 
-int CXTabStripModel::DragSwapTarget(int x, int dragged, int stepX) const {
+int CXTabHeaderModel::DragSwapTarget(int x, int dragged, int stepX) const {
     if (std::abs(x - stepX) < kDragStep) return -1;
     const int hit = HitTest(x);
     if (hit < 0 || hit == dragged || IsAddTab(hit) || IsAddTab(dragged)) return -1;

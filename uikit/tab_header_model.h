@@ -18,7 +18,7 @@ struct CXTabRecord {
     Rect rect;  // set by the layout, client pixels
 };
 
-class CXTabStripModel {
+class CXTabHeaderModel {
 public:
     static constexpr int kLeadIn = 10;      // space before tab 0
     static constexpr int kTotalExtra = 14;  // added to the sum of the widths when testing the fit

@@ -198,7 +198,7 @@ void CXToolTipWnd::Paint(HDC dc, const RECT& client) const {
     FillSolid(dc, inside, kTipFill);
     InflateRect(&inside, -1, -1);
     DcState state(dc);
-    SelectObject(dc, NormalFont());
+    SelectObject(dc, NormalFont().get());
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, W(text_), int(text_.size()), &inside, DT_WORDBREAK | DT_NOPREFIX);

@@ -126,7 +126,7 @@ struct CXWebViewDocument : public CXWebMetrics {
     DibSection measureBitmap = CreateDibSection(1, 1);
     MemoryDC measure;
 
-    CXWebViewDocument() { measure.SelectBitmap(measureBitmap.bitmap.get()); }
+    CXWebViewDocument() { measure.SelectBitmap(measureBitmap.bitmap.borrow()); }
 
     std::vector<std::pair<WebFont, Font>> fonts;
     std::vector<std::unordered_map<Text, int>> widths;  // by font, as fonts
@@ -148,7 +148,7 @@ struct CXWebViewDocument : public CXWebMetrics {
         widths.emplace_back();
         return int(fonts.size() - 1);
     }
-    HFONT Handle(const WebFont& font) { return fonts[size_t(FontOf(font))].second.get(); }
+    FontRef Handle(const WebFont& font) { return fonts[size_t(FontOf(font))].second.borrow(); }
 
     int TextWidth(const WebFont& font, TextView text) override {
         const int index = FontOf(font);
@@ -219,9 +219,9 @@ struct CXWebViewDocument : public CXWebMetrics {
         return true;
     }
 
-    HBITMAP BitmapOf(const Text& source) {
+    BitmapRef BitmapOf(const Text& source) {
         for (const auto& [name, bitmap] : bitmaps) {
-            if (name == source) return bitmap.get();
+            if (name == source) return bitmap.borrow();
         }
         const RgbaImage* image = page.Image(source);
         Bitmap made;
@@ -240,7 +240,7 @@ struct CXWebViewDocument : public CXWebMetrics {
             }
         }
         bitmaps.emplace_back(source, std::move(made));
-        return bitmaps.back().second.get();
+        return bitmaps.back().second.borrow();
     }
 };
 
@@ -465,7 +465,7 @@ void CXWebBrowser::Paint(HDC dc, const RECT& client) {
             case WebDrawItem::kFill: FillSolid(dc, r, item.colour); break;
             case WebDrawItem::kText: DrawText(dc, item, r, item.colour); break;
             case WebDrawItem::kImage: {
-                const HBITMAP bitmap = document_->BitmapOf(item.text);
+                const BitmapRef bitmap = document_->BitmapOf(item.text);
                 const RgbaImage* image = document_->page.Image(item.text);
                 if (!bitmap || !image) break;
                 pictures.SelectBitmap(bitmap);

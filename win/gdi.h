@@ -1,45 +1,32 @@
-// Owners for GDI objects and device contexts. Each is non-copyable and movable; a selection or a
-// device state taken by one of these is given back when it goes out of scope.
+// Owners for GDI objects and device contexts, and the borrowed handles of GDI objects. Every owner
+// is non-copyable and movable, and lets go of what it holds once, wherever it was moved. The guards
+// that give back a selection, a device state or a paint (Select, DcState, PaintDC) stay in the
+// scope that took it: they are neither copied nor moved.
 #pragma once
 
 #include <windows.h>
 
 #include <utility>
 
+#include "win/unique_handle.h"
+
 namespace lc {
 
 // A pen, brush, font, bitmap or region, deleted with its owner.
 template <typename Handle>
-class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(Handle handle) : handle_(handle) {}
-    ~GdiObject() { Reset(); }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) Reset(std::exchange(other.handle_, nullptr));
-        return *this;
-    }
-
-    Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    void Reset(Handle handle = nullptr) {
-        if (handle_) DeleteObject(handle_);
-        handle_ = handle;
-    }
-    Handle Release() { return std::exchange(handle_, nullptr); }
-
-private:
-    Handle handle_ = nullptr;
-};
+using GdiObject = UniqueHandle<NullEmptyKind<Handle, DeleteObject>>;
 
 using Pen = GdiObject<HPEN>;
 using Brush = GdiObject<HBRUSH>;
 using Font = GdiObject<HFONT>;
 using Bitmap = GdiObject<HBITMAP>;
 using Region = GdiObject<HRGN>;
+// An icon, destroyed with its owner.
+using Icon = UniqueHandle<NullEmptyKind<HICON, DestroyIcon>>;
+
+// Fonts and bitmaps that another owner keeps (the kit, a control, the system's stock objects).
+using FontRef = Borrowed<HFONT>;
+using BitmapRef = Borrowed<HBITMAP>;
 
 inline Pen SolidPen(COLORREF colour, int width = 1) {
     return Pen(CreatePen(PS_SOLID, width, colour));
@@ -47,29 +34,24 @@ inline Pen SolidPen(COLORREF colour, int width = 1) {
 inline Brush SolidBrush(COLORREF colour) {
     return Brush(CreateSolidBrush(colour));
 }
-
-// An icon, destroyed with its owner.
-class Icon {
-public:
-    Icon() = default;
-    explicit Icon(HICON icon) : icon_(icon) {}
-    ~Icon() { Reset(); }
-    Icon(const Icon&) = delete;
-    Icon& operator=(const Icon&) = delete;
-    HICON get() const { return icon_; }
-    void Reset(HICON icon = nullptr) {
-        if (icon_) DestroyIcon(icon_);
-        icon_ = icon;
-    }
-
-private:
-    HICON icon_ = nullptr;
-};
+// One of the system's stock fonts (DEFAULT_GUI_FONT, ANSI_VAR_FONT ...), which nobody deletes.
+inline FontRef StockFont(int which) {
+    return FontRef(static_cast<HFONT>(GetStockObject(which)));
+}
+// The font a window draws its text with, and giving it one; the window only borrows it.
+inline FontRef WindowFont(HWND hwnd) {
+    return FontRef(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+}
+inline void SetWindowFont(HWND hwnd, FontRef font, bool redraw = false) {
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), redraw);
+}
 
 // Selects an object into a device and puts the previous one back.
 class Select {
 public:
     Select(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
+    template <typename Handle>
+    Select(HDC dc, Borrowed<Handle> object) : Select(dc, HGDIOBJ(object.get())) {}
     ~Select() {
         if (previous_) SelectObject(dc_, previous_);
     }
@@ -118,14 +100,26 @@ template <HDC(WINAPI* GetDevice)(HWND)>
 class WindowDevice {
 public:
     explicit WindowDevice(HWND hwnd) : hwnd_(hwnd), dc_(GetDevice(hwnd)) {}
-    ~WindowDevice() {
-        if (dc_) ReleaseDC(hwnd_, dc_);
-    }
+    ~WindowDevice() { Free(); }
     WindowDevice(const WindowDevice&) = delete;
     WindowDevice& operator=(const WindowDevice&) = delete;
+    WindowDevice(WindowDevice&& other) noexcept
+        : hwnd_(other.hwnd_), dc_(std::exchange(other.dc_, nullptr)) {}
+    WindowDevice& operator=(WindowDevice&& other) noexcept {
+        if (this != &other) {
+            Free();
+            hwnd_ = other.hwnd_;
+            dc_ = std::exchange(other.dc_, nullptr);
+        }
+        return *this;
+    }
     HDC dc() const { return dc_; }
 
 private:
+    void Free() {
+        if (dc_) ReleaseDC(hwnd_, std::exchange(dc_, nullptr));
+    }
+
     HWND hwnd_;
     HDC dc_;
 };
@@ -137,20 +131,32 @@ using WindowDC = WindowDevice<GetWindowDC>;
 class MemoryDC {
 public:
     explicit MemoryDC(HDC like = nullptr) : dc_(CreateCompatibleDC(like)) {}
-    ~MemoryDC() {
-        if (!dc_) return;
-        if (previous_) SelectObject(dc_, previous_);
-        DeleteDC(dc_);
-    }
+    ~MemoryDC() { Free(); }
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
+    MemoryDC(MemoryDC&& other) noexcept
+        : dc_(std::exchange(other.dc_, nullptr)), previous_(std::exchange(other.previous_, nullptr)) {}
+    MemoryDC& operator=(MemoryDC&& other) noexcept {
+        if (this != &other) {
+            Free();
+            dc_ = std::exchange(other.dc_, nullptr);
+            previous_ = std::exchange(other.previous_, nullptr);
+        }
+        return *this;
+    }
     HDC dc() const { return dc_; }
-    void SelectBitmap(HBITMAP bitmap) {
-        const HGDIOBJ old = SelectObject(dc_, bitmap);
+    void SelectBitmap(BitmapRef bitmap) {
+        const HGDIOBJ old = SelectObject(dc_, bitmap.get());
         if (!previous_) previous_ = old;
     }
 
 private:
+    void Free() {
+        if (!dc_) return;
+        if (previous_) SelectObject(dc_, std::exchange(previous_, nullptr));
+        DeleteDC(std::exchange(dc_, nullptr));
+    }
+
     HDC dc_;
     HGDIOBJ previous_ = nullptr;
 };

@@ -1,7 +1,8 @@
 // Owners for the platform's handles other than GDI's (those are in win/gdi.h): kernel objects,
 // registry keys, Internet handles, mapped views, global memory, COM interfaces and memory the
 // shell hands out.
-// Each is non-copyable and movable and lets go of what it holds when it goes out of scope.
+// Each is non-copyable and movable and lets go of what it holds when it goes out of scope
+// (win/unique_handle.h).
 #pragma once
 
 #include <windows.h>
@@ -10,50 +11,9 @@
 
 #include <utility>
 
+#include "win/unique_handle.h"
+
 namespace lc {
-
-// One kind of handle: its type, its empty value and how it is let go.
-template <typename Kind>
-class UniqueHandle {
-public:
-    using Handle = typename Kind::Handle;
-
-    UniqueHandle() = default;
-    explicit UniqueHandle(Handle handle) : handle_(handle) {}
-    ~UniqueHandle() { Reset(); }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.Release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) Reset(other.Release());
-        return *this;
-    }
-
-    Handle get() const { return handle_; }
-    explicit operator bool() const { return Kind::Valid(handle_); }
-    void Reset(Handle handle = Kind::Empty()) {
-        if (Kind::Valid(handle_)) Kind::Close(handle_);
-        handle_ = handle;
-    }
-    Handle Release() { return std::exchange(handle_, Kind::Empty()); }
-    // For functions that hand out a handle through a pointer; anything held is let go first.
-    Handle* Out() {
-        Reset();
-        return &handle_;
-    }
-
-private:
-    Handle handle_ = Kind::Empty();
-};
-
-// A handle that is empty when null and let go of by one function.
-template <typename H, auto kClose>
-struct NullEmptyKind {
-    using Handle = H;
-    static Handle Empty() { return nullptr; }
-    static bool Valid(Handle h) { return h != nullptr; }
-    static void Close(Handle h) { kClose(h); }
-};
 
 // Files, threads, events, file mappings ...: some functions fail with null, others with
 // INVALID_HANDLE_VALUE, so both count as empty.

@@ -2,10 +2,10 @@
 
 namespace lc {
 
-bool KeyedBitmap::Create(HBITMAP source, COLORREF transparent) {
+bool KeyedBitmap::Create(BitmapRef source, COLORREF transparent) {
     Reset();
     BITMAP info{};
-    if (!source || !GetObjectW(source, sizeof(info), &info)) return false;
+    if (!source || !GetObjectW(source.get(), sizeof(info), &info)) return false;
     const int width = info.bmWidth, height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
     DibSection pictures = CreateDibSection(width, height);
     DibSection mask = CreateDibSection(width, height);
@@ -13,8 +13,8 @@ bool KeyedBitmap::Create(HBITMAP source, COLORREF transparent) {
     auto picturesDC = std::make_unique<MemoryDC>();
     auto maskDC = std::make_unique<MemoryDC>();
     if (!picturesDC->dc() || !maskDC->dc()) return false;
-    picturesDC->SelectBitmap(pictures.bitmap.get());
-    maskDC->SelectBitmap(mask.bitmap.get());
+    picturesDC->SelectBitmap(pictures.bitmap.borrow());
+    maskDC->SelectBitmap(mask.bitmap.borrow());
     {
         MemoryDC from;
         from.SelectBitmap(source);

@@ -15,7 +15,7 @@ namespace lc {
 class KeyedBitmap {
 public:
     // A copy of the whole bitmap, which the caller keeps. False when it could not be made.
-    bool Create(HBITMAP source, COLORREF transparent);
+    bool Create(BitmapRef source, COLORREF transparent);
     void Reset();
     bool ready() const { return picturesDC_ != nullptr; }
 

@@ -323,7 +323,7 @@ void CXGroupWnd::Paint(HDC dc) {
     }
     {
         DcState state(dc);
-        SelectObject(dc, Kit().fonts().Get(IsActive() ? kFontActiveCaption : kFontInactiveCaption));
+        SelectObject(dc, Kit().fonts().Get(IsActive() ? kFontActiveCaption : kFontInactiveCaption).get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, text_);
         RECT text = caption;

@@ -52,7 +52,7 @@ void CXStatusBar::Paint(HDC dc, const RECT& client) const {
     const Text& shown = text();
     if (shown.empty()) return;
     DcState state(dc);
-    SelectObject(dc, NormalFont());
+    SelectObject(dc, NormalFont().get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kTextColor);
     RECT area{client.left + kTextLeft, client.top, client.right, client.bottom};

@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "model/tree_access.h"
-#include "model/tree_input_treegrid.h"
+#include "model/tree_input.h"
 #include "model/tree_model.h"
-#include "model/tree_paint_treegrid.h"
+#include "model/tree_paint.h"
 #include "uikit/edit_float.h"
 #include "uikit/image_list.h"
 #include "uikit/tooltip.h"

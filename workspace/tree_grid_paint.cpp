@@ -63,7 +63,7 @@ void CXTreeGridCtrl::Paint(HDC dc) {
     if (barView_.IsShown()) bar_.Invalidate();
 
     DcState saved(dc);
-    SelectObject(dc, NormalFont());
+    SelectObject(dc, NormalFont().get());
     SetBkMode(dc, TRANSPARENT);
     const Pen linePen = SolidPen(state.palette.lines);
     PlanDrawnRows(*model_, state, [&](const CXRowPaint& row) { DrawRow(dc, row, linePen.get()); });

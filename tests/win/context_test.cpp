@@ -14,7 +14,7 @@ namespace {
 TEST(Kit, ASecondKitIsCurrentWhileItLivesAndGoesWithItsWindowsAndGdiObjects) {
     CXKit& outer = Kit();
     ASSERT_TRUE(SetUpSharedLook());
-    const HFONT outerFont = outer.fonts().Get(kFontNormal);
+    const HFONT outerFont = outer.fonts().Get(kFontNormal).get();
     const HBRUSH outerBrush = outer.colors().dialogBrush();
     Text outerHint;
     outer.SetStatusSink([&](const Text& text) { outerHint = text; });
@@ -28,7 +28,7 @@ TEST(Kit, ASecondKitIsCurrentWhileItLivesAndGoesWithItsWindowsAndGdiObjects) {
         EXPECT_EQ(&Kit(), &inner);
         EXPECT_EQ(DefaultButtonSkin(), nullptr) << "a new kit's look is made by its own set-up";
         ASSERT_TRUE(SetUpSharedLook());
-        font = Kit().fonts().Get(kFontNormal);
+        font = Kit().fonts().Get(kFontNormal).get();
         brush = Kit().colors().dialogBrush();
         EXPECT_NE(font, outerFont);
         EXPECT_NE(brush, outerBrush);

@@ -122,7 +122,7 @@ inline void SaveShot(HWND window, const char* name) {
     if (!dib.bits) return;
     {
         MemoryDC memory;
-        memory.SelectBitmap(dib.bitmap.get());
+        memory.SelectBitmap(dib.bitmap.borrow());
         ClientDC screen(nullptr);
         BitBlt(memory.dc(), 0, 0, w, h, screen.dc(), r.left, r.top, SRCCOPY);
     }

@@ -25,7 +25,7 @@ TEST(SharedLook, SetUpMakesTheStripsFontsAndSkin) {
     const int weights[] = {300, 700, 300};
     for (int i = 0; i < 3; ++i) {
         LOGFONTW lf{};
-        ASSERT_TRUE(GetObjectW(Kit().fonts().Get(i), sizeof(lf), &lf));
+        ASSERT_TRUE(GetObjectW(Kit().fonts().Get(i).get(), sizeof(lf), &lf));
         EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
         EXPECT_EQ(lf.lfWeight, weights[i]);
         EXPECT_LT(lf.lfHeight, 0);  // a character height, from the screen's resolution
@@ -62,7 +62,7 @@ Bitmap TestStrip() {
 TEST(ImageList, GreyingMapsWhiteTo253BlackTo100AndKeepsTransparentPixels) {
     Bitmap strip = TestStrip();
     CXImageList images;
-    ASSERT_TRUE(images.Create(strip.get(), 16));
+    ASSERT_TRUE(images.Create(strip.borrow(), 16));
     EXPECT_EQ(images.transparent(), RGB(255, 0, 255));
     test::Canvas canvas(24, 24, kBack);
     ASSERT_TRUE(images.DrawGreyed(0, canvas.dc(), 4, 4));
@@ -132,7 +132,7 @@ TEST(ImageList, DrawingGivesThePixelsOfThePlatformsList) {
 TEST(ImageList, IdentifiersOrDirectIndexes) {
     Bitmap strip = TestStrip();
     CXImageList images;
-    ASSERT_TRUE(images.Create(strip.get(), 16));
+    ASSERT_TRUE(images.Create(strip.borrow(), 16));
     EXPECT_EQ(images.IndexOf(0), 0);
     EXPECT_EQ(images.IndexOf(1), -1);
     images.SetIds({40});
@@ -150,8 +150,8 @@ struct SkinPixels {
                                             IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
         dib = CreateDibSection(92, 23);
         MemoryDC from, to;
-        from.SelectBitmap(bitmap.get());
-        to.SelectBitmap(dib.bitmap.get());
+        from.SelectBitmap(bitmap.borrow());
+        to.SelectBitmap(dib.bitmap.borrow());
         BitBlt(to.dc(), 0, 0, 92, 23, from.dc(), 0, 0, SRCCOPY);
         GdiFlush();
     }

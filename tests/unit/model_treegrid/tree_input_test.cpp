@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/tree_input_treegrid.h"
+#include "model/tree_input.h"
 #include "tests/unit/model_tree/tree_support.h"
 
 namespace lc {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "model/tree_paint_treegrid.h"
+#include "model/tree_paint.h"
 #include "tests/unit/model_tree/tree_support.h"
 
 namespace lc {

@@ -6,8 +6,8 @@ namespace lc {
 namespace {
 
 // Tabs of the given widths, then the add tab (width 30), laid out in a strip of that width.
-CXTabStripModel Strip(std::initializer_list<int> widths, int clientWidth, bool withAddTab = true) {
-    CXTabStripModel m;
+CXTabHeaderModel Strip(std::initializer_list<int> widths, int clientWidth, bool withAddTab = true) {
+    CXTabHeaderModel m;
     for (int w : widths) m.tabs.push_back(CXTabRecord{u"t", w, 0, 0, {}});
     if (withAddTab) {
         m.Add(u"", 0xffffff, true);
@@ -19,7 +19,7 @@ CXTabStripModel Strip(std::initializer_list<int> widths, int clientWidth, bool w
 }
 
 TEST(TabStrip, AddPutsTabsBeforeTheAddTab) {
-    CXTabStripModel m;
+    CXTabHeaderModel m;
     EXPECT_EQ(m.Add(u"", 0, true), 0);
     EXPECT_EQ(m.tabs[0].text, u"+");
     EXPECT_EQ(m.Add(u"one", 1, false), 0);
@@ -32,7 +32,7 @@ TEST(TabStrip, AddPutsTabsBeforeTheAddTab) {
 }
 
 TEST(TabStrip, LayoutWithLeadInWhenAllFit) {
-    CXTabStripModel m = Strip({60, 70}, 400);
+    CXTabHeaderModel m = Strip({60, 70}, 400);
     EXPECT_FALSE(m.buttonsShown());
     EXPECT_EQ(m.tabs[0].rect, (Rect{10, 0, 70, 24}));
     EXPECT_EQ(m.tabs[1].rect, (Rect{70, 0, 140, 24}));
@@ -49,7 +49,7 @@ TEST(TabStrip, LayoutWithLeadInWhenAllFit) {
 
 TEST(TabStrip, ScrollButtonsWhenTabsDoNotFit) {
     // 14 + 100 * 3 + 30 = 344 > 300
-    CXTabStripModel m = Strip({100, 100, 100}, 300);
+    CXTabHeaderModel m = Strip({100, 100, 100}, 300);
     ASSERT_TRUE(m.buttonsShown());
     EXPECT_EQ(m.leftButton(), (Rect{0, 0, 24, 24}));
     EXPECT_EQ(m.rightButton(), (Rect{276, 0, 300, 24}));
@@ -70,7 +70,7 @@ TEST(TabStrip, ScrollButtonsWhenTabsDoNotFit) {
 }
 
 TEST(TabStrip, SelectBringsAHiddenTabIntoView) {
-    CXTabStripModel m = Strip({100, 100, 100, 100}, 300);
+    CXTabHeaderModel m = Strip({100, 100, 100, 100}, 300);
     ASSERT_TRUE(m.Select(3));
     EXPECT_EQ(m.current, 3);
     EXPECT_LE(m.tabs[3].rect.right, m.area().right);
@@ -83,13 +83,13 @@ TEST(TabStrip, SelectBringsAHiddenTabIntoView) {
 }
 
 TEST(TabStrip, EditRectStopsAtTheRightButton) {
-    CXTabStripModel m = Strip({100, 100, 100}, 300);
+    CXTabHeaderModel m = Strip({100, 100, 100}, 300);
     EXPECT_EQ(m.EditRect(0), (Rect{37, 4, 131, 20}));
     EXPECT_EQ(m.EditRect(2), (Rect{237, 4, 276, 20}));  // cut at 276 + 3, then shrunk
 }
 
 TEST(TabStrip, DragSwapsOnlyAfterTwentyPixelsAndNeverWithTheAddTab) {
-    CXTabStripModel m = Strip({60, 70}, 400);
+    CXTabHeaderModel m = Strip({60, 70}, 400);
     EXPECT_EQ(m.DragSwapTarget(80, 0, 65), -1);  // 15 pixels: too little
     EXPECT_EQ(m.DragSwapTarget(90, 0, 65), 1);
     EXPECT_EQ(m.DragSwapTarget(30, 0, 90), -1);   // over itself

@@ -41,7 +41,7 @@ void SendKey(WORD vk, bool up) {
 }
 
 Canvas::Canvas(int width, int height, COLORREF fill) : dib_(CreateDibSection(width, height)) {
-    dc_.SelectBitmap(dib_.bitmap.get());
+    dc_.SelectBitmap(dib_.bitmap.borrow());
     FillSolid(dc_.dc(), RECT{0, 0, width, height}, fill);
 }
 

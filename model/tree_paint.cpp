@@ -1,4 +1,4 @@
-#include "model/tree_paint_treegrid.h"
+#include "model/tree_paint.h"
 
 #include <algorithm>
 

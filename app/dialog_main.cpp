@@ -1,4 +1,4 @@
-#include "app/host_dlg.h"
+#include "app/dialog_main.h"
 
 #include "resources/resource.h"
 #include "app/hand_over.h"

@@ -1,4 +1,4 @@
-#include "model/tree_input_treegrid.h"
+#include "model/tree_input.h"
 
 #include <algorithm>
 #include <cstdlib>

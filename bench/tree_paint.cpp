@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "model/item.h"
-#include "model/tree_paint_treegrid.h"
+#include "model/tree_paint.h"
 
 namespace lc {
 namespace {
