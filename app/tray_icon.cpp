@@ -19,8 +19,14 @@ CXSysTrayIcon::~CXSysTrayIcon() {
 
 bool CXSysTrayIcon::Add(HWND owner) {
     const HINSTANCE module = GetModuleHandleW(nullptr);
-    Icon icon(LoadIconW(module, MAKEINTRESOURCEW(IDI_TRAY)));
-    if (!icon.get()) icon.Reset(LoadIconW(module, MAKEINTRESOURCEW(IDI_PROGRAM)));
+    // A copy of our own at the small icon's size: the shell copies it on NIM_ADD, and an icon
+    // LoadIcon shares may not be destroyed.
+    const auto load = [module](int id) {
+        return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0));
+    };
+    Icon icon(load(IDI_TRAY));
+    if (!icon.get()) icon.Reset(load(IDI_PROGRAM));
     hWnd = owner;
     uID = kIconId;
     uFlags = NIF_MESSAGE | NIF_ICON;
