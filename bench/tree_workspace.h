@@ -96,7 +96,7 @@ struct FindWorkspace : CXFindHost {
     int PanelCount(int) const override { return panels; }
     CXFindPanel PanelAt(int page, int index) const override {
         const CXTreeModel* tree = trees[size_t(page * panels + index)].get();
-        return {tree, u"Panel " + FromInt(index + 1), tree};
+        return {nullptr, u"Panel " + FromInt(index + 1), tree};
     }
     void OpenNode(const CXFindPanel&, CXTreeNode*) override {}
     void SelectPage(int) override {}
