@@ -224,7 +224,6 @@ void CDlgFind::ShowRows() {
     list_.DeleteAll();
     list_.SetSource(&listRows_);
     list_.UpdateCount();
-    InvalidateRect(list_.hwnd(), nullptr, TRUE);
 }
 
 void CDlgFind::ApplyReselect() {
