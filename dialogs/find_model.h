@@ -31,7 +31,7 @@ class CXTreeNode;
 struct CXFindPanel {
     CXDocPanel* panel = nullptr;  // the document's; none from a host that has only trees
     Text name;
-    const CXTreeModel* tree = nullptr;
+    CXTreeModel* tree = nullptr;  // read by the search; the host's actions change it
 
     // The same panel, while it lives.
     bool SameAs(const CXFindPanel& other) const { return panel == other.panel && tree == other.tree; }

@@ -258,11 +258,11 @@ void CXListCtrlU::UpdateCount() {
     DefWindowProcW(hwnd(), WM_SETREDRAW, FALSE, 0);
     Send(LVM_SETITEMCOUNT, WPARAM(RowCount()), LVSICF_NOSCROLL);
     DefWindowProcW(hwnd(), WM_SETREDRAW, TRUE, 0);
-    // A bar that came or went resized the header unseen; otherwise the header shows what it showed.
+    // A bar that went widened the header unseen; otherwise it shows what it showed (a bar that
+    // came only narrowed it).
     constexpr LONG kBars = WS_VSCROLL | WS_HSCROLL;
-    const bool barsChanged = ((GetWindowLongW(hwnd(), GWL_STYLE) ^ style) & kBars) != 0;
-    RedrawWindow(hwnd(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_FRAME | (barsChanged ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
+    const bool barWent = (style & kBars & ~GetWindowLongW(hwnd(), GWL_STYLE)) != 0;
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | (barWent ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
 }
 
 void CXListCtrlU::Sort(int column, bool ascending) {
