@@ -255,6 +255,8 @@ void CXListCtrlU::UpdateCount() {
     // Wine's view redraws its scroll bar at once for every count it is told (8 ms, twice while
     // the bar shows). With the window's redrawing off meanwhile (the system's own handling: the
     // view's would repaint every row) the bar is drawn once, with the rows, in the next paint.
+    // Wine's handling drops what is waiting to be painted, the header's too.
+    const bool headerWaits = header_.hwnd() && GetUpdateRect(header_.hwnd(), nullptr, FALSE);
     DefWindowProcW(hwnd(), WM_SETREDRAW, FALSE, 0);
     Send(LVM_SETITEMCOUNT, WPARAM(RowCount()), LVSICF_NOSCROLL);
     DefWindowProcW(hwnd(), WM_SETREDRAW, TRUE, 0);
@@ -262,7 +264,8 @@ void CXListCtrlU::UpdateCount() {
     // came only narrowed it).
     constexpr LONG kBars = WS_VSCROLL | WS_HSCROLL;
     const bool barWent = (style & kBars & ~GetWindowLongW(hwnd(), GWL_STYLE)) != 0;
-    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | (barWent ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
+    RedrawWindow(hwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_FRAME | (barWent || headerWaits ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
 }
 
 void CXListCtrlU::Sort(int column, bool ascending) {

@@ -1,9 +1,11 @@
 // The first letter typed into the find dialog at 200,000 items, under Wine: the real dialog over a
 // workspace of 20 pages x 20 panels x 500 items (the native benchmark's). From the key reaching the
 // dialog's edit to the list painted with the results, against the search alone over the same trees,
-// in the same run; the longest any one message took meanwhile (what a second key would wait); and,
-// for reference, the former way on a list of the same kind: every match made into a row of texts,
-// sorted, then painted.
+// in the same run; the longest any one message took meanwhile (what a second key would wait); a
+// second letter over the first one's rows against its own search; the same steps one by one on a
+// list as the dialog's, with what Wine's view spends on its scroll bar; and, for reference, the
+// former way on a list of the same kind: every match made into a row of texts, sorted, then
+// painted.
 //
 // usage: wine bench-find_typing.exe [rounds [pages]]   (a display and a Wine prefix set up; 100
 // pages make 1,000,000 items)
@@ -248,8 +250,7 @@ int Run(int rounds) {
     std::printf("    screenful painted     %8.1f ms\n", Median(painted));
     std::printf("    list cleared after    %8.1f ms   (what the next key pays first)\n", Median(cleared));
     std::printf("  Wine's scroll bar:\n");
-    std::printf("    new count, bar shown  %8.1f ms   (redrawn twice at once; an empty list first: the two above)\n",
-                Median(recounted));
+    std::printf("    new count, bar shown  %8.1f ms   (the view alone, drawing the bar twice at once)\n", Median(recounted));
     std::printf("    rows and frame paint  %8.1f ms   (rows alone %.1f ms: the bar costs the rest)\n", Median(framed),
                 Median(rowsOnly));
     std::printf("  longest message         %8.1f ms   (goal: at most 50)\n", longest);

@@ -229,6 +229,13 @@ TEST_F(ListTest, ANewCountShowsWithTheNextPaintAndLeavesTheListAsItWas) {
         EXPECT_EQ(Edges(list) != withoutBar, step.bar) << count << " rows";
         EXPECT_EQ((GetWindowLongW(list.hwnd(), GWL_STYLE) & WS_VSCROLL) != 0, step.bar) << count << " rows";
     }
+    // What the header had still to paint it paints.
+    for (const bool ascending : {false, true}) {
+        list.header().SetSort(1, ascending);
+        list.SetSource(ascending ? &more : &many);
+        list.UpdateCount();
+        EXPECT_TRUE(asFullRepaint()) << "the header sorted " << (ascending ? "up" : "down");
+    }
     list.SetSource(&many);
     list.UpdateCount();
     list.SelectOnly(4000);
