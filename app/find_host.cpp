@@ -7,16 +7,6 @@
 #include "workspace/page_array.h"
 
 namespace lc {
-namespace {
-
-// The find results name a panel of the document by its identity; it is only taken back after the
-// results have checked that the panel is still one of the workspace's.
-CXDocPanel* PanelOf(const CXFindPanel& panel) {
-    return static_cast<CXDocPanel*>(const_cast<void*>(panel.key));
-}
-
-}  // namespace
-
 int CXWorkspaceFindHost::PageCount() const {
     return pages_.document().PageCount();
 }
@@ -48,20 +38,21 @@ void CXWorkspaceFindHost::SelectPage(int page) {
 }
 
 void CXWorkspaceFindHost::RevealNode(const CXFindPanel& panel, CXTreeNode* node) {
-    CXDocPanel* p = PanelOf(panel);
+    // The results hand back only a panel they found on its page again.
+    CXDocPanel* p = panel.panel;
     // The page was selected first, so the panel has its window.
     if (CXGroupWnd* window = pages_.WindowOf(p)) window->Activate();
     p->tree().SelectOnly(node, true);
 }
 
 bool CXWorkspaceFindHost::DeleteNode(const CXFindPanel& panel, CXTreeNode* node) {
-    return pages_.Commands().DeleteNode(*PanelOf(panel), node);
+    return pages_.Commands().DeleteNode(*panel.panel, node);
 }
 
 size_t CXWorkspaceFindHost::MoveToReview(const std::vector<std::pair<CXFindPanel, CXTreeNode*>>& links) {
     std::vector<std::pair<CXDocPanel*, CXTreeNode*>> moved;
     moved.reserve(links.size());
-    for (const auto& [panel, node] : links) moved.emplace_back(PanelOf(panel), node);
+    for (const auto& [panel, node] : links) moved.emplace_back(panel.panel, node);
     return pages_.Commands().MoveToReview(moved, pages_.VisibleArea());
 }
 

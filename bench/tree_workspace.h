@@ -95,8 +95,8 @@ struct FindWorkspace : CXFindHost {
     Text PageText(int page) const override { return u"Page " + FromInt(page + 1); }
     int PanelCount(int) const override { return panels; }
     CXFindPanel PanelAt(int page, int index) const override {
-        const CXTreeModel* tree = trees[size_t(page * panels + index)].get();
-        return {tree, u"Panel " + FromInt(index + 1), tree};
+        CXTreeModel* tree = trees[size_t(page * panels + index)].get();
+        return {nullptr, u"Panel " + FromInt(index + 1), tree};
     }
     void OpenNode(const CXFindPanel&, CXTreeNode*) override {}
     void SelectPage(int) override {}

@@ -182,8 +182,8 @@ void CDlgFind::ContinueSearch() {
     }
     const double start = NowMs();
     bool done = false;
-    while (!(done = pending_.SearchStep(*host_, sliceNodes_))) {
-        if (NowMs() - start >= sliceMs_ || GetInputState()) break;
+    for (int step = 1; !(done = pending_.SearchStep(*host_, sliceNodes_)); ++step) {
+        if (NowMs() - start >= sliceMs_ || (step % kInputLookSteps == 0 && GetInputState())) break;
     }
     if (done) {
         FinishSearch();
@@ -224,7 +224,6 @@ void CDlgFind::ShowRows() {
     list_.DeleteAll();
     list_.SetSource(&listRows_);
     list_.UpdateCount();
-    InvalidateRect(list_.hwnd(), nullptr, TRUE);
 }
 
 void CDlgFind::ApplyReselect() {

@@ -79,6 +79,9 @@ public:
     // at the clock and the input queue.
     static constexpr int kSearchSliceMs = 15;
     static constexpr size_t kSearchSliceNodes = 8192;
+    // Input waiting is looked for every this many steps of a slice (about 2 ms): the look is a
+    // call to the window system's server under Wine (about 50 microseconds).
+    static constexpr int kInputLookSteps = 4;
     static constexpr UINT_PTR kSearchTimer = 3;  // the next slice once the input waiting is handled
     static constexpr UINT kSearchSliceMessage = WM_APP + 2;
 

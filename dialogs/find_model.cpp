@@ -14,11 +14,11 @@ bool HoldsNode(const CXTreeModel& tree, const CXTreeNode* node) {
 }
 
 // The index of the panel among the page's panels, -1 when it is not there.
-int PanelIndexOnPage(const CXFindHost& host, int page, const void* key, CXFindPanel& panel) {
+int PanelIndexOnPage(const CXFindHost& host, int page, const CXFindPanel& seen, CXFindPanel& panel) {
     const int count = host.PanelCount(page);
     for (int i = 0; i < count; ++i) {
         CXFindPanel p = host.PanelAt(page, i);
-        if (p.key == key) {
+        if (p.SameAs(seen)) {
             panel = std::move(p);
             return i;
         }
@@ -74,19 +74,18 @@ void ForEachNode(const CXFindHost& host, Visit visit) {
 }  // namespace
 
 uint32_t CXFindResults::SeePanel(const CXFindPanel& panel, const Text& pageText) {
-    if (!panels_.empty() && panels_.back().key == panel.key && panels_.back().tree == panel.tree)
-        return uint32_t(panels_.size() - 1);
-    panels_.push_back({panel.key, panel.name, pageText, panel.tree});
+    if (!panels_.empty() && panels_.back().panel.SameAs(panel)) return uint32_t(panels_.size() - 1);
+    panels_.push_back({panel, pageText});
     return uint32_t(panels_.size() - 1);
 }
 
 uint32_t CXFindResults::SeePanel(const CXFindHost& host, const CXFindPanel& panel) {
     for (size_t i = panels_.size(); i-- > 0;)
-        if (panels_[i].key == panel.key && panels_[i].tree == panel.tree) return uint32_t(i);
+        if (panels_[i].panel.SameAs(panel)) return uint32_t(i);
     const int pages = host.PageCount();
     for (int page = 0; page < pages; ++page) {
         CXFindPanel p;
-        if (PanelIndexOnPage(host, page, panel.key, p) >= 0) return SeePanel(panel, host.PageText(page));
+        if (PanelIndexOnPage(host, page, panel, p) >= 0) return SeePanel(panel, host.PageText(page));
     }
     return SeePanel(panel, Text());
 }
@@ -109,7 +108,7 @@ size_t CXFindResults::AddEntry(uint32_t panel, CXTreeNode* node) {
 CXFindRow CXFindResults::EntryRow(size_t entry) const {
     const Entry& e = entries_[entry];
     const PanelSeen& p = panels_[e.panel];
-    return MakeRow({p.key, p.name, p.tree}, p.page, e.node, entry);
+    return MakeRow(p.panel, p.page, e.node, entry);
 }
 
 void CXFindResults::IndexNodes() {
@@ -170,7 +169,7 @@ bool CXFindResults::SearchStep(const CXFindHost& host, size_t nodes) {
             continue;
         }
         const CXFindPanel panel = host.PanelAt(page_, panel_);
-        if (!panel.tree || (inPanel_ && panel.key != panelKey_)) {
+        if (!panel.tree || (inPanel_ && !panel.SameAs(panelIn_))) {
             // No tree, or not the panel the step before left (which RestartSearch should have
             // been told of): go on with the next.
             inPanel_ = false;
@@ -191,7 +190,7 @@ bool CXFindResults::SearchStep(const CXFindHost& host, size_t nodes) {
                 continue;
             }
             inPanel_ = true;
-            panelKey_ = panel.key;
+            panelIn_ = panel;
             at_ = panel.tree->AllNodes().begin();
         }
         const CXNodeStore::Iterator end = panel.tree->AllNodes().end();
@@ -293,8 +292,8 @@ Text CXFindResults::Cell(int entry, int column) const {
     }
     const PanelSeen& p = panels_[e.panel];
     switch (column) {
-        case 0: return p.tree->GetNodeText(e.node, TK_NAME);
-        case 1: return p.name;
+        case 0: return p.panel.tree->GetNodeText(e.node, TK_NAME);
+        case 1: return p.panel.name;
         case 2: return p.page;
         case 3: return LinkOf(*e.node);
     }
@@ -341,7 +340,7 @@ std::uint64_t CXFindResults::CellPrefix(int entry, int column) const {
         if (column == 0) return e.namePrefix;
         if (column == 1 || column == 2) {
             const PanelSeen& p = panels_[e.panel];
-            return FoldedPrefix(column == 1 ? p.name : p.page);
+            return FoldedPrefix(column == 1 ? p.panel.name : p.page);
         }
     }
     return FoldedPrefix(Cell(entry, column));
@@ -351,7 +350,7 @@ void CXFindResults::CellPrefixes(int column, std::vector<std::uint64_t>& prefixe
     if (column == 1 || column == 2) {
         // One key a panel.
         std::vector<std::uint64_t> byPanel(panels_.size());
-        for (size_t p = 0; p < panels_.size(); ++p) byPanel[p] = FoldedPrefix(column == 1 ? panels_[p].name : panels_[p].page);
+        for (size_t p = 0; p < panels_.size(); ++p) byPanel[p] = FoldedPrefix(column == 1 ? panels_[p].panel.name : panels_[p].page);
         for (size_t i = 0; i < prefixes.size() && i < entries_.size(); ++i)
             prefixes[i] = entries_[i].node ? byPanel[entries_[i].panel] : CellPrefix(int(i), column);
         return;
@@ -381,7 +380,7 @@ int CXFindResults::CompareCells(int a, int b, int column) const {
             if (ea.panel == eb.panel) return 0;
             const PanelSeen& pa = panels_[ea.panel];
             const PanelSeen& pb = panels_[eb.panel];
-            return CompareNoCaseAZ(column == 1 ? pa.name : pa.page, column == 1 ? pb.name : pb.page);
+            return CompareNoCaseAZ(column == 1 ? pa.panel.name : pa.page, column == 1 ? pb.panel.name : pb.page);
         }
     }
     return CompareNoCaseAZ(Cell(a, column), Cell(b, column));
@@ -391,11 +390,11 @@ bool CXFindResults::Resolve(const CXFindHost& host, int entry, Live& live) const
     if (entry < 0 || size_t(entry) >= entries_.size()) return false;
     const Entry& e = entries_[size_t(entry)];
     if (!e.node) return false;
-    const void* key = panels_[e.panel].key;
+    const CXFindPanel& seen = panels_[e.panel].panel;
     const int pages = host.PageCount();
     for (int page = 0; page < pages; ++page) {
         CXFindPanel panel;
-        if (PanelIndexOnPage(host, page, key, panel) < 0) continue;
+        if (PanelIndexOnPage(host, page, seen, panel) < 0) continue;
         if (!panel.tree || !HoldsNode(*panel.tree, e.node)) return false;
         live.page = page;
         live.panel = std::move(panel);
@@ -506,7 +505,7 @@ bool LocateMatch(CXFindHost& host, const CXFindResults& results, int entry) {
     host.SelectPage(live.page);
     // Selecting a page runs the program's own code; look for the panel (and its node) again.
     CXFindPanel panel;
-    if (live.page >= host.PageCount() || PanelIndexOnPage(host, live.page, live.panel.key, panel) < 0)
+    if (live.page >= host.PageCount() || PanelIndexOnPage(host, live.page, live.panel, panel) < 0)
         return false;
     if (!panel.tree || !HoldsNode(*panel.tree, live.node)) return false;
     host.RevealNode(panel, live.node);

@@ -23,14 +23,18 @@
 
 namespace lc {
 
+class CXDocPanel;
 class CXTreeModel;
 class CXTreeNode;
 
 // A panel as the search sees it.
 struct CXFindPanel {
-    const void* key = nullptr;  // the panel's identity while it lives
+    CXDocPanel* panel = nullptr;  // the document's; none from a host that has only trees
     Text name;
-    const CXTreeModel* tree = nullptr;
+    CXTreeModel* tree = nullptr;  // read by the search; the host's actions change it
+
+    // The same panel, while it lives.
+    bool SameAs(const CXFindPanel& other) const { return panel == other.panel && tree == other.tree; }
 };
 
 // The workspace as the find dialog reads it and acts on it; the page collection provides it.
@@ -144,10 +148,8 @@ public:
 private:
     // The panel as this table saw it; `page` is its page's tab text.
     struct PanelSeen {
-        const void* key;
-        Text name;
+        CXFindPanel panel;  // its tree is used only for live entries, whose tree lives
         Text page;
-        const CXTreeModel* tree;  // used only for live entries, whose tree lives
     };
     size_t AddEntry(uint32_t panel, CXTreeNode* node);
     uint32_t SeePanel(const CXFindPanel& panel, const Text& pageText);
@@ -172,7 +174,7 @@ private:
     bool searching_ = false;
     int page_ = 0, panel_ = 0;
     bool inPanel_ = false;
-    const void* panelKey_ = nullptr;
+    CXFindPanel panelIn_;
     uint32_t panelSeen_ = 0;
     std::optional<CXNodeStore::Iterator> at_;
     std::unique_ptr<CXSearchText> matcher_;

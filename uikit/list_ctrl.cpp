@@ -179,7 +179,9 @@ void CXListCtrlU::PinRow(int row, COLORREF background) {
 }
 
 int CXListCtrlU::SelectedRow() const {
-    if (!hwnd()) return -1;
+    // Asking for the next selected row goes over every row when none is (Wine's view, 1.8 ms at
+    // 200,000 rows); the count is kept.
+    if (!hwnd() || Send(LVM_GETSELECTEDCOUNT) == 0) return -1;
     const int row = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
     return row >= 0 && row < RowCount() ? row : -1;
 }
@@ -201,10 +203,12 @@ void SetState(HWND list, int row, UINT state) {
 }  // namespace
 
 void CXListCtrlU::DeselectAll() {
-    // Row by row: a view of many rows (Wine's) visits every row for "all", the selected are few.
+    // Row by row: a view of many rows (Wine's) visits every row for "all", the selected are few;
+    // and it looks for a selected row through every row, so the count says when none is left.
     int cleared = 0;
-    for (int row = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); row >= 0;
-         row = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED))) {
+    while (Send(LVM_GETSELECTEDCOUNT) > 0) {
+        const int row = int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+        if (row < 0) break;
         if (++cleared > kDeselectOneByOne) {
             SetState(hwnd(), -1, 0);
             break;
@@ -243,8 +247,25 @@ void CXListCtrlU::DeleteAll() {
 
 void CXListCtrlU::UpdateCount() {
     if (!hwnd()) return;
+    const LONG style = GetWindowLongW(hwnd(), GWL_STYLE);
+    if (!(style & WS_VISIBLE)) {
+        Send(LVM_SETITEMCOUNT, WPARAM(RowCount()), LVSICF_NOSCROLL);
+        return;
+    }
+    // Wine's view redraws its scroll bar at once for every count it is told (8 ms, twice while
+    // the bar shows). With the window's redrawing off meanwhile (the system's own handling: the
+    // view's would repaint every row) the bar is drawn once, with the rows, in the next paint.
+    // Wine's handling drops what is waiting to be painted, the header's too.
+    const bool headerWaits = header_.hwnd() && GetUpdateRect(header_.hwnd(), nullptr, FALSE);
+    DefWindowProcW(hwnd(), WM_SETREDRAW, FALSE, 0);
     Send(LVM_SETITEMCOUNT, WPARAM(RowCount()), LVSICF_NOSCROLL);
-    Invalidate();
+    DefWindowProcW(hwnd(), WM_SETREDRAW, TRUE, 0);
+    // A bar that went widened the header unseen; otherwise it shows what it showed (a bar that
+    // came only narrowed it).
+    constexpr LONG kBars = WS_VSCROLL | WS_HSCROLL;
+    const bool barWent = (style & kBars & ~GetWindowLongW(hwnd(), GWL_STYLE)) != 0;
+    RedrawWindow(hwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_FRAME | (barWent || headerWaits ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
 }
 
 void CXListCtrlU::Sort(int column, bool ascending) {

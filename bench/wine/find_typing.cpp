@@ -1,9 +1,11 @@
 // The first letter typed into the find dialog at 200,000 items, under Wine: the real dialog over a
 // workspace of 20 pages x 20 panels x 500 items (the native benchmark's). From the key reaching the
 // dialog's edit to the list painted with the results, against the search alone over the same trees,
-// in the same run; the longest any one message took meanwhile (what a second key would wait); and,
-// for reference, the former way on a list of the same kind: every match made into a row of texts,
-// sorted, then painted.
+// in the same run; the longest any one message took meanwhile (what a second key would wait); a
+// second letter over the first one's rows against its own search; the same steps one by one on a
+// list as the dialog's, with what Wine's view spends on its scroll bar; and, for reference, the
+// former way on a list of the same kind: every match made into a row of texts, sorted, then
+// painted.
 //
 // usage: wine bench-find_typing.exe [rounds [pages]]   (a display and a Wine prefix set up; 100
 // pages make 1,000,000 items)
@@ -27,6 +29,7 @@ namespace {
 int pageCount = 20;  // 20 x 20 panels x 500 items: 200,000
 constexpr int kPanelsPerPage = 20, kItemsPerPanel = 500;
 const char16_t kLetter[] = u"e";
+const char16_t kSecondLetter[] = u"a";  // "ea"
 
 struct Workspace : bench::FindWorkspace {
     Workspace() : FindWorkspace(pageCount, kPanelsPerPage, kItemsPerPanel) {}
@@ -79,7 +82,9 @@ int Run(int rounds) {
     dialog.ShowFind(true);
     PumpIdle();
 
-    std::vector<double> alone, typed, former, model, counted;
+    std::vector<double> alone, typed, second, former, model, counted;
+    int secondRows = 0;
+    std::vector<double> secondAlone;
     double longest = 0;
     size_t found = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -123,22 +128,83 @@ int Run(int rounds) {
             std::printf("the list shows %d rows, the search found %zu\n", dialog.list().RowCount(), found);
             return 1;
         }
+        // A second letter over the first one's rows (fewer, still more than a screenful).
+        const int listedFirst = dialog.searchesListed();
+        start = NowMs();
+        PostMessageW(dialog.editWindow(), WM_CHAR, WPARAM(kSecondLetter[0]), 1);
+        PumpTimed([&] { return dialog.searchesListed() > listedFirst && !dialog.SearchRunning(); }, wait);
+        const double paintNext = NowMs();
+        RedrawWindow(dialog.list().hwnd(), nullptr, nullptr, RDW_UPDATENOW);
+        wait = std::max(wait, NowMs() - paintNext);
+        second.push_back(NowMs() - start);
+        secondRows = dialog.list().RowCount();
+        longest = std::max(longest, wait);
+        const Text both = Text(kLetter) + kSecondLetter;
+        start = NowMs();
+        bench::FindInEveryTree(ws.trees, both, nodes);
+        secondAlone.push_back(NowMs() - start);
     }
-    // What the view itself takes to be told of that many rows.
+    // The same steps one by one, on a list made as the dialog's: the search in slices, the rows
+    // and their order, the old list cleared, the view told of the rows, the screenful painted.
+    std::vector<double> sliced, ordered, cleared, painted, recounted, framed, rowsOnly;
     {
         CXListCtrlU view;
         view.Create(owner.hwnd(), RECT{0, 0, 800, 500}, 901);
+        view.SetStyles();
+        view.AddColumns({"Name", "Window", "Page", "Link", "Reason"});
+        view.SetColumnWidths({300, 100, 100, 200, 0});
+        view.SetImageStrip(&ButtonImages());
+        view.Sort(0, true);
         CXFindResults results;
         CXFindList rows(results);
-        results.StartSearch(kLetter);
-        results.SearchStep(ws, size_t(-1));
-        rows.AddEntries(results.Count());
-        view.SetSource(&rows);
         for (int round = 0; round < rounds; ++round) {
-            view.Send(LVM_SETITEMCOUNT, 0, 0);
-            const double start = NowMs();
+            view.DeleteAll();
+            RedrawWindow(view.hwnd(), nullptr, nullptr, RDW_UPDATENOW);
+            double start = NowMs();
+            results.StartSearch(kLetter);
+            while (!results.SearchStep(ws, CDlgFind::kSearchSliceNodes)) {
+            }
+            sliced.push_back(NowMs() - start);
+            rows.Clear();
+            rows.AddEntries(results.Count());
+            start = NowMs();
+            view.SetSource(&rows);
+            ordered.push_back(NowMs() - start);
+            start = NowMs();
             view.UpdateCount();
             counted.push_back(NowMs() - start);
+            // What the count left to paint, as after a key.
+            start = NowMs();
+            RedrawWindow(view.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            painted.push_back(NowMs() - start);
+            start = NowMs();
+            view.DeleteAll();
+            cleared.push_back(NowMs() - start);
+            view.SetSource(&rows);
+            view.UpdateCount();
+        }
+        // What Wine's view spends on its scroll bar: a new count while the bar shows (the view
+        // redraws the bar at once), and the bar drawn in a paint of the frame.
+        const int n = int(results.Count());
+        for (int round = 0; round < rounds; ++round) {
+            view.Send(LVM_SETITEMCOUNT, WPARAM(n), 0);
+            RedrawWindow(view.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            double start = NowMs();
+            view.Send(LVM_SETITEMCOUNT, WPARAM(n - 1000 - round), LVSICF_NOSCROLL);
+            recounted.push_back(NowMs() - start);
+            RedrawWindow(view.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            SCROLLINFO bar{};
+            bar.cbSize = sizeof bar;
+            bar.fMask = SIF_RANGE | SIF_PAGE;
+            bar.nMax = n - 2000 - round;
+            bar.nPage = 20;
+            SetScrollInfo(view.hwnd(), SB_VERT, &bar, FALSE);
+            start = NowMs();
+            RedrawWindow(view.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN | RDW_UPDATENOW);
+            framed.push_back(NowMs() - start);
+            start = NowMs();
+            RedrawWindow(view.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+            rowsOnly.push_back(NowMs() - start);
         }
         view.Destroy();
     }
@@ -174,7 +240,19 @@ int Run(int rounds) {
     std::printf("  search alone            %8.1f ms\n", a);
     std::printf("  key to painted results  %8.1f ms   %.2fx the search (goal: at most 1.5)\n", t, t / a);
     std::printf("  of it, the model side   %8.1f ms   %.2fx the search\n", m, m / a);
-    std::printf("  of it, the item count   %8.1f ms   (the view told of %zu rows)\n", c, found);
+    std::printf("  a second letter          %8.1f ms   %.2fx its search alone (\"%s%s\": %d rows, %.1f ms)\n",
+                Median(second), Median(second) / Median(secondAlone), Narrow(kLetter).c_str(),
+                Narrow(kSecondLetter).c_str(), secondRows, Median(secondAlone));
+    std::printf("  step by step, on a list as the dialog's:\n");
+    std::printf("    search in slices      %8.1f ms   %.2fx the search\n", Median(sliced), Median(sliced) / a);
+    std::printf("    rows put in order     %8.1f ms\n", Median(ordered));
+    std::printf("    view told the count   %8.1f ms   (%zu rows)\n", c, found);
+    std::printf("    screenful painted     %8.1f ms\n", Median(painted));
+    std::printf("    list cleared after    %8.1f ms   (what the next key pays first)\n", Median(cleared));
+    std::printf("  Wine's scroll bar:\n");
+    std::printf("    new count, bar shown  %8.1f ms   (the view alone, drawing the bar twice at once)\n", Median(recounted));
+    std::printf("    rows and frame paint  %8.1f ms   (rows alone %.1f ms: the bar costs the rest)\n", Median(framed),
+                Median(rowsOnly));
     std::printf("  longest message         %8.1f ms   (goal: at most 50)\n", longest);
     std::printf("  former way, every row   %8.1f ms   %.2fx the search\n", f, f / a);
     dialog.Destroy();

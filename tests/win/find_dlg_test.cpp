@@ -68,8 +68,8 @@ public:
     Text PageText(int page) const override { return pages[size_t(page)].text; }
     int PanelCount(int page) const override { return int(pages[size_t(page)].panels.size()); }
     CXFindPanel PanelAt(int page, int index) const override {
-        const Panel& p = *pages[size_t(page)].panels[size_t(index)];
-        return {&p, p.name, &p.tree};
+        Panel& p = *pages[size_t(page)].panels[size_t(index)];
+        return {nullptr, p.name, &p.tree};
     }
     void OpenNode(const CXFindPanel& panel, CXTreeNode* node) override {
         opened.push_back(panel.tree->GetNodeText(node, TK_NAME));
@@ -78,12 +78,12 @@ public:
     void SelectPage(int page) override { selectedPage = page; }
     bool DeleteNode(const CXFindPanel& panel, CXTreeNode* node) override {
         deleted.push_back(panel.tree->GetNodeText(node, TK_NAME));
-        const_cast<CXTreeModel*>(panel.tree)->DeleteNode(node);
+        panel.tree->DeleteNode(node);
         return true;
     }
     void RevealNode(const CXFindPanel& panel, CXTreeNode* node) override {
         revealed = node;
-        const_cast<CXTreeModel*>(panel.tree)->SelectOnly(node, true);
+        panel.tree->SelectOnly(node, true);
     }
     Text ToolbarText() const override { return toolbar; }
     void SetToolbarText(const Text& text) override { toolbar = text; }

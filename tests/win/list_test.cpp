@@ -148,6 +148,112 @@ TEST_F(ListTest, ColoursOfRowsHeaderAndFrame) {
     EXPECT_EQ(Pixel(list.hwnd(), 1, 50, true), RGB(0x7c, 0x9f, 0xc1));
 }
 
+// Rows "Row 0", "Row 1", ... that the list asks for.
+class NumberedRows : public CXListSource {
+public:
+    explicit NumberedRows(int count) : count_(count) {}
+    int SourceRowCount() const override { return count_; }
+    Text CellText(int row, int column) const override { return column == 0 ? u"Row " + FromInt(row) : Text(); }
+
+private:
+    int count_;
+};
+
+// On a long list the selection is found and cleared wherever it is, and a list without one
+// says so.
+TEST_F(ListTest, TheSelectionOfALongListIsFoundAndClearedWhereverItIs) {
+    NumberedRows many(5000);
+    list.SetSource(&many);
+    list.UpdateCount();
+    EXPECT_EQ(list.SelectedRow(), -1);
+    for (const int row : {0, 4000, 4999}) {
+        list.SelectOnly(row);
+        EXPECT_EQ(list.SelectedRow(), row);
+        EXPECT_EQ(list.SelectedValue(), row);
+        EXPECT_EQ(list.CellText(list.SelectedRow(), 0), u"Row " + FromInt(row));
+    }
+    list.DeselectAll();
+    EXPECT_EQ(list.SelectedRow(), -1);
+    EXPECT_EQ(list.Send(LVM_GETSELECTEDCOUNT), 0);
+    EXPECT_EQ(list.Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED), -1);
+    // Emptied with a row selected, the next rows start with none.
+    list.SelectOnly(4000);
+    list.DeleteAll();
+    list.SetSource(&many);
+    list.UpdateCount();
+    EXPECT_EQ(list.SelectedRow(), -1);
+}
+
+// The pixels down the right edge of the list's window, where its scroll bar is, and across its
+// header.
+std::vector<COLORREF> Edges(CXListCtrlU& list) {
+    RECT r{};
+    GetWindowRect(list.hwnd(), &r);
+    std::vector<COLORREF> pixels;
+    const HDC dc = GetWindowDC(list.hwnd());
+    for (int y = 0; y < r.bottom - r.top; y += 3) pixels.push_back(GetPixel(dc, r.right - r.left - 9, y));
+    for (int x = 0; x < r.right - r.left; x += 3) pixels.push_back(GetPixel(dc, x, 8));
+    ReleaseDC(list.hwnd(), dc);
+    return pixels;
+}
+
+// A new count shows with the next paint as a full repaint shows it, scroll bar and header too,
+// and leaves the list as it was: shown or hidden, focused, its selection on its row.
+TEST_F(ListTest, ANewCountShowsWithTheNextPaintAndLeavesTheListAsItWas) {
+    const auto paintPending = [&] { RedrawWindow(list.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); };
+    const auto paintAll = [&] {
+        RedrawWindow(list.hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    const auto asFullRepaint = [&] {
+        paintPending();
+        const std::vector<COLORREF> pending = Edges(list);
+        paintAll();
+        return pending == Edges(list);
+    };
+    NumberedRows none(0), many(5000), more(4000), few(3);
+    SetFocus(list.hwnd());
+    paintAll();
+    const std::vector<COLORREF> withoutBar = Edges(list);
+    const struct {
+        NumberedRows* rows;
+        bool bar;
+    } steps[] = {{&many, true}, {&more, true}, {&few, false}, {&none, false}, {&many, true}, {&none, false}};
+    for (const auto& step : steps) {
+        list.SetSource(step.rows);
+        list.UpdateCount();
+        const int count = step.rows->SourceRowCount();
+        EXPECT_TRUE(IsWindowVisible(list.hwnd()));
+        EXPECT_EQ(GetFocus(), list.hwnd());
+        EXPECT_EQ(list.Send(LVM_GETITEMCOUNT), count);
+        EXPECT_TRUE(asFullRepaint()) << count << " rows";
+        EXPECT_EQ(Edges(list) != withoutBar, step.bar) << count << " rows";
+        EXPECT_EQ((GetWindowLongW(list.hwnd(), GWL_STYLE) & WS_VSCROLL) != 0, step.bar) << count << " rows";
+    }
+    // What the header had still to paint it paints.
+    for (const bool ascending : {false, true}) {
+        list.header().SetSort(1, ascending);
+        list.SetSource(ascending ? &more : &many);
+        list.UpdateCount();
+        EXPECT_TRUE(asFullRepaint()) << "the header sorted " << (ascending ? "up" : "down");
+    }
+    list.SetSource(&many);
+    list.UpdateCount();
+    list.SelectOnly(4000);
+    list.SetSource(&more);
+    list.UpdateCount();
+    EXPECT_EQ(list.SelectedRow(), 4000 < more.SourceRowCount() ? 4000 : -1);
+    list.SelectOnly(3000);
+    list.SetSource(&many);
+    list.UpdateCount();
+    EXPECT_EQ(list.SelectedRow(), 3000);
+    // Hidden, the list stays hidden.
+    ShowWindow(list.hwnd(), SW_HIDE);
+    list.SetSource(&few);
+    list.UpdateCount();
+    EXPECT_FALSE(IsWindowVisible(list.hwnd()));
+    EXPECT_EQ(list.Send(LVM_GETITEMCOUNT), 3);
+}
+
 TEST(HeaderDraw, ArrowsPointTheWayOfTheSort) {
     test::KitHost& host = test::Host();
     CXListCtrlU list;

@@ -45,11 +45,11 @@ public:
     Text PageText(int page) const override { return pages[size_t(page)].text; }
     int PanelCount(int page) const override { return int(pages[size_t(page)].panels.size()); }
     CXFindPanel PanelAt(int page, int index) const override {
-        const Panel& p = *pages[size_t(page)].panels[size_t(index)];
-        return {&p, p.name, &p.tree};
+        Panel& p = *pages[size_t(page)].panels[size_t(index)];
+        return {nullptr, p.name, &p.tree};
     }
     void OpenNode(const CXFindPanel& panel, CXTreeNode* node) override {
-        opened.push_back(static_cast<const Panel*>(panel.key)->tree.GetNodeText(node, TK_NAME));
+        opened.push_back(panel.tree->GetNodeText(node, TK_NAME));
     }
     void SelectPage(int page) override {
         selectedPage = page;
@@ -57,7 +57,7 @@ public:
     }
     void RevealNode(const CXFindPanel& panel, CXTreeNode* node) override {
         revealed = node;
-        const_cast<CXTreeModel*>(panel.tree)->SelectOnly(node, true);
+        panel.tree->SelectOnly(node, true);
     }
 
     std::vector<Page> pages;
