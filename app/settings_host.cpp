@@ -59,6 +59,10 @@ void CXOrganizerSettingsHost::StopSync() {
     main_.StopSync();
 }
 
+Text CXOrganizerSettingsHost::LastSync() const {
+    return App().settings().sync.last;
+}
+
 void CXOrganizerSettingsHost::SetGridSize(int size) {
     App().settings().gridSize = size;
 }

@@ -20,6 +20,7 @@ public:
     Text SyncNow() override;
     bool SyncRunning() const override;
     void StopSync() override;
+    Text LastSync() const override;
     // CXGeneralSettingsTarget
     void SetGridSize(int size) override;
     void SetEditMode(bool on) override;

@@ -48,6 +48,9 @@ public:
     // While a sync runs, the Sync page offers to stop it.
     virtual bool SyncRunning() const { return false; }
     virtual void StopSync() {}
+    // The time and result of the last sync as they stand now ("" before the first): a sync may end
+    // while the dialog is open.
+    virtual Text LastSync() const { return Current().sync.last; }
 };
 
 class CDlgSettings;

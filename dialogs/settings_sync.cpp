@@ -44,8 +44,6 @@ bool CDlgSettingsSync::OnInitDialog() {
     AttachButton(syncNow_, IDC_SS_SYNC_NOW, -1);
     ShowSyncState();
     StartTimer(kSyncStateTimer, kSyncStateCheck);
-    SetDlgItemTextW(hwnd(), IDC_SS_LAST,
-                    W(now.last.empty() ? Text(u"Not synced yet") : u"Last sync: " + now.last));
     ShowHttpWarning();
     return false;
 }
@@ -78,6 +76,12 @@ SyncSettings CDlgSettingsSync::Values() {
 void CDlgSettingsSync::ShowSyncState() {
     const Text text = host().SyncRunning() ? u"Stop sync" : u"Sync now";
     if (syncNow_.text() != text) syncNow_.SetText(text);
+    const Text last = host().LastSync();
+    if (last != shownLast_ || !lastShown_) {
+        shownLast_ = last;
+        lastShown_ = true;
+        SetDlgItemTextW(hwnd(), IDC_SS_LAST, W(last.empty() ? Text(u"Not synced yet") : u"Last sync: " + last));
+    }
 }
 
 void CDlgSettingsSync::SyncNow() {

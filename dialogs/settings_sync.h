@@ -33,6 +33,8 @@ private:
     CXEdit address_, user_, password_, folder_, machine_;
     CXComboBox every_;
     CXButton browse_, syncNow_;
+    Text shownLast_;  // the last sync as the page shows it
+    bool lastShown_ = false;
 };
 
 }  // namespace lc

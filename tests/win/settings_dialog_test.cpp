@@ -284,7 +284,7 @@ TEST(SettingsDialog, SyncPageStopsARunningSyncAndStaysOpen) {
     WriteDefaultConfig(folder);
     ScriptedOrganizer organizer(folder.path());
     constexpr int kSync = CDlgSettings::kTabSync;
-    Text duringSync, afterStop;
+    Text duringSync, afterStop, lastBefore, lastAfter;
     bool stillOpen = false;
     organizer.script = [&](ScriptedOrganizer& o) {
         test::TestServer silent("", true);
@@ -295,10 +295,17 @@ TEST(SettingsDialog, SyncPageStopsARunningSyncAndStaysOpen) {
         ASSERT_TRUE(o.StartSync());
         Steps s(o);
         const auto button = [] { return GetWindowTextOf(PageItem(kSync, IDC_SS_SYNC_NOW)); };
-        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kSync), Steps::Do([&] { duringSync = button(); }),
+        const auto last = [] { return GetWindowTextOf(PageItem(kSync, IDC_SS_LAST)); };
+        Steps::Run({s.Open(), Steps::Shown(), Steps::Tab(kSync), Steps::Do([&] {
+                        duringSync = button();
+                        lastBefore = last();
+                    }),
                     Steps::Click(kSync, IDC_SS_SYNC_NOW), Step([&] { return !o.SyncRunning(); }),
-                    Step([&] { return button() == u"Sync now"; }), Steps::Do([&] {
+                    Step([&] { return button() == u"Sync now"; }),
+                    // The page's last sync line follows the sync that ended while it was open.
+                    Step([&] { return last().find(Widen(kSyncStoppedText)) != Text::npos; }), Steps::Do([&] {
                         afterStop = button();
+                        lastAfter = last();
                         stillOpen = SettingsDialog() != nullptr;
                     }),
                     Steps::ClickFrame(IDCANCEL), Steps::Closed()});
@@ -308,6 +315,8 @@ TEST(SettingsDialog, SyncPageStopsARunningSyncAndStaysOpen) {
     WSACleanup();
     EXPECT_EQ(duringSync, u"Stop sync");
     EXPECT_EQ(afterStop, u"Sync now");
+    EXPECT_EQ(lastBefore, u"Not synced yet");
+    EXPECT_NE(lastAfter.find(u"Last sync: "), Text::npos) << Utf16ToUtf8(lastAfter);
     EXPECT_TRUE(stillOpen);
     EXPECT_NE(test::ConfigValue(folder, u"syncLast").find(Widen(kSyncStoppedText)), Text::npos);
 }
