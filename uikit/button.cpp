@@ -9,15 +9,7 @@ namespace lc {
 namespace {
 
 FontRef ButtonFont(bool bold) {
-    const FontRef normal = StockFont(ANSI_VAR_FONT);
-    if (!bold) return normal;
-    static const Font heavy = [normal] {
-        LOGFONTW lf{};
-        GetObjectW(normal.get(), sizeof(lf), &lf);
-        lf.lfWeight = 900;
-        return Font(CreateFontIndirectW(&lf));
-    }();
-    return heavy ? heavy.borrow() : normal;
+    return bold ? Kit().boldButtonFont() : StockFont(ANSI_VAR_FONT);
 }
 
 // The brush the parent paints behind its buttons, so the skin's rounded corners sit on it.

@@ -11,6 +11,17 @@ constexpr int kMiddle = 1;
 
 }  // namespace
 
+FontRef CXKit::boldButtonFont() {
+    const FontRef normal = StockFont(ANSI_VAR_FONT);
+    if (!boldButtonFont_) {
+        LOGFONTW lf{};
+        GetObjectW(normal.get(), sizeof(lf), &lf);
+        lf.lfWeight = 900;
+        boldButtonFont_.Reset(CreateFontIndirectW(&lf));
+    }
+    return boldButtonFont_ ? boldButtonFont_.borrow() : normal;
+}
+
 bool CXKit::SetUpLook() {
     if (lookDone_) return lookOk_;
     lookDone_ = true;

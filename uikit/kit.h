@@ -33,6 +33,9 @@ public:
     HDC measuringDC() const { return measuringDC_.dc(); }
     CXToolTipWnd& toolTip() { return toolTip_; }
     CXEditFloat& editor() { return editor_; }
+    // The buttons' bold text: the system's variable-pitch font made heavy, on first use; the plain
+    // font when it cannot be made.
+    FontRef boldButtonFont();
 
     // Loads the two strips, makes the three fonts and loads the button skin, once; later calls do
     // nothing. False when one of the pieces could not be made (the rest is still set up).
@@ -49,6 +52,7 @@ private:
     // brushes they paint with.
     CColor colors_;
     FontTable fonts_;
+    Font boldButtonFont_;
     MemoryDC measuringDC_;
     CXImageList smallImages_;
     CXImageList buttonImages_;
