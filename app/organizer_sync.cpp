@@ -158,8 +158,9 @@ void CXOrganizerDlg::FinishSync() {
     if (applied && result.localChanged) {
         // What was edited while the sync ran is merged once more over what it took as this machine's.
         const std::vector<Text> now = document_.PageTexts();
+        const bool editedMeanwhile = now != job->input.local;
         std::vector<Text> pagesAfter = result.merged;
-        if (now != job->input.local) {
+        if (editedMeanwhile) {
             SyncTree before, edited, merged;
             ReadSyncTree(job->input.local, before);
             ReadSyncTree(now, edited);
@@ -170,7 +171,7 @@ void CXOrganizerDlg::FinishSync() {
         }
         // The backup the worker packed holds the pages as the sync took them; edits made meanwhile
         // need one of the pages as they are now.
-        const bool packed = now == job->input.local && !job->localBackup.empty();
+        const bool packed = !editedMeanwhile && !job->localBackup.empty();
         Text backupName;
         applied = WriteSyncBackup(dataFolder_, now, job->configText, App().settings().autoBackup, backupName,
                                   packed ? &job->localBackup : nullptr);

@@ -238,10 +238,24 @@ bool ReadBackupPages(std::string_view file, std::vector<std::unique_ptr<CXArchiv
         [](const std::string&) {});
 }
 
-// Puts the pages read in place of the collection's. They are built after the current ones, which
-// go only once all are there: when memory runs out on the way, the pages built so far go again and
-// the workspace is as it was.
-bool ReplacePages(CXPageCollection& pages, std::vector<std::unique_ptr<CXArchive>>& restored, Text* why) {
+// Reads pages with `read` (into parsed record streams, against the backups' caps) and puts them in
+// place of the collection's. Everything is read and checked before the first page goes, and the new
+// pages are built after the current ones, which go only once all are there: when memory runs out
+// on the way, the pages built so far go again and the workspace is as it was.
+template <class Read>
+bool ReplacePagesWith(CXPageCollection& pages, Text* why, Read read) {
+    if (why) why->clear();
+    const auto failed = [why](Text reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    std::vector<std::unique_ptr<CXArchive>> restored;
+    CXReadBudget budget(kBackupCaps);
+    try {
+        if (!read(restored, budget)) return failed(TooLargeText(budget.passed(), kBackupCaps));
+    } catch (const std::bad_alloc&) {
+        return failed(u"not enough memory");
+    }
     const int before = pages.PageCount();
     try {
         for (auto& archive : restored) {
@@ -250,8 +264,7 @@ bool ReplacePages(CXPageCollection& pages, std::vector<std::unique_ptr<CXArchive
         }
     } catch (const std::bad_alloc&) {
         for (int i = pages.PageCount() - 1; i >= before; --i) pages.DeletePage(i);
-        if (why) *why = u"not enough memory";
-        return false;
+        return failed(u"not enough memory");
     }
     for (int i = before - 1; i >= 0; --i) pages.DeletePage(i);
     pages.SelectPage(0);
@@ -261,45 +274,22 @@ bool ReplacePages(CXPageCollection& pages, std::vector<std::unique_ptr<CXArchive
 }  // namespace
 
 bool RestoreBackupBytes(CXPageCollection& pages, std::string_view file, Text* why) {
-    if (why) why->clear();
-    // Everything is read and checked before the first page goes.
-    std::vector<std::unique_ptr<CXArchive>> restored;
-    CXReadBudget budget(kBackupCaps);
-    try {
-        if (!ReadBackupPages(file, restored, budget)) {
-            if (why) *why = TooLargeText(budget.passed(), kBackupCaps);
-            return false;
-        }
-    } catch (const std::bad_alloc&) {
-        if (why) *why = u"not enough memory";
-        return false;
-    }
-    return ReplacePages(pages, restored, why);
+    return ReplacePagesWith(pages, why, [file](auto& restored, CXReadBudget& budget) {
+        return ReadBackupPages(file, restored, budget);
+    });
 }
 
 bool RestorePageTexts(CXPageCollection& pages, const std::vector<Text>& texts, Text* why) {
-    if (why) why->clear();
     if (texts.empty()) return false;
-    std::vector<std::unique_ptr<CXArchive>> restored;
-    CXReadBudget budget(kBackupCaps);
-    try {
+    return ReplacePagesWith(pages, why, [&texts](auto& restored, CXReadBudget& budget) {
         for (const Text& text : texts) {
-            if (!budget.TakeBytes(text.size() * 2)) {
-                if (why) *why = TooLargeText(budget.passed(), kBackupCaps);
-                return false;
-            }
+            if (!budget.TakeBytes(text.size() * 2)) return false;
             auto archive = std::make_unique<CXArchive>();
             std::copy(text.begin(), text.end(), archive->Allocate(text.size() * 2));
-            if (!TakeArchive(std::move(archive), restored, budget)) {
-                if (why) *why = TooLargeText(budget.passed(), kBackupCaps);
-                return false;
-            }
+            if (!TakeArchive(std::move(archive), restored, budget)) return false;
         }
-    } catch (const std::bad_alloc&) {
-        if (why) *why = u"not enough memory";
-        return false;
-    }
-    return ReplacePages(pages, restored, why);
+        return true;
+    });
 }
 
 bool ReadBackupTexts(std::string_view bytes, std::vector<Text>& pages, std::string* config) {

@@ -6,6 +6,7 @@
 
 #include "uikit/kit.h"
 #include "uikit/look.h"
+#include "uikit/win_rect.h"
 #include "win/gdi.h"
 #include "win/message_loop.h"
 #include "win/wtext.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr int kCorner = 14;  // corner ellipse of the tabs
 constexpr int kTabTextExtra = 20;
 constexpr int kTabImageExtra = 40;
-
-RECT ToRECT(const Rect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
 
 }  // namespace
 

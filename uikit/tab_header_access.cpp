@@ -2,16 +2,13 @@
 // tabs (child id = index + 1), the "+" tab as a button.
 #include "uikit/menu.h"
 #include "uikit/tab_header.h"
+#include "uikit/win_rect.h"
 #include "win/gdi.h"
 
 namespace lc {
 namespace {
 
 constexpr const char16_t* kAddTabName = u"Add Page";
-
-RECT ToRECT(const Rect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
 
 }  // namespace
 

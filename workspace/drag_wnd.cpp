@@ -1,5 +1,7 @@
 #include "workspace/drag_wnd.h"
 
+#include "uikit/win_rect.h"
+
 namespace lc {
 namespace {
 
@@ -8,10 +10,6 @@ RECT RectInParent(HWND hwnd) {
     GetWindowRect(hwnd, &r);
     MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
     return r;
-}
-
-Rect ToRect(const RECT& r) {
-    return Rect{r.left, r.top, r.right, r.bottom};
 }
 
 }  // namespace

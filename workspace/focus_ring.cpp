@@ -1,5 +1,6 @@
 #include "workspace/focus_ring.h"
 
+#include "uikit/win_rect.h"
 #include "workspace/focus_ring_model.h"
 
 namespace lc {
@@ -15,10 +16,7 @@ std::vector<CXGroupWnd*> PanelsInReadingOrder(CXPageArrayCtrl& pages) {
     std::vector<CXGroupWnd*> panels;
     if (CXPageCtrl* page = pages.CurrentPage()) {
         std::vector<Rect> rects;
-        for (int i = 0; i < page->PanelCount(); ++i) {
-            const RECT r = page->PanelRect(page->Panel(i));
-            rects.push_back(Rect{r.left, r.top, r.right, r.bottom});
-        }
+        for (int i = 0; i < page->PanelCount(); ++i) rects.push_back(ToRect(page->PanelRect(page->Panel(i))));
         for (int i : ReadingOrder(rects)) panels.push_back(page->Panel(i));
     }
     return panels;

@@ -2,6 +2,7 @@
 // sizing it with the arrow keys, and the named grouping a reader finds around its tree.
 #include "uikit/kit.h"
 #include "uikit/menu.h"
+#include "uikit/win_rect.h"
 #include "win/message_loop.h"
 #include "workspace/group_wnd.h"
 
@@ -32,9 +33,8 @@ void CXGroupWnd::ShowPanelMenuFromKey() {
 
 void CXGroupWnd::PlaceByKeyboard(bool size) {
     if (!page_ || !hwnd() || !editMode_ || keyPlacing_ || dragState() == 1) return;
-    const RECT r = page_->PanelRect(*this);
     CXKeyPlacement place;
-    place.Begin(Rect{r.left, r.top, r.right, r.bottom}, size, grid(), minWidth(), minHeight());
+    place.Begin(ToRect(page_->PanelRect(*this)), size, grid(), minWidth(), minHeight());
     keyPlacing_ = true;
     Raise();
     SetFocus(hwnd());

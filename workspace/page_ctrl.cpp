@@ -5,6 +5,7 @@
 #include "model/page_file.h"
 #include "uikit/look.h"
 #include "uikit/menu.h"
+#include "uikit/win_rect.h"
 #include "win/gdi.h"
 #include "workspace/command_table.h"
 
@@ -12,10 +13,6 @@ namespace lc {
 namespace {
 
 int g_nextPanelId = CXPageCtrl::kFirstPanelId;
-
-RECT ToRECT(const Rect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
 
 }  // namespace
 

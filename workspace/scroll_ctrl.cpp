@@ -3,6 +3,7 @@
 #include <string>
 
 #include "uikit/look.h"
+#include "uikit/win_rect.h"
 #include "win/paint_buffer.h"
 
 namespace lc {
@@ -10,10 +11,6 @@ namespace {
 
 constexpr const wchar_t* kClassName = L"LcScrollBar";
 constexpr int kGlyphHalf = 8;
-
-RECT ToRECT(const Rect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
 
 void DrawBox(HDC dc, const Rect& box, int glyph) {
     if (IsEmptyRect(box)) return;

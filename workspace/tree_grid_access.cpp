@@ -4,17 +4,10 @@
 // tree whole.
 #include "uikit/kit.h"
 #include "uikit/menu.h"
+#include "uikit/win_rect.h"
 #include "workspace/tree_grid.h"
 
 namespace lc {
-namespace {
-
-RECT ToRECT(const Rect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
-}  // namespace
-
 int CXTreeGridCtrl::AccChildCount() {
     return hwnd() ? accessRows_.Count() : 0;
 }

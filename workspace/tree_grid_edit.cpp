@@ -1,6 +1,7 @@
 // In-place editing of names, note bodies and parameters, and the tree's tooltip texts.
 #include "uikit/kit.h"
 #include "uikit/look.h"
+#include "uikit/win_rect.h"
 #include "workspace/tree_grid.h"
 
 namespace lc {
@@ -15,7 +16,7 @@ void CXTreeGridCtrl::BeginEdit(CXTreeNode* node, bool selectAll, int kind) {
     model_->SetPending(nullptr, 0);
     model_->SetEdit(node, kind);
     CXEditRequest request;
-    request.rect = RECT{r.left, r.top, r.right, r.bottom};
+    request.rect = ToRECT(r);
     request.parent = hwnd();
     request.text = model_->GetNodeText(node, EditTextKind(kind));
     request.font = NormalFont();
@@ -60,7 +61,7 @@ void CXTreeGridCtrl::OnTipRequest(CXTipRequest& request) {
     }
     request.text = model_->GetNodeText(hit.node, TK_SEARCH);
     const Rect r = TipRect(model_->Geometry(hit.node, top));
-    request.rect = RECT{r.left, r.top, r.right, r.bottom};
+    request.rect = ToRECT(r);
     MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&request.rect), 2);
 }
 

@@ -1,5 +1,6 @@
 // Painting of the tree window: the model's paint plan carried out with GDI.
 #include "uikit/look.h"
+#include "uikit/win_rect.h"
 #include "win/wtext.h"
 #include "workspace/tree_grid.h"
 
@@ -9,13 +10,9 @@ namespace {
 constexpr UINT kOneLine = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
 constexpr UINT kLines = DT_LEFT | DT_TOP | DT_NOPREFIX;  // breaks only at line breaks
 
-RECT R(const Rect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
 void DrawTextIn(HDC dc, TextView text, const Rect& where, UINT format) {
     if (text.empty() || IsEmptyRect(where)) return;
-    RECT r = R(where);
+    RECT r = ToRECT(where);
     DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.data()), int(text.size()), &r, format);
 }
 
@@ -23,24 +20,24 @@ void DrawTextIn(HDC dc, TextView text, const Rect& where, UINT format) {
 
 void CXTreeGridCtrl::DrawRow(HDC dc, const CXRowPaint& row, HPEN linePen) {
     const CXRowGeometry& g = row.geometry;
-    if (row.filled) FillSolid(dc, R(row.fill), row.fillColour);
+    if (row.filled) FillSolid(dc, ToRECT(row.fill), row.fillColour);
     if (row.icon >= 0 && icons_) icons_->Draw(row.icon, dc, g.iconCell.left, g.iconCell.top);
     SetTextColor(dc, row.textColour);
     switch (row.kind) {
         case CXRowPaint::NOTE: {
             DrawTextIn(dc, row.labelText, row.label, kLines);
-            FillSolid(dc, R(row.body), kBoxFill);
-            if (row.bodyOutlined) DrawFrameRect(dc, R(row.body), kBodyOutline);
+            FillSolid(dc, ToRECT(row.body), kBoxFill);
+            if (row.bodyOutlined) DrawFrameRect(dc, ToRECT(row.body), kBodyOutline);
             const Text body = model_->GetNodeText(row.node, TK_BODY);
             SetTextColor(dc, kBodyText);
             DrawTextIn(dc, body, row.bodyText, kLines);
-            if (row.hasGrip) FillSolid(dc, R(row.grip), kGripFill);
+            if (row.hasGrip) FillSolid(dc, ToRECT(row.grip), kGripFill);
             break;
         }
         case CXRowPaint::PARAM:
             DrawTextIn(dc, row.labelText, row.label, kOneLine);
-            FillSolid(dc, R(row.param), kBoxFill);
-            DrawFrameRect(dc, R(row.param), kParamOutline);
+            FillSolid(dc, ToRECT(row.param), kBoxFill);
+            DrawFrameRect(dc, ToRECT(row.param), kParamOutline);
             SetTextColor(dc, kParamText);
             DrawTextIn(dc, row.paramValue, row.paramText, kOneLine);
             break;
@@ -59,7 +56,7 @@ void CXTreeGridCtrl::Paint(HDC dc) {
     CXTreePaintState state;
     state.palette = TreePalette(hwnd() && GetFocus() == hwnd());
     state.icons = icons_ != nullptr;
-    FillSolid(dc, R(area), kTreeBackground);
+    FillSolid(dc, ToRECT(area), kTreeBackground);
     if (barView_.IsShown()) bar_.Invalidate();
 
     DcState saved(dc);
@@ -71,8 +68,8 @@ void CXTreeGridCtrl::Paint(HDC dc) {
     int dropTop = 0;
     if (CXTreeNode* drop = model_->DropNode(); drop && DrawnTop(drop, dropTop)) {
         const CXDropMark mark = PlanDropMark(*model_, drop, dropTop, model_->DropMode());
-        FillSolid(dc, R(mark.band), state.palette.selectionBack);
-        if (!IsEmptyRect(mark.bar)) FillSolid(dc, R(mark.bar), state.palette.selectionBack);
+        FillSolid(dc, ToRECT(mark.band), state.palette.selectionBack);
+        if (!IsEmptyRect(mark.bar)) FillSolid(dc, ToRECT(mark.bar), state.palette.selectionBack);
     }
     if (marqueeActive_) {
         const Rect band = MarqueeClientRect(marqueeRect_, model_->ScrollPos());
